@@ -1,0 +1,71 @@
+#include "cregistry.h"
+
+#include "host/plugininfo.h"
+#include "platform/registrystore.h"
+
+namespace mrv {
+
+using platform::RegistryRoot;
+using platform::RegistryStore;
+
+QString CRegistry::FindFirstMachineKey(const QString &keyPath)
+{
+    m_enumeratedKeys = RegistryStore(RegistryRoot::LocalMachine).subkeys(keyPath);
+    m_nextIndex = 0;
+    return GetNextMachineKey();
+}
+
+QString CRegistry::GetNextMachineKey()
+{
+    if (m_nextIndex < 0 || m_nextIndex >= m_enumeratedKeys.size())
+        return {};
+    return m_enumeratedKeys[m_nextIndex++].left(260);
+}
+
+QString CRegistry::appKeyPath(const QString &section)
+{
+    return QStringLiteral("SOFTWARE\\LonWorks\\LCA\\Applets\\") + kPlugInName + QLatin1Char('\\') + section;
+}
+
+QString CRegistry::AppSetting(const QString &section, const QString &valueName) const
+{
+    return RegistryStore(RegistryRoot::CurrentUser).stringValue(appKeyPath(section), valueName).value_or(QString());
+}
+
+void CRegistry::AppSetting(const QString &section, const QString &valueName, const QString &text)
+{
+    const bool written = RegistryStore(RegistryRoot::CurrentUser).setStringValue(appKeyPath(section), valueName, text);
+    m_lastError = written ? 0 : kWriteFailed;
+}
+
+QString CRegistry::MachineSetting(const QString &keyPath, const QString &valueName) const
+{
+    return RegistryStore(RegistryRoot::LocalMachine).stringValue(keyPath, valueName).value_or(QString());
+}
+
+void CRegistry::MachineSetting(const QString &keyPath, const QString &valueName, const QString &text)
+{
+    const bool written = RegistryStore(RegistryRoot::LocalMachine).setStringValue(keyPath, valueName, text);
+    m_lastError = written ? 0 : kWriteFailed;
+}
+
+void CRegistry::DeleteMachineKey(const QString &keyPath, bool &success)
+{
+    RegistryStore store(RegistryRoot::LocalMachine);
+    success = store.deleteKey(keyPath);
+    if (success)
+        return;
+    if (!store.keyExists(keyPath))
+        return;
+    // Take the first remaining subkey again and again until none is left or
+    // one cannot be deleted; then delete the key itself.
+    for (QStringList below = store.subkeys(keyPath); !below.isEmpty(); below = store.subkeys(keyPath)) {
+        bool deleted = false;
+        DeleteMachineKey(keyPath + QLatin1Char('\\') + below.first(), deleted);
+        if (!deleted)
+            break;
+    }
+    success = store.deleteKey(keyPath);
+}
+
+} // namespace mrv

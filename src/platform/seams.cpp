@@ -1,0 +1,97 @@
+#include "seams.h"
+
+namespace platform {
+
+namespace {
+
+MsgResult firstButton(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel:
+        return MsgResult::Ok;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgResult::Abort;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNo:
+        return MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgResult::Retry;
+    }
+    return MsgResult::Ok;
+}
+
+class NullPrompts final : public Prompts
+{
+public:
+    MsgResult messageBox(MsgIcon, const QString &, const QString &, MsgButtons buttons) override
+    {
+        return firstButton(buttons);
+    }
+};
+
+class NullFileDialogs final : public FileDialogs
+{
+public:
+    std::optional<QString> openFileName(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+};
+
+class NullEventPump final : public EventPump
+{
+public:
+    void DoEvents() override {}
+};
+
+class NullSleeper final : public Sleeper
+{
+public:
+    void sleep(int) override {}
+};
+
+class NullBusyCursor final : public BusyCursor
+{
+public:
+    void setBusy(bool) override {}
+};
+
+template<typename Seam, typename Null>
+struct Slot
+{
+    Null fallback;
+    Seam *current = nullptr;
+    Seam &get() { return current ? *current : fallback; }
+};
+
+Slot<Prompts, NullPrompts> gPrompts;
+Slot<FileDialogs, NullFileDialogs> gFileDialogs;
+Slot<EventPump, NullEventPump> gEventPump;
+Slot<Sleeper, NullSleeper> gSleeper;
+Slot<BusyCursor, NullBusyCursor> gBusyCursor;
+
+} // namespace
+
+Prompts &prompts() { return gPrompts.get(); }
+FileDialogs &fileDialogs() { return gFileDialogs.get(); }
+EventPump &eventPump() { return gEventPump.get(); }
+Sleeper &sleeper() { return gSleeper.get(); }
+BusyCursor &busyCursor() { return gBusyCursor.get(); }
+
+void installPrompts(Prompts *p) { gPrompts.current = p; }
+void installFileDialogs(FileDialogs *d) { gFileDialogs.current = d; }
+void installEventPump(EventPump *p) { gEventPump.current = p; }
+void installSleeper(Sleeper *s) { gSleeper.current = s; }
+void installBusyCursor(BusyCursor *c) { gBusyCursor.current = c; }
+
+MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
+{
+    return prompts().messageBox(icon, title, text, buttons);
+}
+
+} // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Per-user settings: settings.ini (INI format) in the data directory.
+// The program keeps its options in the section "Optionen".
+QString settingValue(const QString &section, const QString &key, const QString &defaultValue = QString());
+void setSettingValue(const QString &section, const QString &key, const QString &value);
+
+} // namespace platform

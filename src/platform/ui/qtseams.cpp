@@ -1,0 +1,120 @@
+#include "qtseams.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::StandardButtons standardButtons(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon boxIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MsgResult resultOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Abort: return MsgResult::Abort;
+    case QMessageBox::Retry: return MsgResult::Retry;
+    case QMessageBox::Ignore: return MsgResult::Ignore;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    default: return MsgResult::Ok;
+    }
+}
+
+std::optional<QString> chosen(const QString &path)
+{
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+} // namespace
+
+MsgResult QtPrompts::messageBox(MsgIcon icon, const QString &title, const QString &text, MsgButtons buttons)
+{
+    QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), QApplication::activeWindow());
+    return resultOf(box.exec());
+}
+
+QString qtFilter(const QString &pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> QtFileDialogs::openFileName(const QString &title, const QString &filter, const QString &folder)
+{
+    return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, qtFilter(filter)));
+}
+
+std::optional<QString> QtFileDialogs::saveFileName(const QString &title, const QString &filter, const QString &folder)
+{
+    return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, qtFilter(filter)));
+}
+
+void QtEventPump::DoEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void QtSleeper::sleep(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(qMax(0, milliseconds)));
+}
+
+void QtBusyCursor::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void installQtSeams()
+{
+    static QtPrompts prompts;
+    static QtFileDialogs dialogs;
+    static QtEventPump pump;
+    static QtSleeper sleeper;
+    static QtBusyCursor cursor;
+    installPrompts(&prompts);
+    installFileDialogs(&dialogs);
+    installEventPump(&pump);
+    installSleeper(&sleeper);
+    installBusyCursor(&cursor);
+}
+
+} // namespace platform

@@ -1,0 +1,115 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace testsupport {
+
+TempDataDir::TempDataDir()
+    : m_previous(qgetenv("MRV_DATA_DIR"))
+    , m_hadPrevious(qEnvironmentVariableIsSet("MRV_DATA_DIR"))
+{
+    qputenv("MRV_DATA_DIR", m_dir.path().toLocal8Bit());
+}
+
+TempDataDir::~TempDataDir()
+{
+    if (m_hadPrevious)
+        qputenv("MRV_DATA_DIR", m_previous);
+    else
+        qunsetenv("MRV_DATA_DIR");
+}
+
+platform::MsgResult ScriptedPrompts::messageBox(platform::MsgIcon icon, const QString &title, const QString &text,
+                                                platform::MsgButtons buttons)
+{
+    boxes.append(RecordedBox{icon, title, text, buttons});
+    if (!answers.empty()) {
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    switch (buttons) {
+    case platform::MsgButtons::AbortRetryIgnore: return platform::MsgResult::Abort;
+    case platform::MsgButtons::YesNoCancel:
+    case platform::MsgButtons::YesNo: return platform::MsgResult::Yes;
+    case platform::MsgButtons::RetryCancel: return platform::MsgResult::Retry;
+    default: return platform::MsgResult::Ok;
+    }
+}
+
+QStringList ScriptedPrompts::texts() const
+{
+    QStringList all;
+    for (const RecordedBox &box : boxes)
+        all.append(box.text);
+    return all;
+}
+
+std::optional<QString> ScriptedFileDialogs::openFileName(const QString &title, const QString &filter, const QString &)
+{
+    titles.append(title);
+    filters.append(filter);
+    std::optional<QString> answer;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    return answer;
+}
+
+std::optional<QString> ScriptedFileDialogs::saveFileName(const QString &title, const QString &filter,
+                                                         const QString &folder)
+{
+    return openFileName(title, filter, folder);
+}
+
+ScriptedSeams::ScriptedSeams()
+{
+    platform::installPrompts(&prompts);
+    platform::installFileDialogs(&dialogs);
+    platform::installEventPump(&pump);
+    platform::installSleeper(&sleeper);
+    platform::installBusyCursor(&cursor);
+}
+
+ScriptedSeams::~ScriptedSeams()
+{
+    platform::installPrompts(nullptr);
+    platform::installFileDialogs(nullptr);
+    platform::installEventPump(nullptr);
+    platform::installSleeper(nullptr);
+    platform::installBusyCursor(nullptr);
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead of ending the process
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_previous = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(m_previous);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+} // namespace testsupport

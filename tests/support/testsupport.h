@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/seams.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <optional>
+
+namespace testsupport {
+
+// Points MRV_DATA_DIR at a fresh temporary folder for the fixture's lifetime.
+class TempDataDir
+{
+public:
+    TempDataDir();
+    ~TempDataDir();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &relative) const { return m_dir.filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};
+
+struct RecordedBox
+{
+    platform::MsgIcon icon;
+    QString title;
+    QString text;
+    platform::MsgButtons buttons;
+};
+
+// Records every box and answers from its script; with the script used up it
+// presses the box's first button.
+class ScriptedPrompts final : public platform::Prompts
+{
+public:
+    platform::MsgResult messageBox(platform::MsgIcon icon, const QString &title, const QString &text,
+                                   platform::MsgButtons buttons) override;
+    std::deque<platform::MsgResult> answers;
+    QList<RecordedBox> boxes;
+    QStringList texts() const;
+};
+
+// Answers open and save dialogs from one script; nullopt stands for Cancel.
+class ScriptedFileDialogs final : public platform::FileDialogs
+{
+public:
+    std::optional<QString> openFileName(const QString &title, const QString &filter, const QString &folder) override;
+    std::optional<QString> saveFileName(const QString &title, const QString &filter, const QString &folder) override;
+    std::deque<std::optional<QString>> answers;
+    QStringList titles;
+    QStringList filters;
+};
+
+class CountingEventPump final : public platform::EventPump
+{
+public:
+    void DoEvents() override { ++calls; }
+    int calls = 0;
+};
+
+class RecordingSleeper final : public platform::Sleeper
+{
+public:
+    void sleep(int milliseconds) override { pauses.append(milliseconds); }
+    QList<int> pauses;
+};
+
+class RecordingBusyCursor final : public platform::BusyCursor
+{
+public:
+    void setBusy(bool busy) override { changes.append(busy); }
+    QList<bool> changes;
+};
+
+// Installs a full set of doubles for the fixture's lifetime.
+class ScriptedSeams
+{
+public:
+    ScriptedSeams();
+    ~ScriptedSeams();
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+    CountingEventPump pump;
+    RecordingSleeper sleeper;
+    RecordingBusyCursor cursor;
+};
+
+// While it lives, no file of this process can grow beyond the given size:
+// the way to make a save fail even for a user whom permissions do not stop.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    unsigned long long m_previous = 0;
+};
+
+// Writes bytes to a file, creating its folder; for fixtures made inside a test.
+void writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace testsupport
