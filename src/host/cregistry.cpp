@@ -49,6 +49,13 @@ void CRegistry::MachineSetting(const QString &keyPath, const QString &valueName,
     m_lastError = written ? 0 : kWriteFailed;
 }
 
+bool CRegistry::MachineSettings(const QString &keyPath, const QList<QPair<QString, QString>> &values)
+{
+    const bool written = RegistryStore(RegistryRoot::LocalMachine).setStringValues(keyPath, values);
+    m_lastError = written ? 0 : kWriteFailed;
+    return written;
+}
+
 void CRegistry::DeleteMachineKey(const QString &keyPath, bool &success)
 {
     RegistryStore store(RegistryRoot::LocalMachine);

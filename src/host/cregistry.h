@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,9 @@ public:
 
     QString MachineSetting(const QString &keyPath, const QString &valueName) const;
     void MachineSetting(const QString &keyPath, const QString &valueName, const QString &text);
+
+    // Writes several values of one key in the given order, all or none.
+    bool MachineSettings(const QString &keyPath, const QList<QPair<QString, QString>> &values);
 
     void DeleteMachineKey(const QString &keyPath, bool &success);
 

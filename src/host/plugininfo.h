@@ -13,5 +13,12 @@ inline const QString kPlugInVersion = QStringLiteral("1.1");
 inline const QString kLcaVersion = QStringLiteral("1.5");
 inline const QString kManufacturerName = QStringLiteral("TARVIN electronic GmbH");
 inline const QString kPlugInDescription = QStringLiteral("Plugin für MEROVA");
+inline const QString kManufacturerId = QStringLiteral("1045409");
+
+// The component applications the plug-in registers, and the device template
+// they hang on (also the base name of the device's interface files).
+inline const QString kComponentName = QStringLiteral("MRV - Controller VANTO418");
+inline const QString kComponentDescription = QStringLiteral("MRV - Controller");
+inline const QString kTemplateName = QStringLiteral("61407300");
 
 } // namespace mrv

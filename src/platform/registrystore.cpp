@@ -199,6 +199,11 @@ std::optional<QString> RegistryStore::stringValue(const QString &keyPath, const 
 
 bool RegistryStore::setStringValue(const QString &keyPath, const QString &name, const QString &text)
 {
+    return setStringValues(keyPath, {{name, text}});
+}
+
+bool RegistryStore::setStringValues(const QString &keyPath, const QList<QPair<QString, QString>> &newValues)
+{
     const QString path = normalizedPath(keyPath);
     if (path.isEmpty())
         return false;
@@ -210,13 +215,15 @@ bool RegistryStore::setStringValue(const QString &keyPath, const QString &name, 
         at = findKey(keys, path);
     }
     QList<Value> &values = keys[at].values;
-    auto it = std::find_if(values.begin(), values.end(), [&](const Value &v) {
-        return v.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (it == values.end())
-        values.append(Value{name, true, text});
-    else
-        *it = Value{it->name, true, text};
+    for (const auto &[name, text] : newValues) {
+        auto it = std::find_if(values.begin(), values.end(), [&](const Value &v) {
+            return v.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == values.end())
+            values.append(Value{name, true, text});
+        else
+            *it = Value{it->name, true, text};
+    }
     return save(keys);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,8 @@ public:
 
     // Creates the key and its missing parents, then writes the value.
     bool setStringValue(const QString &keyPath, const QString &name, const QString &text);
+    // The same for several values of one key, saved in one step: all or none.
+    bool setStringValues(const QString &keyPath, const QList<QPair<QString, QString>> &values);
     // Deletes a key that has no subkeys; false when it is missing, has subkeys
     // or the file cannot be saved.
     bool deleteKey(const QString &keyPath);

@@ -1,0 +1,19 @@
+#include "producttitle.h"
+
+#include "host/plugininfo.h"
+#include "host/textservice.h"
+#include "platform/seams.h"
+
+namespace mrv {
+
+QString ProductTitle()
+{
+    return GetText(850, {QStringLiteral("%1"), kProductName, QStringLiteral("%2"), kDeviceProgramId});
+}
+
+void ShowInformation(const QString &text)
+{
+    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Information, ProductTitle());
+}
+
+} // namespace mrv
