@@ -22,6 +22,10 @@ struct TextService
     qint16 gLanguage = 0;
     QList<LanguageEntry> gLanguages; // in increasing file number
     QStringList gTexts;              // index = text number; entry 0 stays empty
+
+    // Set once at start-up from texts 992 and 12.
+    QString gTextInvalid; // shown wherever a value is invalid
+    QString gTextNoValue; // shown where no value applies
 };
 
 // The program's one text service.
