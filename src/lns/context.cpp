@@ -1,0 +1,148 @@
+#include "context.h"
+
+#include "error.h"
+#include "schema.h"
+
+#include "platform/datadir.h"
+
+#include <QSqlError>
+
+#include <atomic>
+
+namespace lns::detail {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("lns-object-server-%1").arg(++counter);
+}
+
+} // namespace
+
+Context::Context(ObjectServer *owner)
+    : server(owner)
+    , connectionName(nextConnectionName())
+    , clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+Context::~Context()
+{
+    closeDatabase();
+}
+
+void Context::openDatabase()
+{
+    if (m_open)
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+        // Another process may be writing; wait for it instead of failing.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) {
+            const QString reason = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName);
+            throw Error(QStringLiteral("The network database cannot be opened: %1").arg(reason));
+        }
+        try {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            ensureSchema(db);
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName);
+            throw;
+        }
+    }
+    m_open = true;
+}
+
+void Context::closeDatabase()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    openNetworks.clear();
+    openSystems.clear();
+    dsOptions.clear();
+    cpFormatTypes.clear();
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QSqlDatabase Context::database() const
+{
+    requireServerOpen();
+    return QSqlDatabase::database(connectionName, false);
+}
+
+QSqlQuery Context::run(const QString &sql, const QVariantList &args) const
+{
+    QSqlQuery query(database());
+    if (!query.prepare(sql))
+        throw Error(QStringLiteral("Network database error: %1").arg(query.lastError().text()));
+    for (const QVariant &arg : args)
+        query.addBindValue(arg);
+    if (!query.exec())
+        throw Error(QStringLiteral("Network database error: %1").arg(query.lastError().text()));
+    return query;
+}
+
+QVariant Context::scalar(const QString &sql, const QVariantList &args) const
+{
+    QSqlQuery query = run(sql, args);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void Context::transaction(const std::function<void()> &work)
+{
+    QSqlDatabase db = database();
+    if (m_transactionDepth == 0 && !db.transaction())
+        throw Error(QStringLiteral("Network database error: %1").arg(db.lastError().text()));
+    ++m_transactionDepth;
+    try {
+        work();
+    } catch (...) {
+        if (--m_transactionDepth == 0)
+            db.rollback();
+        throw;
+    }
+    if (--m_transactionDepth == 0 && !db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        throw Error(QStringLiteral("Network database error: %1").arg(reason));
+    }
+}
+
+void Context::requireServerOpen() const
+{
+    if (!m_open)
+        throw Error(QStringLiteral("The Object Server is not open."));
+}
+
+void Context::requireNetworkOpen(qint64 networkId) const
+{
+    requireServerOpen();
+    if (!openNetworks.contains(networkId)) {
+        const QString name = scalar(QStringLiteral("SELECT name FROM networks WHERE id = ?"), {networkId}).toString();
+        throw Error(QStringLiteral("The network \"%1\" is not open.").arg(name));
+    }
+}
+
+void Context::requireSystemOpen(qint64 systemId) const
+{
+    requireServerOpen();
+    if (!openSystems.contains(systemId)) {
+        const QString name = scalar(QStringLiteral("SELECT name FROM systems WHERE id = ?"), {systemId}).toString();
+        throw Error(QStringLiteral("The system \"%1\" is not open.").arg(name));
+    }
+}
+
+} // namespace lns::detail

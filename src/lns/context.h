@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace lns {
+class ObjectServer;
+}
+
+namespace lns::detail {
+
+// Data-server options of one network variable as this Object Server holds
+// them; loaded from what DsSaveOptions stored and written back only by it.
+struct DsOptions
+{
+    qint64 systemId = 0;
+    qint64 deviceId = 0; // 0 for a variable of a device template
+    int nvIndex = 0;
+    QString formatType;
+    int formatOption = 0;
+    int pollInterval = 0;
+    int monitorTag = 0;
+    bool pause = false;
+    int ticksLeft = 1; // poll ticks until the next poll is due
+
+    bool polled() const { return monitorTag != 0 && pollInterval > 0 && !pause && deviceId != 0; }
+};
+
+// One device operation that a test can make fail (see DeviceSimulation).
+enum class FailPoint { NvRead, NvWrite, CpRead, CpWrite, Reset, ObjectRequest };
+
+// The state one ObjectServer shares with every object it handed out: the
+// database connection, what is open, and the per-session settings that LNS
+// keeps in memory. Objects hold it by shared pointer, so they stay safe to
+// use (and fail cleanly) after the server has been closed or destroyed.
+class Context
+{
+public:
+    explicit Context(ObjectServer *server);
+    ~Context();
+    Context(const Context &) = delete;
+    Context &operator=(const Context &) = delete;
+
+    void openDatabase();
+    void closeDatabase();
+    bool isOpen() const { return m_open; }
+
+    // Runs a statement with positional arguments; throws lns::Error when the
+    // server is closed or the statement fails.
+    QSqlQuery run(const QString &sql, const QVariantList &args = {}) const;
+    // The first column of the first row, or an invalid variant.
+    QVariant scalar(const QString &sql, const QVariantList &args = {}) const;
+    // Runs the work inside one transaction; nested calls join the outer one.
+    void transaction(const std::function<void()> &work);
+
+    void requireServerOpen() const;
+    void requireNetworkOpen(qint64 networkId) const;
+    void requireSystemOpen(qint64 systemId) const;
+
+    ObjectServer *server = nullptr; // cleared when the server goes away
+    QString connectionName;
+
+    QSet<qint64> openNetworks;
+    QSet<qint64> openSystems;
+
+    bool remote = false;
+    bool openOption = false;
+    int connectionFlags = 0;
+    qint64 connectionInterfaceId = 0;
+    bool bulkChange = false;
+    int postOpenSetting = 0;
+
+    QHash<qint64, DsOptions> dsOptions;        // by network variable id
+    QHash<qint64, QString> cpFormatTypes;      // by configuration property id
+    QHash<qint64, QHash<int, int>> failPoints; // device id -> FailPoint -> remaining failures
+    std::function<QDateTime()> clock;
+    // Called after a network or system was opened or closed.
+    std::function<void()> openStateChanged;
+
+private:
+    QSqlDatabase database() const;
+
+    bool m_open = false;
+    int m_transactionDepth = 0;
+};
+
+} // namespace lns::detail

@@ -1,0 +1,167 @@
+#include "objectserver.h"
+
+#include "componentapps.h"
+#include "context.h"
+#include "error.h"
+#include "network.h"
+#include "system.h"
+
+#include <QCoreApplication>
+
+namespace lns {
+
+namespace {
+
+detail::CollectionSpec networkInterfacesSpec()
+{
+    return {QStringLiteral("plain_objects"),
+            QStringLiteral("owner_kind = 'server' AND kind = 'NetworkInterface'"),
+            {},
+            QStringLiteral("position, id"),
+            QStringLiteral("network interface"),
+            QStringLiteral("network interfaces of the Object Server")};
+}
+
+} // namespace
+
+ObjectServer::ObjectServer(QObject *parent)
+    : QObject(parent)
+    , m_ctx(std::make_shared<detail::Context>(this))
+{
+    qRegisterMetaType<lns::MonitorInfo>();
+    m_pollTimer.setInterval(100);
+    connect(&m_pollTimer, &QTimer::timeout, this, &ObjectServer::pollTick);
+    m_ctx->openStateChanged = [this] { updatePollTimer(); };
+}
+
+ObjectServer::~ObjectServer()
+{
+    m_ctx->openStateChanged = nullptr;
+    m_ctx->server = nullptr;
+    m_ctx->closeDatabase();
+}
+
+bool ObjectServer::IsOpen() const
+{
+    return m_ctx->isOpen();
+}
+
+void ObjectServer::Open()
+{
+    m_ctx->openDatabase();
+}
+
+void ObjectServer::Close()
+{
+    m_ctx->closeDatabase();
+    updatePollTimer();
+}
+
+bool ObjectServer::Remote() const
+{
+    return m_ctx->remote;
+}
+
+void ObjectServer::setRemote(bool remote)
+{
+    if (m_ctx->isOpen())
+        throw Error(QStringLiteral("Remote cannot change while the Object Server is open."));
+    m_ctx->remote = remote;
+}
+
+bool ObjectServer::OpenOption() const
+{
+    return m_ctx->openOption;
+}
+
+void ObjectServer::setOpenOption(bool option)
+{
+    if (m_ctx->isOpen())
+        throw Error(QStringLiteral("OpenOption cannot change while the Object Server is open."));
+    m_ctx->openOption = option;
+}
+
+int ObjectServer::ConnectionFlags() const
+{
+    return m_ctx->connectionFlags;
+}
+
+void ObjectServer::setConnectionFlags(int flags)
+{
+    if (m_ctx->isOpen())
+        throw Error(QStringLiteral("ConnectionFlags cannot change while the Object Server is open."));
+    m_ctx->connectionFlags = flags;
+}
+
+PlainObject ObjectServer::ConnectionInterface() const
+{
+    m_ctx->requireServerOpen();
+    if (m_ctx->connectionInterfaceId == 0)
+        throw Error(QStringLiteral("No network interface has been chosen for the connection."));
+    return PlainObject(detail::Ref{m_ctx, m_ctx->connectionInterfaceId, 0, 0});
+}
+
+void ObjectServer::setConnectionInterface(const PlainObject &networkInterface)
+{
+    m_ctx->requireServerOpen();
+    if (networkInterface.ClassId() != 14)
+        throw Error(QStringLiteral("\"%1\" is not a network interface.").arg(networkInterface.Name()));
+    const QString name = networkInterface.Name();
+    NetworkInterfaces().Item(name); // throws when this server has no such interface
+    m_ctx->connectionInterfaceId =
+        m_ctx->scalar(QStringLiteral("SELECT id FROM plain_objects WHERE owner_kind = 'server' AND "
+                                     "kind = 'NetworkInterface' AND name = ?"),
+                      {name})
+            .toLongLong();
+}
+
+PlainObjects ObjectServer::NetworkInterfaces() const
+{
+    m_ctx->requireServerOpen();
+    return PlainObjects(detail::Ref{m_ctx, 0, 0, 0}, networkInterfacesSpec(), QStringLiteral("server"),
+                        QStringLiteral("NetworkInterface"), 14);
+}
+
+Networks ObjectServer::Networks() const
+{
+    m_ctx->requireServerOpen();
+    return lns::Networks(detail::Ref{m_ctx, 0, 0, 0});
+}
+
+ComponentApps ObjectServer::componentApps() const
+{
+    m_ctx->requireServerOpen();
+    return ComponentApps(detail::Ref{m_ctx, 0, 0, 0}, QStringLiteral("server"));
+}
+
+void ObjectServer::setPollTickInterval(int milliseconds)
+{
+    m_pollTimer.setInterval(qMax(1, milliseconds));
+}
+
+int ObjectServer::pollTickInterval() const
+{
+    return m_pollTimer.interval();
+}
+
+void ObjectServer::setClock(std::function<QDateTime()> clock)
+{
+    m_ctx->clock = std::move(clock);
+}
+
+void ObjectServer::updatePollTimer()
+{
+    // Without an event loop there is nobody to run the timer; pollTick()
+    // still works when called directly.
+    const bool wanted = m_ctx->isOpen() && !m_ctx->openSystems.isEmpty() && QCoreApplication::instance();
+    if (wanted && !m_pollTimer.isActive())
+        m_pollTimer.start();
+    else if (!wanted && m_pollTimer.isActive())
+        m_pollTimer.stop();
+}
+
+void ObjectServer::pollTick()
+{
+}
+
+} // namespace lns
