@@ -1,0 +1,407 @@
+#include "fmain.h"
+
+#include "datapoints/invform.h"
+#include "datapoints/twips.h"
+#include "host/textservice.h"
+#include "mainwindow/aboutbox.h"
+#include "mainwindow/devicelist.h"
+#include "mainwindow/globals.h"
+#include "mainwindow/treepictures.h"
+#include "platform/seams.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+
+namespace mrv {
+
+namespace {
+
+const QString kOptions = QStringLiteral("Optionen");
+
+bool settingIsOne(const QString &key)
+{
+    return platform::settingValue(kOptions, key, QStringLiteral("1")).trimmed().toInt() == 1;
+}
+
+} // namespace
+
+fMain::fMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("fMain"));
+    m_updateGuard = true;
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &fMain::Timer1_Timer);
+    connect(&m_objectServer, &lns::ObjectServer::NvMonitorUpdate, this, &fMain::NvMonitorUpdate);
+    connect(&m_objectServer, &lns::ObjectServer::NvMonitorError, this, &fMain::NvMonitorError);
+    globals().gObjectServer = &m_objectServer;
+
+    auto *central = new QWidget(this);
+    auto *layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pageArea = new QWidget(central);
+    m_pageArea->setObjectName(QStringLiteral("pageArea"));
+    new QHBoxLayout(m_pageArea);
+    m_pageArea->layout()->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(central);
+    setTreeWindow(std::make_unique<DeviceList>());
+
+    buildMenus();
+    buildStatusBar();
+    RecallSettings();
+    platform::eventPump().DoEvents();
+
+    // Load: every step stands on its own.
+    LocalizeMenus();
+    loadSettings();
+    keepFixedSize();
+    m_updateGuard = false;
+}
+
+fMain::~fMain()
+{
+    if (globals().gObjectServer == &m_objectServer)
+        globals().gObjectServer = nullptr;
+}
+
+void fMain::setTreeWindow(std::unique_ptr<TreeWindow> tree)
+{
+    auto *layout = static_cast<QHBoxLayout *>(centralWidget()->layout());
+    if (m_tree)
+        layout->removeWidget(m_tree->widget());
+    m_tree = std::move(tree);
+    m_tree->widget()->setParent(centralWidget());
+    layout->insertWidget(0, m_tree->widget(), 0);
+    layout->addWidget(m_pageArea, 1);
+}
+
+void fMain::buildMenus()
+{
+    m_menFile = menuBar()->addMenu(QString());
+    m_menClose = m_menFile->addAction(QString(), this, &QWidget::close);
+    m_menClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+
+    m_menEdit = menuBar()->addMenu(QString());
+    m_menEditSaveCurrent = m_menEdit->addAction(QString());
+    m_menEditSaveCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_menEditSaveConfig = m_menEdit->addAction(QString());
+    m_menEditImportConfig = m_menEdit->addAction(QString());
+    // The configuration-file commands are not available in this version.
+    for (QAction *entry : m_menEdit->actions())
+        entry->setEnabled(false);
+
+    m_menOptions = menuBar()->addMenu(QString());
+    for (int i = 0; i < kLanguageEntries; ++i) {
+        QAction *entry = m_menOptions->addAction(QString(), this, [this, i] { chooseLanguage(i); });
+        entry->setCheckable(true);
+        entry->setVisible(false);
+        m_menLanguage.append(entry);
+    }
+    m_menOptions->addSeparator();
+    m_menOptionsShowErrorMsg = m_menOptions->addAction(QString(), this, &fMain::toggleErrorMessageOption);
+    m_menOptionsShowErrorMsg->setCheckable(true);
+
+    m_menAbout = menuBar()->addAction(QString(), this, &fMain::showAbout);
+}
+
+void fMain::buildStatusBar()
+{
+    m_panel1 = new QLabel(this);
+    m_panel2 = new QLabel(this);
+    m_panel3 = new QLabel(this);
+    m_progress = new QProgressBar(this);
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 100);
+    m_progress->setMaximumHeight(14);
+    statusBar()->addWidget(m_panel1, 3);
+    statusBar()->addWidget(m_panel2, 2);
+    statusBar()->addWidget(m_progress, 2);
+    statusBar()->addPermanentWidget(m_panel3);
+    m_panel2->hide();
+    m_progress->hide();
+    setStateIcon(2);
+}
+
+void fMain::LocalizeMenus()
+{
+    m_menFile->setTitle(GetText(1100));
+    m_menClose->setText(GetText(1111));
+    m_menEdit->setTitle(GetText(1101));
+    m_menEditImportConfig->setText(GetText(162));
+    m_menEditSaveConfig->setText(GetText(161));
+    m_menEditSaveCurrent->setText(GetText(160));
+    m_menOptions->setTitle(GetText(1106));
+    const auto &languages = textService().gLanguages;
+    for (int i = 0; i < kLanguageEntries; ++i) {
+        m_menLanguage[i]->setVisible(i < languages.size());
+        if (i < languages.size())
+            m_menLanguage[i]->setText(languages[i].Name);
+    }
+    m_menOptionsShowErrorMsg->setText(GetText(1257));
+    m_menAbout->setText(GetText(1110));
+}
+
+void fMain::loadSettings()
+{
+    globals().gDestWindowHeight =
+        platform::settingValue(kOptions, QStringLiteral("DestWindowHeight"), QStringLiteral("3510")).toInt();
+    tickErrorMessageOption();
+}
+
+void fMain::tickErrorMessageOption()
+{
+    m_menOptionsShowErrorMsg->setChecked(settingIsOne(QStringLiteral("MsgIfCommFailure")));
+}
+
+void fMain::RecallSettings()
+{
+    const auto &languages = textService().gLanguages;
+    for (int i = 0; i < languages.size() && i < kLanguageEntries; ++i)
+        m_menLanguage[i]->setChecked(languages[i].Number == textService().gLanguage);
+    platform::eventPump().DoEvents();
+}
+
+void fMain::chooseLanguage(int entry)
+{
+    const auto &languages = textService().gLanguages;
+    if (entry < 0 || entry >= languages.size())
+        return;
+    for (QAction *language : m_menLanguage)
+        language->setChecked(false);
+    m_menLanguage[entry]->setChecked(true);
+    platform::setSettingValue(kOptions, QStringLiteral("Language"), QString::number(languages[entry].Number));
+    platform::msgBox(GetText(1205), platform::MsgButtons::Ok, platform::MsgIcon::Information,
+                     QApplication::applicationName());
+}
+
+void fMain::toggleErrorMessageOption()
+{
+    // The action has already flipped its tick; the setting follows it.
+    platform::setSettingValue(kOptions, QStringLiteral("MsgIfCommFailure"),
+                              m_menOptionsShowErrorMsg->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void fMain::showAbout()
+{
+    AboutBox about(this);
+    about.exec();
+}
+
+void fMain::keepFixedSize()
+{
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+}
+
+QString fMain::caption() const
+{
+    QStringList names;
+    try {
+        for (const lns::AppDevice &device : globals().gDevices)
+            names.append(device.Name());
+    } catch (const lns::Error &) {
+        // a name that cannot be read ends the device part
+    }
+    try {
+        for (const lns::LonMarkObject &object : globals().gLonMarkObjects)
+            names.append(object.Name());
+    } catch (const lns::Error &) {
+    }
+    return QStringLiteral("MRV - Controller [") + names.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+void fMain::Activate()
+{
+    if (globals().gMatrixViewOpen)
+        return;
+    keepFixedSize();
+    setWindowTitle(caption());
+    m_tree->widget()->show();
+    ShowProgressInStatusBar(true);
+    SetStatusBarText(GetText(903));
+    tickErrorMessageOption();
+    m_tree->widget()->update();
+}
+
+void fMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Activate();
+}
+
+void fMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    keepFixedSize();
+}
+
+void fMain::setWaitCursor(bool wait)
+{
+    if (wait)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void fMain::ProcessDeviceCommand(const QList<lns::AppDevice> &devices, const CommandTableEntry &)
+{
+    const int n = static_cast<int>(devices.size());
+    SetProgressbarRange(0, n);
+    SetProgressbarValue(0);
+    globals().gDevices.clear();
+    for (int i = 0; i < n; ++i) {
+        SetProgressbarValue(i);
+        SetStatusBarText(GetText(1229, {QStringLiteral("%1"), devices[i].Name()}));
+        globals().gDevices.append(devices[i]);
+    }
+    SetProgressbarValue(n);
+    SetStatusBarText(GetText(903));
+    m_tree->ClearTree();
+    m_tree->UpdateTree();
+}
+
+bool fMain::isListed(const lns::LonMarkObject &object) const
+{
+    const QString name = object.Name();
+    const int handle = object.Parent().Parent().Parent().Handle();
+    for (const lns::LonMarkObject &listed : globals().gLonMarkObjects) {
+        try {
+            if (listed.Name() == name && listed.Parent().Parent().Parent().Handle() == handle)
+                return true;
+        } catch (const lns::Error &) {
+        }
+    }
+    return false;
+}
+
+void fMain::ProcessLonMarkObjectCommand(const QList<lns::LonMarkObject> &objects, const CommandTableEntry &)
+{
+    const int n = static_cast<int>(objects.size());
+    SetProgressbarRange(0, n);
+    SetProgressbarValue(0);
+    bool added = false;
+    for (int i = 0; i < n; ++i) {
+        bool listed = false;
+        try {
+            SetProgressbarValue(i);
+            SetStatusBarText(GetText(1228, {QStringLiteral("%1"), objects[i].Name()}));
+            listed = isListed(objects[i]);
+        } catch (const lns::Error &) {
+            // an object that cannot be compared is taken as new
+        }
+        if (!listed) {
+            globals().gLonMarkObjects.append(objects[i]);
+            added = true;
+        }
+    }
+    SetProgressbarValue(n);
+    SetStatusBarText(GetText(903));
+    if (added)
+        m_tree->UpdateTree();
+}
+
+void fMain::addPage(QWidget *page)
+{
+    page->setParent(m_pageArea);
+    m_pageArea->layout()->addWidget(page);
+    m_pages.append(page);
+}
+
+QList<QWidget *> fMain::pages() const
+{
+    QList<QWidget *> loaded;
+    for (const QPointer<QWidget> &page : m_pages) {
+        if (page)
+            loaded.append(page);
+    }
+    return loaded;
+}
+
+bool fMain::QueryUnloadForms()
+{
+    for (QWidget *page : pages()) {
+        if (auto *form = dynamic_cast<INvForm *>(page); form && page->isVisible())
+            return form->CustomQueryUnload(3);
+    }
+    return true;
+}
+
+void fMain::InitForms()
+{
+    m_updateGuard = true;
+    for (QWidget *page : pages()) {
+        if (page->objectName().startsWith(QLatin1String("form"))) {
+            page->hide();
+            m_pages.removeAll(page);
+            delete page;
+        }
+    }
+    m_updateGuard = false;
+}
+
+void fMain::MDIForm_KeyUp(int, int)
+{
+}
+
+void fMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    platform::busyCursor().setBusy(true);
+    if (!globals().gRegistering) {
+        m_tree->SaveColumnWidths();
+        if (!QueryUnloadForms()) {
+            platform::busyCursor().setBusy(false);
+            event->ignore();
+            return;
+        }
+        m_updateGuard = true;
+        for (QWidget *page : pages()) {
+            m_pages.removeAll(page);
+            delete page;
+        }
+        m_updateGuard = false;
+    }
+    platform::busyCursor().setBusy(false);
+    event->ignore(); // EndPlugIn closes the window itself
+    EndPlugIn();
+}
+
+void fMain::EndPlugIn()
+{
+    Globals &g = globals();
+    g.gDevices.clear();
+    try {
+        if (!g.gSystem.isNull() && g.gSystem.IsOpen())
+            g.gSystem.Close();
+    } catch (const lns::Error &) {
+    }
+    g.gSystem = lns::System();
+    try {
+        if (!g.gNetwork.isNull() && g.gNetwork.IsOpen())
+            g.gNetwork.Close();
+    } catch (const lns::Error &) {
+    }
+    g.gNetwork = lns::Network();
+    try {
+        if (m_objectServer.IsOpen())
+            m_objectServer.Close();
+    } catch (const lns::Error &) {
+    }
+    g.gServerOpen = false;
+    g.gNetworkOpen = false;
+    m_closing = true;
+    close();
+    if (g.endProgram)
+        g.endProgram();
+}
+
+} // namespace mrv

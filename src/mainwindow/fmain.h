@@ -1,0 +1,134 @@
+#pragma once
+
+#include "host/commandtable.h"
+#include "lns/lns.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+
+namespace mrv {
+
+class TreeWindow;
+
+// The program's frame window: it owns the Object Server, receives what the
+// host's commands resolved to, carries the menus and the status bar, keeps
+// its fixed size and caption, holds the pages beside the tree window and
+// ends the program when it is closed.
+class fMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 11610;
+    static constexpr int kHeightTwips = 8000;
+    static constexpr int kLanguageEntries = 12;
+
+    explicit fMain(QWidget *parent = nullptr);
+    ~fMain() override;
+
+    // The program's Object Server control.
+    lns::ObjectServer &LcaOS() { return m_objectServer; }
+
+    void ProcessLonMarkObjectCommand(const QList<lns::LonMarkObject> &objects, const CommandTableEntry &record);
+    void ProcessDeviceCommand(const QList<lns::AppDevice> &devices, const CommandTableEntry &record);
+    void RecallSettings();
+    // Asks the first visible page whether it may be left; false: stay.
+    bool QueryUnloadForms();
+    // Hides and unloads every page.
+    void InitForms();
+    // Closes system, network and Object Server as far as open and ends the program.
+    void EndPlugIn();
+    void MDIForm_KeyUp(int keyCode, int shift);
+
+    // What an activation does: menu rights, caption, tree window, progress
+    // bar, status text, error-message option.
+    void Activate();
+    QString caption() const;
+    void setWaitCursor(bool wait);
+
+    // Status bar, progress bar and state icon.
+    void SetStatusBarText(const QString &text, int panel = 1, bool unused = false);
+    void SetProgressbarRange(int iMin, int iMax);
+    void SetProgressbarValue(int value);
+    void ShowProgressInStatusBar(bool bShow);
+    void ShowStatusError(bool bActive);
+    void ShowStatusPollActive(bool bActive);
+    // The tick of the status timer.
+    void Timer1_Timer();
+
+    // Pages: one instance each, kept in load order, shown beside the tree window.
+    void addPage(QWidget *page);
+    QList<QWidget *> pages() const;
+    QWidget *pageArea() const { return m_pageArea; }
+    TreeWindow &treeWindow() { return *m_tree; }
+    void setTreeWindow(std::unique_ptr<TreeWindow> tree);
+    bool updateGuard() const { return m_updateGuard; }
+    void setUpdateGuard(bool guard) { m_updateGuard = guard; }
+
+    // For tests and the Edit menu: what the user sees.
+    QString statusText(int panel = 1) const;
+    int stateIconNumber() const { return m_stateIcon; }
+    QProgressBar *progressBar() const { return m_progress; }
+    const QTimer &statusTimer() const { return m_timer; }
+    QMenu *editMenu() const { return m_menEdit; }
+    QAction *showErrorMessageAction() const { return m_menOptionsShowErrorMsg; }
+    QList<QAction *> languageActions() const { return m_menLanguage; }
+
+    void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);
+    void NvMonitorError(int tag, const QString &description);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void LocalizeMenus();
+    void loadSettings();
+    void tickErrorMessageOption();
+    void chooseLanguage(int entry);
+    void toggleErrorMessageOption();
+    void showAbout();
+    void keepFixedSize();
+    void setStateIcon(int number);
+    void startStatusTimer(int milliseconds);
+    bool isListed(const lns::LonMarkObject &object) const;
+
+    lns::ObjectServer m_objectServer;
+    std::unique_ptr<TreeWindow> m_tree;
+    QWidget *m_pageArea = nullptr;
+    QList<QPointer<QWidget>> m_pages;
+    bool m_updateGuard = true;
+    bool m_closing = false;
+
+    QMenu *m_menEdit = nullptr;
+    QAction *m_menClose = nullptr;
+    QAction *m_menEditSaveCurrent = nullptr;
+    QAction *m_menEditSaveConfig = nullptr;
+    QAction *m_menEditImportConfig = nullptr;
+    QAction *m_menOptionsShowErrorMsg = nullptr;
+    QList<QAction *> m_menLanguage;
+    QMenu *m_menFile = nullptr;
+    QMenu *m_menOptions = nullptr;
+    QAction *m_menAbout = nullptr;
+
+    QLabel *m_panel1 = nullptr;
+    QLabel *m_panel2 = nullptr;
+    QLabel *m_panel3 = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QTimer m_timer;
+    int m_stateIcon = 2;
+};
+
+} // namespace mrv

@@ -1,0 +1,133 @@
+// The main window's status bar, progress bar and the monitoring events.
+#include "fmain.h"
+
+#include "datapoints/invform.h"
+#include "host/textservice.h"
+#include "mainwindow/treepictures.h"
+#include "platform/seams.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace mrv {
+
+namespace {
+
+constexpr int kProgressTimerMs = 1000;
+constexpr int kMonitorTimerMs = 500;
+constexpr int kIconSize = 16;
+
+} // namespace
+
+void fMain::SetStatusBarText(const QString &text, int panel, bool)
+{
+    QLabel *target = panel == 2 ? m_panel2 : panel == 3 ? m_panel3 : m_panel1;
+    if (panel == 2)
+        m_progress->hide();
+    target->setText(text);
+    target->show();
+}
+
+QString fMain::statusText(int panel) const
+{
+    return (panel == 2 ? m_panel2 : panel == 3 ? m_panel3 : m_panel1)->text();
+}
+
+void fMain::SetProgressbarRange(int iMin, int iMax)
+{
+    m_progress->setMinimum(iMin);
+    m_progress->setMaximum(qMax(iMin, iMax));
+}
+
+void fMain::SetProgressbarValue(int value)
+{
+    int v = qMax(value, m_progress->minimum());
+    if (v >= m_progress->maximum()) {
+        v = m_progress->maximum();
+        startStatusTimer(kProgressTimerMs);
+    }
+    m_progress->setValue(v);
+    if (v % 20 == 0 || m_progress->maximum() < 20)
+        platform::eventPump().DoEvents();
+}
+
+void fMain::ShowProgressInStatusBar(bool bShow)
+{
+    if (!bShow)
+        return;
+    m_panel2->hide();
+    m_progress->show();
+    m_progress->setValue(0);
+}
+
+void fMain::setStateIcon(int number)
+{
+    m_stateIcon = number;
+    m_panel3->setPixmap(stateIcon(number).pixmap(kIconSize, kIconSize));
+}
+
+void fMain::startStatusTimer(int milliseconds)
+{
+    m_timer.start(milliseconds);
+}
+
+void fMain::ShowStatusError(bool bActive)
+{
+    if (!bActive) {
+        setStateIcon(2);
+        return;
+    }
+    setStateIcon(3);
+    m_timer.stop(); // a full bar stays full
+    platform::eventPump().DoEvents();
+    setStateIcon(3);
+}
+
+void fMain::ShowStatusPollActive(bool bActive)
+{
+    if (!bActive) {
+        setStateIcon(2);
+        return;
+    }
+    setStateIcon(1);
+    if (!m_timer.isActive())
+        startStatusTimer(kMonitorTimerMs);
+}
+
+void fMain::Timer1_Timer()
+{
+    m_timer.stop();
+    ShowStatusPollActive(false);
+    if (m_progress->value() == m_progress->maximum())
+        m_progress->setValue(m_progress->minimum());
+}
+
+void fMain::NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info)
+{
+    if (m_updateGuard)
+        return;
+    m_updateGuard = true;
+    for (QWidget *page : pages()) {
+        auto *form = dynamic_cast<INvForm *>(page);
+        if (!form || !page->isVisible())
+            continue;
+        try {
+            form->OnNvUpdateOccurs(tag, value, info);
+        } catch (...) {
+            break; // a page that fails ends the forwarding of this update
+        }
+        ShowStatusPollActive(true);
+    }
+    m_updateGuard = false;
+}
+
+void fMain::NvMonitorError(int, const QString &)
+{
+    setStateIcon(3);
+    if (!m_timer.isActive()) {
+        startStatusTimer(kMonitorTimerMs);
+        SetStatusBarText(GetText(1270));
+    }
+}
+
+} // namespace mrv

@@ -1,0 +1,123 @@
+#include "globals.h"
+
+#include <QCoreApplication>
+
+namespace mrv {
+
+namespace {
+
+void quitApplication()
+{
+    QCoreApplication::exit(0);
+}
+
+ExtensionList systemRecords(const lns::System &system)
+{
+    ExtensionList records;
+    const lns::Extensions extensions = system.Extensions();
+    const int count = extensions.Count();
+    for (int i = 1; i <= count; ++i) {
+        try {
+            const lns::ExtensionRecord record = extensions.Item(i);
+            records.append(ExtensionTexts{record.Name(), record.Value1(), record.Value2(), record.Value3()});
+        } catch (const lns::Error &) {
+            // a record that cannot be read is left out
+        }
+    }
+    return records;
+}
+
+// The types of one network's first system; the network is opened and
+// closed again unless it was open already.
+void addTypesOfNetwork(lns::Network network, bool wasOpen, QList<ControllerTypeEntry> &types, int &loaded)
+{
+    try {
+        if (!wasOpen)
+            network.Open();
+        lns::System system = network.Systems().Item(1);
+        const bool systemWasOpen = system.IsOpen();
+        if (!systemWasOpen)
+            system.Open();
+        try {
+            AddControllerTypes(systemRecords(system), types, loaded);
+        } catch (const lns::Error &) {
+        }
+        if (!systemWasOpen)
+            system.Close();
+    } catch (const lns::Error &) {
+        // a network that cannot be read adds no type
+    }
+    if (!wasOpen) {
+        try {
+            network.Close();
+        } catch (const lns::Error &) {
+        }
+    }
+}
+
+std::optional<lns::Network> firstOpenNetwork(const lns::Networks &networks)
+{
+    for (int m = 1; m <= networks.Count(); ++m) {
+        lns::Network network = networks.Item(m);
+        if (network.IsOpen())
+            return network;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Globals &globals()
+{
+    static Globals state = [] {
+        Globals g;
+        g.endProgram = quitApplication;
+        return g;
+    }();
+    return state;
+}
+
+void resetGlobals()
+{
+    globals() = Globals{};
+    globals().endProgram = quitApplication;
+}
+
+void LoadControllerTypes()
+{
+    QList<ControllerTypeEntry> types{ControllerTypeEntry{}};
+    int loaded = 0;
+    lns::ObjectServer *server = globals().gObjectServer;
+    if (server) {
+        const bool serverWasOpen = server->IsOpen();
+        try {
+            if (!serverWasOpen)
+                server->Open();
+            const lns::Networks networks = server->Networks();
+            if (const auto open = firstOpenNetwork(networks)) {
+                addTypesOfNetwork(*open, true, types, loaded);
+            } else {
+                for (int m = 1; m <= networks.Count(); ++m)
+                    addTypesOfNetwork(networks.Item(m), false, types, loaded);
+            }
+        } catch (const lns::Error &) {
+        }
+        if (!serverWasOpen) {
+            try {
+                server->Close();
+            } catch (const lns::Error &) {
+            }
+        }
+    }
+    globals().gControllerTypes = types;
+}
+
+void BuildFeatureCatalogue()
+{
+    LoadControllerTypes();
+    const FeaturesPtr previous = globals().gFeatures;
+    globals().gFeatures = MakeFeatureCatalogue(globals().gControllerTypes, previous.get());
+    globals().gListedKey = QStringLiteral("-1");
+}
+
+} // namespace mrv

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "lns/lns.h"
+#include "mainwindow/controllertypes.h"
+#include "mainwindow/features.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace mrv {
+
+// The state the whole run shares: the connection to the network database, the
+// devices and objects the host handed over, the catalogue and the controller
+// types, and the flags that keep long operations apart. Tests reset it.
+struct Globals
+{
+    // Connection (opened through LNSPlugInAPI.networkName, closed by EndPlugIn).
+    lns::ObjectServer *gObjectServer = nullptr;
+    bool gServerOpen = false;
+    lns::Network gNetwork;
+    lns::System gSystem;
+    QString gNetworkName;
+    bool gNetworkOpen = false;
+
+    // What the host's commands resolved to.
+    QList<lns::AppDevice> gDevices;             // replaced by every device command
+    QList<lns::LonMarkObject> gLonMarkObjects;  // only grows
+
+    FeaturesPtr gFeatures;
+    QList<ControllerTypeEntry> gControllerTypes{ControllerTypeEntry{}};
+
+    bool gRegistering = false;    // a registration runs
+    bool gMatrixViewOpen = false; // the transition matrix view is open
+    qint32 gDestWindowHeight = 3510;
+    QString gListedKey = QStringLiteral("-1"); // the object the target list was filled for
+
+    // Ends the program; tests replace it to watch the end instead.
+    std::function<void()> endProgram;
+};
+
+Globals &globals();
+// A fresh state, as at the start of a run.
+void resetGlobals();
+
+// Refills gControllerTypes from the description records of the database's
+// networks (only the first open network when one is open). Never fails.
+void LoadControllerTypes();
+
+// LoadControllerTypes, then a new gFeatures. The new catalogue keeps the
+// permission of every row whose key the catalogue it replaces has.
+void BuildFeatureCatalogue();
+
+} // namespace mrv

@@ -1,0 +1,362 @@
+#include "mainwindow/fmain.h"
+
+#include "datapoints/invform.h"
+#include "host/textservice.h"
+#include "mainwindow/globals.h"
+#include "mainwindow/treewindow.h"
+#include "platform/settings.h"
+#include "testsupport.h"
+
+#include <QProgressBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace mrv;
+
+namespace {
+
+// Records what the main window asks of its tree window.
+class RecordingTree final : public TreeWindow
+{
+public:
+    QWidget *widget() override { return &m_widget; }
+    void ClearTree() override { calls.append("clear"); }
+    void UpdateTree() override { calls.append("update"); }
+    void SaveColumnWidths() override { calls.append("save"); }
+    QStringList calls;
+
+private:
+    QWidget m_widget;
+};
+
+// A page that answers the unload question from a script and records updates.
+class ScriptedPage final : public QWidget, public INvForm
+{
+public:
+    explicit ScriptedPage(const QString &name) { setObjectName(name); }
+    void OnNvUpdateOccurs(qint32 tag, const QString &value, const lns::MonitorInfo &) override
+    {
+        updates.append(QStringLiteral("%1=%2").arg(tag).arg(value));
+    }
+    QString GetDisplayedValueAsHex(int, int) override { return {}; }
+    void DisplayValue(const QString &, int, int) override {}
+    void DisplayStatusText(const QString &) override {}
+    void SetStatusProgressRange(int, int) override {}
+    void DisplayStatusProgress(int) override {}
+    void ShowStatusError(bool) override {}
+    bool CustomQueryUnload(int buttons) override
+    {
+        asked.append(buttons);
+        return answer;
+    }
+    DisplayedCpItems *GetDisplayedCpItems() override { return nullptr; }
+    void SyncDbToCurrentView() override {}
+
+    bool answer = true;
+    QList<int> asked;
+    QStringList updates;
+};
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        globals().endProgram = [this] { ++ended; };
+        QStringList texts(1400);
+        texts[903] = "Ready";
+        texts[1228] = "Loading object %1 . . .";
+        texts[1229] = "Loading device %1 . . .";
+        texts[1270] = "A monitored network variable update failed";
+        textService().gTexts = texts;
+        window = std::make_unique<fMain>();
+        auto recording = std::make_unique<RecordingTree>();
+        tree = recording.get();
+        window->setTreeWindow(std::move(recording));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        resetGlobals();
+    }
+
+    // The demo network with a second device, open as the host leaves it.
+    void openDemoNetwork()
+    {
+        lns::ObjectServer &server = window->LcaOS();
+        lns::ensureDemoNetwork(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+        server.Open();
+        network = server.Networks().Item(lns::kDemoNetworkName);
+        network.Open();
+        system = network.Systems().Item(1);
+        system.Open();
+        lns::Subsystem subsystem = system.Subsystems().Item(1);
+        first = subsystem.AppDevices().Item(1);
+        second = subsystem.AppDevices().Add("Hall", first.deviceTemplate());
+        first.setName("Office");
+    }
+    QList<lns::LonMarkObject> objects(const lns::AppDevice &device, QList<int> positions)
+    {
+        QList<lns::LonMarkObject> list;
+        for (int p : positions)
+            list.append(device.Interface().lonmarkObjects().Item(p));
+        return list;
+    }
+
+    testsupport::TempDataDir dataDir;
+    testsupport::ScriptedSeams seams;
+    std::unique_ptr<fMain> window;
+    RecordingTree *tree = nullptr;
+    int ended = 0;
+    lns::Network network;
+    lns::System system;
+    lns::AppDevice first;
+    lns::AppDevice second;
+};
+
+TEST_F(MainWindowTest, CaptionWithNothingListed)
+{
+    EXPECT_EQ(window->caption(), "MRV - Controller []");
+}
+
+TEST_F(MainWindowTest, ADeviceCommandReplacesTheListAndRebuildsTheTree)
+{
+    openDemoNetwork();
+    window->ProcessDeviceCommand({first, second}, CommandTableEntry{});
+    EXPECT_EQ(window->statusText(), "Ready");
+    EXPECT_EQ(tree->calls, (QStringList{"clear", "update"}));
+    window->Activate();
+    EXPECT_EQ(window->windowTitle(), "MRV - Controller [Office, Hall]");
+    window->ProcessDeviceCommand({second}, CommandTableEntry{});
+    EXPECT_EQ(window->caption(), "MRV - Controller [Hall]");
+}
+
+TEST_F(MainWindowTest, AnObjectCommandAddsOnlyNewObjects)
+{
+    openDemoNetwork();
+    window->ProcessLonMarkObjectCommand(objects(first, {1, 2}), CommandTableEntry{});
+    EXPECT_EQ(tree->calls, QStringList{"update"});
+    window->ProcessLonMarkObjectCommand(objects(first, {1, 2, 3}), CommandTableEntry{});
+    EXPECT_EQ(tree->calls, (QStringList{"update", "update"})) << "updated again, not emptied";
+    window->ProcessLonMarkObjectCommand(objects(first, {1, 2, 3}), CommandTableEntry{});
+    EXPECT_EQ(tree->calls.size(), 2) << "nothing new, tree left alone";
+    EXPECT_EQ(globals().gLonMarkObjects.size(), 3);
+
+    window->ProcessLonMarkObjectCommand(objects(second, {1}), CommandTableEntry{});
+    EXPECT_EQ(globals().gLonMarkObjects.size(), 4) << "the same name on another device is another object";
+}
+
+TEST_F(MainWindowTest, AFullProgressBarIsResetByTheStatusTimer)
+{
+    window->SetProgressbarRange(0, 5);
+    window->SetProgressbarValue(10000);
+    EXPECT_EQ(window->progressBar()->value(), 5);
+    EXPECT_TRUE(window->statusTimer().isActive());
+    EXPECT_EQ(window->statusTimer().interval(), 1000);
+    window->Timer1_Timer();
+    EXPECT_EQ(window->progressBar()->value(), 0);
+    EXPECT_EQ(window->stateIconNumber(), 2);
+    EXPECT_FALSE(window->statusTimer().isActive());
+
+    window->SetProgressbarValue(-3);
+    EXPECT_EQ(window->progressBar()->value(), 0) << "below the minimum shows the minimum";
+}
+
+TEST_F(MainWindowTest, ProgressLetsEventsThroughEveryTwentiethValueOnLongBars)
+{
+    window->SetProgressbarRange(0, 100);
+    seams.pump.calls = 0;
+    for (int v = 0; v <= 100; ++v)
+        window->SetProgressbarValue(v);
+    EXPECT_EQ(seams.pump.calls, 6);
+    window->SetProgressbarRange(0, 10);
+    seams.pump.calls = 0;
+    for (int v = 0; v <= 10; ++v)
+        window->SetProgressbarValue(v);
+    EXPECT_EQ(seams.pump.calls, 11);
+}
+
+TEST_F(MainWindowTest, AnErrorMarkKeepsAFullBarFull)
+{
+    window->SetProgressbarRange(0, 5);
+    window->SetProgressbarValue(5);
+    window->ShowStatusError(true);
+    EXPECT_FALSE(window->statusTimer().isActive());
+    EXPECT_EQ(window->stateIconNumber(), 3);
+    EXPECT_EQ(window->progressBar()->value(), 5);
+}
+
+TEST_F(MainWindowTest, MonitorUpdatesReachVisiblePagesUnlessGuarded)
+{
+    auto *visible = new ScriptedPage("formA");
+    auto *hidden = new ScriptedPage("formB");
+    window->addPage(visible);
+    window->addPage(hidden);
+    window->show();
+    hidden->hide();
+    window->NvMonitorUpdate(7, "1\t2", lns::MonitorInfo{7, 1});
+    EXPECT_EQ(visible->updates, QStringList{"7=1\t2"});
+    EXPECT_TRUE(hidden->updates.isEmpty());
+    EXPECT_EQ(window->stateIconNumber(), 1);
+    EXPECT_EQ(window->statusTimer().interval(), 500);
+
+    window->setUpdateGuard(true);
+    window->NvMonitorUpdate(8, "3", lns::MonitorInfo{8, 1});
+    EXPECT_EQ(visible->updates.size(), 1) << "dropped while guarded";
+}
+
+TEST_F(MainWindowTest, AMonitorErrorWritesItsTextOnlyWhenTheTimerIsStopped)
+{
+    window->NvMonitorError(1, "x");
+    EXPECT_EQ(window->stateIconNumber(), 3);
+    EXPECT_EQ(window->statusText(), "A monitored network variable update failed");
+
+    window->SetStatusBarText("other");
+    window->SetProgressbarRange(0, 1);
+    window->SetProgressbarValue(1); // the timer runs
+    window->NvMonitorError(1, "x");
+    EXPECT_EQ(window->statusText(), "other");
+    window->Timer1_Timer();
+    EXPECT_EQ(window->stateIconNumber(), 2);
+}
+
+TEST_F(MainWindowTest, ATextInPanelTwoHidesTheProgressBarUntilTheNextActivation)
+{
+    window->show();
+    window->Activate();
+    EXPECT_TRUE(window->progressBar()->isVisible());
+    window->SetStatusBarText("two", 2);
+    EXPECT_FALSE(window->progressBar()->isVisible());
+    window->Activate();
+    EXPECT_TRUE(window->progressBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingAsksTheVisiblePageAndCancelKeepsEverything)
+{
+    auto *page = new ScriptedPage("formPage");
+    window->addPage(page);
+    window->show();
+    page->answer = false;
+    window->close();
+    EXPECT_EQ(page->asked, QList<int>{3});
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(tree->calls, QStringList{"save"});
+
+    page->answer = true;
+    window->close();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(window->pages().isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingDuringARegistrationAsksNothing)
+{
+    auto *page = new ScriptedPage("formPage");
+    window->addPage(page);
+    window->show();
+    globals().gRegistering = true;
+    window->close();
+    EXPECT_TRUE(page->asked.isEmpty());
+    EXPECT_TRUE(tree->calls.isEmpty());
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowTest, EndPlugInClosesWhatIsOpen)
+{
+    openDemoNetwork();
+    globals().gNetwork = network;
+    globals().gSystem = system;
+    globals().gServerOpen = globals().gNetworkOpen = true;
+    window->EndPlugIn();
+    EXPECT_FALSE(window->LcaOS().IsOpen());
+    EXPECT_FALSE(globals().gServerOpen);
+    EXPECT_FALSE(globals().gNetworkOpen);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowTest, InitFormsUnloadsOnlyPages)
+{
+    window->addPage(new ScriptedPage("formOne"));
+    window->addPage(new ScriptedPage("fControllerMatrixView"));
+    window->InitForms();
+    ASSERT_EQ(window->pages().size(), 1);
+    EXPECT_EQ(window->pages().first()->objectName(), "fControllerMatrixView");
+}
+
+TEST_F(MainWindowTest, TheErrorMessageOptionFollowsItsSetting)
+{
+    platform::setSettingValue("Optionen", "MsgIfCommFailure", "0");
+    window->Activate();
+    EXPECT_FALSE(window->showErrorMessageAction()->isChecked());
+    window->showErrorMessageAction()->trigger();
+    EXPECT_TRUE(window->showErrorMessageAction()->isChecked());
+    EXPECT_EQ(platform::settingValue("Optionen", "MsgIfCommFailure"), "1");
+}
+
+TEST_F(MainWindowTest, ChoosingALanguageWritesItsNumberForTheNextStart)
+{
+    textService().gLanguages = {{"English", 0}, {"Deutsch", 1}, {"Other", 7}};
+    textService().gLanguage = 0;
+
+    window = std::make_unique<fMain>();
+    const QList<QAction *> entries = window->languageActions();
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[2]->isVisible());
+    EXPECT_FALSE(entries[3]->isVisible());
+    entries[2]->trigger();
+    EXPECT_EQ(platform::settingValue("Optionen", "Language"), "7");
+    EXPECT_TRUE(entries[2]->isChecked());
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_EQ(seams.prompts.boxes.size(), 1);
+}
+
+TEST_F(MainWindowTest, ControllerTypesComeFromTheDatabaseAndLeaveItAsItWas)
+{
+    openDemoNetwork();
+    auto addType = [](lns::System sys, const QString &record, const QString &name) {
+        lns::ExtensionRecord r = sys.Extensions().Add(record);
+        r.setValue1("9FF3A1050A060400\\22003\\" + name + "\\1\\1.0\\");
+    };
+    addType(system, "TARVIN_Matrix_1", "Demo type");
+    lns::Network other = window->LcaOS().Networks().Add("Other");
+    other.Open();
+    lns::System otherSystem = other.Systems().Item(1);
+    otherSystem.Open();
+    addType(otherSystem, "TARVIN_Matrix_1", "Other type");
+    otherSystem.Close();
+    other.Close();
+
+    // The host's network is open: only its types count, and it stays open.
+    BuildFeatureCatalogue();
+    ASSERT_EQ(globals().gControllerTypes.size(), 1);
+    EXPECT_EQ(globals().gControllerTypes[0].TypeCaption, "Demo type Rev.1");
+    EXPECT_TRUE(network.IsOpen());
+    EXPECT_EQ(globals().gFeatures->Count(), 50);
+
+    // Nothing open: every network is read in turn, and everything is closed again.
+    window->LcaOS().Close();
+    BuildFeatureCatalogue();
+    ASSERT_EQ(globals().gControllerTypes.size(), 2);
+    EXPECT_EQ(globals().gControllerTypes[1].TypeCaption, "Other type Rev.1");
+    EXPECT_FALSE(window->LcaOS().IsOpen());
+}
+
+TEST_F(MainWindowTest, NoNetworksLeaveOneEmptyControllerType)
+{
+    BuildFeatureCatalogue();
+    ASSERT_EQ(globals().gControllerTypes.size(), 1);
+    EXPECT_TRUE(globals().gControllerTypes[0].ProfileKey.isEmpty());
+    EXPECT_EQ(globals().gFeatures->Count(), 45);
+    EXPECT_FALSE(window->LcaOS().IsOpen());
+}
+
+TEST(MainWindowLayout, KeepsItsFixedSize)
+{
+    fMain window;
+    window.resize(200, 200);
+    EXPECT_EQ(window.size(), QSize(774, 533));
+}
+
+} // namespace
