@@ -4,7 +4,8 @@
 #include "datapoints/twips.h"
 #include "host/textservice.h"
 #include "mainwindow/aboutbox.h"
-#include "mainwindow/devicelist.h"
+#include "mainwindow/forminfo.h"
+#include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treepictures.h"
 #include "platform/seams.h"
@@ -50,7 +51,6 @@ fMain::fMain(QWidget *parent)
     new QHBoxLayout(m_pageArea);
     m_pageArea->layout()->setContentsMargins(0, 0, 0, 0);
     setCentralWidget(central);
-    setTreeWindow(std::make_unique<DeviceList>());
 
     buildMenus();
     buildStatusBar();
@@ -61,6 +61,8 @@ fMain::fMain(QWidget *parent)
     LocalizeMenus();
     loadSettings();
     keepFixedSize();
+    setTreeWindow(std::make_unique<ftree>(*this));
+    registerInfoPage();
     m_updateGuard = false;
 }
 
@@ -347,6 +349,11 @@ void fMain::InitForms()
 
 void fMain::MDIForm_KeyUp(int, int)
 {
+}
+
+void fMain::setImportConfigEnabled(bool enabled)
+{
+    m_importConfigEnabled = enabled;
 }
 
 void fMain::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "host/commandtable.h"
 #include "lns/lns.h"
+#include "mainwindow/pagedispatch.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -48,6 +49,8 @@ public:
     // Closes system, network and Object Server as far as open and ends the program.
     void EndPlugIn();
     void MDIForm_KeyUp(int keyCode, int shift);
+    // Opens the page of the current tree node with these rights.
+    void ShowPropertyChild(bool bWrite, bool bRead);
 
     // What an activation does: menu rights, caption, tree window, progress
     // bar, status text, error-message option.
@@ -68,6 +71,9 @@ public:
     // Pages: one instance each, kept in load order, shown beside the tree window.
     void addPage(QWidget *page);
     QList<QWidget *> pages() const;
+    // The loaded page of that name, loaded now when it is not.
+    template <class Page>
+    Page &loadPage(const QString &name);
     QWidget *pageArea() const { return m_pageArea; }
     TreeWindow &treeWindow() { return *m_tree; }
     void setTreeWindow(std::unique_ptr<TreeWindow> tree);
@@ -80,6 +86,10 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
     const QTimer &statusTimer() const { return m_timer; }
     QMenu *editMenu() const { return m_menEdit; }
+    // The node selection allows the configuration import exactly while an
+    // object is current; the entry follows once the Edit commands exist.
+    void setImportConfigEnabled(bool enabled);
+    bool importConfigEnabled() const { return m_importConfigEnabled; }
     QAction *showErrorMessageAction() const { return m_menOptionsShowErrorMsg; }
     QList<QAction *> languageActions() const { return m_menLanguage; }
 
@@ -104,6 +114,7 @@ private:
     void setStateIcon(int number);
     void startStatusTimer(int milliseconds);
     bool isListed(const lns::LonMarkObject &object) const;
+    void openPage(const PageCall &call);
 
     lns::ObjectServer m_objectServer;
     std::unique_ptr<TreeWindow> m_tree;
@@ -111,6 +122,7 @@ private:
     QList<QPointer<QWidget>> m_pages;
     bool m_updateGuard = true;
     bool m_closing = false;
+    bool m_importConfigEnabled = false;
 
     QMenu *m_menEdit = nullptr;
     QAction *m_menClose = nullptr;
@@ -130,5 +142,20 @@ private:
     QTimer m_timer;
     int m_stateIcon = 2;
 };
+
+template <class Page>
+Page &fMain::loadPage(const QString &name)
+{
+    for (QWidget *page : pages()) {
+        if (page->objectName() != name)
+            continue;
+        if (auto *loaded = dynamic_cast<Page *>(page))
+            return *loaded;
+    }
+    auto *page = new Page(*this);
+    page->setObjectName(name);
+    addPage(page);
+    return *page;
+}
 
 } // namespace mrv

@@ -83,6 +83,16 @@ void resetGlobals()
     globals().endProgram = quitApplication;
 }
 
+CallListShape currentCallList()
+{
+    const Globals &g = globals();
+    if (!g.gDevices.isEmpty())
+        return {static_cast<int>(g.gDevices.size()), 7};
+    if (!g.gLonMarkObjects.isEmpty())
+        return {static_cast<int>(g.gLonMarkObjects.size()), 28};
+    return {};
+}
+
 void LoadControllerTypes()
 {
     QList<ControllerTypeEntry> types{ControllerTypeEntry{}};

@@ -8,8 +8,17 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace mrv {
+
+// The host's call list as the tree reads it: how many entries it holds and
+// the object class of the first one (7 devices, 28 LonMark objects).
+struct CallListShape
+{
+    int count = 0;
+    qint32 firstClassId = 0;
+};
 
 // The state the whole run shares: the connection to the network database, the
 // devices and objects the host handed over, the catalogue and the controller
@@ -36,11 +45,22 @@ struct Globals
     qint32 gDestWindowHeight = 3510;
     QString gListedKey = QStringLiteral("-1"); // the object the target list was filled for
 
+    // The node selection: the key of the selected tree node (none before the
+    // first selection and after a press that hit no node), the LonMark object
+    // it stands for, and the objects of the target list's rows in row order.
+    std::optional<QString> gCurrentNode;
+    lns::LonMarkObject gCurrentObject;
+    QList<lns::LonMarkObject> gListedObjects;
+
     // Ends the program; tests replace it to watch the end instead.
     std::function<void()> endProgram;
 };
 
 Globals &globals();
+// The call list's shape as the lists the main window holds mirror it, entry
+// for entry: the device list (class 7) once a device command came, else the
+// host objects (class 28).
+CallListShape currentCallList();
 // A fresh state, as at the start of a run.
 void resetGlobals();
 

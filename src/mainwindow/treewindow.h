@@ -1,10 +1,15 @@
 #pragma once
 
+#include "lns/lns.h"
+
+#include <QList>
+
+class QTreeWidget;
 class QWidget;
 
 namespace mrv {
 
-// What the main window needs of the tree window beside its pages.
+// What the main window and the pages need of the tree window beside the pages.
 class TreeWindow
 {
 public:
@@ -13,6 +18,15 @@ public:
     virtual void ClearTree() = 0;
     virtual void UpdateTree() = 0;
     virtual void SaveColumnWidths() = 0;
+    // The target list; a page may add columns of its own, which the
+    // dispatcher removes before the next page opens. nullptr when there is none.
+    virtual QTreeWidget *lstDest() = 0;
+    // One entry per row of the target list: the row's object where it is
+    // ticked, an empty one where not. False when there is no row, or when a
+    // ticked row has no object.
+    virtual bool GetSelectedObjects(QList<lns::LonMarkObject> &objects) = 0;
+    // The same for devices: only rows that stand for devices give one.
+    virtual bool GetSelectedDevices(QList<lns::AppDevice> &devices) = 0;
 };
 
 } // namespace mrv

@@ -24,6 +24,9 @@ public:
     void ClearTree() override { calls.append("clear"); }
     void UpdateTree() override { calls.append("update"); }
     void SaveColumnWidths() override { calls.append("save"); }
+    QTreeWidget *lstDest() override { return nullptr; }
+    bool GetSelectedObjects(QList<lns::LonMarkObject> &) override { return false; }
+    bool GetSelectedDevices(QList<lns::AppDevice> &) override { return false; }
     QStringList calls;
 
 private:

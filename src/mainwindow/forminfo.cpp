@@ -1,0 +1,238 @@
+#include "forminfo.h"
+
+#include "datapoints/twips.h"
+#include "host/textservice.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/labelname.h"
+#include "mainwindow/objectstatus.h"
+#include "mainwindow/pagedispatch.h"
+#include "mainwindow/treepictures.h"
+#include "platform/seams.h"
+
+#include <QCheckBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <stdexcept>
+
+namespace mrv {
+
+namespace {
+
+// Design, in twips.
+constexpr int kLeft = 240;
+constexpr int kTop = 200;
+constexpr int kWidth = 7200;
+constexpr int kLabelHeight = 300;
+constexpr int kFrameTop = 800;
+constexpr int kFrameHeight = 600;
+constexpr int kFrameOffset = 70;
+constexpr int kCheckInset = 180;
+
+constexpr int kRequestEnable = 7;
+constexpr int kRequestDisable = 1;
+constexpr int kProgressDone = 1000;
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+class BusyLock
+{
+public:
+    BusyLock() { platform::busyCursor().setBusy(true); }
+    ~BusyLock() { platform::busyCursor().setBusy(false); }
+    BusyLock(const BusyLock &) = delete;
+    BusyLock &operator=(const BusyLock &) = delete;
+};
+
+QFrame *makeShape(QWidget *parent, int offset)
+{
+    auto *shape = new QFrame(parent);
+    shape->setFrameShape(QFrame::Box);
+    shape->setGeometry(twipsRect(kLeft + offset, kFrameTop + offset, kWidth, kFrameHeight));
+    shape->hide();
+    return shape;
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+formInfo::formInfo(fMain &main, QWidget *parent)
+    : QWidget(parent)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("formInfo"));
+    setWindowIcon(treePicture(3));
+    m_shape2 = makeShape(this, kFrameOffset);
+    m_shape1 = makeShape(this, 0);
+    m_lblAll = new QLabel(this);
+    m_lblAll->setObjectName(QStringLiteral("lblAll"));
+    QFont bold = m_lblAll->font();
+    bold.setBold(true);
+    m_lblAll->setFont(bold);
+    m_lblAll->setGeometry(twipsRect(kLeft, kTop, kWidth, kLabelHeight));
+    m_chkEnabled = new QCheckBox(this);
+    m_chkEnabled->setObjectName(QStringLiteral("chkEnabled"));
+    m_chkEnabled->setGeometry(twipsRect(kLeft + kCheckInset, kFrameTop + kCheckInset, kWidth - 2 * kCheckInset,
+                                        kFrameHeight - 2 * kCheckInset));
+    m_chkEnabled->hide();
+    connect(m_chkEnabled, &QCheckBox::clicked, this, &formInfo::chkEnabled_Click);
+}
+
+void formInfo::showPath(const lns::LonMarkObject &object)
+{
+    m_object = object;
+    SetLabelName(*m_lblAll, object, true, QString());
+    show();
+}
+
+void formInfo::ShowNode(const lns::LonMarkObject &oLonmarkObj)
+{
+    showPath(oLonmarkObj);
+}
+
+void formInfo::ShowSensor(const lns::LonMarkObject &oLonmarkObj)
+{
+    showPath(oLonmarkObj);
+}
+
+void formInfo::ShowController(const lns::LonMarkObject &oLonmarkObj)
+{
+    showPath(oLonmarkObj);
+}
+
+void formInfo::ShowActor(const lns::LonMarkObject &oLonmarkObj)
+{
+    showPath(oLonmarkObj);
+}
+
+void formInfo::ShowSensorEnabled(const lns::LonMarkObject &oLonmarkObj, bool bWriteEnabled, bool bReadEnabled)
+{
+    showEnableState(oLonmarkObj, bWriteEnabled, bReadEnabled);
+}
+
+void formInfo::ShowControllerEnabled(const lns::LonMarkObject &oLonmarkObj, bool bWriteEnabled, bool bReadEnabled)
+{
+    showEnableState(oLonmarkObj, bWriteEnabled, bReadEnabled);
+}
+
+void formInfo::ShowActorEnabled(const lns::LonMarkObject &oLonmarkObj, bool bWriteEnabled, bool bReadEnabled)
+{
+    showEnableState(oLonmarkObj, bWriteEnabled, bReadEnabled);
+}
+
+void formInfo::ShowDevice(const lns::LonMarkObject &oLonmarkObj)
+{
+    m_object = oLonmarkObj;
+    try {
+        m_lblAll->setText(oLonmarkObj.Parent().Parent().Parent().Name());
+    } catch (const lns::Error &) {
+    }
+    show();
+}
+
+void formInfo::showCheckBox(bool visible)
+{
+    m_chkEnabled->setVisible(visible);
+    m_shape1->setVisible(visible);
+    m_shape2->setVisible(visible);
+}
+
+// Any failure of the device or the Object Server leaves only the path shown
+// and the check box inert.
+void formInfo::showEnableState(const lns::LonMarkObject &object, bool bWriteEnabled, bool bReadEnabled)
+{
+    BusyLock lock;
+    showPath(object);
+    try {
+        const lns::LonMarkObject nodeObject = nodeObjectOf(object);
+        const int index = object.Index();
+        useObjectStatusFormats(nodeObject);
+        m_busy = true;
+        showCheckBox(false);
+        const QString path = QLatin1Char('"') + object.Parent().Parent().Parent().Name() + QLatin1Char('\\')
+            + object.Name() + QLatin1Char('"');
+        m_chkEnabled->setText(GetText(935) + QLatin1Char(' ') + path + QStringLiteral(" &") + GetText(936));
+        m_chkEnabled->setToolTip(GetText(935) + QLatin1Char(' ') + path + QLatin1Char(' ') + GetText(936));
+        m_chkEnabled->setCheckState(Qt::PartiallyChecked);
+        if (bReadEnabled) {
+            const bool enabled = readObjectEnabled(nodeObject, index);
+            m_chkEnabled->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
+            m_chkEnabled->setTristate(false);
+        }
+    } catch (const std::exception &) {
+        showCheckBox(false);
+        return;
+    }
+    showCheckBox(true);
+    m_busy = false;
+    if (!bWriteEnabled)
+        m_chkEnabled->setEnabled(false);
+    if (!bReadEnabled)
+        showCheckBox(false);
+}
+
+void formInfo::chkEnabled_Click()
+{
+    if (m_busy || m_object.isNull())
+        return;
+    BusyLock lock;
+    m_main.SetStatusBarText(GetText(932));
+    m_main.SetProgressbarRange(0, 2);
+    m_main.SetProgressbarValue(1);
+    m_busy = true;
+    try {
+        m_object.setObjectRequest(m_chkEnabled->checkState() == Qt::Checked ? kRequestEnable : kRequestDisable);
+    } catch (const lns::Error &) {
+        m_main.ShowStatusError(true);
+        m_main.SetStatusBarText(GetText(934));
+        return;
+    }
+    m_busy = false;
+    m_main.SetProgressbarValue(kProgressDone);
+    m_main.SetStatusBarText(GetText(933));
+}
+
+void formInfo::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_main.MDIForm_KeyUp(event->key(), shiftState(event->modifiers()));
+    m_busy = false;
+}
+
+void registerInfoPage()
+{
+    using Show = void (formInfo::*)(const lns::LonMarkObject &);
+    using ShowEnabled = void (formInfo::*)(const lns::LonMarkObject &, bool, bool);
+    static const QHash<QString, Show> shows = {
+        {QStringLiteral("ShowNode"), &formInfo::ShowNode},         {QStringLiteral("ShowSensor"), &formInfo::ShowSensor},
+        {QStringLiteral("ShowController"), &formInfo::ShowController}, {QStringLiteral("ShowActor"), &formInfo::ShowActor},
+        {QStringLiteral("ShowDevice"), &formInfo::ShowDevice},
+    };
+    static const QHash<QString, ShowEnabled> enabledShows = {
+        {QStringLiteral("ShowSensorEnabled"), &formInfo::ShowSensorEnabled},
+        {QStringLiteral("ShowControllerEnabled"), &formInfo::ShowControllerEnabled},
+        {QStringLiteral("ShowActorEnabled"), &formInfo::ShowActorEnabled},
+    };
+    pageRegistry().add(QStringLiteral("formInfo"), [](fMain &main, const PageCall &call) {
+        formInfo &page = main.loadPage<formInfo>(QStringLiteral("formInfo"));
+        if (const Show show = shows.value(call.operation))
+            (page.*show)(call.object);
+        else if (const ShowEnabled show = enabledShows.value(call.operation))
+            (page.*show)(call.object, call.bWrite, call.bRead);
+        else
+            throw std::invalid_argument("the information page has no operation " + call.operation.toStdString());
+    });
+}
+
+} // namespace mrv
