@@ -38,6 +38,7 @@ public:
     ComponentApps() = default;
     ComponentApps(detail::Ref ownerRef, QString ownerKind);
 
+    int ClassId() const { return 31; }
     ComponentApp Add(const QString &name, const QString &progId, int objectClassId);
     void Remove(int position);
     void Remove(const QString &name);

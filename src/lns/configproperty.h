@@ -9,8 +9,17 @@
 
 namespace lns {
 
-// A configuration property. The database keeps its value, and each device
-// its own copy beside it.
+// A configuration property of Dimension elements of ByteLength bytes. The
+// database keeps its value, and each device its own copy beside it.
+//
+// Value and ElementValue read the device's copy in the FormatType of this
+// Object Server: "RAW_HEX_PACKED" (the start; continuous upper-case hex) or
+// "RAW" (decimal bytes separated by TAB). setValue, SetElementValue and
+// WriteRawValues write to the device and then to the database;
+// SetRawValuesFromDevice sets the database copy only. Reads and writes fail
+// when the device does not answer; writes of a constant property (Flags
+// 0x04) are refused. A device template's property reads its database copy
+// and cannot be written.
 class ConfigProperty : public detail::Node
 {
 public:
@@ -23,6 +32,16 @@ public:
     int ByteLength() const;
     int Flags() const;
     int ClassId() const { return 26; }
+
+    QString FormatType() const;
+    void setFormatType(const QString &formatType);
+    QString Value() const;
+    void setValue(const QString &value);
+    QString ElementValue(int element) const;
+    void SetElementValue(int element, const QString &value);
+    // bytes holds count elements, count x ByteLength bytes.
+    void WriteRawValues(int firstElement, int count, const QByteArray &bytes);
+    void SetRawValuesFromDevice(int firstElement, int count, const QByteArray &bytes);
 
     // The database copy of every element as continuous upper-case hex.
     QString databaseValue() const;
@@ -40,6 +59,7 @@ public:
     ConfigProperties() = default;
     ConfigProperties(detail::Ref ref, qint64 interfaceId, int holderClass, int holderIndex);
 
+    int ClassId() const { return 27; }
     ConfigPropertyHolder Parent() const;
 
 private:

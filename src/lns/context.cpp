@@ -21,9 +21,8 @@ QString nextConnectionName()
 
 } // namespace
 
-Context::Context(ObjectServer *owner)
-    : server(owner)
-    , connectionName(nextConnectionName())
+Context::Context()
+    : connectionName(nextConnectionName())
     , clock([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -103,21 +102,34 @@ QVariant Context::scalar(const QString &sql, const QVariantList &args) const
 
 void Context::transaction(const std::function<void()> &work)
 {
-    QSqlDatabase db = database();
-    if (m_transactionDepth == 0 && !db.transaction())
-        throw Error(QStringLiteral("Network database error: %1").arg(db.lastError().text()));
+    // BEGIN IMMEDIATE takes the write lock at once (waiting for another
+    // process if need be), so a transaction that reads before it writes
+    // cannot deadlock with a second writer.
+    if (m_transactionDepth == 0)
+        run(QStringLiteral("BEGIN IMMEDIATE"));
     ++m_transactionDepth;
     try {
         work();
     } catch (...) {
-        if (--m_transactionDepth == 0)
-            db.rollback();
+        if (--m_transactionDepth == 0) {
+            try {
+                run(QStringLiteral("ROLLBACK"));
+            } catch (const Error &) {
+                // The first error is the one worth reporting.
+            }
+        }
         throw;
     }
-    if (--m_transactionDepth == 0 && !db.commit()) {
-        const QString reason = db.lastError().text();
-        db.rollback();
-        throw Error(QStringLiteral("Network database error: %1").arg(reason));
+    if (--m_transactionDepth == 0) {
+        try {
+            run(QStringLiteral("COMMIT"));
+        } catch (const Error &) {
+            try {
+                run(QStringLiteral("ROLLBACK"));
+            } catch (const Error &) {
+            }
+            throw;
+        }
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -10,10 +9,6 @@
 #include <QVariant>
 
 #include <functional>
-
-namespace lns {
-class ObjectServer;
-}
 
 namespace lns::detail {
 
@@ -34,9 +29,6 @@ struct DsOptions
     bool polled() const { return monitorTag != 0 && pollInterval > 0 && !pause && deviceId != 0; }
 };
 
-// One device operation that a test can make fail (see DeviceSimulation).
-enum class FailPoint { NvRead, NvWrite, CpRead, CpWrite, Reset, ObjectRequest };
-
 // The state one ObjectServer shares with every object it handed out: the
 // database connection, what is open, and the per-session settings that LNS
 // keeps in memory. Objects hold it by shared pointer, so they stay safe to
@@ -44,7 +36,7 @@ enum class FailPoint { NvRead, NvWrite, CpRead, CpWrite, Reset, ObjectRequest };
 class Context
 {
 public:
-    explicit Context(ObjectServer *server);
+    Context();
     ~Context();
     Context(const Context &) = delete;
     Context &operator=(const Context &) = delete;
@@ -65,7 +57,6 @@ public:
     void requireNetworkOpen(qint64 networkId) const;
     void requireSystemOpen(qint64 systemId) const;
 
-    ObjectServer *server = nullptr; // cleared when the server goes away
     QString connectionName;
 
     QSet<qint64> openNetworks;
@@ -80,7 +71,7 @@ public:
 
     QHash<qint64, DsOptions> dsOptions;        // by network variable id
     QHash<qint64, QString> cpFormatTypes;      // by configuration property id
-    QHash<qint64, QHash<int, int>> failPoints; // device id -> FailPoint -> remaining failures
+    QHash<qint64, QHash<int, int>> failPoints; // device id -> DeviceOperation -> failures left
     std::function<QDateTime()> clock;
     // Called after a network or system was opened or closed.
     std::function<void()> openStateChanged;

@@ -2,6 +2,7 @@
 
 #include "configproperty.h"
 #include "context.h"
+#include "devicesimulation.h"
 #include "error.h"
 #include "extensions.h"
 #include "interfacestore.h"
@@ -121,7 +122,13 @@ void AppDevice::Reset()
 {
     detail::Context &ctx = context();
     field("devices", "id");
+    detail::requireAnswer(ctx, m_ref.id, DeviceOperation::Reset);
     detail::resetDevice(ctx, m_ref.id);
+}
+
+DeviceSimulation AppDevice::simulation() const
+{
+    return DeviceSimulation(*this);
 }
 
 DeviceTemplate AppDevice::deviceTemplate() const

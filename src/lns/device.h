@@ -56,8 +56,12 @@ public:
     // The subsystems that hold the device; item 1 is the one it was added to.
     lns::Subsystems Subsystems() const;
     lns::AppDevices Parent() const;
-    // Restarts the device: inputs go back to their defaults.
+    // Restarts the device: inputs go back to their defaults. Throws when the
+    // device does not answer.
     void Reset();
+
+    // The simulated device behind this one.
+    DeviceSimulation simulation() const;
 
     // The template the device was made from.
     DeviceTemplate deviceTemplate() const;
@@ -74,6 +78,7 @@ public:
     AppDevices() = default;
     explicit AppDevices(detail::Ref ref);
 
+    int ClassId() const { return 8; }
     AppDevice Add(const QString &name, const DeviceTemplate &deviceTemplate);
     void Remove(const QString &name);
     lns::Subsystem Parent() const;

@@ -31,6 +31,7 @@ public:
     Extensions() = default;
     Extensions(detail::Ref ownerRef, QString ownerKind);
 
+    int ClassId() const { return 51; }
     // Adds an empty record at the end.
     ExtensionRecord Add(const QString &name);
     void Remove(const QString &name);

@@ -5,6 +5,7 @@
 #include "lns/configproperty.h"
 #include "lns/demonetwork.h"
 #include "lns/device.h"
+#include "lns/devicesimulation.h"
 #include "lns/error.h"
 #include "lns/extensions.h"
 #include "lns/interfacefile.h"
@@ -14,3 +15,4 @@
 #include "lns/objectserver.h"
 #include "lns/system.h"
 #include "lns/templates.h"
+#include "lns/valueformats.h"

@@ -4,6 +4,7 @@
 #include "configproperty.h"
 #include "context.h"
 #include "device.h"
+#include "devicesimulation.h"
 #include "error.h"
 #include "extensions.h"
 #include "networkvariable.h"
@@ -47,7 +48,11 @@ void LonMarkObject::setObjectRequest(int request)
     const qint64 deviceId = detail::deviceOfInterface(ctx, field("lonmark_objects", "interface_id").toLongLong());
     if (deviceId == 0)
         throw Error(QStringLiteral("The object \"%1\" belongs to a device template and takes no requests.").arg(Name()));
-    detail::sendObjectRequest(ctx, deviceId, Index(), request);
+    if (request < 0 || request > 255)
+        throw Error(QStringLiteral("%1 is not an object request.").arg(request));
+    const int index = Index();
+    detail::requireAnswer(ctx, deviceId, DeviceOperation::ObjectRequest);
+    detail::handleObjectRequest(ctx, deviceId, index, request);
 }
 
 int LonMarkObject::ObjectRequest() const

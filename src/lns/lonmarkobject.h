@@ -53,6 +53,7 @@ public:
     LonMarkObjects() = default;
     explicit LonMarkObjects(detail::Ref interfaceRef);
 
+    int ClassId() const { return 29; }
     lns::Interface Parent() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "context.h"
 #include "error.h"
+#include "nvaccess.h"
 #include "objectserver.h"
 #include "system.h"
 
@@ -50,8 +51,10 @@ void Network::Close()
 {
     detail::Context &ctx = context();
     QSqlQuery systems = ctx.run(QStringLiteral("SELECT id FROM systems WHERE network_id = ?"), {m_ref.id});
-    while (systems.next())
+    while (systems.next()) {
         ctx.openSystems.remove(systems.value(0).toLongLong());
+        detail::forgetSystemOptions(ctx, systems.value(0).toLongLong());
+    }
     ctx.openNetworks.remove(m_ref.id);
     notifyOpenStateChanged(ctx);
 }
@@ -74,7 +77,7 @@ PlainObjects Network::Channels() const
                          QStringLiteral("owner_kind = 'network' AND owner_id = ? AND kind = 'Channel'"),
                          {m_ref.id}, QStringLiteral("position, id"), QStringLiteral("channel"),
                          QStringLiteral("channels of the network")},
-                        QStringLiteral("network"), QStringLiteral("Channel"), 12);
+                        QStringLiteral("network"), QStringLiteral("Channel"), 12, 13);
 }
 
 PlainObjects Network::NetworkServiceDevices() const
@@ -87,7 +90,7 @@ PlainObjects Network::NetworkServiceDevices() const
                          QStringLiteral("owner_kind = 'network' AND owner_id = ? AND kind = 'NetworkServiceDevice'"),
                          {m_ref.id}, QStringLiteral("position, id"), QStringLiteral("network service device"),
                          QStringLiteral("network service devices of the network")},
-                        QStringLiteral("network"), QStringLiteral("NetworkServiceDevice"), 40);
+                        QStringLiteral("network"), QStringLiteral("NetworkServiceDevice"), 40, 41);
 }
 
 void Network::setFailsToOpen(bool fails)

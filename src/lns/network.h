@@ -43,6 +43,7 @@ public:
     Networks() = default;
     explicit Networks(detail::Ref ref);
 
+    int ClassId() const { return 2; }
     // Creates a closed network with one system of the same name.
     Network Add(const QString &name);
     // Removes a closed network with everything in it.
@@ -55,6 +56,8 @@ class Systems : public detail::Collection<System>
 public:
     Systems() = default;
     explicit Systems(detail::Ref ref);
+
+    int ClassId() const { return 4; }
 };
 
 } // namespace lns

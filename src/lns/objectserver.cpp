@@ -4,6 +4,7 @@
 #include "context.h"
 #include "error.h"
 #include "network.h"
+#include "nvaccess.h"
 #include "system.h"
 
 #include <QCoreApplication>
@@ -26,9 +27,11 @@ detail::CollectionSpec networkInterfacesSpec()
 
 ObjectServer::ObjectServer(QObject *parent)
     : QObject(parent)
-    , m_ctx(std::make_shared<detail::Context>(this))
+    , m_ctx(std::make_shared<detail::Context>())
 {
     qRegisterMetaType<lns::MonitorInfo>();
+    m_pollTimer.setParent(this);
+    m_pollTimer.setObjectName(QStringLiteral("pollTimer"));
     m_pollTimer.setInterval(100);
     connect(&m_pollTimer, &QTimer::timeout, this, &ObjectServer::pollTick);
     m_ctx->openStateChanged = [this] { updatePollTimer(); };
@@ -37,7 +40,6 @@ ObjectServer::ObjectServer(QObject *parent)
 ObjectServer::~ObjectServer()
 {
     m_ctx->openStateChanged = nullptr;
-    m_ctx->server = nullptr;
     m_ctx->closeDatabase();
 }
 
@@ -119,7 +121,7 @@ PlainObjects ObjectServer::NetworkInterfaces() const
 {
     m_ctx->requireServerOpen();
     return PlainObjects(detail::Ref{m_ctx, 0, 0, 0}, networkInterfacesSpec(), QStringLiteral("server"),
-                        QStringLiteral("NetworkInterface"), 14);
+                        QStringLiteral("NetworkInterface"), 14, 15);
 }
 
 Networks ObjectServer::Networks() const
@@ -162,6 +164,27 @@ void ObjectServer::updatePollTimer()
 
 void ObjectServer::pollTick()
 {
+    if (!m_ctx->isOpen())
+        return;
+    const QList<qint64> due = detail::takeDuePolls(*m_ctx);
+    for (const qint64 nvId : due) {
+        // A receiver may have closed the server or switched polling off.
+        if (!m_ctx->isOpen())
+            return;
+        const auto options = m_ctx->dsOptions.constFind(nvId);
+        if (options == m_ctx->dsOptions.cend() || !options->polled() || !m_ctx->openSystems.contains(options->systemId))
+            continue;
+        const int tag = options->monitorTag;
+        const MonitorInfo info{options->nvIndex, int(options->deviceId)};
+        QString value;
+        try {
+            value = detail::readNvText(*m_ctx, nvId);
+        } catch (const Error &error) {
+            Q_EMIT NvMonitorError(tag, error.message());
+            continue;
+        }
+        Q_EMIT NvMonitorUpdate(tag, value, info);
+    }
 }
 
 } // namespace lns

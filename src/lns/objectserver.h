@@ -39,7 +39,8 @@ struct MonitorInfo
 // NvMonitorUpdate(tag, value in the variable's DsFormatType, info) or, when
 // the device does not answer, NvMonitorError(tag, description). A timer in
 // the server's thread drives the ticks while a system is open; pollTick() is
-// the same tick for tests and can be called at any time.
+// the same tick for tests and can be called at any time. The timer is the
+// server's child "pollTimer".
 class ObjectServer : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "device.h"
 #include "error.h"
 #include "extensions.h"
+#include "nvaccess.h"
 #include "templates.h"
 
 namespace lns {
@@ -41,11 +42,13 @@ int PlainObject::ClassId() const
     return field("plain_objects", "class_id").toInt();
 }
 
-PlainObjects::PlainObjects(detail::Ref ref, detail::CollectionSpec spec, QString ownerKind, QString kind, int classId)
+PlainObjects::PlainObjects(detail::Ref ref, detail::CollectionSpec spec, QString ownerKind, QString kind, int classId,
+                           int collectionClassId)
     : Collection(std::move(ref), std::move(spec))
     , m_ownerKind(std::move(ownerKind))
     , m_kind(std::move(kind))
     , m_classId(classId)
+    , m_collectionClassId(collectionClassId)
 {
 }
 
@@ -88,7 +91,10 @@ void System::Open()
 {
     detail::Context &ctx = context();
     field("systems", "id"); // the system must still exist
+    if (ctx.openSystems.contains(m_ref.id))
+        return;
     ctx.openSystems.insert(m_ref.id);
+    detail::loadSavedPolling(ctx, m_ref.id);
     notifyOpenStateChanged(ctx);
 }
 
@@ -101,6 +107,7 @@ void System::Close()
 {
     detail::Context &ctx = context();
     ctx.openSystems.remove(m_ref.id);
+    detail::forgetSystemOptions(ctx, m_ref.id);
     notifyOpenStateChanged(ctx);
 }
 
@@ -171,7 +178,7 @@ PlainObjects System::Subnets() const
     return PlainObjects(systemScope(m_ref),
                         plainSpec(QStringLiteral("system"), m_ref.id, QStringLiteral("Subnet"), QStringLiteral("subnet"),
                                   QStringLiteral("subnets of the system")),
-                        QStringLiteral("system"), QStringLiteral("Subnet"), 16);
+                        QStringLiteral("system"), QStringLiteral("Subnet"), 16, 17);
 }
 
 PlainObjects System::Connections() const
@@ -180,7 +187,7 @@ PlainObjects System::Connections() const
     return PlainObjects(systemScope(m_ref),
                         plainSpec(QStringLiteral("system"), m_ref.id, QStringLiteral("Connection"),
                                   QStringLiteral("connection"), QStringLiteral("connections of the system")),
-                        QStringLiteral("system"), QStringLiteral("Connection"), 18);
+                        QStringLiteral("system"), QStringLiteral("Connection"), 18, 18);
 }
 
 TemplateLibrary System::TemplateLibrary() const
@@ -284,7 +291,7 @@ PlainObjects Subsystem::RouterDevices() const
     return PlainObjects(m_ref,
                         plainSpec(QStringLiteral("subsystem"), m_ref.id, QStringLiteral("Router"), QStringLiteral("router"),
                                   QStringLiteral("routers of the subsystem \"%1\"").arg(Name())),
-                        QStringLiteral("subsystem"), QStringLiteral("Router"), 9);
+                        QStringLiteral("subsystem"), QStringLiteral("Router"), 9, 10);
 }
 
 Subsystems Subsystem::Subsystems() const

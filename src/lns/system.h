@@ -29,8 +29,10 @@ class PlainObjects : public detail::Collection<PlainObject>
 {
 public:
     PlainObjects() = default;
-    PlainObjects(detail::Ref ref, detail::CollectionSpec spec, QString ownerKind, QString kind, int classId);
+    PlainObjects(detail::Ref ref, detail::CollectionSpec spec, QString ownerKind, QString kind, int classId,
+                 int collectionClassId);
 
+    int ClassId() const { return m_collectionClassId; }
     PlainObject Add(const QString &name);
     void Remove(const QString &name);
 
@@ -38,6 +40,7 @@ private:
     QString m_ownerKind;
     QString m_kind;
     int m_classId = 0;
+    int m_collectionClassId = 0;
 };
 
 // The system of a network. Open needs the network open; everything below
@@ -106,6 +109,7 @@ public:
     Subsystems() = default;
     Subsystems(detail::Ref ref, detail::CollectionSpec spec, qint64 parentId, bool canAdd);
 
+    int ClassId() const { return 6; }
     Subsystem Add(const QString &name);
     // Removes an empty subsystem.
     void Remove(const QString &name);

@@ -132,7 +132,7 @@ PlainObjects TemplateLibrary::plainTemplates(const QString &kind, int classId, c
                         {QStringLiteral("plain_objects"), QStringLiteral("owner_kind = 'system' AND owner_id = ? AND kind = ?"),
                          {m_ref.systemId, kind}, QStringLiteral("position, id"), noun,
                          QStringLiteral("%1s of the template library").arg(noun)},
-                        QStringLiteral("system"), kind, classId);
+                        QStringLiteral("system"), kind, classId, classId + 1);
 }
 
 PlainObjects TemplateLibrary::HardwareTemplates() const

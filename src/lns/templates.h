@@ -38,6 +38,7 @@ public:
     DeviceTemplates() = default;
     explicit DeviceTemplates(detail::Ref systemRef);
 
+    int ClassId() const { return 37; }
     // The first template with exactly this program ID.
     DeviceTemplate ItemByProgramId(const QString &programId) const;
     // Adds an empty template; the kind is kept for callers and not used.
