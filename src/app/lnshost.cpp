@@ -1,0 +1,359 @@
+#include "lnshost.h"
+
+#include "host/automationerror.h"
+#include "host/commandtable.h"
+#include "host/mainwindowadapter.h"
+#include "host/startup.h"
+#include "lns/lns.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/globals.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+#include <utility>
+
+namespace mrv::lnshost {
+
+namespace {
+
+QString demoDevicePath()
+{
+    return lns::kDemoSubsystemName + QLatin1Char('/') + lns::kDemoDeviceName;
+}
+
+const QString kDataDir = QStringLiteral("data-dir");
+const QString kNetwork = QStringLiteral("network");
+const QString kInterface = QStringLiteral("interface");
+const QString kRemote = QStringLiteral("remote");
+const QString kBatch = QStringLiteral("batch");
+const QString kAlias = QStringLiteral("alias");
+
+QString commandsText()
+{
+    return QStringLiteral(
+        "The LonWorks host tool stand-in: runs the MRV - Controller plug-in on a network database.\n"
+        "\n"
+        "Commands:\n"
+        "  demo                      build the demo network when it is missing and configure its device\n"
+        "  networks                  the networks of the database\n"
+        "  list --network N          subsystems, devices and LonMark objects of network N\n"
+        "  configure --network N PATH...\n"
+        "                            configure devices (\"Subsystem 1/MRV 1\") or LonMark objects\n"
+        "                            (\"Subsystem 1/MRV 1/BlindsSwitch[0]\") in the plug-in");
+}
+
+// The options each command takes beside --data-dir.
+const QHash<QString, QSet<QString>> &optionsByCommand()
+{
+    static const QHash<QString, QSet<QString>> options = {
+        {QStringLiteral("demo"), {kRemote, kInterface}},
+        {QStringLiteral("networks"), {}},
+        {QStringLiteral("list"), {kNetwork}},
+        {QStringLiteral("configure"), {kNetwork, kBatch, kAlias, kRemote, kInterface}},
+    };
+    return options;
+}
+
+Request::Command commandNamed(const QString &name)
+{
+    if (name == QLatin1String("networks"))
+        return Request::Command::Networks;
+    if (name == QLatin1String("list"))
+        return Request::Command::List;
+    if (name == QLatin1String("configure"))
+        return Request::Command::Configure;
+    return Request::Command::Demo;
+}
+
+ParsedArguments refuse(const QString &message)
+{
+    return ParsedArguments{std::nullopt, message, true};
+}
+
+lns::System openSystem(lns::ObjectServer &server, const QString &network)
+{
+    if (!server.IsOpen())
+        server.Open();
+    lns::Network opened = server.Networks().Item(network);
+    opened.Open();
+    lns::System system = opened.Systems().Item(1);
+    system.Open();
+    return system;
+}
+
+void describeSubsystem(const lns::Subsystem &subsystem, QStringList &lines)
+{
+    const QString path = subsystem.Path();
+    lines.append(QStringLiteral("subsystem  %1").arg(path));
+    const lns::AppDevices devices = subsystem.AppDevices();
+    for (int d = 1; d <= devices.Count(); ++d) {
+        const lns::AppDevice device = devices.Item(d);
+        const QString devicePath = path + QLatin1Char('/') + device.Name();
+        lines.append(QStringLiteral("device     %1").arg(devicePath));
+        const lns::LonMarkObjects objects = device.Interface().lonmarkObjects();
+        for (int o = 1; o <= objects.Count(); ++o) {
+            const lns::LonMarkObject object = objects.Item(o);
+            lines.append(QStringLiteral("object     %1/%2  profile %3  Index %4")
+                             .arg(devicePath, object.Name())
+                             .arg(object.ProfileNumber())
+                             .arg(object.Index()));
+        }
+    }
+    const lns::Subsystems below = subsystem.Subsystems();
+    for (int s = 1; s <= below.Count(); ++s)
+        describeSubsystem(below.Item(s), lines);
+}
+
+// The plug-in's window, loaded by its first object and owned here.
+class WindowHolder
+{
+public:
+    WindowHolder()
+    {
+        plugInContext().loadMainWindow = [this] {
+            if (!m_window) {
+                m_window = std::make_unique<fMain>();
+                m_adapter = std::make_unique<MainWindowAdapter>(*m_window);
+            }
+            return m_adapter.get();
+        };
+    }
+    ~WindowHolder() { plugInContext().loadMainWindow = nullptr; }
+
+private:
+    std::unique_ptr<fMain> m_window;
+    std::unique_ptr<MainWindowAdapter> m_adapter;
+};
+
+// Notes the end of the plug-in's run, which can come before the event loop runs.
+class EndOfProgram
+{
+public:
+    explicit EndOfProgram(std::function<void()> end)
+        : m_previous(std::exchange(globals().endProgram, std::move(end)))
+    {
+    }
+    ~EndOfProgram() { globals().endProgram = m_previous; }
+
+private:
+    std::function<void()> m_previous;
+};
+
+int runSession(const Request &request, const QList<HostCommand> &commands, QTextStream &out)
+{
+    Main(QString(), true);
+    WindowHolder window;
+    bool ended = false;
+    const EndOfProgram endOfProgram([&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    });
+    HostSession session;
+    out << session.identity() << Qt::endl;
+    session.connect(request.network, request.remote, request.interfaceName);
+    session.sendAliases(request.aliases);
+    session.sendCommands(commands, request.batch);
+    if (ended)
+        return 0;
+    session.show();
+    QCoreApplication::exec();
+    return 0;
+}
+
+} // namespace
+
+ParsedArguments parseArguments(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(commandsText());
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    parser.addOption(help);
+    parser.addOption({kDataDir, QStringLiteral("Keep the network database and settings in DIR."),
+                      QStringLiteral("DIR")});
+    parser.addOption({kNetwork, QStringLiteral("The network to open."), QStringLiteral("N")});
+    parser.addOption({kRemote, QStringLiteral("Connect to the Object Server remotely.")});
+    parser.addOption({kInterface, QStringLiteral("The network interface to connect through."),
+                      QStringLiteral("NAME")});
+    parser.addOption({kBatch, QStringLiteral("Gather the commands and have them processed in one run.")});
+    parser.addOption({kAlias, QStringLiteral("Show ALIAS behind the object of PATH (network/subsystem/device...)."),
+                      QStringLiteral("PATH=ALIAS")});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("demo, networks, list or configure"));
+
+    const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("lns-host"));
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText() + QLatin1Char('\n') + usage);
+    if (parser.isSet(help))
+        return ParsedArguments{std::nullopt, usage, false};
+
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return refuse(QStringLiteral("No command given.\n") + usage);
+    const QString command = positional.takeFirst();
+    if (!optionsByCommand().contains(command))
+        return refuse(QStringLiteral("Unknown command \"%1\".\n").arg(command) + usage);
+    const QSet<QString> allowed = optionsByCommand().value(command);
+    for (const QString &option : {kNetwork, kRemote, kInterface, kBatch, kAlias}) {
+        if (parser.isSet(option) && !allowed.contains(option))
+            return refuse(QStringLiteral("\"%1\" does not take --%2.").arg(command, option));
+    }
+
+    Request request;
+    request.command = commandNamed(command);
+    if (parser.isSet(kDataDir))
+        request.dataDir = QDir(parser.value(kDataDir)).absolutePath();
+    request.network = parser.value(kNetwork);
+    request.interfaceName = parser.value(kInterface);
+    request.remote = parser.isSet(kRemote);
+    request.batch = parser.isSet(kBatch);
+    if (allowed.contains(kNetwork) && request.network.isEmpty())
+        return refuse(QStringLiteral("\"%1\" needs --network N.").arg(command));
+    for (const QString &alias : parser.values(kAlias)) {
+        const qsizetype at = alias.indexOf(QLatin1Char('='));
+        if (at <= 0)
+            return refuse(QStringLiteral("An alias is given as PATH=ALIAS, not \"%1\".").arg(alias));
+        request.aliases.append(AliasEntry{alias.left(at), alias.mid(at + 1)});
+    }
+    if (request.command == Request::Command::Configure) {
+        if (positional.isEmpty())
+            return refuse(QStringLiteral("\"configure\" needs at least one device or object path."));
+        request.paths = positional;
+    } else if (!positional.isEmpty()) {
+        return refuse(QStringLiteral("\"%1\" takes no further arguments.").arg(command));
+    }
+    return ParsedArguments{request, QString(), false};
+}
+
+QStringList networkNames(lns::ObjectServer &server)
+{
+    if (!server.IsOpen())
+        server.Open();
+    QStringList names;
+    const lns::Networks networks = server.Networks();
+    for (int i = 1; i <= networks.Count(); ++i)
+        names.append(networks.Item(i).Name());
+    return names;
+}
+
+QStringList describeNetwork(lns::ObjectServer &server, const QString &network)
+{
+    const lns::System system = openSystem(server, network);
+    QStringList lines;
+    const lns::Subsystems subsystems = system.Subsystems();
+    for (int s = 1; s <= subsystems.Count(); ++s)
+        describeSubsystem(subsystems.Item(s), lines);
+    return lines;
+}
+
+qint16 classOfPath(lns::ObjectServer &server, const QString &network, const QString &path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 3)
+        return kClassAppDevice;
+    try {
+        const lns::System system = openSystem(server, network);
+        const lns::AppDevice device =
+            system.Subsystems().Item(parts[parts.size() - 3]).AppDevices().Item(parts[parts.size() - 2]);
+        device.Interface().lonmarkObjects().Item(parts.last());
+        return kClassLonMarkObject;
+    } catch (const lns::Error &) {
+        return kClassAppDevice;
+    }
+}
+
+HostSession::HostSession()
+    : m_plugIn(std::make_unique<LNSPlugInAPI>())
+{
+}
+
+HostSession::~HostSession() = default;
+
+QString HostSession::identity() const
+{
+    return QStringLiteral("Plug-in: %1, version %2 for LNS %3, %4 (manufacturer ID %5)")
+        .arg(m_plugIn->Name(), m_plugIn->Version(), m_plugIn->LcaVersion(), m_plugIn->ManufacturerName(),
+             m_plugIn->ManufacturerID());
+}
+
+void HostSession::connect(const QString &network, bool remote, const QString &interfaceName)
+{
+    m_plugIn->setRemote(remote);
+    m_plugIn->setNetworkInterfaceName(interfaceName);
+    m_plugIn->setNetworkName(network);
+}
+
+void HostSession::sendAliases(const QList<AliasEntry> &aliases)
+{
+    for (const AliasEntry &alias : aliases)
+        m_plugIn->SendAliasNames(alias.objectName, alias.aliasName);
+}
+
+void HostSession::sendCommands(const QList<HostCommand> &commands, bool batch)
+{
+    if (batch)
+        m_plugIn->setBatch(1);
+    for (const HostCommand &command : commands)
+        m_plugIn->SendCommand(command.commandId, command.objectClassId, command.objectName);
+    if (batch)
+        m_plugIn->setBatch(0);
+}
+
+void HostSession::show()
+{
+    m_plugIn->setVisible(true);
+}
+
+int run(const Request &request, QTextStream &out, QTextStream &err)
+{
+    if (!request.dataDir.isEmpty())
+        qputenv("MRV_DATA_DIR", QFile::encodeName(request.dataDir));
+    try {
+        switch (request.command) {
+        case Request::Command::Networks: {
+            lns::ObjectServer server;
+            for (const QString &name : networkNames(server))
+                out << name << Qt::endl;
+            return 0;
+        }
+        case Request::Command::List: {
+            lns::ObjectServer server;
+            for (const QString &line : describeNetwork(server, request.network))
+                out << line << Qt::endl;
+            return 0;
+        }
+        case Request::Command::Demo: {
+            {
+                lns::ObjectServer server;
+                lns::ensureDemoNetwork(server);
+            }
+            Request demo = request;
+            demo.network = lns::kDemoNetworkName;
+            demo.batch = true;
+            return runSession(demo, {{kCommandConfigure, kClassAppDevice, demoDevicePath()}}, out);
+        }
+        case Request::Command::Configure: {
+            QList<HostCommand> commands;
+            {
+                lns::ObjectServer server;
+                for (const QString &path : request.paths)
+                    commands.append({kCommandConfigure, classOfPath(server, request.network, path), path});
+            }
+            return runSession(request, commands, out);
+        }
+        }
+    } catch (const AutomationError &error) {
+        err << QStringLiteral("lns-host: the plug-in reported error %1: %2").arg(error.number()).arg(error.description())
+            << Qt::endl;
+    } catch (const lns::Error &error) {
+        err << QStringLiteral("lns-host: %1").arg(error.message()) << Qt::endl;
+    }
+    return 1;
+}
+
+} // namespace mrv::lnshost

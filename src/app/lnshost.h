@@ -1,0 +1,87 @@
+#pragma once
+
+#include "datapoints/aliasnames.h"
+#include "host/lnspluginapi.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+#include <optional>
+
+namespace lns {
+class ObjectServer;
+}
+
+namespace mrv::lnshost {
+
+// What the host was asked to do.
+struct Request
+{
+    enum class Command { Demo, Networks, List, Configure };
+    Command command = Command::Demo;
+    QString dataDir;
+    QString network;
+    QString interfaceName;
+    bool remote = false;
+    bool batch = false;
+    QList<AliasEntry> aliases;
+    QStringList paths;
+};
+
+struct ParsedArguments
+{
+    std::optional<Request> request; // none when the arguments are refused or help was asked for
+    QString message;                // the refusal, or the help text
+    bool isError = true;
+};
+
+// Reads the host's command line; arguments[0] is the program.
+ParsedArguments parseArguments(const QStringList &arguments);
+
+// The names of the database's networks.
+QStringList networkNames(lns::ObjectServer &server);
+// Subsystems, devices and their LonMark objects of the network's system, one
+// line each, with the paths that "configure" takes.
+QStringList describeNetwork(lns::ObjectServer &server, const QString &network);
+// 28 when the path ends in a LonMark object of a device (subsystem, device,
+// object), else 7.
+qint16 classOfPath(lns::ObjectServer &server, const QString &network, const QString &path);
+
+struct HostCommand
+{
+    qint32 commandId = 0;
+    qint16 objectClassId = 0;
+    QString objectName;
+};
+
+// The host's side of one session with the plug-in: it creates the plug-in's
+// object, connects it to a network, hands over aliases and commands and shows
+// the window. The object is released when the session ends.
+class HostSession
+{
+public:
+    HostSession();
+    ~HostSession();
+
+    // "Name, Version ... " as the plug-in reports them.
+    QString identity() const;
+    // Remote, then NetworkInterfaceName, then networkName.
+    void connect(const QString &network, bool remote, const QString &interfaceName);
+    void sendAliases(const QList<AliasEntry> &aliases);
+    // With batch the commands are gathered and processed by one batch put,
+    // which reports a failure of the run (AutomationError).
+    void sendCommands(const QList<HostCommand> &commands, bool batch);
+    void show();
+    LNSPlugInAPI &plugIn() { return *m_plugIn; }
+
+private:
+    std::unique_ptr<LNSPlugInAPI> m_plugIn;
+};
+
+// Carries out the request; a session runs until its window closes.
+int run(const Request &request, QTextStream &out, QTextStream &err);
+
+} // namespace mrv::lnshost

@@ -1,0 +1,35 @@
+// lns-host: the LonWorks host tool stand-in that runs the plug-in.
+#include "app/lnshost.h"
+#include "platform/ui/qtseams.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const mrv::lnshost::ParsedArguments parsed = mrv::lnshost::parseArguments(arguments);
+    if (!parsed.request) {
+        (parsed.isError ? err : out) << parsed.message << Qt::endl;
+        return parsed.isError ? 2 : 0;
+    }
+    // Only a session with the plug-in shows a window.
+    const bool withWindow = parsed.request->command == mrv::lnshost::Request::Command::Demo
+        || parsed.request->command == mrv::lnshost::Request::Command::Configure;
+    std::unique_ptr<QCoreApplication> app;
+    if (withWindow) {
+        app = std::make_unique<QApplication>(argc, argv);
+        platform::installQtSeams();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("lns-host"));
+    return mrv::lnshost::run(*parsed.request, out, err);
+}

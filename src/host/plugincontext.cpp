@@ -1,0 +1,17 @@
+#include "plugincontext.h"
+
+namespace mrv {
+
+PlugInContext &plugInContext()
+{
+    static PlugInContext context;
+    return context;
+}
+
+void resetPlugInContext()
+{
+    plugInContext() = PlugInContext{};
+    gAliasNames().clear();
+}
+
+} // namespace mrv

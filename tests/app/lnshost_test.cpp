@@ -1,0 +1,207 @@
+#include "app/lnshost.h"
+#include "host/plugincontext.h"
+#include "host/textservice.h"
+#include "lns/lns.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/globals.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace mrv;
+using namespace mrv::lnshost;
+using ::testing::HasSubstr;
+
+namespace {
+
+QStringList args(const QStringList &rest)
+{
+    return QStringList{"lns-host"} + rest;
+}
+
+TEST(LnsHostArguments, Accepted)
+{
+    const ParsedArguments demo = parseArguments(args({"demo", "--data-dir", "rel/dir", "--remote"}));
+    ASSERT_TRUE(demo.request);
+    EXPECT_EQ(demo.request->command, Request::Command::Demo);
+    EXPECT_TRUE(demo.request->remote);
+    EXPECT_TRUE(QDir::isAbsolutePath(demo.request->dataDir));
+    EXPECT_TRUE(demo.request->dataDir.endsWith("rel/dir"));
+
+    const ParsedArguments configure = parseArguments(args({"configure", "--network", "Demo", "--batch", "--alias",
+                                                           "Demo/Subsystem 1/MRV 1=Office=1", "--interface",
+                                                           "LPA-IP", "Subsystem 1/MRV 1",
+                                                           "Subsystem 1/MRV 1/BlindsSwitch[0]"}));
+    ASSERT_TRUE(configure.request) << configure.message.toStdString();
+    const Request &r = *configure.request;
+    EXPECT_EQ(r.command, Request::Command::Configure);
+    EXPECT_EQ(r.network, "Demo");
+    EXPECT_TRUE(r.batch);
+    EXPECT_EQ(r.interfaceName, "LPA-IP");
+    ASSERT_EQ(r.aliases.size(), 1);
+    EXPECT_EQ(r.aliases[0].objectName, "Demo/Subsystem 1/MRV 1");
+    EXPECT_EQ(r.aliases[0].aliasName, "Office=1");
+    EXPECT_EQ(r.paths, (QStringList{"Subsystem 1/MRV 1", "Subsystem 1/MRV 1/BlindsSwitch[0]"}));
+
+    const ParsedArguments help = parseArguments(args({"--help"}));
+    EXPECT_FALSE(help.request);
+    EXPECT_FALSE(help.isError);
+    EXPECT_THAT(help.message.toStdString(), HasSubstr("configure --network N PATH..."));
+}
+
+TEST(LnsHostArguments, Refused)
+{
+    const std::pair<QStringList, const char *> cases[] = {
+        {{}, "No command given"},
+        {{"frobnicate"}, "Unknown command"},
+        {{"list"}, "needs --network"},
+        {{"configure", "--network", "Demo"}, "at least one device or object path"},
+        {{"configure", "--network", "Demo", "--alias", "=x", "A/B"}, "PATH=ALIAS"},
+        {{"networks", "--batch"}, "does not take --batch"},
+        {{"demo", "--network", "Demo"}, "does not take --network"},
+        {{"networks", "extra"}, "takes no further arguments"},
+        {{"demo", "--no-such-option"}, "no-such-option"},
+    };
+    for (const auto &[rest, message] : cases) {
+        const ParsedArguments parsed = parseArguments(args(rest));
+        EXPECT_FALSE(parsed.request) << rest.join(' ').toStdString();
+        EXPECT_TRUE(parsed.isError);
+        EXPECT_THAT(parsed.message.toStdString(), HasSubstr(message)) << rest.join(' ').toStdString();
+    }
+}
+
+// A data directory with the demo network; the plug-in's state fresh.
+class LnsHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        resetPlugInContext();
+        lns::ObjectServer server;
+        lns::ensureDemoNetwork(server);
+    }
+    void TearDown() override
+    {
+        resetPlugInContext();
+        resetGlobals();
+    }
+
+    int run(const QStringList &rest)
+    {
+        output.clear();
+        errors.clear();
+        const ParsedArguments parsed = parseArguments(args(rest));
+        if (!parsed.request)
+            return -1;
+        QTextStream out(&output);
+        QTextStream err(&errors);
+        return lnshost::run(*parsed.request, out, err);
+    }
+
+    testsupport::TempDataDir dataDir;
+    testsupport::ScriptedSeams seams;
+    QString output;
+    QString errors;
+};
+
+TEST_F(LnsHostTest, ListsNetworksAndTheirDevicesAndObjects)
+{
+    EXPECT_EQ(run({"networks"}), 0);
+    EXPECT_EQ(output, "Demo\n");
+
+    EXPECT_EQ(run({"list", "--network", "Demo"}), 0);
+    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 1 + 24);
+    EXPECT_EQ(lines[0], "subsystem  Subsystem 1");
+    EXPECT_EQ(lines[1], "device     Subsystem 1/MRV 1");
+    EXPECT_EQ(lines[7], "object     Subsystem 1/MRV 1/BlindsSwitch[0]  profile 20010  Index 5");
+
+    EXPECT_EQ(run({"list", "--network", "Nowhere"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("Nowhere"));
+}
+
+TEST_F(LnsHostTest, PathsOfObjectsAndDevices)
+{
+    lns::ObjectServer server;
+    EXPECT_EQ(classOfPath(server, "Demo", "Subsystem 1/MRV 1"), 7);
+    EXPECT_EQ(classOfPath(server, "Demo", "Demo/Subsystem 1/MRV 1"), 7);
+    EXPECT_EQ(classOfPath(server, "Demo", "Subsystem 1/MRV 1/BlindsSwitch[0]"), 28);
+    EXPECT_EQ(classOfPath(server, "Demo", "Demo/Subsystem 1/MRV 1/LightController1"), 28);
+    EXPECT_EQ(classOfPath(server, "Demo", "Subsystem 1/MRV 9/BlindsSwitch[0]"), 7);
+}
+
+// Checks the window once the host's event loop runs, then closes it as the user would.
+void closeTheWindowWhenShown(QString &caption, QStringList &listed)
+{
+    QTimer::singleShot(0, [&caption, &listed] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<fMain *>(widget); window && window->isVisible()) {
+                // what a desktop does when it gives the shown window the focus
+                window->Activate();
+                caption = window->windowTitle();
+                for (const lns::AppDevice &device : globals().gDevices)
+                    listed.append(device.Name());
+                for (const lns::LonMarkObject &object : globals().gLonMarkObjects)
+                    listed.append(object.Name());
+                window->close();
+            }
+        }
+    });
+}
+
+TEST_F(LnsHostTest, DemoShowsTheDemoDeviceUntilTheWindowIsClosed)
+{
+    QString caption;
+    QStringList listed;
+    closeTheWindowWhenShown(caption, listed);
+    EXPECT_EQ(run({"demo"}), 0) << errors.toStdString();
+    EXPECT_EQ(caption, "MRV - Controller [MRV 1]");
+    EXPECT_EQ(listed, QStringList{"MRV 1"});
+    EXPECT_THAT(output.toStdString(), HasSubstr("TARVIN VANTO418"));
+    EXPECT_EQ(plugInContext().gInstanceCount, 0) << "the host released its object";
+    EXPECT_FALSE(globals().gNetworkOpen);
+}
+
+TEST_F(LnsHostTest, ConfigureHandsOverObjectsAndAliases)
+{
+    QString caption;
+    QStringList listed;
+    closeTheWindowWhenShown(caption, listed);
+    EXPECT_EQ(run({"configure", "--network", "Demo", "--alias", "Demo/Subsystem 1/MRV 1/BlindsSwitch[0]=Window",
+                   "Subsystem 1/MRV 1/BlindsSwitch[0]", "Subsystem 1/MRV 1/LightActuator[3]"}),
+              0)
+        << errors.toStdString();
+    EXPECT_EQ(listed, (QStringList{"BlindsSwitch[0]", "LightActuator[3]"}));
+    EXPECT_EQ(caption, "MRV - Controller [BlindsSwitch[0], LightActuator[3]]");
+    ASSERT_EQ(gAliasNames().size(), 1);
+    EXPECT_EQ(gAliasNames()[0].aliasName, "Window");
+}
+
+TEST_F(LnsHostTest, ABatchThatFailsIsReportedAndShowsNothing)
+{
+    EXPECT_EQ(run({"configure", "--network", "Demo", "--batch", "Subsystem 1/Nobody"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("error 20005"));
+    EXPECT_EQ(plugInContext().gInstanceCount, 0);
+}
+
+TEST_F(LnsHostTest, AnUnknownNetworkIsReported)
+{
+    EXPECT_EQ(run({"configure", "--network", "Nowhere", "Subsystem 1/MRV 1"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("error 20006: Cannot open the network Nowhere"));
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "testsupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+// Runs mrv-controller without a screen on the data directory.
+class ControllerProgram : public ::testing::Test
+{
+protected:
+    int run(const QStringList &arguments)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MRV_DATA_DIR", dataDir.path());
+        for (const char *screen : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(screen);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(MRV_CONTROLLER_PATH), arguments);
+        EXPECT_TRUE(program.waitForFinished(60000));
+        output = QString::fromUtf8(program.readAllStandardOutput());
+        errors = QString::fromUtf8(program.readAllStandardError());
+        return program.exitCode();
+    }
+    QString registry() const
+    {
+        QFile file(dataDir.filePath("registry/machine.reg"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    testsupport::TempDataDir dataDir;
+    QString output;
+    QString errors;
+};
+
+TEST_F(ControllerProgram, RegistersAndDeregistersInTheRegistryFile)
+{
+    EXPECT_EQ(run({"/regplugin"}), 0) << errors.toStdString();
+    EXPECT_THAT(registry().toStdString(),
+                HasSubstr("[HKEY_LOCAL_MACHINE\\SOFTWARE\\LonWorks\\LCA\\Plug-Ins\\TARVIN VANTO418"));
+    EXPECT_THAT(registry().toStdString(), HasSubstr("\"Scope\"=\" 2\""));
+
+    EXPECT_EQ(run({"/DEREGPLUGIN"}), 0) << errors.toStdString();
+    EXPECT_THAT(registry().toStdString(), ::testing::Not(HasSubstr("Plug-Ins\\TARVIN")));
+
+    EXPECT_EQ(run({"/deregplugin"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("VANTO418")) << "text 622 goes to stderr without a screen";
+}
+
+TEST_F(ControllerProgram, AnyOtherCommandLineTellsHowToUseIt)
+{
+    EXPECT_EQ(run({"/regplugin", "now"}), 2);
+    EXPECT_THAT(output.toStdString(), HasSubstr("/regplugin | /deregplugin"));
+    EXPECT_TRUE(registry().isEmpty() || !registry().contains("Plug-Ins"));
+}
+
+} // namespace
