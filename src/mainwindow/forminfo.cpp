@@ -1,9 +1,9 @@
 #include "forminfo.h"
 
 #include "datapoints/twips.h"
+#include "host/mmain.h"
 #include "host/textservice.h"
 #include "mainwindow/fmain.h"
-#include "mainwindow/labelname.h"
 #include "mainwindow/objectstatus.h"
 #include "mainwindow/pagedispatch.h"
 #include "mainwindow/treepictures.h"
@@ -215,8 +215,10 @@ void registerInfoPage()
     using Show = void (formInfo::*)(const lns::LonMarkObject &);
     using ShowEnabled = void (formInfo::*)(const lns::LonMarkObject &, bool, bool);
     static const QHash<QString, Show> shows = {
-        {QStringLiteral("ShowNode"), &formInfo::ShowNode},         {QStringLiteral("ShowSensor"), &formInfo::ShowSensor},
-        {QStringLiteral("ShowController"), &formInfo::ShowController}, {QStringLiteral("ShowActor"), &formInfo::ShowActor},
+        {QStringLiteral("ShowNode"), &formInfo::ShowNode},
+        {QStringLiteral("ShowSensor"), &formInfo::ShowSensor},
+        {QStringLiteral("ShowController"), &formInfo::ShowController},
+        {QStringLiteral("ShowActor"), &formInfo::ShowActor},
         {QStringLiteral("ShowDevice"), &formInfo::ShowDevice},
     };
     static const QHash<QString, ShowEnabled> enabledShows = {

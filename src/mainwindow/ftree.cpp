@@ -172,7 +172,8 @@ void ftree::buildControls()
     m_trvObjects->setContextMenuPolicy(Qt::PreventContextMenu);
     m_trvObjects->installEventFilter(this);
     m_trvObjects->viewport()->installEventFilter(this);
-    connect(m_trvObjects, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { trvObjects_NodeClick(item); });
+    connect(m_trvObjects, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { trvObjects_NodeClick(item); });
 
     m_lblSeparator = new QLabel(this);
     m_lblSeparator->setObjectName(QStringLiteral("lblSeparator"));

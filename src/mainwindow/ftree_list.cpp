@@ -8,7 +8,6 @@
 #include "mainwindow/globals.h"
 #include "platform/settings.h"
 
-#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <limits>

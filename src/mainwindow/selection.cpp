@@ -2,8 +2,8 @@
 
 #include "datapoints/mutils.h"
 #include "datapoints/nvtable.h"
+#include "host/lnsnaming.h"
 #include "mainwindow/globals.h"
-#include "mainwindow/lookups.h"
 #include "mainwindow/treebuilder.h"
 
 namespace mrv {

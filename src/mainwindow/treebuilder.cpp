@@ -1,9 +1,9 @@
 #include "treebuilder.h"
 
 #include "datapoints/aliasnames.h"
+#include "host/lnsnaming.h"
 #include "host/naming.h"
 #include "host/textservice.h"
-#include "mainwindow/lookups.h"
 #include "mainwindow/treelayout.h"
 
 #include <QSet>
@@ -77,6 +77,12 @@ int controllerSlotOf(const QString &key)
     return slot;
 }
 
+// The path of the subsystem that holds the device.
+QString subsystemPathOf(const lns::AppDevice &device)
+{
+    return device.Parent().Parent().Path();
+}
+
 QString deviceRootCaption(const lns::AppDevice &device)
 {
     return device.Name() + SafeGetAliasSuffix(device);
@@ -95,7 +101,8 @@ QString objectNodeCaption(const lns::LonMarkObjects &objects, const lns::AppDevi
 
 QString objectRootCaption(const lns::LonMarkObject &object)
 {
-    return object.Name() + SafeGetAliasSuffix(object) + QStringLiteral("   /") + object.Parent().Parent().Parent().Name();
+    const QString deviceName = object.Parent().Parent().Parent().Name();
+    return object.Name() + SafeGetAliasSuffix(object) + QStringLiteral("   /") + deviceName;
 }
 
 bool isPermissionOnlyRow(const CFeature &row)

@@ -19,7 +19,10 @@ protected:
     formInfo &page() { return window->loadPage<formInfo>("formInfo"); }
     lns::LonMarkObject at(int position) const { return DemoNetwork::object(demo->first, position); }
     lns::NetworkVariable nodeVariable(int item) const { return at(1).NetworkVariables().Item(item); }
-    bool checkBoxShown() { return page().chkEnabled()->isVisible() && page().Shape1()->isVisible() && page().Shape2()->isVisible(); }
+    bool checkBoxShown()
+    {
+        return page().chkEnabled()->isVisible() && page().Shape1()->isVisible() && page().Shape2()->isVisible();
+    }
     // What the device last took as object request: index (2 bytes) and request.
     QByteArray lastRequest() const { return demo->first.simulation().variable(0); }
 };

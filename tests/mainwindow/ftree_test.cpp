@@ -1,3 +1,4 @@
+#include "datapoints/invform.h"
 #include "mainwindow/forminfo.h"
 #include "platform/settings.h"
 #include "treewindowfixture.h"
@@ -17,6 +18,30 @@ lns::LonMarkObject at(const lns::AppDevice &device, int position)
 {
     return DemoNetwork::object(device, position);
 }
+
+// A page with unsent changes whose owner answers the question from a script.
+class PageWithChanges final : public QWidget, public INvForm
+{
+public:
+    explicit PageWithChanges(fMain &) {}
+    void OnNvUpdateOccurs(qint32, const QString &, const lns::MonitorInfo &) override {}
+    QString GetDisplayedValueAsHex(int, int) override { return {}; }
+    void DisplayValue(const QString &, int, int) override {}
+    void DisplayStatusText(const QString &) override {}
+    void SetStatusProgressRange(int, int) override {}
+    void DisplayStatusProgress(int) override {}
+    void ShowStatusError(bool) override {}
+    bool CustomQueryUnload(int) override
+    {
+        ++asked;
+        return mayLeave;
+    }
+    DisplayedCpItems *GetDisplayedCpItems() override { return nullptr; }
+    void SyncDbToCurrentView() override {}
+
+    bool mayLeave = false;
+    int asked = 0;
+};
 
 QStringList rootKeys(const ftree &tree)
 {
@@ -231,6 +256,30 @@ TEST_F(TreeWindowTest, APressBesideTheNodesClearsOnlyTheCurrentNode)
     EXPECT_EQ(visiblePage(), page);
     EXPECT_EQ(globals().gCurrentObject, at(demo->first, 1));
     EXPECT_EQ(rowTexts(), QStringList({"MRV 1"}));
+}
+
+TEST_F(TreeWindowTest, APageThatMayNotBeLeftKeepsTheSelection)
+{
+    pageRegistry().add("formTime", [](fMain &main, const PageCall &) {
+        main.loadPage<PageWithChanges>("formTime").show();
+    });
+    window->ProcessDeviceCommand({demo->first}, {});
+    select("NodUhrzeit00000");
+    auto *page = dynamic_cast<PageWithChanges *>(visiblePage());
+    ASSERT_NE(page, nullptr);
+
+    tree->trvObjects()->setCurrentItem(tree->node("BSe01000"));
+    tree->trvObjects_KeyPress(13);
+    tree->trvObjects_MouseDown(1, 0, 500, 100);
+    EXPECT_EQ(page->asked, 2);
+    EXPECT_EQ(visiblePage(), page);
+    EXPECT_EQ(globals().gCurrentNode, QString("NodUhrzeit00000"));
+    EXPECT_EQ(rowTexts(), QStringList({"NodeObject"}));
+
+    page->mayLeave = true;
+    tree->trvObjects_MouseDown(1, 0, 500, 100);
+    EXPECT_EQ(globals().gCurrentNode, QString("Dev00000"));
+    EXPECT_NE(dynamic_cast<formInfo *>(visiblePage()), nullptr);
 }
 
 TEST_F(TreeWindowTest, ClickingANodeOpensItsPage)
