@@ -1,0 +1,49 @@
+#include "datapointui.h"
+
+#include "platform/seams.h"
+#include "platform/settings.h"
+
+namespace mrv {
+
+namespace {
+
+class InertDataPointUi final : public DataPointUi
+{
+public:
+    std::unique_ptr<UiSpan> busyLock() override { return std::make_unique<UiSpan>(); }
+    std::unique_ptr<UiSpan> arrowPointer() override { return std::make_unique<UiSpan>(); }
+    void showCommFailureNotice() override {}
+};
+
+InertDataPointUi gInertUi;
+DataPointUi *gInstalledUi = nullptr;
+
+bool noticeWanted()
+{
+    const QString setting =
+        platform::settingValue(QStringLiteral("Optionen"), QStringLiteral("MsgIfCommFailure"), QStringLiteral("1"));
+    return setting.trimmed().toInt() == 1;
+}
+
+} // namespace
+
+DataPointUi &dataPointUi()
+{
+    return gInstalledUi ? *gInstalledUi : gInertUi;
+}
+
+void installDataPointUi(DataPointUi *ui)
+{
+    gInstalledUi = ui;
+}
+
+void ShowCommFailureMsg()
+{
+    const std::unique_ptr<UiSpan> arrow = dataPointUi().arrowPointer();
+    if (!noticeWanted())
+        return;
+    dataPointUi().showCommFailureNotice();
+    platform::eventPump().DoEvents();
+}
+
+} // namespace mrv

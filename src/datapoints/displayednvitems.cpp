@@ -1,0 +1,367 @@
+#include "displayednvitems.h"
+
+#include "datapoints/datapointstate.h"
+#include "datapoints/datapointui.h"
+#include "datapoints/invform.h"
+#include "datapoints/lnsobjects.h"
+#include "datapoints/mutils.h"
+#include "host/textservice.h"
+#include "platform/seams.h"
+
+namespace mrv {
+
+namespace {
+
+const QString kRawHex = QStringLiteral("RAW_HEX");
+constexpr int kPollInterval = 10;
+constexpr int kReadBackPauseMs = 200;
+
+// Runs one step of a sequence whose failing steps are passed over.
+template <class Call>
+void passOver(Call &&call)
+{
+    try {
+        call();
+    } catch (const std::exception &) {
+    }
+}
+
+// Runs a call into the page where a failure must not end the caller.
+template <class Call>
+void quietly(Call &&call)
+{
+    try {
+        call();
+    } catch (...) {
+    }
+}
+
+// The item keys are "1", "2", ...; a key that is no number counts as 0.
+int keyNumber(const QString &key)
+{
+    return key.trimmed().toInt();
+}
+
+} // namespace
+
+DisplayedNvItem::DisplayedNvItem(const QString &key, int nvIndex, int nvByteLen, const QString &format,
+                                 const QString &value, ValueDisplay ctrlDisplay, const lns::LonMarkObject &lonmarkObject)
+    : m_key(key)
+    , m_nvIndex(nvIndex)
+    , m_nvByteLen(nvByteLen)
+    , m_format(format)
+    , m_value(value)
+    , m_ctrlDisplay(std::move(ctrlDisplay))
+    , m_lonmarkObject(lonmarkObject)
+{
+}
+
+void DisplayedNvItem::EnablePollHelper(const lns::LonMarkObject &oLcaLonmarkObj, int iDvcNv, bool bEnable,
+                                       const QString &strPollFormat)
+{
+    NvPollState *state = nvPollState(iDvcNv);
+    if (!state)
+        return; // no variable of the device has such an index
+    lns::NetworkVariable nv;
+    passOver([&] { nv = deviceNv(oLcaLonmarkObj, iDvcNv); });
+    if (bEnable) {
+        state->Suppressed = false;
+        // A second switch-on keeps the interval the variable had before the first.
+        if (!state->PollingOn)
+            passOver([&] { state->SavedPollInterval = nv.DsPollInterval(); });
+        state->PollingOn = true;
+        passOver([&] { nv.setDsPause(true); });
+        passOver([&] { nv.setDsPollInterval(kPollInterval); });
+        passOver([&] { nv.setDsMonitorTag(iDvcNv); });
+        passOver([&] { nv.setDsFormatType(strPollFormat.isEmpty() ? kRawHex : strPollFormat); });
+        passOver([&] { nv.setDsPause(false); });
+        passOver([&] { nv.DsSaveOptions(); });
+        return;
+    }
+    state->Suppressed = true;
+    int tag = 0;
+    passOver([&] { tag = nv.DsMonitorTag(); });
+    if (state->PollingOn || tag != 0) {
+        passOver([&] { nv.setDsPause(true); });
+        passOver([&] { nv.setDsMonitorTag(0); });
+        passOver([&] { nv.setDsPollInterval(state->SavedPollInterval); });
+        passOver([&] { nv.setDsPause(false); });
+        passOver([&] { nv.DsSaveOptions(); });
+    }
+    state->PollingOn = false;
+}
+
+void DisplayedNvItem::DisplayValue(const QString &strValue) const
+{
+    if (m_ctrlDisplay)
+        m_ctrlDisplay(strValue);
+}
+
+void DisplayedNvItem::EnablePoll(bool bEnable, const QString &strPollFormat)
+{
+    EnablePollHelper(m_lonmarkObject, m_nvIndex, bEnable, strPollFormat.isEmpty() ? m_format : strPollFormat);
+}
+
+void DisplayedNvItem::setChanged(bool changed)
+{
+    if (changed)
+        platform::eventPump().DoEvents();
+    m_changed = changed;
+}
+
+DisplayedNvItems::~DisplayedNvItems()
+{
+    RemoveAll();
+}
+
+void DisplayedNvItems::ShowCommFailureMsg()
+{
+    mrv::ShowCommFailureMsg();
+}
+
+template <class Call>
+bool DisplayedNvItems::attempt(Call &&call)
+{
+    try {
+        call();
+        return true;
+    } catch (const std::exception &) {
+        m_commFailure = true;
+        return false;
+    }
+}
+
+void DisplayedNvItems::setRawHexFormat(const lns::NetworkVariable &oNv, bool takeFormatType, int formatOption)
+{
+    lns::NetworkVariable nv = oNv;
+    attempt([&] { nv.setDsPause(true); });
+    if (takeFormatType)
+        attempt([&] { nv.setDsFormatType(kRawHex); });
+    attempt([&] { nv.setFormatOption(formatOption); });
+    attempt([&] { nv.setDsPause(false); });
+}
+
+bool DisplayedNvItems::WriteNvAsRawHex(const lns::NetworkVariable &oNv, const QString &strValue)
+{
+    lns::NetworkVariable nv = oNv;
+    QString format;
+    int option = 0;
+    attempt([&] { format = nv.DsFormatType(); });
+    attempt([&] { option = nv.FormatOption(); });
+    const bool switched = format != kRawHex;
+    if (switched)
+        setRawHexFormat(nv, true, 0);
+    const bool written = attempt([&] { nv.setValue(strValue); });
+    if (switched)
+        setRawHexFormat(nv, false, option);
+    return written;
+}
+
+QString DisplayedNvItems::ReadNvFormatted(const lns::NetworkVariable &oNv, int, const QString &strFormat)
+{
+    QString value;
+    attempt([&] {
+        if (oNv.DsFormatType().contains(strFormat, Qt::CaseInsensitive))
+            value = oNv.Value();
+    });
+    return value;
+}
+
+QString DisplayedNvItems::ReadNvAsRawHex(const lns::NetworkVariable &oNv, int)
+{
+    QString format;
+    int option = 0;
+    attempt([&] { format = oNv.DsFormatType(); });
+    attempt([&] { option = oNv.FormatOption(); });
+    const bool switched = format != kRawHex;
+    if (switched)
+        setRawHexFormat(oNv, true, 0);
+    QString value;
+    attempt([&] { value = oNv.Value(); });
+    if (switched)
+        setRawHexFormat(oNv, false, option);
+    return value;
+}
+
+QString DisplayedNvItems::readValue(const lns::NetworkVariable &nv, const DisplayedNvItem &item)
+{
+    const QString value = ReadNvFormatted(nv, item.NvByteLen(), item.Format());
+    return value.isEmpty() ? ReadNvAsRawHex(nv, item.NvByteLen()) : value;
+}
+
+void DisplayedNvItems::ProcessNvUpdateEvent(int iNvItem, INvForm &oInvForm, const lns::MonitorInfo *oUpdateInfo,
+                                            const QString &varValue)
+{
+    if (!oUpdateInfo)
+        return;
+    NvPollState *state = nvPollState(oUpdateInfo->SourceIndex);
+    if (!state || state->Suppressed)
+        return;
+    state->Suppressed = true;
+    quietly([&] { oInvForm.DisplayValue(varValue, iNvItem, 1); });
+    state->Suppressed = false;
+}
+
+bool DisplayedNvItems::ReadNvItems(INvForm &oInvForm, int iSingleItem)
+{
+    const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+    m_commFailure = false;
+    QString closing;
+    bool result = false;
+    try {
+        oInvForm.DisplayStatusText(GetText(1007));
+        oInvForm.SetStatusProgressRange(0, 2 * Count());
+        oInvForm.DisplayStatusProgress(0);
+        closing = GetText(1008);
+        int progress = 0;
+        for (int i = 1; i <= Count(); ++i) {
+            DisplayedNvItem &item = Item(i);
+            if (iSingleItem != -1 && keyNumber(item.key()) != iSingleItem)
+                continue;
+            const lns::NetworkVariable nv = deviceNv(m_lonmarkObject, item.NvIndex());
+            QString value = ReadNvFormatted(nv, item.NvByteLen(), item.Format());
+            oInvForm.DisplayStatusProgress(++progress);
+            if (value.isEmpty())
+                value = ReadNvAsRawHex(nv, item.NvByteLen());
+            if (!value.isEmpty()) {
+                oInvForm.DisplayValue(value, i, 1);
+                item.setChanged(false);
+            } else {
+                closing = GetText(1009);
+                oInvForm.ShowStatusError(true);
+            }
+            oInvForm.DisplayStatusProgress(++progress);
+        }
+        if (m_commFailure)
+            closing = GetText(1009);
+        oInvForm.DisplayStatusText(closing);
+        result = true;
+    } catch (...) {
+        // Whatever failed outside the readers ends the read here.
+        if (m_commFailure)
+            closing = GetText(1009);
+        quietly([&] { oInvForm.DisplayStatusText(closing); });
+        quietly([&] { oInvForm.ShowStatusError(true); });
+    }
+    if (m_commFailure) {
+        quietly([&] { oInvForm.ShowStatusError(true); });
+        ShowCommFailureMsg();
+    }
+    return result;
+}
+
+void DisplayedNvItems::sendItem(INvForm &form, int position, const lns::LonMarkObject &target, QString &sendStatus,
+                                bool &allSent)
+{
+    const DisplayedNvItem &item = Item(position);
+    const int member = deviceNv(m_lonmarkObject, item.NvIndex()).LonMarkMemberIndex();
+    if (NvPollState *state = nvPollState(item.NvIndex()))
+        state->Suppressed = false; // the device's echo of the new value may reach the page
+    const QString hex = form.GetDisplayedValueAsHex(position, 1);
+    if (hex.isEmpty()) {
+        sendStatus = GetText(931);
+        allSent = false;
+        return;
+    }
+    const lns::NetworkVariable nv = GetNvByLonmarkMemberIndex(target, member);
+    if (nv.isNull())
+        return;
+    if (!WriteNvAsRawHex(nv, HexToTabbed(hex))) {
+        sendStatus = GetText(934);
+        allSent = false;
+        return;
+    }
+    platform::sleeper().sleep(kReadBackPauseMs);
+    sendStatus = GetText(933);
+    const QString value = readValue(nv, item);
+    if (!value.isEmpty())
+        form.DisplayValue(value, position, 1);
+}
+
+bool DisplayedNvItems::SendChangedNvItems(INvForm &oInvForm, const QList<lns::LonMarkObject> &lmObjects)
+{
+    const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+    bool allSent = true;
+    m_commFailure = false;
+    bool result = false;
+    try {
+        oInvForm.DisplayStatusText(GetText(932));
+        QString sendStatus;
+        const int maximum = static_cast<int>(lmObjects.size() + 1) * Count();
+        oInvForm.SetStatusProgressRange(0, maximum);
+        int progress = 0;
+        for (const lns::LonMarkObject &target : lmObjects) {
+            if (!target.isNull()) {
+                for (int i = 1; i <= Count(); ++i) {
+                    if (Item(i).Changed())
+                        sendItem(oInvForm, i, target, sendStatus, allSent);
+                    oInvForm.DisplayStatusProgress(++progress);
+                }
+            }
+            oInvForm.DisplayStatusText(sendStatus);
+        }
+        if (allSent) {
+            for (DisplayedNvItem *item : NewEnum())
+                item->setChanged(false);
+        } else {
+            oInvForm.ShowStatusError(true);
+        }
+        oInvForm.DisplayStatusProgress(maximum);
+        result = allSent;
+    } catch (...) {
+        quietly([&] { oInvForm.DisplayStatusText(GetText(934)); });
+        quietly([&] { oInvForm.ShowStatusError(true); });
+        result = false;
+    }
+    if (m_commFailure) {
+        quietly([&] { oInvForm.DisplayStatusText(GetText(934)); });
+        quietly([&] { oInvForm.ShowStatusError(true); });
+        ShowCommFailureMsg();
+    }
+    return result;
+}
+
+DisplayedNvItem &DisplayedNvItems::Add(const QString &key, int iNvIndex, int iNvByteLen, const QString &strFormat,
+                                       const QString &strValue, ValueDisplay oCtrlDisplay, bool bChanged,
+                                       const QString &sKey)
+{
+    auto item = std::make_unique<DisplayedNvItem>(key, iNvIndex, iNvByteLen, strFormat, strValue,
+                                                  std::move(oCtrlDisplay), m_lonmarkObject);
+    item->setChanged(bChanged);
+    return m_items.append(std::move(item), sKey);
+}
+
+DisplayedNvItem &DisplayedNvItems::Item(int position) const
+{
+    return m_items.at(position);
+}
+
+DisplayedNvItem &DisplayedNvItems::Item(const QString &sKey) const
+{
+    return m_items.keyed(sKey);
+}
+
+void DisplayedNvItems::Remove(int position)
+{
+    m_items.remove(position);
+}
+
+void DisplayedNvItems::Remove(const QString &sKey)
+{
+    m_items.remove(sKey);
+}
+
+void DisplayedNvItems::RemoveAll()
+{
+    while (Count() > 0) {
+        Item(1).EnablePoll(false);
+        m_items.remove(1);
+    }
+}
+
+QList<DisplayedNvItem *> DisplayedNvItems::NewEnum() const
+{
+    return m_items.items();
+}
+
+} // namespace mrv
