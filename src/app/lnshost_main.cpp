@@ -1,5 +1,6 @@
 // lns-host: the LonWorks host tool stand-in that runs the plug-in.
 #include "app/lnshost.h"
+#include "datapoints/datapointwidgets.h"
 #include "platform/ui/qtseams.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     if (withWindow) {
         app = std::make_unique<QApplication>(argc, argv);
         platform::installQtSeams();
+        mrv::installDataPointWidgets();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

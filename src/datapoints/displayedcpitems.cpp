@@ -1,6 +1,6 @@
 #include "displayedcpitems.h"
 
-#include "datapoints/automationerror.h"
+#include "host/automationerror.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
 #include "datapoints/lnsobjects.h"
@@ -107,8 +107,8 @@ std::optional<QString> displayedElement(INvForm &form, int position, int element
 void DisplayedCpItem::setClassIdType(int classIdType)
 {
     if (classIdType != kCpClassDevice && classIdType != kCpClassNetworkVariable && classIdType != kCpClassLonMarkObject)
-        throw AutomationError(kInvalidValueAssigned, QStringLiteral("VANTO418.DisplayedCpItem"),
-                              QStringLiteral("Unzulässiger Wert zugewiesen."));
+        throw AutomationError(kInvalidValueAssigned, QStringLiteral("Unzulässiger Wert zugewiesen."),
+                              QStringLiteral("VANTO418.DisplayedCpItem"));
     m_classIdType = classIdType;
 }
 
@@ -296,8 +296,8 @@ DisplayedCpItem &DisplayedCpItems::Add(const QString &strKey, int ByteLength, in
     item->setDefaultRawValue(DefaultRawValue);
     item->setClassIdType(ClassIdType);
     if (ClassIdType == kCpClassNetworkVariable && iNvIndex < 0)
-        throw AutomationError(kInvalidProcedureCall, QStringLiteral("VANTO418.DisplayedCpItems"),
-                              QStringLiteral("Unzulässiger Prozeduraufruf."));
+        throw AutomationError(kInvalidProcedureCall, QStringLiteral("Unzulässiger Prozeduraufruf."),
+                              QStringLiteral("VANTO418.DisplayedCpItems"));
     item->setNvIndex(iNvIndex);
     return m_items.append(std::move(item), sKey);
 }

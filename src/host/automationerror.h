@@ -4,8 +4,7 @@
 
 #include <QString>
 
-#include <exception>
-#include <string>
+#include <stdexcept>
 
 namespace mrv {
 
@@ -18,23 +17,22 @@ enum AutomationErrorNumber : qint32 {
     kErrorWindowOrNetwork = 20006,
 };
 
-// An error the host sees from a property or method of the plug-in: a number,
-// the plug-in's name as source, and a description.
-class AutomationError : public std::exception
+// An error the program's automation classes raise to their callers: a
+// number, the class that raised it (the plug-in's name for the errors the
+// host sees) and a description.
+class AutomationError : public std::runtime_error
 {
 public:
-    AutomationError(qint32 number, const QString &description, const QString &source = kPlugInName);
+    AutomationError(qint64 number, const QString &description, const QString &source = kPlugInName);
 
-    qint32 number() const { return m_number; }
+    qint64 number() const { return m_number; }
     QString source() const { return m_source; }
     QString description() const { return m_description; }
-    const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
-    qint32 m_number;
+    qint64 m_number;
     QString m_source;
     QString m_description;
-    std::string m_what;
 };
 
 } // namespace mrv

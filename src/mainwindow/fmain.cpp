@@ -1,5 +1,6 @@
 #include "fmain.h"
 
+#include "datapoints/cmouser.h"
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
 #include "host/textservice.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -108,6 +110,7 @@ void fMain::buildMenus()
     m_menOptions->addSeparator();
     m_menOptionsShowErrorMsg = m_menOptions->addAction(QString(), this, &fMain::toggleErrorMessageOption);
     m_menOptionsShowErrorMsg->setCheckable(true);
+    m_menOptionsShowErrorMsg->setObjectName(QStringLiteral("menOptionsShowErrorMsg"));
 
     m_menAbout = menuBar()->addAction(QString(), this, &fMain::showAbout);
 }
@@ -237,6 +240,15 @@ void fMain::changeEvent(QEvent *event)
         Activate();
 }
 
+// The first activation comes right after the host shows the window; a
+// desktop without a window manager never activates it, so showing counts too.
+void fMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        Activate();
+}
+
 void fMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
@@ -362,11 +374,11 @@ void fMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    platform::busyCursor().setBusy(true);
+    CMouser mouser;
+    mouser.SetBusy(this);
     if (!globals().gRegistering) {
         m_tree->SaveColumnWidths();
         if (!QueryUnloadForms()) {
-            platform::busyCursor().setBusy(false);
             event->ignore();
             return;
         }
@@ -377,7 +389,7 @@ void fMain::closeEvent(QCloseEvent *event)
         }
         m_updateGuard = false;
     }
-    platform::busyCursor().setBusy(false);
+    mouser.ReleaseLinks();
     event->ignore(); // EndPlugIn closes the window itself
     EndPlugIn();
 }

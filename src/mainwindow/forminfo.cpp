@@ -1,5 +1,6 @@
 #include "forminfo.h"
 
+#include "datapoints/cmouser.h"
 #include "datapoints/twips.h"
 #include "host/mmain.h"
 #include "host/textservice.h"
@@ -39,13 +40,14 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
+// The busy lock for as long as the page talks to the device.
 class BusyLock
 {
 public:
-    BusyLock() { platform::busyCursor().setBusy(true); }
-    ~BusyLock() { platform::busyCursor().setBusy(false); }
-    BusyLock(const BusyLock &) = delete;
-    BusyLock &operator=(const BusyLock &) = delete;
+    BusyLock() { m_mouser.SetBusy(); }
+
+private:
+    CMouser m_mouser;
 };
 
 QFrame *makeShape(QWidget *parent, int offset)
@@ -147,10 +149,25 @@ void formInfo::showCheckBox(bool visible)
 }
 
 // Any failure of the device or the Object Server leaves only the path shown
-// and the check box inert.
+// and the check box inert. The rights are applied after the busy lock is
+// released, since the release enables every control it found enabled.
 void formInfo::showEnableState(const lns::LonMarkObject &object, bool bWriteEnabled, bool bReadEnabled)
 {
-    BusyLock lock;
+    bool shown = false;
+    {
+        BusyLock lock;
+        shown = readEnableState(object, bReadEnabled);
+    }
+    if (!shown)
+        return;
+    if (!bWriteEnabled)
+        m_chkEnabled->setEnabled(false);
+    if (!bReadEnabled)
+        showCheckBox(false);
+}
+
+bool formInfo::readEnableState(const lns::LonMarkObject &object, bool bReadEnabled)
+{
     showPath(object);
     try {
         const lns::LonMarkObject nodeObject = nodeObjectOf(object);
@@ -170,14 +187,11 @@ void formInfo::showEnableState(const lns::LonMarkObject &object, bool bWriteEnab
         }
     } catch (const std::exception &) {
         showCheckBox(false);
-        return;
+        return false;
     }
     showCheckBox(true);
     m_busy = false;
-    if (!bWriteEnabled)
-        m_chkEnabled->setEnabled(false);
-    if (!bReadEnabled)
-        showCheckBox(false);
+    return true;
 }
 
 void formInfo::chkEnabled_Click()

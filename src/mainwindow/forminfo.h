@@ -47,6 +47,7 @@ protected:
 private:
     void showPath(const lns::LonMarkObject &object);
     void showEnableState(const lns::LonMarkObject &object, bool bWriteEnabled, bool bReadEnabled);
+    bool readEnableState(const lns::LonMarkObject &object, bool bReadEnabled);
     void showCheckBox(bool visible);
 
     fMain &m_main;

@@ -1,5 +1,6 @@
 #include "ftree.h"
 
+#include "datapoints/cmouser.h"
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
 #include "host/textservice.h"
@@ -52,14 +53,14 @@ QRect twipsRect(int left, int top, int width, int height)
                  twipsToPixels(qMax(0, height)));
 }
 
-// The busy cursor for as long as the tree is built.
+// The busy lock for as long as the tree is built.
 class BusyLock
 {
 public:
-    BusyLock() { platform::busyCursor().setBusy(true); }
-    ~BusyLock() { platform::busyCursor().setBusy(false); }
-    BusyLock(const BusyLock &) = delete;
-    BusyLock &operator=(const BusyLock &) = delete;
+    BusyLock() { m_mouser.SetBusy(); }
+
+private:
+    CMouser m_mouser;
 };
 
 int shiftState(Qt::KeyboardModifiers modifiers)

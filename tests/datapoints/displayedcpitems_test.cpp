@@ -1,6 +1,6 @@
 #include "datapointsfixture.h"
 
-#include "datapoints/automationerror.h"
+#include "host/automationerror.h"
 #include "datapoints/cpcatalogue.h"
 
 using mrv::CpKind;
@@ -46,7 +46,7 @@ mrv::AutomationError automationErrorOf(Call call)
     } catch (const mrv::AutomationError &error) {
         return error;
     }
-    return mrv::AutomationError(0, "<none>", "<no error>");
+    return mrv::AutomationError(0, "<no error>", "<none>");
 }
 
 } // namespace
