@@ -95,7 +95,7 @@ ComponentApp ComponentApps::Add(const QString &name, const QString &progId, int 
     ctx.transaction([&] {
         id = ctx.run(QStringLiteral("INSERT INTO component_apps (system_id, owner_kind, owner_id, position, name, "
                                     "prog_id, object_class_id) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {m_ref.systemId, m_ownerKind, m_ref.id, detail::nextPosition(ctx, spec()), name, progId,
+                     {m_ref.systemId, m_ownerKind, m_ref.id, detail::nextPosition(ctx, rowFilter()), name, progId,
                       objectClassId})
                  .lastInsertId()
                  .toLongLong();
@@ -106,14 +106,14 @@ ComponentApp ComponentApps::Add(const QString &name, const QString &progId, int 
 void ComponentApps::Remove(int position)
 {
     detail::Context &ctx = context();
-    const qint64 id = detail::itemIdAt(ctx, spec(), position);
+    const qint64 id = detail::itemIdAt(ctx, rowFilter(), position);
     ctx.transaction([&] { ctx.run(QStringLiteral("DELETE FROM component_apps WHERE id = ?"), {id}); });
 }
 
 void ComponentApps::Remove(const QString &name)
 {
     detail::Context &ctx = context();
-    const qint64 id = detail::itemIdNamed(ctx, spec(), name);
+    const qint64 id = detail::itemIdNamed(ctx, rowFilter(), name);
     ctx.transaction([&] { ctx.run(QStringLiteral("DELETE FROM component_apps WHERE id = ?"), {id}); });
 }
 

@@ -158,7 +158,7 @@ AppDevice AppDevices::Add(const QString &name, const DeviceTemplate &deviceTempl
     ctx.transaction([&] {
         id = ctx.run(QStringLiteral("INSERT INTO devices (system_id, subsystem_id, name, position, template_id, "
                                     "interface_id) VALUES (?, ?, ?, ?, ?, 0)"),
-                     {m_ref.systemId, m_ref.id, name, detail::nextPosition(ctx, spec()), templateRef.id})
+                     {m_ref.systemId, m_ref.id, name, detail::nextPosition(ctx, rowFilter()), templateRef.id})
                  .lastInsertId()
                  .toLongLong();
         const qint64 interfaceId = detail::createInterface(ctx, m_ref.systemId, QStringLiteral("device"), id);
@@ -172,7 +172,7 @@ AppDevice AppDevices::Add(const QString &name, const DeviceTemplate &deviceTempl
 void AppDevices::Remove(const QString &name)
 {
     detail::Context &ctx = context();
-    const qint64 id = detail::itemIdNamed(ctx, spec(), name);
+    const qint64 id = detail::itemIdNamed(ctx, rowFilter(), name);
     ctx.transaction([&] {
         const qint64 interfaceId =
             ctx.scalar(QStringLiteral("SELECT interface_id FROM devices WHERE id = ?"), {id}).toLongLong();

@@ -64,7 +64,7 @@ ExtensionRecord Extensions::Add(const QString &name)
     ctx.transaction([&] {
         id = ctx.run(QStringLiteral("INSERT INTO extensions (system_id, owner_kind, owner_id, position, name) "
                                     "VALUES (?, ?, ?, ?, ?)"),
-                     {m_ref.systemId, m_ownerKind, m_ref.id, detail::nextPosition(ctx, spec()), name})
+                     {m_ref.systemId, m_ownerKind, m_ref.id, detail::nextPosition(ctx, rowFilter()), name})
                  .lastInsertId()
                  .toLongLong();
     });
@@ -74,14 +74,14 @@ ExtensionRecord Extensions::Add(const QString &name)
 void Extensions::Remove(const QString &name)
 {
     detail::Context &ctx = context();
-    const qint64 id = detail::itemIdNamed(ctx, spec(), name);
+    const qint64 id = detail::itemIdNamed(ctx, rowFilter(), name);
     ctx.transaction([&] { ctx.run(QStringLiteral("DELETE FROM extensions WHERE id = ?"), {id}); });
 }
 
 void Extensions::Remove(int position)
 {
     detail::Context &ctx = context();
-    const qint64 id = detail::itemIdAt(ctx, spec(), position);
+    const qint64 id = detail::itemIdAt(ctx, rowFilter(), position);
     ctx.transaction([&] { ctx.run(QStringLiteral("DELETE FROM extensions WHERE id = ?"), {id}); });
 }
 

@@ -10,7 +10,7 @@ namespace lns {
 
 namespace {
 
-detail::CollectionSpec networksSpec()
+detail::CollectionRows networksRows()
 {
     return {QStringLiteral("networks"), QStringLiteral("1 = 1"), {}, QStringLiteral("position, id"),
             QStringLiteral("network"), QStringLiteral("networks of the Object Server")};
@@ -104,7 +104,7 @@ bool Network::failsToOpen() const
 }
 
 Networks::Networks(detail::Ref ref)
-    : Collection(std::move(ref), networksSpec())
+    : Collection(std::move(ref), networksRows())
 {
 }
 
@@ -117,7 +117,7 @@ Network Networks::Add(const QString &name)
         throw Error(QStringLiteral("There is already a network named \"%1\".").arg(name));
     qint64 id = 0;
     ctx.transaction([&] {
-        const int position = detail::nextPosition(ctx, spec());
+        const int position = detail::nextPosition(ctx, rowFilter());
         id = ctx.run(QStringLiteral("INSERT INTO networks (name, position) VALUES (?, ?)"), {name, position})
                  .lastInsertId()
                  .toLongLong();
@@ -129,7 +129,7 @@ Network Networks::Add(const QString &name)
 void Networks::Remove(const QString &name)
 {
     detail::Context &ctx = context();
-    const qint64 id = detail::itemIdNamed(ctx, spec(), name);
+    const qint64 id = detail::itemIdNamed(ctx, rowFilter(), name);
     if (ctx.openNetworks.contains(id))
         throw Error(QStringLiteral("The network \"%1\" is open and cannot be removed.").arg(name));
     ctx.transaction([&] {

@@ -127,8 +127,8 @@ void NetworkVariable::DsSaveOptions()
     detail::saveDsOptions(context(), m_ref.id);
 }
 
-NetworkVariables::NetworkVariables(detail::Ref ref, detail::CollectionSpec spec)
-    : Collection(std::move(ref), std::move(spec))
+NetworkVariables::NetworkVariables(detail::Ref ref, detail::CollectionRows rows)
+    : Collection(std::move(ref), std::move(rows))
 {
 }
 

@@ -62,7 +62,7 @@ class NetworkVariables : public detail::Collection<NetworkVariable>
 {
 public:
     NetworkVariables() = default;
-    NetworkVariables(detail::Ref ref, detail::CollectionSpec spec);
+    NetworkVariables(detail::Ref ref, detail::CollectionRows rows);
 
     int ClassId() const { return 23; }
 };

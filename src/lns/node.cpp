@@ -26,10 +26,10 @@ QString nounOfTable(const char *table)
     return nouns.value(QString::fromLatin1(table), QStringLiteral("object"));
 }
 
-QString selectIds(const CollectionSpec &spec, const QString &extra = {})
+QString selectIds(const CollectionRows &rows, const QString &extra = {})
 {
     return QStringLiteral("SELECT id FROM %1 WHERE (%2)%3 ORDER BY %4")
-        .arg(spec.table, spec.where, extra, spec.order);
+        .arg(rows.table, rows.where, extra, rows.order);
 }
 
 } // namespace
@@ -83,48 +83,48 @@ bool Node::sameRow(const Node &other) const
     return m_ref.ctx == other.m_ref.ctx && m_ref.id == other.m_ref.id;
 }
 
-int countItems(const Context &ctx, const CollectionSpec &spec)
+int countItems(const Context &ctx, const CollectionRows &rows)
 {
-    return ctx.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(spec.table, spec.where), spec.args)
+    return ctx.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(rows.table, rows.where), rows.args)
         .toInt();
 }
 
-qint64 itemIdAt(const Context &ctx, const CollectionSpec &spec, int position)
+qint64 itemIdAt(const Context &ctx, const CollectionRows &rows, int position)
 {
-    const int count = countItems(ctx, spec);
+    const int count = countItems(ctx, rows);
     if (position < 1 || position > count) {
         throw Error(QStringLiteral("There is no %1 at position %2: the %3 hold %4 item(s).")
-                        .arg(spec.noun)
+                        .arg(rows.noun)
                         .arg(position)
-                        .arg(spec.plural)
+                        .arg(rows.plural)
                         .arg(count));
     }
-    QVariantList args = spec.args;
+    QVariantList args = rows.args;
     args << position - 1;
-    return ctx.scalar(selectIds(spec) + QStringLiteral(" LIMIT 1 OFFSET ?"), args).toLongLong();
+    return ctx.scalar(selectIds(rows) + QStringLiteral(" LIMIT 1 OFFSET ?"), args).toLongLong();
 }
 
-qint64 itemIdNamed(const Context &ctx, const CollectionSpec &spec, const QString &name)
+qint64 itemIdNamed(const Context &ctx, const CollectionRows &rows, const QString &name)
 {
-    QVariantList args = spec.args;
+    QVariantList args = rows.args;
     args << name;
-    const QVariant id = ctx.scalar(selectIds(spec, QStringLiteral(" AND name = ?")) + QStringLiteral(" LIMIT 1"), args);
+    const QVariant id = ctx.scalar(selectIds(rows, QStringLiteral(" AND name = ?")) + QStringLiteral(" LIMIT 1"), args);
     if (!id.isValid())
-        throw Error(QStringLiteral("There is no %1 named \"%2\" in the %3.").arg(spec.noun, name, spec.plural));
+        throw Error(QStringLiteral("There is no %1 named \"%2\" in the %3.").arg(rows.noun, name, rows.plural));
     return id.toLongLong();
 }
 
-bool hasItemNamed(const Context &ctx, const CollectionSpec &spec, const QString &name)
+bool hasItemNamed(const Context &ctx, const CollectionRows &rows, const QString &name)
 {
-    QVariantList args = spec.args;
+    QVariantList args = rows.args;
     args << name;
-    return ctx.scalar(selectIds(spec, QStringLiteral(" AND name = ?")) + QStringLiteral(" LIMIT 1"), args).isValid();
+    return ctx.scalar(selectIds(rows, QStringLiteral(" AND name = ?")) + QStringLiteral(" LIMIT 1"), args).isValid();
 }
 
-int nextPosition(const Context &ctx, const CollectionSpec &spec)
+int nextPosition(const Context &ctx, const CollectionRows &rows)
 {
-    return ctx.scalar(QStringLiteral("SELECT COALESCE(MAX(position), 0) + 1 FROM %1 WHERE %2").arg(spec.table, spec.where),
-                      spec.args)
+    return ctx.scalar(QStringLiteral("SELECT COALESCE(MAX(position), 0) + 1 FROM %1 WHERE %2").arg(rows.table, rows.where),
+                      rows.args)
         .toInt();
 }
 

@@ -50,7 +50,7 @@ protected:
 };
 
 // The rows a collection holds: a filter on one table, in collection order.
-struct CollectionSpec
+struct CollectionRows
 {
     QString table;
     QString where; // with positional placeholders
@@ -60,11 +60,11 @@ struct CollectionSpec
     QString plural; // the collection, for messages: "LonMark objects of MRV 1"
 };
 
-int countItems(const Context &ctx, const CollectionSpec &spec);
-qint64 itemIdAt(const Context &ctx, const CollectionSpec &spec, int position);
-qint64 itemIdNamed(const Context &ctx, const CollectionSpec &spec, const QString &name);
-bool hasItemNamed(const Context &ctx, const CollectionSpec &spec, const QString &name);
-int nextPosition(const Context &ctx, const CollectionSpec &spec);
+int countItems(const Context &ctx, const CollectionRows &rows);
+qint64 itemIdAt(const Context &ctx, const CollectionRows &rows, int position);
+qint64 itemIdNamed(const Context &ctx, const CollectionRows &rows, const QString &name);
+bool hasItemNamed(const Context &ctx, const CollectionRows &rows, const QString &name);
+int nextPosition(const Context &ctx, const CollectionRows &rows);
 
 // A 1-based LNS collection. Item takes a position (1 to Count) or a name,
 // compared exactly; both throw lns::Error when there is no such item.
@@ -72,23 +72,23 @@ template <class T>
 class Collection : public Node
 {
 public:
-    T Item(int position) const { return T(refTo(itemIdAt(context(), spec(), position))); }
-    T Item(const QString &name) const { return T(refTo(itemIdNamed(context(), spec(), name))); }
+    T Item(int position) const { return T(refTo(itemIdAt(context(), rowFilter(), position))); }
+    T Item(const QString &name) const { return T(refTo(itemIdNamed(context(), rowFilter(), name))); }
     T IndexedItem(int position) const { return Item(position); }
-    int Count() const { return countItems(context(), spec()); }
+    int Count() const { return countItems(context(), rowFilter()); }
 
 protected:
     Collection() = default;
-    Collection(Ref ref, CollectionSpec spec)
+    Collection(Ref ref, CollectionRows rows)
         : Node(std::move(ref))
-        , m_spec(std::make_shared<const CollectionSpec>(std::move(spec)))
+        , m_rows(std::make_shared<const CollectionRows>(std::move(rows)))
     {
     }
-    const CollectionSpec &spec() const { return *m_spec; }
-    bool contains(const QString &name) const { return hasItemNamed(context(), spec(), name); }
+    const CollectionRows &rowFilter() const { return *m_rows; }
+    bool contains(const QString &name) const { return hasItemNamed(context(), rowFilter(), name); }
 
 private:
-    std::shared_ptr<const CollectionSpec> m_spec;
+    std::shared_ptr<const CollectionRows> m_rows;
 };
 
 } // namespace lns::detail

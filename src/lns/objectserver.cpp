@@ -13,7 +13,7 @@ namespace lns {
 
 namespace {
 
-detail::CollectionSpec networkInterfacesSpec()
+detail::CollectionRows networkInterfacesRows()
 {
     return {QStringLiteral("plain_objects"),
             QStringLiteral("owner_kind = 'server' AND kind = 'NetworkInterface'"),
@@ -120,7 +120,7 @@ void ObjectServer::setConnectionInterface(const PlainObject &networkInterface)
 PlainObjects ObjectServer::NetworkInterfaces() const
 {
     m_ctx->requireServerOpen();
-    return PlainObjects(detail::Ref{m_ctx, 0, 0, 0}, networkInterfacesSpec(), QStringLiteral("server"),
+    return PlainObjects(detail::Ref{m_ctx, 0, 0, 0}, networkInterfacesRows(), QStringLiteral("server"),
                         QStringLiteral("NetworkInterface"), 14, 15);
 }
 

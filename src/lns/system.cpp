@@ -12,7 +12,7 @@ namespace lns {
 
 namespace {
 
-detail::CollectionSpec plainSpec(const QString &ownerKind, qint64 ownerId, const QString &kind, const QString &noun,
+detail::CollectionRows plainRows(const QString &ownerKind, qint64 ownerId, const QString &kind, const QString &noun,
                                  const QString &plural)
 {
     return {QStringLiteral("plain_objects"), QStringLiteral("owner_kind = ? AND owner_id = ? AND kind = ?"),
@@ -42,9 +42,9 @@ int PlainObject::ClassId() const
     return field("plain_objects", "class_id").toInt();
 }
 
-PlainObjects::PlainObjects(detail::Ref ref, detail::CollectionSpec spec, QString ownerKind, QString kind, int classId,
+PlainObjects::PlainObjects(detail::Ref ref, detail::CollectionRows rows, QString ownerKind, QString kind, int classId,
                            int collectionClassId)
-    : Collection(std::move(ref), std::move(spec))
+    : Collection(std::move(ref), std::move(rows))
     , m_ownerKind(std::move(ownerKind))
     , m_kind(std::move(kind))
     , m_classId(classId)
@@ -56,14 +56,14 @@ PlainObject PlainObjects::Add(const QString &name)
 {
     detail::Context &ctx = context();
     if (name.trimmed().isEmpty())
-        throw Error(QStringLiteral("A %1 needs a name.").arg(spec().noun));
+        throw Error(QStringLiteral("A %1 needs a name.").arg(rowFilter().noun));
     if (contains(name))
-        throw Error(QStringLiteral("There is already a %1 named \"%2\".").arg(spec().noun, name));
+        throw Error(QStringLiteral("There is already a %1 named \"%2\".").arg(rowFilter().noun, name));
     qint64 id = 0;
     ctx.transaction([&] {
         id = ctx.run(QStringLiteral("INSERT INTO plain_objects (system_id, owner_kind, owner_id, kind, class_id, "
                                     "position, name) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {m_ref.systemId, m_ownerKind, m_ref.id, m_kind, m_classId, detail::nextPosition(ctx, spec()), name})
+                     {m_ref.systemId, m_ownerKind, m_ref.id, m_kind, m_classId, detail::nextPosition(ctx, rowFilter()), name})
                  .lastInsertId()
                  .toLongLong();
     });
@@ -73,7 +73,7 @@ PlainObject PlainObjects::Add(const QString &name)
 void PlainObjects::Remove(const QString &name)
 {
     detail::Context &ctx = context();
-    const qint64 id = detail::itemIdNamed(ctx, spec(), name);
+    const qint64 id = detail::itemIdNamed(ctx, rowFilter(), name);
     ctx.transaction([&] { ctx.run(QStringLiteral("DELETE FROM plain_objects WHERE id = ?"), {id}); });
 }
 
@@ -176,7 +176,7 @@ PlainObjects System::Subnets() const
 {
     context();
     return PlainObjects(systemScope(m_ref),
-                        plainSpec(QStringLiteral("system"), m_ref.id, QStringLiteral("Subnet"), QStringLiteral("subnet"),
+                        plainRows(QStringLiteral("system"), m_ref.id, QStringLiteral("Subnet"), QStringLiteral("subnet"),
                                   QStringLiteral("subnets of the system")),
                         QStringLiteral("system"), QStringLiteral("Subnet"), 16, 17);
 }
@@ -185,7 +185,7 @@ PlainObjects System::Connections() const
 {
     context();
     return PlainObjects(systemScope(m_ref),
-                        plainSpec(QStringLiteral("system"), m_ref.id, QStringLiteral("Connection"),
+                        plainRows(QStringLiteral("system"), m_ref.id, QStringLiteral("Connection"),
                                   QStringLiteral("connection"), QStringLiteral("connections of the system")),
                         QStringLiteral("system"), QStringLiteral("Connection"), 18, 18);
 }
@@ -289,7 +289,7 @@ PlainObjects Subsystem::RouterDevices() const
 {
     context();
     return PlainObjects(m_ref,
-                        plainSpec(QStringLiteral("subsystem"), m_ref.id, QStringLiteral("Router"), QStringLiteral("router"),
+                        plainRows(QStringLiteral("subsystem"), m_ref.id, QStringLiteral("Router"), QStringLiteral("router"),
                                   QStringLiteral("routers of the subsystem \"%1\"").arg(Name())),
                         QStringLiteral("subsystem"), QStringLiteral("Router"), 9, 10);
 }
@@ -304,8 +304,8 @@ Subsystems Subsystem::Subsystems() const
                            m_ref.id, true);
 }
 
-Subsystems::Subsystems(detail::Ref ref, detail::CollectionSpec spec, qint64 parentId, bool canAdd)
-    : Collection(std::move(ref), std::move(spec))
+Subsystems::Subsystems(detail::Ref ref, detail::CollectionRows rows, qint64 parentId, bool canAdd)
+    : Collection(std::move(ref), std::move(rows))
     , m_parentId(parentId)
     , m_canAdd(canAdd)
 {
@@ -319,11 +319,11 @@ Subsystem Subsystems::Add(const QString &name)
     if (name.trimmed().isEmpty())
         throw Error(QStringLiteral("A subsystem needs a name."));
     if (contains(name))
-        throw Error(QStringLiteral("There is already a subsystem named \"%1\" in the %2.").arg(name, spec().plural));
+        throw Error(QStringLiteral("There is already a subsystem named \"%1\" in the %2.").arg(name, rowFilter().plural));
     qint64 id = 0;
     ctx.transaction([&] {
         id = ctx.run(QStringLiteral("INSERT INTO subsystems (system_id, parent_id, name, position) VALUES (?, ?, ?, ?)"),
-                     {m_ref.systemId, m_parentId, name, detail::nextPosition(ctx, spec())})
+                     {m_ref.systemId, m_parentId, name, detail::nextPosition(ctx, rowFilter())})
                  .lastInsertId()
                  .toLongLong();
     });
@@ -335,7 +335,7 @@ void Subsystems::Remove(const QString &name)
     detail::Context &ctx = context();
     if (!m_canAdd)
         throw Error(QStringLiteral("A device's subsystems cannot be removed from it."));
-    const qint64 id = detail::itemIdNamed(ctx, spec(), name);
+    const qint64 id = detail::itemIdNamed(ctx, rowFilter(), name);
     const bool hasContent =
         ctx.scalar(QStringLiteral("SELECT 1 FROM devices WHERE subsystem_id = ? UNION ALL "
                                   "SELECT 1 FROM subsystems WHERE parent_id = ? LIMIT 1"),

@@ -29,7 +29,7 @@ class PlainObjects : public detail::Collection<PlainObject>
 {
 public:
     PlainObjects() = default;
-    PlainObjects(detail::Ref ref, detail::CollectionSpec spec, QString ownerKind, QString kind, int classId,
+    PlainObjects(detail::Ref ref, detail::CollectionRows rows, QString ownerKind, QString kind, int classId,
                  int collectionClassId);
 
     int ClassId() const { return m_collectionClassId; }
@@ -107,7 +107,7 @@ class Subsystems : public detail::Collection<Subsystem>
 {
 public:
     Subsystems() = default;
-    Subsystems(detail::Ref ref, detail::CollectionSpec spec, qint64 parentId, bool canAdd);
+    Subsystems(detail::Ref ref, detail::CollectionRows rows, qint64 parentId, bool canAdd);
 
     int ClassId() const { return 6; }
     Subsystem Add(const QString &name);

@@ -91,7 +91,7 @@ DeviceTemplate DeviceTemplates::Add(const QString &name, int kind)
     ctx.transaction([&] {
         id = ctx.run(QStringLiteral("INSERT INTO device_templates (system_id, name, position, interface_id) "
                                     "VALUES (?, ?, ?, 0)"),
-                     {m_ref.systemId, name, detail::nextPosition(ctx, spec())})
+                     {m_ref.systemId, name, detail::nextPosition(ctx, rowFilter())})
                  .lastInsertId()
                  .toLongLong();
         const qint64 interfaceId = detail::createInterface(ctx, m_ref.systemId, QStringLiteral("template"), id);
@@ -103,7 +103,7 @@ DeviceTemplate DeviceTemplates::Add(const QString &name, int kind)
 void DeviceTemplates::Remove(const QString &name)
 {
     detail::Context &ctx = context();
-    const qint64 id = detail::itemIdNamed(ctx, spec(), name);
+    const qint64 id = detail::itemIdNamed(ctx, rowFilter(), name);
     if (ctx.scalar(QStringLiteral("SELECT 1 FROM devices WHERE template_id = ? LIMIT 1"), {id}).isValid())
         throw Error(QStringLiteral("Devices were made from the device template \"%1\"; it cannot be removed.").arg(name));
     ctx.transaction([&] {
