@@ -2,7 +2,11 @@
 
 #include "host/automationerror.h"
 #include "host/commandtable.h"
+#include "host/cregistry.h"
+#include "host/interfacefiles.h"
 #include "host/mainwindowadapter.h"
+#include "host/naming.h"
+#include "host/plugininfo.h"
 #include "host/startup.h"
 #include "lns/lns.h"
 #include "mainwindow/fmain.h"
@@ -34,6 +38,8 @@ const QString kRemote = QStringLiteral("remote");
 const QString kBatch = QStringLiteral("batch");
 const QString kAlias = QStringLiteral("alias");
 
+constexpr qint16 kClassNetwork = 1;
+
 QString commandsText()
 {
     return QStringLiteral(
@@ -45,7 +51,9 @@ QString commandsText()
         "  list --network N          subsystems, devices and LonMark objects of network N\n"
         "  configure --network N PATH...\n"
         "                            configure devices (\"Subsystem 1/MRV 1\") or LonMark objects\n"
-        "                            (\"Subsystem 1/MRV 1/BlindsSwitch[0]\") in the plug-in");
+        "                            (\"Subsystem 1/MRV 1/BlindsSwitch[0]\") in the plug-in\n"
+        "  register --network N      have the plug-in register its commands in network N\n"
+        "  commands --network N PATH the commands offered for a device or LonMark object");
 }
 
 // The options each command takes beside --data-dir.
@@ -56,6 +64,8 @@ const QHash<QString, QSet<QString>> &optionsByCommand()
         {QStringLiteral("networks"), {}},
         {QStringLiteral("list"), {kNetwork}},
         {QStringLiteral("configure"), {kNetwork, kBatch, kAlias, kRemote, kInterface}},
+        {QStringLiteral("register"), {kNetwork}},
+        {QStringLiteral("commands"), {kNetwork}},
     };
     return options;
 }
@@ -68,6 +78,10 @@ Request::Command commandNamed(const QString &name)
         return Request::Command::List;
     if (name == QLatin1String("configure"))
         return Request::Command::Configure;
+    if (name == QLatin1String("register"))
+        return Request::Command::Register;
+    if (name == QLatin1String("commands"))
+        return Request::Command::Commands;
     return Request::Command::Demo;
 }
 
@@ -110,6 +124,52 @@ void describeSubsystem(const lns::Subsystem &subsystem, QStringList &lines)
         describeSubsystem(below.Item(s), lines);
 }
 
+// The device a path ends in (subsystem, device) and, when the path goes on
+// to one of its LonMark objects, that object's name.
+struct DeviceAndObject
+{
+    lns::AppDevice device;
+    QString objectName;
+};
+
+DeviceAndObject resolveDeviceOrObject(const lns::System &system, const QStringList &parts)
+{
+    const auto deviceAt = [&](qsizetype last) {
+        return system.Subsystems().Item(parts[last - 1]).AppDevices().Item(parts[last]);
+    };
+    if (parts.size() >= 3) {
+        try {
+            const lns::AppDevice device = deviceAt(parts.size() - 2);
+            device.Interface().lonmarkObjects().Item(parts.last());
+            return {device, parts.last()};
+        } catch (const lns::Error &) {
+            // not an object: the path may end in a device
+        }
+    }
+    if (parts.size() < 2)
+        throw lns::Error(QStringLiteral("\"%1\" names no device: give the subsystem and the device.")
+                             .arg(parts.join(QLatin1Char('/'))));
+    return {deviceAt(parts.size() - 1), QString()};
+}
+
+QString describeApp(const lns::ComponentApp &app)
+{
+    return QStringLiteral("%1 | %2 | command %3 (%4) | class %5 (%6)")
+        .arg(app.Name(), app.Description())
+        .arg(app.CommandId())
+        .arg(CommandIdToName(app.CommandId()))
+        .arg(app.ObjectClassId())
+        .arg(ObjectClassIdToName(static_cast<qint16>(app.ObjectClassId())));
+}
+
+int countPlugInAppsIn(const lns::ComponentApps &apps)
+{
+    int count = 0;
+    for (int i = 1; i <= apps.Count(); ++i)
+        count += apps.Item(i).ProgId() == kPlugInProgId ? 1 : 0;
+    return count;
+}
+
 // The plug-in's window, loaded by its first object and owned here.
 class WindowHolder
 {
@@ -145,8 +205,12 @@ private:
     std::function<void()> m_previous;
 };
 
-int runSession(const Request &request, const QList<HostCommand> &commands, QTextStream &out)
+// One session of the plug-in; each starts afresh, as a new run of the
+// plug-in would. Without showWindow it ends once the commands are through.
+int runSession(const Request &request, const QList<HostCommand> &commands, QTextStream &out, bool showWindow)
 {
+    ensureLonWorksPath();
+    resetPlugInContext();
     Main(QString(), true);
     WindowHolder window;
     bool ended = false;
@@ -159,7 +223,7 @@ int runSession(const Request &request, const QList<HostCommand> &commands, QText
     session.connect(request.network, request.remote, request.interfaceName);
     session.sendAliases(request.aliases);
     session.sendCommands(commands, request.batch);
-    if (ended)
+    if (ended || !showWindow)
         return 0;
     session.show();
     QCoreApplication::exec();
@@ -224,6 +288,10 @@ ParsedArguments parseArguments(const QStringList &arguments)
         if (positional.isEmpty())
             return refuse(QStringLiteral("\"configure\" needs at least one device or object path."));
         request.paths = positional;
+    } else if (request.command == Request::Command::Commands) {
+        if (positional.size() != 1)
+            return refuse(QStringLiteral("\"commands\" needs one device or object path."));
+        request.paths = positional;
     } else if (!positional.isEmpty()) {
         return refuse(QStringLiteral("\"%1\" takes no further arguments.").arg(command));
     }
@@ -265,6 +333,44 @@ qint16 classOfPath(lns::ObjectServer &server, const QString &network, const QStr
     } catch (const lns::Error &) {
         return kClassAppDevice;
     }
+}
+
+QStringList describeCommands(lns::ObjectServer &server, const QString &network, const QString &path)
+{
+    const lns::System system = openSystem(server, network);
+    const DeviceAndObject found = resolveDeviceOrObject(system, path.split(QLatin1Char('/')));
+    const lns::DeviceTemplate deviceTemplate = found.device.deviceTemplate();
+    const lns::ComponentApps apps = found.objectName.isEmpty()
+        ? deviceTemplate.componentApps()
+        : deviceTemplate.Interface().lonmarkObjects().Item(found.objectName).componentApps();
+    QStringList lines;
+    for (int i = 1; i <= apps.Count(); ++i)
+        lines.append(describeApp(apps.Item(i)));
+    return lines;
+}
+
+int countPlugInApps(lns::ObjectServer &server, const QString &network)
+{
+    const lns::System system = openSystem(server, network);
+    int count = countPlugInAppsIn(system.componentApps());
+    const lns::DeviceTemplates templates = system.TemplateLibrary().deviceTemplates();
+    for (int t = 1; t <= templates.Count(); ++t) {
+        const lns::DeviceTemplate deviceTemplate = templates.Item(t);
+        count += countPlugInAppsIn(deviceTemplate.componentApps());
+        const lns::LonMarkObjects objects = deviceTemplate.Interface().lonmarkObjects();
+        for (int o = 1; o <= objects.Count(); ++o)
+            count += countPlugInAppsIn(objects.Item(o).componentApps());
+    }
+    return count;
+}
+
+void ensureLonWorksPath()
+{
+    CRegistry registry;
+    if (!registry.MachineSetting(kLonWorksKey, kLonWorksPathValue).isEmpty())
+        return;
+    registry.MachineSetting(kLonWorksKey, kLonWorksPathValue,
+                            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
 }
 
 HostSession::HostSession()
@@ -328,14 +434,35 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             return 0;
         }
         case Request::Command::Demo: {
+            bool registered = false;
             {
                 lns::ObjectServer server;
                 lns::ensureDemoNetwork(server);
+                registered = countPlugInApps(server, lns::kDemoNetworkName) > 0;
             }
             Request demo = request;
             demo.network = lns::kDemoNetworkName;
             demo.batch = true;
-            return runSession(demo, {{kCommandConfigure, kClassAppDevice, demoDevicePath()}}, out);
+            if (!registered)
+                runSession(demo, {{kCommandRegister, kClassNetwork, lns::kDemoNetworkName}}, out, false);
+            return runSession(demo, {{kCommandConfigure, kClassAppDevice, demoDevicePath()}}, out, true);
+        }
+        case Request::Command::Register: {
+            Request registration = request;
+            registration.batch = true;
+            runSession(registration, {{kCommandRegister, kClassNetwork, request.network}}, out, false);
+            lns::ObjectServer server;
+            out << QStringLiteral("Network %1 holds %2 component applications of the plug-in.")
+                       .arg(request.network)
+                       .arg(countPlugInApps(server, request.network))
+                << Qt::endl;
+            return 0;
+        }
+        case Request::Command::Commands: {
+            lns::ObjectServer server;
+            for (const QString &line : describeCommands(server, request.network, request.paths.first()))
+                out << line << Qt::endl;
+            return 0;
         }
         case Request::Command::Configure: {
             QList<HostCommand> commands;
@@ -344,7 +471,7 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
                 for (const QString &path : request.paths)
                     commands.append({kCommandConfigure, classOfPath(server, request.network, path), path});
             }
-            return runSession(request, commands, out);
+            return runSession(request, commands, out, true);
         }
         }
     } catch (const AutomationError &error) {

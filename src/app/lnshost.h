@@ -20,7 +20,7 @@ namespace mrv::lnshost {
 // What the host was asked to do.
 struct Request
 {
-    enum class Command { Demo, Networks, List, Configure };
+    enum class Command { Demo, Networks, List, Configure, Register, Commands };
     Command command = Command::Demo;
     QString dataDir;
     QString network;
@@ -49,6 +49,21 @@ QStringList describeNetwork(lns::ObjectServer &server, const QString &network);
 // 28 when the path ends in a LonMark object of a device (subsystem, device,
 // object), else 7.
 qint16 classOfPath(lns::ObjectServer &server, const QString &network, const QString &path);
+
+// The component applications the host offers for the device or LonMark
+// object of the path (as "list" gives it): those of the device's template,
+// or of the template's object of that name; one line each with name,
+// description, command and class. Throws lns::Error when the path names
+// nothing.
+QStringList describeCommands(lns::ObjectServer &server, const QString &network, const QString &path);
+
+// How many component applications of the plug-in the network's system, its
+// device templates and their LonMark objects hold.
+int countPlugInApps(lns::ObjectServer &server, const QString &network);
+
+// Points the registry's LonWorks Path at the folder above the programs'
+// folder, whose bin/ holds the interface-file tool, unless it is set.
+void ensureLonWorksPath();
 
 struct HostCommand
 {

@@ -21,9 +21,10 @@ int main(int argc, char *argv[])
         (parsed.isError ? err : out) << parsed.message << Qt::endl;
         return parsed.isError ? 2 : 0;
     }
-    // Only a session with the plug-in shows a window.
-    const bool withWindow = parsed.request->command == mrv::lnshost::Request::Command::Demo
-        || parsed.request->command == mrv::lnshost::Request::Command::Configure;
+    // Only a session with the plug-in shows windows.
+    using Command = mrv::lnshost::Request::Command;
+    const Command command = parsed.request->command;
+    const bool withWindow = command == Command::Demo || command == Command::Configure || command == Command::Register;
     std::unique_ptr<QCoreApplication> app;
     if (withWindow) {
         app = std::make_unique<QApplication>(argc, argv);

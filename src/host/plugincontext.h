@@ -14,6 +14,10 @@ namespace mrv {
 class PlugInWindow;
 class fProgress;
 
+// The host's "Register" command: registers the plug-in's commands in the
+// network the host opened, writing the progress into the progress window.
+void RegisterInOpenNetwork(fProgress &progress);
+
 // One command of the host: the LNS command id, the object's class and its path.
 struct QueuedCommand
 {
@@ -42,9 +46,9 @@ struct PlugInContext
     PlugInWindow *window = nullptr;
     // Builds gFeatures (the program's BuildFeatureCatalogue unless a test replaces it).
     std::function<void()> buildFeatureCatalogue = [] { BuildFeatureCatalogue(); };
-    // The host's "Register" command: registers the plug-in in the open network,
-    // writing its progress into the progress window. Nothing until that exists.
-    std::function<void(fProgress &)> RegisterComponentApps;
+    // The host's "Register" command (RegisterInOpenNetwork unless a test
+    // replaces it).
+    std::function<void(fProgress &)> RegisterComponentApps = RegisterInOpenNetwork;
 };
 
 // The program's one context.

@@ -1,9 +1,12 @@
 #include "startup.h"
 
+#include "host/networkremoval.h"
 #include "host/registration.h"
 #include "host/textservice.h"
+#include "lns/objectserver.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace mrv {
 
@@ -19,6 +22,29 @@ void initializeProgram()
     textService().gTextInvalid = GetText(992);
     textService().gTextNoValue = GetText(12);
     gAutoTimerUnit() = -1;
+}
+
+// "/deregplugin": the registration key, then the plug-in's applications in
+// every network; a failure there is not reported.
+int deregisterEverywhere(const StartupWindows &windows)
+{
+    const bool deregistered = DeregisterPlugIn(false);
+    std::unique_ptr<lns::ObjectServer> ownServer;
+    try {
+        lns::ObjectServer *server = nullptr;
+        if (windows.objectServer) {
+            server = &windows.objectServer();
+        } else {
+            ownServer = std::make_unique<lns::ObjectServer>();
+            server = ownServer.get();
+        }
+        server->Open();
+        RemovePlugInFromAllNetworks(*server);
+        server->Close();
+    } catch (const lns::Error &) {
+        // the networks keep the applications
+    }
+    return deregistered ? 0 : kExitFailure;
 }
 
 } // namespace
@@ -43,11 +69,11 @@ QString UsageText()
 {
     return QStringLiteral("Usage: mrv-controller /regplugin | /deregplugin\n"
                           "  /regplugin    register the plug-in with the LonWorks host tools\n"
-                          "  /deregplugin  remove the plug-in's registration\n"
+                          "  /deregplugin  remove the plug-in's registration and its commands in every network\n"
                           "The plug-in itself is started by the host tool (lns-host).\n");
 }
 
-int Main(const QString &commandLine, bool startedByHost)
+int Main(const QString &commandLine, bool startedByHost, const StartupWindows &windows)
 {
     initializeProgram();
     if (startedByHost)
@@ -56,10 +82,12 @@ int Main(const QString &commandLine, bool startedByHost)
     case CommandLineRequest::RegisterSilently:
         return RegisterPlugIn(false) ? 0 : kExitFailure;
     case CommandLineRequest::DeregisterSilently:
-        return DeregisterPlugIn(false) ? 0 : kExitFailure;
+        return deregisterEverywhere(windows);
     case CommandLineRequest::Other:
         break;
     }
+    if (windows.runRegistrationDialog)
+        return windows.runRegistrationDialog();
     std::fputs(qUtf8Printable(UsageText()), stdout);
     return commandLine.trimmed().isEmpty() ? 0 : kExitUsage;
 }

@@ -1,4 +1,5 @@
 #include "app/lnshost.h"
+#include "host/cregistry.h"
 #include "host/plugincontext.h"
 #include "host/textservice.h"
 #include "lns/lns.h"
@@ -74,6 +75,10 @@ TEST(LnsHostArguments, Refused)
         {{"demo", "--network", "Demo"}, "does not take --network"},
         {{"networks", "extra"}, "takes no further arguments"},
         {{"demo", "--no-such-option"}, "no-such-option"},
+        {{"register"}, "needs --network"},
+        {{"register", "--network", "Demo", "Subsystem 1/MRV 1"}, "takes no further arguments"},
+        {{"commands", "--network", "Demo"}, "needs one device or object path"},
+        {{"commands", "--network", "Demo", "A/B", "A/C"}, "needs one device or object path"},
     };
     for (const auto &[rest, message] : cases) {
         const ParsedArguments parsed = parseArguments(args(rest));
@@ -174,6 +179,43 @@ TEST_F(LnsHostTest, DemoShowsTheDemoDeviceUntilTheWindowIsClosed)
     EXPECT_THAT(output.toStdString(), HasSubstr("TARVIN VANTO418"));
     EXPECT_EQ(plugInContext().gInstanceCount, 0) << "the host released its object";
     EXPECT_FALSE(globals().gNetworkOpen);
+    lns::ObjectServer server;
+    EXPECT_EQ(countPlugInApps(server, "Demo"), 23) << "the demo registers the plug-in when it is missing";
+}
+
+TEST_F(LnsHostTest, RegisterThenListTheCommandsOfADeviceAndOfAnObject)
+{
+    const QString device = "MRV - Controller VANTO418 | MRV - Controller | command 13 (Configure) | "
+                           "class 7 (Application Device)\n";
+    const QString object = "MRV - Controller VANTO418 | MRV - Controller | command 13 (Configure) | "
+                           "class 28 (LonMark Object)\n";
+    EXPECT_EQ(run({"commands", "--network", "Demo", "Subsystem 1/MRV 1"}), 0);
+    EXPECT_EQ(output, "") << "nothing is registered yet";
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(run({"register", "--network", "Demo"}), 0) << errors.toStdString();
+        EXPECT_THAT(output.toStdString(), HasSubstr("Network Demo holds 23 component applications of the plug-in."));
+        EXPECT_EQ(plugInContext().gInstanceCount, 0);
+    }
+    EXPECT_EQ(CRegistry().MachineSetting("SOFTWARE\\LonWorks", "LonWorks Path"),
+              QDir::cleanPath(QCoreApplication::applicationDirPath() + "/.."))
+        << "the host points the plug-in at the build's interface-file tool";
+
+    EXPECT_EQ(run({"commands", "--network", "Demo", "Subsystem 1/MRV 1"}), 0);
+    EXPECT_EQ(output, device);
+    EXPECT_EQ(run({"commands", "--network", "Demo", "Demo/Subsystem 1/MRV 1/BlindsSwitch[0]"}), 0);
+    EXPECT_EQ(output, object);
+    EXPECT_EQ(run({"commands", "--network", "Demo", "Subsystem 1/MRV 1/MeteoCentral"}), 0);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(run({"commands", "--network", "Demo", "Subsystem 1/MRV 9"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("MRV 9"));
+}
+
+TEST_F(LnsHostTest, RegisteringInAnUnknownNetworkIsReported)
+{
+    EXPECT_EQ(run({"register", "--network", "Nowhere"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("error 20006"));
 }
 
 TEST_F(LnsHostTest, ConfigureHandsOverObjectsAndAliases)

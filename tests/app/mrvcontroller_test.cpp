@@ -1,3 +1,4 @@
+#include "lns/lns.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -52,6 +53,58 @@ TEST_F(ControllerProgram, RegistersAndDeregistersInTheRegistryFile)
 
     EXPECT_EQ(run({"/deregplugin"}), 1);
     EXPECT_THAT(errors.toStdString(), HasSubstr("VANTO418")) << "text 622 goes to stderr without a screen";
+}
+
+// The applications of the system and of every device template of a network.
+QStringList appsOf(lns::ObjectServer &server, const QString &networkName)
+{
+    lns::Network network = server.Networks().Item(networkName);
+    network.Open();
+    lns::System system = network.Systems().Item(1);
+    system.Open();
+    QStringList names;
+    for (int i = 1; i <= system.componentApps().Count(); ++i)
+        names.append(system.componentApps().Item(i).Name());
+    const lns::DeviceTemplates templates = system.TemplateLibrary().deviceTemplates();
+    for (int t = 1; t <= templates.Count(); ++t) {
+        for (int i = 1; i <= templates.Item(t).componentApps().Count(); ++i)
+            names.append(templates.Item(t).componentApps().Item(i).Name());
+    }
+    network.Close();
+    return names;
+}
+
+TEST_F(ControllerProgram, DeregisteringRemovesThePlugInFromEveryNetwork)
+{
+    {
+        lns::ObjectServer server;
+        lns::ensureDemoNetwork(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+        server.Open();
+        server.Networks().Add("Second");
+        for (const char *name : {"Demo", "Second"}) {
+            lns::Network network = server.Networks().Item(name);
+            network.Open();
+            lns::System system = network.Systems().Item(1);
+            system.Open();
+            system.componentApps().Add("MRV - Controller VANTO418", "VANTO418.LNSPlugInAPI", 7);
+            system.componentApps().Add("Another tool", "Other.Program", 7);
+            network.Close();
+        }
+        lns::Network demo = server.Networks().Item("Demo");
+        demo.Open();
+        lns::System system = demo.Systems().Item(1);
+        system.Open();
+        system.TemplateLibrary().deviceTemplates().Item(1).componentApps().Add("MRV - Controller VANTO418 (1)",
+                                                                              "VANTO418.LNSPlugInAPI", 7);
+        server.Close();
+    }
+    EXPECT_EQ(run({"/regplugin"}), 0) << errors.toStdString();
+    EXPECT_EQ(run({"/deregplugin"}), 0) << errors.toStdString();
+
+    lns::ObjectServer server;
+    server.Open();
+    EXPECT_EQ(appsOf(server, "Demo"), QStringList{"Another tool"});
+    EXPECT_EQ(appsOf(server, "Second"), QStringList{"Another tool"});
 }
 
 TEST_F(ControllerProgram, AnyOtherCommandLineTellsHowToUseIt)
