@@ -1,5 +1,6 @@
 #include "dlgremovepluginlnsdb.h"
 
+#include "datapoints/cmouser.h"
 #include "host/networkremoval.h"
 #include "host/plugininfo.h"
 #include "host/pluginwindow.h"
@@ -21,24 +22,15 @@ namespace {
 const QString kFailureTitle = QStringLiteral("MRV - Controller");
 const QString kObjectServerSource = QStringLiteral("LNS Object Server");
 
-// The hourglass, and the dialog's input held off, for one removal.
+// The busy lock for one removal: the hourglass, and every window's input
+// held off until the removal is done.
 class BusyWhileRemoving
 {
 public:
-    explicit BusyWhileRemoving(QWidget &list)
-        : m_list(list)
-    {
-        platform::busyCursor().setBusy(true);
-        m_list.setEnabled(false);
-    }
-    ~BusyWhileRemoving()
-    {
-        m_list.setEnabled(true);
-        platform::busyCursor().setBusy(false);
-    }
+    explicit BusyWhileRemoving(QWidget &dialog) { m_mouser.SetBusy(&dialog); }
 
 private:
-    QWidget &m_list;
+    CMouser m_mouser;
 };
 
 } // namespace
@@ -130,7 +122,7 @@ QStringList dlgRemovePluginLnsDb::GetNetworkNames() const
 
 void dlgRemovePluginLnsDb::btnRemove_Click()
 {
-    const BusyWhileRemoving busy(*listNetworks);
+    const BusyWhileRemoving busy(*this);
     btnRemove->setEnabled(false);
     btnOk->setEnabled(false);
     for (int row = 0; row < listNetworks->count(); ++row) {
