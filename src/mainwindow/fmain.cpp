@@ -363,6 +363,12 @@ void fMain::MDIForm_KeyUp(int, int)
 {
 }
 
+int fMain::shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
 void fMain::setImportConfigEnabled(bool enabled)
 {
     m_importConfigEnabled = enabled;

@@ -49,6 +49,8 @@ public:
     // Closes system, network and Object Server as far as open and ends the program.
     void EndPlugIn();
     void MDIForm_KeyUp(int keyCode, int shift);
+    // The shift state a key event hands on: 1 Shift, 2 Ctrl, 4 Alt.
+    static int shiftState(Qt::KeyboardModifiers modifiers);
     // Opens the page of the current tree node with these rights.
     void ShowPropertyChild(bool bWrite, bool bRead);
 

@@ -59,12 +59,6 @@ QFrame *makeShape(QWidget *parent, int offset)
     return shape;
 }
 
-int shiftState(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-        | (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
 } // namespace
 
 formInfo::formInfo(fMain &main, QWidget *parent)
@@ -220,7 +214,7 @@ void formInfo::keyReleaseEvent(QKeyEvent *event)
     if (m_busy)
         return;
     m_busy = true;
-    m_main.MDIForm_KeyUp(event->key(), shiftState(event->modifiers()));
+    m_main.MDIForm_KeyUp(event->key(), fMain::shiftState(event->modifiers()));
     m_busy = false;
 }
 

@@ -63,12 +63,6 @@ private:
     CMouser m_mouser;
 };
 
-int shiftState(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-        | (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
 int buttonNumber(Qt::MouseButton button)
 {
     switch (button) {
@@ -377,13 +371,13 @@ bool ftree::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_trvObjects->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();
-        trvObjects_MouseDown(buttonNumber(mouse->button()), shiftState(mouse->modifiers()), pixelsToTwips(at.x()),
+        trvObjects_MouseDown(buttonNumber(mouse->button()), fMain::shiftState(mouse->modifiers()), pixelsToTwips(at.x()),
                              pixelsToTwips(at.y()));
         return false;
     }
     if (watched == m_trvObjects && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        trvObjects_KeyDown(key->key(), shiftState(key->modifiers()));
+        trvObjects_KeyDown(key->key(), fMain::shiftState(key->modifiers()));
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
             trvObjects_KeyPress(key->key() == Qt::Key_Space ? 32 : 13);
             return true;
@@ -392,7 +386,7 @@ bool ftree::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_trvObjects && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        trvObjects_KeyUp(key->key(), shiftState(key->modifiers()));
+        trvObjects_KeyUp(key->key(), fMain::shiftState(key->modifiers()));
         return false;
     }
     if (watched == m_lblSeparator) {
