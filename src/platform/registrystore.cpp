@@ -82,57 +82,70 @@ QString RegistryStore::rootName(RegistryRoot root)
                                               : QStringLiteral("HKEY_CURRENT_USER");
 }
 
-QList<RegistryStore::Key> RegistryStore::load() const
+std::optional<RegistryStore::Value> RegistryStore::parseValueLine(const QString &line)
 {
-    QList<Key> keys;
+    qsizetype pos = 0;
+    Value value;
+    if (line.startsWith(QLatin1Char('@'))) {
+        pos = 1;
+    } else {
+        const auto name = readQuoted(line, pos);
+        if (!name)
+            return std::nullopt;
+        value.name = *name;
+    }
+    if (pos >= line.size() || line[pos] != QLatin1Char('='))
+        return std::nullopt;
+    ++pos;
+    if (const auto text = readQuoted(line, pos)) {
+        value.data = *text;
+    } else {
+        value.isString = false;
+        value.data = line.mid(pos);
+    }
+    return value;
+}
+
+RegistryStore::Content RegistryStore::load() const
+{
+    Content content;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return keys;
+        return content;
+    QList<Key> &keys = content.keys;
+    qsizetype current = -1;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    Key *current = nullptr;
     for (QString line : lines) {
         line = line.trimmed();
+        if (line.isEmpty() || line == kHeader)
+            continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             QString path = line.mid(1, line.size() - 2);
             const qsizetype slash = path.indexOf(QLatin1Char('\\'));
             path = slash < 0 ? QString() : normalizedPath(path.mid(slash + 1));
-            const qsizetype at = findKey(keys, path);
-            if (at < 0)
-                keys.append(Key{path, {}});
-            current = &keys[at < 0 ? keys.size() - 1 : at];
+            current = findKey(keys, path);
+            if (current < 0) {
+                keys.append(Key{path, {}, {}});
+                current = keys.size() - 1;
+            }
             continue;
         }
-        if (!current || line.isEmpty())
-            continue;
-        qsizetype pos = 0;
-        Value value;
-        if (line.startsWith(QLatin1Char('@'))) {
-            pos = 1;
-        } else {
-            const auto name = readQuoted(line, pos);
-            if (!name)
-                continue;
-            value.name = *name;
-        }
-        if (pos >= line.size() || line[pos] != QLatin1Char('='))
-            continue;
-        ++pos;
-        if (const auto text = readQuoted(line, pos)) {
-            value.data = *text;
-        } else {
-            value.isString = false;
-            value.data = line.mid(pos);
-        }
-        current->values.append(value);
+        const auto value = current < 0 ? std::nullopt : parseValueLine(line);
+        if (value)
+            keys[current].values.append(*value);
+        else
+            (current < 0 ? content.unreadLines : keys[current].unreadLines).append(line);
     }
     addMissingParents(keys);
-    return keys;
+    return content;
 }
 
-bool RegistryStore::save(const QList<Key> &keys) const
+bool RegistryStore::save(const Content &content) const
 {
     QString text = kHeader + QStringLiteral("\n");
-    for (const Key &key : keys) {
+    for (const QString &line : content.unreadLines)
+        text += line + QLatin1Char('\n');
+    for (const Key &key : content.keys) {
         text += QStringLiteral("\n[%1\\%2]\n").arg(m_rootName, key.path);
         for (const Value &value : key.values) {
             text += value.name.isEmpty() ? QStringLiteral("@") : escaped(value.name);
@@ -140,6 +153,8 @@ bool RegistryStore::save(const QList<Key> &keys) const
             text += value.isString ? escaped(value.data) : value.data;
             text += QLatin1Char('\n');
         }
+        for (const QString &line : key.unreadLines)
+            text += line + QLatin1Char('\n');
     }
     return writeFileAtomically(m_filePath, text.toUtf8());
 }
@@ -159,7 +174,7 @@ void RegistryStore::addMissingParents(QList<Key> &keys)
         const qsizetype at = i;
         for (QString parent = parentOf(keys[at].path); !parent.isEmpty() && findKey(keys, parent) < 0;
              parent = parentOf(parent)) {
-            keys.insert(at, Key{parent, {}});
+            keys.insert(at, Key{parent, {}, {}});
             ++i;
         }
     }
@@ -167,13 +182,13 @@ void RegistryStore::addMissingParents(QList<Key> &keys)
 
 bool RegistryStore::keyExists(const QString &keyPath) const
 {
-    return findKey(load(), normalizedPath(keyPath)) >= 0;
+    return findKey(load().keys, normalizedPath(keyPath)) >= 0;
 }
 
 QStringList RegistryStore::subkeys(const QString &keyPath) const
 {
     const QString path = normalizedPath(keyPath);
-    const QList<Key> keys = load();
+    const QList<Key> keys = load().keys;
     QStringList names;
     if (findKey(keys, path) < 0)
         return names;
@@ -186,7 +201,7 @@ QStringList RegistryStore::subkeys(const QString &keyPath) const
 
 std::optional<QString> RegistryStore::stringValue(const QString &keyPath, const QString &name) const
 {
-    const QList<Key> keys = load();
+    const QList<Key> keys = load().keys;
     const qsizetype at = findKey(keys, normalizedPath(keyPath));
     if (at < 0)
         return std::nullopt;
@@ -207,10 +222,11 @@ bool RegistryStore::setStringValues(const QString &keyPath, const QList<QPair<QS
     const QString path = normalizedPath(keyPath);
     if (path.isEmpty())
         return false;
-    QList<Key> keys = load();
+    Content content = load();
+    QList<Key> &keys = content.keys;
     qsizetype at = findKey(keys, path);
     if (at < 0) {
-        keys.append(Key{path, {}});
+        keys.append(Key{path, {}, {}});
         addMissingParents(keys);
         at = findKey(keys, path);
     }
@@ -224,18 +240,18 @@ bool RegistryStore::setStringValues(const QString &keyPath, const QList<QPair<QS
         else
             *it = Value{it->name, true, text};
     }
-    return save(keys);
+    return save(content);
 }
 
 bool RegistryStore::deleteKey(const QString &keyPath)
 {
     const QString path = normalizedPath(keyPath);
-    QList<Key> keys = load();
-    const qsizetype at = findKey(keys, path);
+    Content content = load();
+    const qsizetype at = findKey(content.keys, path);
     if (path.isEmpty() || at < 0 || !subkeys(path).isEmpty())
         return false;
-    keys.removeAt(at);
-    return save(keys);
+    content.keys.removeAt(at);
+    return save(content);
 }
 
 } // namespace platform

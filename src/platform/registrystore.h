@@ -52,10 +52,17 @@ private:
     {
         QString path; // below the root, e.g. SOFTWARE\LonWorks
         QList<Value> values;
+        QStringList unreadLines; // kept as they stand, so a save loses nothing
+    };
+    struct Content
+    {
+        QStringList unreadLines; // before the first key
+        QList<Key> keys;
     };
 
-    QList<Key> load() const;
-    bool save(const QList<Key> &keys) const;
+    Content load() const;
+    bool save(const Content &content) const;
+    static std::optional<Value> parseValueLine(const QString &line);
     static qsizetype findKey(const QList<Key> &keys, const QString &path);
     static void addMissingParents(QList<Key> &keys);
 

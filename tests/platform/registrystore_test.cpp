@@ -61,6 +61,25 @@ TEST_F(RegistryStoreTest, MissingKeysValuesAndOtherTypesReadAsNothing)
     EXPECT_EQ(machine.stringValue("SOFTWARE\\A\\B", "Text"), "x");
 }
 
+TEST_F(RegistryStoreTest, LinesItCannotReadSurviveAWrite)
+{
+    testsupport::writeFile(machine.filePath(),
+                           "Windows Registry Editor Version 5.00\n"
+                           "; written by hand\n\n"
+                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n"
+                           "\"v\"=\"1\"\n"
+                           "[HKEY_LOCAL_MACHINE\\broken\n"
+                           "not a value\n");
+    ASSERT_TRUE(machine.setStringValue("SOFTWARE\\B", "w", "2"));
+    QFile file(machine.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("; written by hand\n"));
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\broken\nnot a value\n"));
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "v"), "1");
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\B", "w"), "2");
+}
+
 TEST_F(RegistryStoreTest, DeleteRefusesKeysWithSubkeysAndMissingKeys)
 {
     ASSERT_TRUE(machine.setStringValue("SOFTWARE\\A\\B", "v", "1"));
