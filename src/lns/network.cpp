@@ -73,10 +73,8 @@ PlainObjects Network::Channels() const
     detail::Ref ref = m_ref;
     ref.networkId = m_ref.id;
     return PlainObjects(ref,
-                        {QStringLiteral("plain_objects"),
-                         QStringLiteral("owner_kind = 'network' AND owner_id = ? AND kind = 'Channel'"),
-                         {m_ref.id}, QStringLiteral("position, id"), QStringLiteral("channel"),
-                         QStringLiteral("channels of the network")},
+                        detail::plainObjectRows(QStringLiteral("network"), m_ref.id, QStringLiteral("Channel"),
+                                                QStringLiteral("channel"), QStringLiteral("channels of the network")),
                         QStringLiteral("network"), QStringLiteral("Channel"), 12, 13);
 }
 
@@ -86,10 +84,10 @@ PlainObjects Network::NetworkServiceDevices() const
     detail::Ref ref = m_ref;
     ref.networkId = m_ref.id;
     return PlainObjects(ref,
-                        {QStringLiteral("plain_objects"),
-                         QStringLiteral("owner_kind = 'network' AND owner_id = ? AND kind = 'NetworkServiceDevice'"),
-                         {m_ref.id}, QStringLiteral("position, id"), QStringLiteral("network service device"),
-                         QStringLiteral("network service devices of the network")},
+                        detail::plainObjectRows(QStringLiteral("network"), m_ref.id,
+                                                QStringLiteral("NetworkServiceDevice"),
+                                                QStringLiteral("network service device"),
+                                                QStringLiteral("network service devices of the network")),
                         QStringLiteral("network"), QStringLiteral("NetworkServiceDevice"), 40, 41);
 }
 

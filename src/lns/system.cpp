@@ -12,13 +12,6 @@ namespace lns {
 
 namespace {
 
-detail::CollectionRows plainRows(const QString &ownerKind, qint64 ownerId, const QString &kind, const QString &noun,
-                                 const QString &plural)
-{
-    return {QStringLiteral("plain_objects"), QStringLiteral("owner_kind = ? AND owner_id = ? AND kind = ?"),
-            {ownerKind, ownerId, kind}, QStringLiteral("position, id"), noun, plural};
-}
-
 void notifyOpenStateChanged(detail::Context &ctx)
 {
     if (ctx.openStateChanged)
@@ -26,6 +19,13 @@ void notifyOpenStateChanged(detail::Context &ctx)
 }
 
 } // namespace
+
+detail::CollectionRows detail::plainObjectRows(const QString &ownerKind, qint64 ownerId, const QString &kind,
+                                               const QString &noun, const QString &plural)
+{
+    return {QStringLiteral("plain_objects"), QStringLiteral("owner_kind = ? AND owner_id = ? AND kind = ?"),
+            {ownerKind, ownerId, kind}, QStringLiteral("position, id"), noun, plural};
+}
 
 PlainObject::PlainObject(detail::Ref ref)
     : Node(std::move(ref))
@@ -176,7 +176,7 @@ PlainObjects System::Subnets() const
 {
     context();
     return PlainObjects(systemScope(m_ref),
-                        plainRows(QStringLiteral("system"), m_ref.id, QStringLiteral("Subnet"), QStringLiteral("subnet"),
+                        detail::plainObjectRows(QStringLiteral("system"), m_ref.id, QStringLiteral("Subnet"), QStringLiteral("subnet"),
                                   QStringLiteral("subnets of the system")),
                         QStringLiteral("system"), QStringLiteral("Subnet"), 16, 17);
 }
@@ -185,7 +185,7 @@ PlainObjects System::Connections() const
 {
     context();
     return PlainObjects(systemScope(m_ref),
-                        plainRows(QStringLiteral("system"), m_ref.id, QStringLiteral("Connection"),
+                        detail::plainObjectRows(QStringLiteral("system"), m_ref.id, QStringLiteral("Connection"),
                                   QStringLiteral("connection"), QStringLiteral("connections of the system")),
                         QStringLiteral("system"), QStringLiteral("Connection"), 18, 18);
 }
@@ -289,7 +289,7 @@ PlainObjects Subsystem::RouterDevices() const
 {
     context();
     return PlainObjects(m_ref,
-                        plainRows(QStringLiteral("subsystem"), m_ref.id, QStringLiteral("Router"), QStringLiteral("router"),
+                        detail::plainObjectRows(QStringLiteral("subsystem"), m_ref.id, QStringLiteral("Router"), QStringLiteral("router"),
                                   QStringLiteral("routers of the subsystem \"%1\"").arg(Name())),
                         QStringLiteral("subsystem"), QStringLiteral("Router"), 9, 10);
 }

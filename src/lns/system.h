@@ -25,6 +25,13 @@ public:
     bool operator==(const PlainObject &other) const { return sameRow(other); }
 };
 
+namespace detail {
+// The rows of one kind of plain object below one owner ("network",
+// "system", "subsystem" and the owner's id).
+CollectionRows plainObjectRows(const QString &ownerKind, qint64 ownerId, const QString &kind, const QString &noun,
+                               const QString &plural);
+} // namespace detail
+
 class PlainObjects : public detail::Collection<PlainObject>
 {
 public:

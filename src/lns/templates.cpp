@@ -129,9 +129,8 @@ PlainObjects TemplateLibrary::plainTemplates(const QString &kind, int classId, c
 {
     context();
     return PlainObjects(m_ref,
-                        {QStringLiteral("plain_objects"), QStringLiteral("owner_kind = 'system' AND owner_id = ? AND kind = ?"),
-                         {m_ref.systemId, kind}, QStringLiteral("position, id"), noun,
-                         QStringLiteral("%1s of the template library").arg(noun)},
+                        detail::plainObjectRows(QStringLiteral("system"), m_ref.systemId, kind, noun,
+                                                QStringLiteral("%1s of the template library").arg(noun)),
                         QStringLiteral("system"), kind, classId, classId + 1);
 }
 

@@ -26,6 +26,15 @@ QT_END_NAMESPACE
 
 // A page as the collections see it: records what they tell it and answers
 // from what the test put in.
+// The status texts the collections show, as the test texts give them.
+inline const QString kReading = QStringLiteral("Reading device data . . . ");
+inline const QString kRead = QStringLiteral("Data successfully read");
+inline const QString kReadError = QStringLiteral("Error during read");
+inline const QString kSending = QStringLiteral("Send data . . .");
+inline const QString kSent = QStringLiteral("Data sent successfully");
+inline const QString kSendError = QStringLiteral("Error during send");
+inline const QString kConvertError = QStringLiteral("Convert error");
+
 class RecordingForm final : public mrv::INvForm
 {
 public:

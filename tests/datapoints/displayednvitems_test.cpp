@@ -9,14 +9,6 @@ using mrv::nvPollState;
 
 namespace {
 
-const QString kReading = QStringLiteral("Reading device data . . . ");
-const QString kRead = QStringLiteral("Data successfully read");
-const QString kReadError = QStringLiteral("Error during read");
-const QString kSending = QStringLiteral("Send data . . .");
-const QString kSent = QStringLiteral("Data sent successfully");
-const QString kSendError = QStringLiteral("Error during send");
-const QString kConvertError = QStringLiteral("Convert error");
-
 // Device NV indexes of the demo device.
 constexpr int kLampValue1 = 24;  // nviLampValue_1, member 1 of light actuator 0
 constexpr int kLampFeedback1 = 28;
