@@ -102,9 +102,10 @@ void LoadLanguage(const QString &folder)
     listLanguages(service, folder);
 
     int n = service.gLanguage;
-    while (firstLine(folder, n).isEmpty() && n < kHighestFileNumber)
-        ++n;
-    if (firstLine(folder, n).isEmpty()) {
+    QString first = firstLine(folder, n);
+    while (first.isEmpty() && n < kHighestFileNumber)
+        first = firstLine(folder, ++n);
+    if (first.isEmpty()) {
         fillFallbackTexts(service);
         return;
     }

@@ -187,8 +187,11 @@ bool RegistryStore::keyExists(const QString &keyPath) const
 
 QStringList RegistryStore::subkeys(const QString &keyPath) const
 {
-    const QString path = normalizedPath(keyPath);
-    const QList<Key> keys = load().keys;
+    return childNames(load().keys, normalizedPath(keyPath));
+}
+
+QStringList RegistryStore::childNames(const QList<Key> &keys, const QString &path)
+{
     QStringList names;
     if (findKey(keys, path) < 0)
         return names;
@@ -248,7 +251,7 @@ bool RegistryStore::deleteKey(const QString &keyPath)
     const QString path = normalizedPath(keyPath);
     Content content = load();
     const qsizetype at = findKey(content.keys, path);
-    if (path.isEmpty() || at < 0 || !subkeys(path).isEmpty())
+    if (path.isEmpty() || at < 0 || !childNames(content.keys, path).isEmpty())
         return false;
     content.keys.removeAt(at);
     return save(content);

@@ -64,6 +64,8 @@ private:
     bool save(const Content &content) const;
     static std::optional<Value> parseValueLine(const QString &line);
     static qsizetype findKey(const QList<Key> &keys, const QString &path);
+    // The direct subkeys' names; empty when the key is missing.
+    static QStringList childNames(const QList<Key> &keys, const QString &path);
     static void addMissingParents(QList<Key> &keys);
 
     QString m_filePath;
