@@ -1,5 +1,6 @@
 #include "lnsnaming.h"
 
+#include "datapoints/lnsobjects.h"
 #include "datapoints/aliasnames.h"
 #include "mainwindow/globals.h"
 
@@ -27,7 +28,7 @@ QString SafeGetAliasSuffix(const lns::AppDevice &device)
 QString SafeGetAliasSuffix(const lns::LonMarkObject &object)
 {
     try {
-        const lns::AppDevice device = object.Parent().Parent().Parent();
+        const lns::AppDevice device = deviceOf(object);
         const AliasObjectNames names{object.ClassId(), object.Name(), device.Name(), subsystemPathOf(device)};
         return GetAliasSuffixForObject(globals().gNetworkName, names);
     } catch (const lns::Error &) {

@@ -1,5 +1,6 @@
 #include "mmain.h"
 
+#include "datapoints/lnsobjects.h"
 #include "lns/lns.h"
 
 #include <QGuiApplication>
@@ -11,7 +12,7 @@ void SetLabelName(QLabel &label, const lns::LonMarkObject &object, bool visible,
 {
     QString text;
     try {
-        text = object.Parent().Parent().Parent().Name() + QLatin1Char('\\') + object.Name();
+        text = deviceOf(object).Name() + QLatin1Char('\\') + object.Name();
     } catch (const lns::Error &) {
         return;
     }

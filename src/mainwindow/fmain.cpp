@@ -1,5 +1,6 @@
 #include "fmain.h"
 
+#include "datapoints/lnsobjects.h"
 #include "datapoints/cmouser.h"
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
@@ -283,10 +284,10 @@ void fMain::ProcessDeviceCommand(const QList<lns::AppDevice> &devices, const Com
 bool fMain::isListed(const lns::LonMarkObject &object) const
 {
     const QString name = object.Name();
-    const int handle = object.Parent().Parent().Parent().Handle();
+    const int handle = deviceOf(object).Handle();
     for (const lns::LonMarkObject &listed : globals().gLonMarkObjects) {
         try {
-            if (listed.Name() == name && listed.Parent().Parent().Parent().Handle() == handle)
+            if (listed.Name() == name && deviceOf(listed).Handle() == handle)
                 return true;
         } catch (const lns::Error &) {
         }

@@ -1,5 +1,6 @@
 #include "forminfo.h"
 
+#include "datapoints/lnsobjects.h"
 #include "datapoints/cmouser.h"
 #include "datapoints/twips.h"
 #include "host/mmain.h"
@@ -129,7 +130,7 @@ void formInfo::ShowDevice(const lns::LonMarkObject &oLonmarkObj)
 {
     m_object = oLonmarkObj;
     try {
-        m_lblAll->setText(oLonmarkObj.Parent().Parent().Parent().Name());
+        m_lblAll->setText(deviceOf(oLonmarkObj).Name());
     } catch (const lns::Error &) {
     }
     show();
@@ -169,7 +170,7 @@ bool formInfo::readEnableState(const lns::LonMarkObject &object, bool bReadEnabl
         useObjectStatusFormats(nodeObject);
         m_busy = true;
         showCheckBox(false);
-        const QString path = QLatin1Char('"') + object.Parent().Parent().Parent().Name() + QLatin1Char('\\')
+        const QString path = QLatin1Char('"') + deviceOf(object).Name() + QLatin1Char('\\')
             + object.Name() + QLatin1Char('"');
         m_chkEnabled->setText(GetText(935) + QLatin1Char(' ') + path + QStringLiteral(" &") + GetText(936));
         m_chkEnabled->setToolTip(GetText(935) + QLatin1Char(' ') + path + QLatin1Char(' ') + GetText(936));

@@ -1,4 +1,5 @@
 // The node selection and the target list of the tree window.
+#include "datapoints/lnsobjects.h"
 #include "ftree.h"
 
 #include "datapoints/nvtable.h"
@@ -111,7 +112,7 @@ bool ftree::GetSelectedDevices(QList<lns::AppDevice> &devices)
     if (m_rowsAreDevices) {
         try {
             for (const lns::LonMarkObject &object : globals().gListedObjects)
-                rowDevices.append(object.Parent().Parent().Parent());
+                rowDevices.append(deviceOf(object));
         } catch (const lns::Error &) {
             return false;
         }

@@ -1,5 +1,6 @@
 #include "objectstatus.h"
 
+#include "datapoints/lnsobjects.h"
 #include "datapoints/valuecodecs.h"
 
 namespace mrv {
@@ -26,7 +27,7 @@ void useFormat(lns::NetworkVariable variable, const QString &format, int monitor
 
 lns::LonMarkObject nodeObjectOf(const lns::LonMarkObject &object)
 {
-    return object.Parent().Parent().Parent().Interface().lonmarkObjects().Item(1);
+    return deviceOf(object).Interface().lonmarkObjects().Item(1);
 }
 
 void useObjectStatusFormats(const lns::LonMarkObject &nodeObject)

@@ -1,5 +1,6 @@
 #include "pagedispatch.h"
 
+#include "datapoints/lnsobjects.h"
 #include "mainwindow/treebuilder.h"
 
 namespace mrv {
@@ -104,7 +105,7 @@ std::optional<PageCall> tableCall(const QString &kind, const QString &feature, c
         PageCall call{QString::fromLatin1(row.page), QString::fromLatin1(row.operation), object, row.withRights,
                       row.withRights && bWrite, row.withRights && bRead, row.arguments};
         if (call.page == QLatin1String("formContactSet"))
-            call.object = object.Parent().Parent().Parent().Interface().lonmarkObjects().Item(kContactSetPosition);
+            call.object = deviceOf(object).Interface().lonmarkObjects().Item(kContactSetPosition);
         return call;
     }
     return std::nullopt;

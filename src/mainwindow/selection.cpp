@@ -1,5 +1,6 @@
 #include "selection.h"
 
+#include "datapoints/lnsobjects.h"
 #include "datapoints/mutils.h"
 #include "datapoints/nvtable.h"
 #include "host/lnsnaming.h"
@@ -53,11 +54,6 @@ QList<lns::LonMarkObject> objectsOfKind(const lns::AppDevice &device, const Obje
     for (int k = 0; k < kind->count; ++k)
         objects.append(all.Item(kind->firstPosition + k));
     return objects;
-}
-
-lns::AppDevice deviceOf(const lns::LonMarkObject &object)
-{
-    return object.Parent().Parent().Parent();
 }
 
 Listing deviceListing(const NodeKey &key, const TreeContext &context)

@@ -1,5 +1,6 @@
 #include "treebuilder.h"
 
+#include "datapoints/lnsobjects.h"
 #include "datapoints/aliasnames.h"
 #include "host/lnsnaming.h"
 #include "host/naming.h"
@@ -101,7 +102,7 @@ QString objectNodeCaption(const lns::LonMarkObjects &objects, const lns::AppDevi
 
 QString objectRootCaption(const lns::LonMarkObject &object)
 {
-    const QString deviceName = object.Parent().Parent().Parent().Name();
+    const QString deviceName = deviceOf(object).Name();
     return object.Name() + SafeGetAliasSuffix(object) + QStringLiteral("   /") + deviceName;
 }
 
