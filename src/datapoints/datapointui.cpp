@@ -21,7 +21,7 @@ DataPointUi *gInstalledUi = nullptr;
 bool noticeWanted()
 {
     const QString setting =
-        platform::settingValue(QStringLiteral("Optionen"), QStringLiteral("MsgIfCommFailure"), QStringLiteral("1"));
+        platform::settingValue(platform::kOptionsSection, QStringLiteral("MsgIfCommFailure"), QStringLiteral("1"));
     return setting.trimmed().toInt() == 1;
 }
 

@@ -19,7 +19,6 @@ namespace mrv {
 
 namespace {
 
-const QString kOptions = QStringLiteral("Optionen");
 const QString kSetting = QStringLiteral("MsgIfCommFailure");
 
 QFrame *separator(QWidget *parent, const QString &name)
@@ -76,7 +75,7 @@ formMsg::formMsg(QWidget *parent)
 
     TranslateControls(this);
     const bool wanted =
-        platform::settingValue(kOptions, kSetting, QStringLiteral("1")).trimmed().toInt() != 0;
+        platform::settingValue(platform::kOptionsSection, kSetting, QStringLiteral("1")).trimmed().toInt() != 0;
     m_chkShowErrorMsg->setChecked(wanted);
 
     connect(m_chkShowErrorMsg, &QCheckBox::toggled, this, &formMsg::chkShowErrorMsg_Click);
@@ -95,7 +94,7 @@ void formMsg::chkShowErrorMsg_Click()
 
 void formMsg::cmdClose_Click()
 {
-    platform::setSettingValue(kOptions, kSetting,
+    platform::setSettingValue(platform::kOptionsSection, kSetting,
                               m_chkShowErrorMsg->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     platform::eventPump().DoEvents();
     accept();

@@ -88,7 +88,7 @@ QStringList languageFileLines(const QByteArray &content)
 void ReadLanguageSetting()
 {
     bool isNumber = false;
-    const int number = platform::settingValue(QStringLiteral("Optionen"), QStringLiteral("Language"),
+    const int number = platform::settingValue(platform::kOptionsSection, QStringLiteral("Language"),
                                               QStringLiteral("0"))
                            .trimmed()
                            .toInt(&isNumber);

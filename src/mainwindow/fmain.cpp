@@ -26,11 +26,9 @@ namespace mrv {
 
 namespace {
 
-const QString kOptions = QStringLiteral("Optionen");
-
 bool settingIsOne(const QString &key)
 {
-    return platform::settingValue(kOptions, key, QStringLiteral("1")).trimmed().toInt() == 1;
+    return platform::settingValue(platform::kOptionsSection, key, QStringLiteral("1")).trimmed().toInt() == 1;
 }
 
 } // namespace
@@ -156,7 +154,7 @@ void fMain::LocalizeMenus()
 void fMain::loadSettings()
 {
     globals().gDestWindowHeight =
-        platform::settingValue(kOptions, QStringLiteral("DestWindowHeight"), QStringLiteral("3510")).toInt();
+        platform::settingValue(platform::kOptionsSection, QStringLiteral("DestWindowHeight"), QStringLiteral("3510")).toInt();
     tickErrorMessageOption();
 }
 
@@ -181,7 +179,7 @@ void fMain::chooseLanguage(int entry)
     for (QAction *language : m_menLanguage)
         language->setChecked(false);
     m_menLanguage[entry]->setChecked(true);
-    platform::setSettingValue(kOptions, QStringLiteral("Language"), QString::number(languages[entry].Number));
+    platform::setSettingValue(platform::kOptionsSection, QStringLiteral("Language"), QString::number(languages[entry].Number));
     platform::msgBox(GetText(1205), platform::MsgButtons::Ok, platform::MsgIcon::Information,
                      QApplication::applicationName());
 }
@@ -189,7 +187,7 @@ void fMain::chooseLanguage(int entry)
 void fMain::toggleErrorMessageOption()
 {
     // The action has already flipped its tick; the setting follows it.
-    platform::setSettingValue(kOptions, QStringLiteral("MsgIfCommFailure"),
+    platform::setSettingValue(platform::kOptionsSection, QStringLiteral("MsgIfCommFailure"),
                               m_menOptionsShowErrorMsg->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -215,7 +215,7 @@ void ftree::dropSeparatorAt(int y)
     const std::optional<SeparatorLayout> next = separatorDroppedAt(y, m_layout);
     if (!next)
         return;
-    platform::setSettingValue(QStringLiteral("Optionen"), QStringLiteral("DestWindowHeight"), QString::number(y));
+    platform::setSettingValue(platform::kOptionsSection, QStringLiteral("DestWindowHeight"), QString::number(y));
     m_layout = *next;
     placeControls(m_layout);
 }

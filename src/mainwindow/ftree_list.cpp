@@ -17,8 +17,6 @@ namespace mrv {
 
 namespace {
 
-const QString kOptions = QStringLiteral("Optionen");
-
 QString columnWidthSetting(int column)
 {
     return QStringLiteral("DestColWidth") + QString::number(column);
@@ -129,7 +127,7 @@ void ftree::SelectAll(bool ticked)
 void ftree::SaveColumnWidths()
 {
     for (int c = 1; c <= m_lstDest->columnCount(); ++c)
-        platform::setSettingValue(kOptions, columnWidthSetting(c),
+        platform::setSettingValue(platform::kOptionsSection, columnWidthSetting(c),
                                   QString::number(pixelsToTwips(m_lstDest->columnWidth(c - 1))));
 }
 
@@ -144,7 +142,7 @@ void ftree::RestoreColumnWidth(int &column)
     const int current = pixelsToTwips(m_lstDest->columnWidth(column - 1));
     bool ok = false;
     const int width =
-        platform::settingValue(kOptions, columnWidthSetting(column), QString::number(current)).trimmed().toInt(&ok);
+        platform::settingValue(platform::kOptionsSection, columnWidthSetting(column), QString::number(current)).trimmed().toInt(&ok);
     if (ok && width >= 0 && width <= std::numeric_limits<qint16>::max())
         m_lstDest->setColumnWidth(column - 1, twipsToPixels(width));
 }

@@ -6,6 +6,9 @@ namespace platform {
 
 // Per-user settings: settings.ini (INI format) in the data directory.
 // The program keeps its options in the section "Optionen".
+// The section of the program's own options.
+inline const QString kOptionsSection = QStringLiteral("Optionen");
+
 QString settingValue(const QString &section, const QString &key, const QString &defaultValue = QString());
 void setSettingValue(const QString &section, const QString &key, const QString &value);
 
