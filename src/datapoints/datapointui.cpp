@@ -18,13 +18,6 @@ public:
 InertDataPointUi gInertUi;
 DataPointUi *gInstalledUi = nullptr;
 
-bool noticeWanted()
-{
-    const QString setting =
-        platform::settingValue(platform::kOptionsSection, QStringLiteral("MsgIfCommFailure"), QStringLiteral("1"));
-    return setting.trimmed().toInt() == 1;
-}
-
 } // namespace
 
 DataPointUi &dataPointUi()
@@ -37,10 +30,17 @@ void installDataPointUi(DataPointUi *ui)
     gInstalledUi = ui;
 }
 
+bool CommFailureNoticeWanted()
+{
+    const QString setting =
+        platform::settingValue(platform::kOptionsSection, QStringLiteral("MsgIfCommFailure"), QStringLiteral("1"));
+    return setting.trimmed().toInt() == 1;
+}
+
 void ShowCommFailureMsg()
 {
     const std::unique_ptr<UiSpan> arrow = dataPointUi().arrowPointer();
-    if (!noticeWanted())
+    if (!CommFailureNoticeWanted())
         return;
     dataPointUi().showCommFailureNotice();
     platform::eventPump().DoEvents();

@@ -37,6 +37,8 @@ void installDataPointUi(DataPointUi *ui);
 
 // Tells the user once, at the end of a read or send in which the Object
 // Server failed, unless the per-user setting "MsgIfCommFailure" says not to.
+// The setting "MsgIfCommFailure" reads 1: communication failures are reported.
+bool CommFailureNoticeWanted();
 void ShowCommFailureMsg();
 
 } // namespace mrv

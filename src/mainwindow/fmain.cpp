@@ -2,6 +2,7 @@
 
 #include "datapoints/lnsobjects.h"
 #include "datapoints/cmouser.h"
+#include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
 #include "host/textservice.h"
@@ -23,15 +24,6 @@
 #include <QStatusBar>
 
 namespace mrv {
-
-namespace {
-
-bool settingIsOne(const QString &key)
-{
-    return platform::settingValue(platform::kOptionsSection, key, QStringLiteral("1")).trimmed().toInt() == 1;
-}
-
-} // namespace
 
 fMain::fMain(QWidget *parent)
     : QMainWindow(parent)
@@ -160,7 +152,7 @@ void fMain::loadSettings()
 
 void fMain::tickErrorMessageOption()
 {
-    m_menOptionsShowErrorMsg->setChecked(settingIsOne(QStringLiteral("MsgIfCommFailure")));
+    m_menOptionsShowErrorMsg->setChecked(CommFailureNoticeWanted());
 }
 
 void fMain::RecallSettings()
