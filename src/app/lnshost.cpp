@@ -11,6 +11,7 @@
 #include "lns/lns.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
+#include "pages/statemachine/shippeddescriptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -438,6 +439,9 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             {
                 lns::ObjectServer server;
                 lns::ensureDemoNetwork(server);
+                // The controllers run the shipped descriptions, so that the
+                // tree shows their state machine rows from the start.
+                mrv::loadShippedDescriptions(server, lns::shippedInterfaceFolder());
                 registered = countPlugInApps(server, lns::kDemoNetworkName) > 0;
             }
             Request demo = request;

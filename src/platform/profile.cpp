@@ -3,7 +3,6 @@
 #include "cp1252.h"
 
 #include <QFile>
-#include <QStringList>
 
 #include <optional>
 
@@ -37,40 +36,57 @@ QString cutToBuffer(const QString &text, int bufferSize)
     return text.left(qMax(0, bufferSize - 1));
 }
 
-std::optional<QString> findValue(const QStringList &lines, const QString &section, const QString &key)
+} // namespace
+
+std::optional<ProfileFile> ProfileFile::load(const QString &filePath)
 {
-    qsizetype i = 0;
-    while (i < lines.size()) {
-        const QString line = lines[i++].trimmed();
-        if (isSectionLine(line) && sectionName(line).compare(section.trimmed(), Qt::CaseInsensitive) == 0)
-            break;
-    }
-    for (; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        if (isSectionLine(line))
-            return std::nullopt;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (line.startsWith(QLatin1Char(';')) || eq < 0)
-            continue;
-        if (line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
-            return unquoted(line.mid(eq + 1).trimmed());
-    }
-    return std::nullopt;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return fromBytes(file.readAll());
 }
 
-} // namespace
+ProfileFile ProfileFile::fromBytes(const QByteArray &cp1252)
+{
+    QString text = decodeCp1252(cp1252);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    ProfileFile profile;
+    QHash<QString, QString> *current = nullptr;
+    for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (isSectionLine(line)) {
+            const QString name = sectionName(line).toCaseFolded();
+            // A later section of a name already seen is never searched.
+            current = profile.m_sections.contains(name) ? nullptr : &profile.m_sections[name];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!current || line.startsWith(QLatin1Char(';')) || eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed().toCaseFolded();
+        if (!current->contains(key))
+            current->insert(key, unquoted(line.mid(eq + 1).trimmed()));
+    }
+    return profile;
+}
+
+QString ProfileFile::value(const QString &section, const QString &key, const QString &defaultValue,
+                           int bufferSize) const
+{
+    const auto found = m_sections.constFind(section.trimmed().toCaseFolded());
+    if (found == m_sections.cend())
+        return cutToBuffer(defaultValue, bufferSize);
+    return cutToBuffer(found->value(key.trimmed().toCaseFolded(), defaultValue), bufferSize);
+}
 
 QString profileString(const QString &filePath, const QString &section, const QString &key,
                       const QString &defaultValue, int bufferSize)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<ProfileFile> profile = ProfileFile::load(filePath);
+    if (!profile)
         return cutToBuffer(defaultValue, bufferSize);
-    QString text = decodeCp1252(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const auto value = findValue(text.split(QLatin1Char('\n')), section, key);
-    return cutToBuffer(value.value_or(defaultValue), bufferSize);
+    return profile->value(section, key, defaultValue, bufferSize);
 }
 
 } // namespace platform

@@ -1,0 +1,395 @@
+#include "descriptionloader.h"
+
+#include "datapoints/datapointui.h"
+#include "datapoints/invform.h"
+#include "datapoints/mutils.h"
+#include "host/textservice.h"
+#include "pages/statemachine/statemachineproperties.h"
+#include "platform/seams.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mrv {
+
+namespace {
+
+const QString kIniFolderKey = QStringLiteral("IniFolder");
+const QString kGlobal = QStringLiteral("Global");
+const QString kInterface = QStringLiteral("Interface");
+const QString kInformation = QStringLiteral("Information");
+constexpr int kTransitConditionChoice = 1;
+
+void showCritical(const QString &text)
+{
+    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+}
+
+// The section each item's elements come from, items "1" to "4".
+DescriptionSection sectionOfChoice(int index)
+{
+    switch (kDescriptionProperties.at(index)) {
+    case StateMachineProperty::InputState:
+        return DescriptionSection::InputState;
+    case StateMachineProperty::TransitCondition:
+        return DescriptionSection::TransitCondition;
+    case StateMachineProperty::OutputState:
+        return DescriptionSection::OutputState;
+    case StateMachineProperty::RecHeartbeat:
+        break;
+    }
+    return DescriptionSection::RecHeartbeat;
+}
+
+QString loaderDefault(StateMachineProperty property)
+{
+    switch (property) {
+    case StateMachineProperty::InputState:
+        return defaultInputState();
+    case StateMachineProperty::TransitCondition:
+        return defaultLoaderTransitCondition();
+    case StateMachineProperty::OutputState:
+        return defaultOutputState();
+    case StateMachineProperty::RecHeartbeat:
+        break;
+    }
+    return defaultRecHeartbeat();
+}
+
+// A key part that the records can carry: not empty, no "\".
+bool isKeyPart(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('\\'));
+}
+
+// Keeps the communication-failure notice of the sends of one write to a
+// single notice at its end.
+class OneNoticePerWrite final : public DataPointUi
+{
+public:
+    OneNoticePerWrite()
+        : m_outer(dataPointUi())
+    {
+        installDataPointUi(this);
+    }
+    ~OneNoticePerWrite() override
+    {
+        installDataPointUi(&m_outer);
+        if (m_noticeWanted)
+            m_outer.showCommFailureNotice();
+    }
+    std::unique_ptr<UiSpan> busyLock() override { return m_outer.busyLock(); }
+    std::unique_ptr<UiSpan> arrowPointer() override { return m_outer.arrowPointer(); }
+    void showCommFailureNotice() override { m_noticeWanted = true; }
+
+private:
+    DataPointUi &m_outer;
+    bool m_noticeWanted = false;
+};
+
+} // namespace
+
+// What the send sees of the page: the values from the checked file, status
+// and progress passed on to the page.
+class DescriptionLoader::SendForm final : public INvForm
+{
+public:
+    explicit SendForm(const DescriptionLoader &loader)
+        : m_loader(loader)
+    {
+    }
+    void OnNvUpdateOccurs(qint32, const QString &, const lns::MonitorInfo &) override {}
+    QString GetDisplayedValueAsHex(int iItem, int iElement) override
+    {
+        return m_loader.GetDisplayedValueAsHex(iItem, iElement);
+    }
+    void DisplayValue(const QString &, int, int) override {}
+    void DisplayStatusText(const QString &strStatus) override
+    {
+        if (m_loader.m_page)
+            m_loader.m_page->DisplayStatusText(strStatus);
+    }
+    void SetStatusProgressRange(int iMin, int iMax) override
+    {
+        if (m_loader.m_page)
+            m_loader.m_page->SetStatusProgressRange(iMin, iMax);
+    }
+    void DisplayStatusProgress(int iProgress) override
+    {
+        if (m_loader.m_page)
+            m_loader.m_page->DisplayStatusProgress(iProgress);
+    }
+    void ShowStatusError(bool bActive) override
+    {
+        if (m_loader.m_page)
+            m_loader.m_page->ShowStatusError(bActive);
+    }
+    bool CustomQueryUnload(int) override { return true; }
+    DisplayedCpItems *GetDisplayedCpItems() override { return nullptr; }
+    void SyncDbToCurrentView() override {}
+
+private:
+    const DescriptionLoader &m_loader;
+};
+
+QString fileCheckMessage(const QString &section, const QString &entry, int field)
+{
+    QString text = GetText(35) + QLatin1Char(' ') + GetText(36) + QLatin1Char(' ') + section + QStringLiteral(". ")
+                   + GetText(37) + QStringLiteral(": ") + entry + QLatin1Char('.');
+    if (field > 0)
+        text += QLatin1Char(' ') + GetText(33) + QStringLiteral(": ") + QString::number(field) + QLatin1Char('.');
+    return text;
+}
+
+DescriptionLoader::DescriptionLoader(INvForm *page, lns::System system)
+    : m_page(page)
+    , m_system(std::move(system))
+{
+}
+
+DescriptionLoader::~DescriptionLoader() = default;
+
+void DescriptionLoader::ShowForm(const lns::LonMarkObject &pageObject, bool writeAllowed, bool readAllowed,
+                                 int basePosition)
+{
+    m_pageObject = pageObject;
+    m_writeAllowed = writeAllowed;
+    m_readAllowed = readAllowed;
+    m_basePosition = basePosition;
+    clearFile();
+    m_items.RemoveAll();
+    for (const StateMachineProperty property : kDescriptionProperties)
+        addStateMachineItem(m_items, property, loaderDefault(property));
+    m_items.setLonmarkObject(pageObject);
+    m_items.AttachNames(pageObject);
+}
+
+QString DescriptionLoader::MatrixInfo() const
+{
+    QString key;
+    try {
+        if (const auto record = GetMatrixExtension(readExtensionList(m_pageObject.Extensions())))
+            key = record->Value1;
+    } catch (const lns::Error &) {
+    }
+    if (key.isEmpty())
+        return GetText(32);
+    const QString separator = QStringLiteral("\\");
+    return QLatin1Char(' ') + GetText(28) + QStringLiteral(" : ") + GetToken(key, 3, separator) + QLatin1Char('\n')
+           + QLatin1Char(' ') + GetText(29) + QStringLiteral(" : ") + GetToken(key, 4, separator);
+}
+
+void DescriptionLoader::SelectFile()
+{
+    LoadDescriptionFile(SelectDescriptionFile());
+}
+
+QString DescriptionLoader::SelectDescriptionFile()
+{
+    QString folder = platform::settingValue(platform::kOptionsSection, kIniFolderKey);
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    const std::optional<QString> path = platform::fileDialogs().openFileName(GetText(1324), GetText(1323), folder);
+    if (!path || path->isEmpty())
+        return {};
+    platform::setSettingValue(platform::kOptionsSection, kIniFolderKey, QFileInfo(*path).absolutePath() + QLatin1Char('/'));
+    return *path;
+}
+
+void DescriptionLoader::clearFile()
+{
+    m_filePath.clear();
+    m_fileInfo.clear();
+    m_file.reset();
+    m_description.reset();
+    m_choices.fill(false);
+    m_writeDone = false;
+    for (DisplayedCpItem *item : m_items.NewEnum())
+        item->setChanged(false);
+}
+
+bool DescriptionLoader::identityAccepted(const DescriptionFile &file)
+{
+    const int shown = DescriptionFile::kShownLength;
+    const struct
+    {
+        QString section, key, expected;
+        int text;
+    } identity[] = {
+        {kGlobal, QStringLiteral("Filetype"), kDescriptionFileType, 21},
+        {kGlobal, QStringLiteral("Fileformatversion"), kDescriptionFormatVersion, 23},
+        {kInterface, QStringLiteral("ProgId"), QStringLiteral("9FF3A1050A060400"), 38},
+        {kInterface, QStringLiteral("Controllertype"), QString::number(m_pageObject.ProfileNumber()), 39},
+    };
+    for (const auto &check : identity) {
+        if (file.value(check.section, check.key, shown) != check.expected) {
+            showCritical(GetText(check.text) + QLatin1Char(' ') + GetText(22));
+            return false;
+        }
+    }
+    // Name and revision become parts of the description key: a part that is
+    // empty or holds "\" would make a key the catalogue cannot show.
+    for (const QString &key : {QStringLiteral("Controllername"), QStringLiteral("Controllerrevision")}) {
+        if (!isKeyPart(file.value(kInformation, key, DescriptionFile::kRecordedLength))) {
+            showCritical(fileCheckMessage(kInformation, key));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString DescriptionLoader::informationText(const DescriptionFile &file) const
+{
+    const auto line = [](int text, const QString &value) {
+        return QLatin1Char(' ') + GetText(text) + QStringLiteral(" : ") + value;
+    };
+    const int shown = DescriptionFile::kShownLength;
+    return line(27, QFileInfo(m_filePath).fileName()) + QStringLiteral("\n\n")
+           + line(28, file.value(kInformation, QStringLiteral("Controllername"), shown)) + QLatin1Char('\n')
+           + line(29, file.value(kInformation, QStringLiteral("Controllerrevision"), shown)) + QLatin1Char('\n')
+           + line(1162, file.value(kInformation, QStringLiteral("Date"), shown)) + QLatin1Char('\n')
+           + line(30, file.value(kInformation, QStringLiteral("Designer"), shown)) + QStringLiteral("\n\n")
+           + line(31, file.value(kInformation, QStringLiteral("Description"), DescriptionFile::kDescriptionLength))
+           + QLatin1Char('\n');
+}
+
+void DescriptionLoader::LoadDescriptionFile(const QString &path)
+{
+    clearFile();
+    if (path.isEmpty())
+        return;
+    // An unreadable file reads as one without keys and fails the first test.
+    DescriptionFile file = DescriptionFile::read(path).value_or(DescriptionFile::fromBytes({}));
+    if (!identityAccepted(file))
+        return;
+    m_filePath = path;
+    m_fileInfo = informationText(file);
+    m_file = std::move(file);
+    for (int index = 0; index < kChoices; ++index)
+        SetWriteChoice(index, true);
+}
+
+bool DescriptionLoader::WriteChoice(int index) const
+{
+    return index >= 0 && index < kChoices && m_choices.at(index);
+}
+
+void DescriptionLoader::SetWriteChoice(int index, bool ticked)
+{
+    if (index < 0 || index >= kChoices)
+        return;
+    m_choices.at(index) = ticked;
+    if (index < m_items.Count())
+        m_items.Item(index + 1).setChanged(ticked);
+}
+
+bool DescriptionLoader::WriteEnabled() const
+{
+    const bool anyChoice = std::find(m_choices.cbegin(), m_choices.cend(), true) != m_choices.cend();
+    return m_writeAllowed && m_file && anyChoice && !m_writeDone;
+}
+
+bool DescriptionLoader::ValidateDescriptionFile()
+{
+    m_description.reset();
+    if (!m_file)
+        return false;
+    if (const std::optional<EntryFault> fault = m_file->firstFaultyEntry()) {
+        showCritical(fileCheckMessage(sectionName(fault->section), QString::number(fault->entry), fault->field));
+        return false;
+    }
+    DescriptionRecord description = m_file->descriptionRecord();
+    RecordedState state = RecordedState::NotRecorded;
+    bool numberFree = true;
+    try {
+        const ExtensionList records = readExtensionList(m_system.Extensions());
+        state = CheckRecordedDescriptions(records, description);
+        numberFree = FirstFreeDescriptionNumber(records) != 0;
+    } catch (const lns::Error &) {
+        showCritical(fileCheckMessage(GetText(34), QStringLiteral("0")));
+        return false;
+    }
+    if (state == RecordedState::Conflict) {
+        showCritical(GetText(40));
+        return false;
+    }
+    m_alreadyRecorded = state == RecordedState::RecordedEqual;
+    // A description that cannot be recorded is not written at all.
+    if (!m_alreadyRecorded && !numberFree && m_choices.at(kTransitConditionChoice)) {
+        showCritical(fileCheckMessage(GetText(34), QStringLiteral("0")));
+        return false;
+    }
+    m_description = std::move(description);
+    encodeElements();
+    return true;
+}
+
+void DescriptionLoader::encodeElements()
+{
+    for (int index = 0; index < kChoices; ++index) {
+        const DescriptionSection section = sectionOfChoice(index);
+        QStringList elements;
+        for (int n = 0; n < entryCount(section); ++n)
+            elements.append(EncodeDescriptionEntry(section, m_file->entry(section, n)));
+        m_encoded.at(index) = elements;
+    }
+}
+
+QString DescriptionLoader::GetDisplayedValueAsHex(int iItem, int iElement) const
+{
+    if (!m_description || iItem < 1 || iItem > kChoices)
+        return {};
+    const QStringList &elements = m_encoded.at(iItem - 1);
+    return iElement >= 0 && iElement < elements.size() ? elements.at(iElement) : QString();
+}
+
+bool DescriptionLoader::recordDescription(const lns::LonMarkObject &target)
+{
+    try {
+        if (!m_alreadyRecorded && !m_systemRecordWritten) {
+            RecordDescriptionOnSystem(m_system, *m_description);
+            m_systemRecordWritten = true;
+        }
+        RecordDescriptionOnObject(target, m_description->key);
+        return true;
+    } catch (const lns::Error &) {
+        return false;
+    }
+}
+
+DescriptionWriteResult DescriptionLoader::Write(const QList<lns::LonMarkObject> &targets)
+{
+    DescriptionWriteResult result;
+    if (!ValidateDescriptionFile())
+        return result;
+    m_writeDone = true;
+    m_systemRecordWritten = false;
+    SendForm form(*this);
+    bool allTaken = true;
+    {
+        OneNoticePerWrite notice;
+        for (const lns::LonMarkObject &target : targets) {
+            if (target.isNull())
+                continue;
+            for (int index = 0; index < kChoices; ++index)
+                m_items.Item(index + 1).setChanged(m_choices.at(index));
+            // One target per send, so that each controller's outcome is known
+            // before its description is recorded.
+            bool taken = m_items.SendChangedCpItems(form, m_pageObject, {target}, -1);
+            if (taken && m_choices.at(kTransitConditionChoice)) {
+                taken = recordDescription(target);
+                if (taken)
+                    result.recorded.append(target);
+                else
+                    form.ShowStatusError(true);
+            }
+            allTaken = allTaken && taken;
+        }
+    }
+    m_writeDone = allTaken;
+    result.status = allTaken ? DescriptionWriteResult::Status::Written : DescriptionWriteResult::Status::Failed;
+    return result;
+}
+
+} // namespace mrv

@@ -1,0 +1,110 @@
+#include "shippeddescriptions.h"
+
+#include "pages/statemachine/descriptionloader.h"
+
+#include "lns/demonetwork.h"
+
+#include <QDir>
+
+namespace mrv {
+
+namespace {
+
+// Opens what is closed and closes it again at the end.
+class OpenScope
+{
+public:
+    explicit OpenScope(lns::ObjectServer &server)
+        : m_server(server)
+        , m_serverWasOpen(server.IsOpen())
+    {
+        if (!m_serverWasOpen)
+            m_server.Open();
+    }
+    ~OpenScope()
+    {
+        try {
+            if (!m_system.isNull() && !m_systemWasOpen)
+                m_system.Close();
+            if (!m_network.isNull() && !m_networkWasOpen)
+                m_network.Close();
+            if (!m_serverWasOpen)
+                m_server.Close();
+        } catch (const lns::Error &) {
+            // Closing only ends the session; everything written is kept.
+        }
+    }
+    lns::System openSystemOf(const QString &networkName)
+    {
+        m_network = m_server.Networks().Item(networkName);
+        m_networkWasOpen = m_network.IsOpen();
+        if (!m_networkWasOpen)
+            m_network.Open();
+        m_system = m_network.Systems().Item(1);
+        m_systemWasOpen = m_system.IsOpen();
+        if (!m_systemWasOpen)
+            m_system.Open();
+        return m_system;
+    }
+
+private:
+    lns::ObjectServer &m_server;
+    bool m_serverWasOpen;
+    lns::Network m_network;
+    bool m_networkWasOpen = false;
+    lns::System m_system;
+    bool m_systemWasOpen = false;
+};
+
+struct ControllerGroup
+{
+    QString file;
+    int firstPosition; // in the device's LonMark objects
+    int count;
+};
+
+bool runsDescription(const lns::LonMarkObject &controller)
+{
+    return GetMatrixExtension(readExtensionList(controller.Extensions())).has_value();
+}
+
+int loadGroup(const lns::System &system, const lns::LonMarkObjects &objects, const ControllerGroup &group,
+              const QString &folder)
+{
+    QList<lns::LonMarkObject> targets;
+    for (int position = group.firstPosition; position < group.firstPosition + group.count; ++position) {
+        const lns::LonMarkObject controller = objects.Item(position);
+        if (!runsDescription(controller))
+            targets.append(controller);
+    }
+    if (targets.isEmpty())
+        return 0;
+    const QString path = QDir(folder).filePath(group.file);
+    DescriptionLoader loader(nullptr, system);
+    loader.ShowForm(targets.first(), true, true, group.firstPosition);
+    loader.LoadDescriptionFile(path);
+    if (loader.FilePath().isEmpty())
+        throw lns::Error(QStringLiteral("%1 is no description of these controllers.").arg(path));
+    const DescriptionWriteResult result = loader.Write(targets);
+    if (result.status != DescriptionWriteResult::Status::Written)
+        throw lns::Error(QStringLiteral("%1 could not be loaded into every controller.").arg(path));
+    return static_cast<int>(result.recorded.size());
+}
+
+} // namespace
+
+int loadShippedDescriptions(lns::ObjectServer &server, const QString &folder)
+{
+    OpenScope scope(server);
+    const lns::System system = scope.openSystemOf(lns::kDemoNetworkName);
+    const lns::AppDevice device =
+        system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices().Item(lns::kDemoDeviceName);
+    const lns::LonMarkObjects objects = device.Interface().lonmarkObjects();
+    const ControllerGroup groups[] = {{kShippedBlindDescription, 19, 4}, {kShippedLightDescription, 23, 2}};
+    int loaded = 0;
+    for (const ControllerGroup &group : groups)
+        loaded += loadGroup(system, objects, group, folder);
+    return loaded;
+}
+
+} // namespace mrv

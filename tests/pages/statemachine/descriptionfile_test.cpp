@@ -1,0 +1,198 @@
+#include "pages/statemachine/descriptionfile.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace mrv;
+
+namespace {
+
+QString repeated(const QString &field, int count)
+{
+    return field.repeated(count);
+}
+
+// 13 InputState fields with three of them set.
+QString inputStateEntry(const QString &lengthSignedOffset, const QString &units)
+{
+    return QStringLiteral("34,%1,0,0,0,0,0,65535,%2,").arg(lengthSignedOffset, units);
+}
+
+QString transitEntry(const QString &firstFour)
+{
+    return QStringLiteral("5,") + firstFour + repeated(QStringLiteral("0,"), 20) + QStringLiteral("7,");
+}
+
+struct EncodingCase
+{
+    const char *name;
+    DescriptionSection section;
+    QString entry;
+    QString expected;
+};
+
+class Encoding : public ::testing::TestWithParam<EncodingCase>
+{
+};
+
+TEST_P(Encoding, GivesThePackedElement)
+{
+    const EncodingCase &c = GetParam();
+    EXPECT_EQ(EncodeDescriptionEntry(c.section, c.entry).toStdString(), c.expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Encoding,
+    ::testing::Values(
+        EncodingCase{"RecHeartbeat254", DescriptionSection::RecHeartbeat, "254,3,", "FE03"},
+        EncodingCase{"RecHeartbeat254Point4", DescriptionSection::RecHeartbeat, "254.4,0,", "FF00"},
+        EncodingCase{"RecHeartbeat255", DescriptionSection::RecHeartbeat, "255,0,", "FF00"},
+        EncodingCase{"RecHeartbeat300", DescriptionSection::RecHeartbeat, "300,0,", "FF00"},
+        EncodingCase{"RecHeartbeatMinus1", DescriptionSection::RecHeartbeat, "-1,0,", "FF00"},
+        EncodingCase{"RecHeartbeatHalfToEven", DescriptionSection::RecHeartbeat, "253.5,2.5,", "FE02"},
+        EncodingCase{"TransitConditionsOfInputs0To3", DescriptionSection::TransitCondition,
+                     transitEntry(QStringLiteral("3,0,1,2,")), "05C60000000000" "07"},
+        EncodingCase{"InputStateDescriptorAndUnits", DescriptionSection::InputState,
+                     QStringLiteral("34,2,1,5,1.5,-2,0,10,20,300,1,1,1,"),
+                     "2255" "3FC00000" "C0000000" "00000000" "0A" "14" "012C" "15"},
+        EncodingCase{"OutputStateAngleAbove", DescriptionSection::OutputState, "1,0,3,200,20000,1,0,9,",
+                     "010003C8" "4650" "010009"},
+        EncodingCase{"OutputStateAngleBelow", DescriptionSection::OutputState, "1,0,3,200,-20000,1,0,9,",
+                     "010003C8" "B9B1" "010009"},
+        EncodingCase{"OutputStateAngleInvalid", DescriptionSection::OutputState, "1,0,3,200,32767,1,0,9,",
+                     "010003C8" "7FFF" "010009"},
+        EncodingCase{"NameSectionsHaveNoElement", DescriptionSection::InputStateName, "Wind\\1\\2\\1\\1\\", ""},
+        EncodingCase{"FieldNotNumeric", DescriptionSection::RecHeartbeat, "x,0,", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct CheckCase
+{
+    const char *name;
+    DescriptionSection section;
+    QString entry;
+    int failingField; // 0: good
+};
+
+class EntryCheck : public ::testing::TestWithParam<CheckCase>
+{
+};
+
+TEST_P(EntryCheck, NamesTheFailingField)
+{
+    const CheckCase &c = GetParam();
+    EXPECT_EQ(CheckEntry(c.section, c.entry), c.failingField);
+}
+
+const QString kGoodInputState = QStringLiteral("34,2,0,0,150,100,0,3,60,65535,0,0,0,");
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, EntryCheck,
+    ::testing::Values(
+        CheckCase{"InputStateGood", DescriptionSection::InputState, kGoodInputState, 0},
+        CheckCase{"MissingEntry", DescriptionSection::InputState, "", 1},
+        CheckCase{"LastDelimiterMissing", DescriptionSection::InputState, kGoodInputState.chopped(1), 13},
+        CheckCase{"FourteenthField", DescriptionSection::InputState, kGoodInputState + "1,", 14},
+        CheckCase{"TextAfterLastField", DescriptionSection::RecHeartbeat, "1,2,x", 3},
+        CheckCase{"NotNumeric", DescriptionSection::InputState, "34,2,0,0,abc,100,0,3,60,65535,0,0,0,", 5},
+        // Each field must fit the bits of its encoding.
+        CheckCase{"SelectorAboveByte", DescriptionSection::InputState, "256,2,0,0,0,0,0,3,60,65535,0,0,0,", 1},
+        CheckCase{"SelectorNegative", DescriptionSection::InputState, "-1,2,0,0,0,0,0,3,60,65535,0,0,0,", 1},
+        CheckCase{"LengthCodeAbove3Bits", DescriptionSection::InputState, inputStateEntry("8,0,0", "0,0,0"), 2},
+        CheckCase{"SignedFlagAbove1", DescriptionSection::InputState, inputStateEntry("2,2,0", "0,0,0"), 3},
+        CheckCase{"OffsetAbove4Bits", DescriptionSection::InputState, inputStateEntry("2,0,16", "0,0,0"), 4},
+        CheckCase{"ValueBeyondSingle", DescriptionSection::InputState, "34,2,0,0,1e39,0,0,3,60,65535,0,0,0,", 5},
+        CheckCase{"DelayAboveByte", DescriptionSection::InputState, "34,2,0,0,0,0,0,300,60,65535,0,0,0,", 8},
+        CheckCase{"HeartbeatAbove16Bits", DescriptionSection::InputState, "34,2,0,0,0,0,0,3,60,65536,0,0,0,", 10},
+        CheckCase{"HeartbeatOf40000", DescriptionSection::InputState, "34,2,0,0,0,0,0,3,60,40000,0,0,0,", 0},
+        CheckCase{"ModeAbove4Bits", DescriptionSection::InputState, inputStateEntry("2,0,0", "16,0,0"), 11},
+        CheckCase{"FadeUnitAbove2Bits", DescriptionSection::InputState, inputStateEntry("2,0,0", "0,0,4"), 13},
+        CheckCase{"TransitGood", DescriptionSection::TransitCondition, transitEntry("3,0,1,2,"), 0},
+        CheckCase{"ConditionSpillingIntoNextInput", DescriptionSection::TransitCondition, transitEntry("4,0,0,0,"), 2},
+        CheckCase{"ConditionOf255", DescriptionSection::TransitCondition, transitEntry("0,0,0,255,"), 5},
+        // The to-state moves into the place of input 23's condition.
+        CheckCase{"TransitWith25Fields", DescriptionSection::TransitCondition,
+                  "5," + repeated("0,", 23) + "7,", 25},
+        CheckCase{"TransitWith25FieldsEndsEarly", DescriptionSection::TransitCondition,
+                  "5," + repeated("0,", 23) + "1,", 26},
+        CheckCase{"ToStateAboveByte", DescriptionSection::TransitCondition,
+                  "5," + repeated("0,", 24) + "256,", 26},
+        CheckCase{"OutputStateByteAbove255", DescriptionSection::OutputState, "1,0,3,300,0,1,0,9,", 4},
+        CheckCase{"OutputStateAngleClamped", DescriptionSection::OutputState, "1,0,3,200,-20000,1,0,9,", 0},
+        CheckCase{"RecHeartbeatNextStateAboveByte", DescriptionSection::RecHeartbeat, "10,256,", 2},
+        CheckCase{"InputNameGood", DescriptionSection::InputStateName, "Wind\\1\\2\\1\\1\\", 0},
+        CheckCase{"InputNamePictureAbove6", DescriptionSection::InputStateName, "Wind\\7\\2\\1\\1\\", 2},
+        CheckCase{"UnusedInputAnyPicture", DescriptionSection::InputStateName, "255\\200\\0\\255\\0\\", 0},
+        CheckCase{"InputInUseFlag2", DescriptionSection::InputStateName, "Wind\\1\\2\\1\\2\\", 5},
+        CheckCase{"OutputNameGood", DescriptionSection::OutputStateName, "Up\\1\\2\\1\\16777215\\1\\1\\", 0},
+        CheckCase{"OutputBackColourTooLarge", DescriptionSection::OutputStateName,
+                  "Up\\1\\2\\1\\16777216\\1\\1\\", 5},
+        CheckCase{"OutputTextColour2", DescriptionSection::OutputStateName, "Up\\1\\2\\1\\0\\2\\1\\", 6}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Every check guards its encoding: an entry that passes encodes to a full element.
+TEST(EntryCheckAndEncoding, AnEntryThatPassesAlwaysEncodes)
+{
+    const QList<QPair<DescriptionSection, QString>> entries{
+        {DescriptionSection::InputState, "255,7,1,15,-3.4e38,3.4e38,0,255,255,65535,15,3,3,"},
+        {DescriptionSection::TransitCondition, "255," + repeated("3,", 24) + "255,"},
+        {DescriptionSection::OutputState, "255,255,255,255,-2147483648,255,255,255,"},
+        {DescriptionSection::RecHeartbeat, "0,255,"}};
+    for (const auto &[section, entry] : entries) {
+        ASSERT_EQ(CheckEntry(section, entry), 0) << entry.toStdString();
+        EXPECT_FALSE(EncodeDescriptionEntry(section, entry).isEmpty()) << entry.toStdString();
+    }
+}
+
+QString shippedFile(const char *name)
+{
+    return QStringLiteral(MRV_SOURCE_DIR "/data/interface/") + QLatin1String(name);
+}
+
+TEST(ShippedDescriptions, PassEveryCheckAndUseEveryInputType)
+{
+    for (const char *name : {"BlindController.ini", "LightController.ini"}) {
+        const std::optional<DescriptionFile> file = DescriptionFile::read(shippedFile(name));
+        ASSERT_TRUE(file) << name;
+        EXPECT_FALSE(file->firstFaultyEntry()) << name;
+        QSet<int> types;
+        for (int i = 0; i < 24; ++i) {
+            const QStringList fields = file->entry(DescriptionSection::InputStateName, i).split(QLatin1Char('\\'));
+            if (fields.value(4) == QLatin1String("1"))
+                types.insert(fields.value(3).toInt());
+        }
+        for (int type = 0; type <= 13; ++type)
+            EXPECT_TRUE(types.contains(type)) << name << " type " << type;
+    }
+}
+
+TEST(DescriptionFileReading, BuildsKeyAndListsFromTheFile)
+{
+    const DescriptionFile file = DescriptionFile::fromBytes(
+        "[Interface]\r\nProgId=9FF3A1050A060400\r\nControllertype=22003\r\n"
+        "[Information]\r\nControllername=Blind\r\nControllerrevision=2\r\n"
+        "[InputStateName]\r\nI0=Wind\\1\\2\\1\\1\\\r\nI1=255\\0\\0\\255\\0\\\r\n");
+    const DescriptionRecord record = file.descriptionRecord();
+    EXPECT_EQ(record.key, QStringLiteral("9FF3A1050A060400\\22003\\Blind\\2\\1.0\\"));
+    EXPECT_TRUE(record.inputList.startsWith(QStringLiteral("Wind\\1\\2\\1\\1\\255\\0\\0\\255\\0\\")));
+    EXPECT_TRUE(record.outputList.isEmpty());
+}
+
+TEST(DescriptionFileReading, NamesTheFirstFaultySectionAndEntry)
+{
+    QFile source(shippedFile("BlindController.ini"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    // Transition 57 loses a field.
+    const QByteArray entry57 = "I57=255," + QByteArray("0,").repeated(24) + "255,";
+    ASSERT_TRUE(bytes.contains(entry57));
+    bytes.replace(entry57, "I57=255," + QByteArray("0,").repeated(23) + "255,");
+    const std::optional<EntryFault> fault = DescriptionFile::fromBytes(bytes).firstFaultyEntry();
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->section, DescriptionSection::TransitCondition);
+    EXPECT_EQ(fault->entry, 57);
+    EXPECT_EQ(fault->field, 25); // the to-state 255 stands where input 23's condition belongs
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+#include "pages/statemachine/descriptionloader.h"
+#include "pages/statemachine/shippeddescriptions.h"
+
+#include "datapoints/datapointui.h"
+#include "host/textservice.h"
+#include "lns/demonetwork.h"
+#include "lns/devicesimulation.h"
+#include "testsupport.h"
+
+#include <QFile>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace mrv;
+
+namespace {
+
+const QString kInterfaceFolder = QStringLiteral(MRV_SOURCE_DIR "/data/interface");
+constexpr int kBlindController0 = 19;
+constexpr int kLightController0 = 23;
+
+QByteArray shippedBytes(const QString &name)
+{
+    QFile file(kInterfaceFolder + QLatin1Char('/') + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DescriptionLoaderTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
+        lns::ensureDemoNetwork(server, kInterfaceFolder);
+        server.Open();
+        network = server.Networks().Item(lns::kDemoNetworkName);
+        network.Open();
+        system = network.Systems().Item(1);
+        system.Open();
+        device = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices().Item(lns::kDemoDeviceName);
+        loader = std::make_unique<DescriptionLoader>(nullptr, system);
+    }
+
+    lns::LonMarkObject controller(int position) const { return device.Interface().lonmarkObjects().Item(position); }
+
+    // A copy of a shipped file in the data directory, with one replacement.
+    QString fileWith(const QString &shipped, const QByteArray &from = {}, const QByteArray &to = {})
+    {
+        QByteArray bytes = shippedBytes(shipped);
+        if (!from.isEmpty()) {
+            EXPECT_TRUE(bytes.contains(from)) << from.toStdString();
+            bytes.replace(from, to);
+        }
+        const QString path = dataDir.filePath(QStringLiteral("files/") + shipped);
+        testsupport::writeFile(path, bytes);
+        return path;
+    }
+
+    // What the device and the database hold of the controllers and the system.
+    QString snapshot() const
+    {
+        QString text;
+        for (int position = kBlindController0; position <= 24; ++position) {
+            const lns::LonMarkObject object = controller(position);
+            for (const char *name : {"InputState", "TransitCondition", "OutputState", "RecHeartbeat"})
+                text += QString::fromLatin1(device.simulation().propertyOnDevice(object.Name(), QLatin1String(name)).toHex());
+            for (const ExtensionTexts &r : readExtensionList(object.Extensions()))
+                text += r.Name + r.Value1;
+        }
+        for (const ExtensionTexts &r : readExtensionList(system.Extensions()))
+            text += r.Name + r.Value1 + r.Value2 + r.Value3;
+        return text;
+    }
+
+    QString deviceHex(int position, const char *property) const
+    {
+        return QString::fromLatin1(
+            device.simulation().propertyOnDevice(controller(position).Name(), QLatin1String(property)).toHex().toUpper());
+    }
+
+    QString objectKey(int position) const
+    {
+        const auto record = GetMatrixExtension(readExtensionList(controller(position).Extensions()));
+        return record ? record->Value1 : QString();
+    }
+
+    ExtensionList systemDescriptions() const
+    {
+        ExtensionList found;
+        for (const ExtensionTexts &r : readExtensionList(system.Extensions())) {
+            if (r.Name.startsWith(QStringLiteral("TARVIN_Matrix_")))
+                found.append(r);
+        }
+        return found;
+    }
+
+    DescriptionLoader &loaderFor(int position)
+    {
+        loader->ShowForm(controller(position), true, true, position < kLightController0 ? 19 : 23);
+        return *loader;
+    }
+
+    testsupport::TempDataDir dataDir;
+    testsupport::ScriptedSeams seams;
+    lns::ObjectServer server;
+    lns::Network network;
+    lns::System system;
+    lns::AppDevice device;
+    std::unique_ptr<DescriptionLoader> loader;
+};
+
+TEST_F(DescriptionLoaderTest, ShippedFileLoadsIntoTwoControllersAndReadsBack)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    EXPECT_EQ(l.MatrixInfo(), GetText(32));
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    ASSERT_FALSE(l.FilePath().isEmpty()) << seams.prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(l.FileInfo().contains(QStringLiteral("Blind standard")));
+    EXPECT_TRUE(l.WriteEnabled());
+
+    const DescriptionWriteResult result = l.Write({controller(19), lns::LonMarkObject(), controller(21)});
+    EXPECT_EQ(result.status, DescriptionWriteResult::Status::Written);
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty());
+
+    const QString key = QStringLiteral("9FF3A1050A060400\\22003\\Blind standard\\1\\1.0\\");
+    EXPECT_EQ(objectKey(19), key);
+    EXPECT_EQ(objectKey(21), key);
+    EXPECT_EQ(objectKey(20), QString());
+    ASSERT_EQ(systemDescriptions().size(), 1);
+    EXPECT_EQ(systemDescriptions().first().Name, QStringLiteral("TARVIN_Matrix_1"));
+    EXPECT_EQ(systemDescriptions().first().Value1, key);
+    EXPECT_EQ(GetInputStateField(systemDescriptions(), 0, key), QStringLiteral("Wind alarm"));
+    EXPECT_EQ(GetOutputStateField(systemDescriptions(), 1, key), QStringLiteral("Wind protection"));
+
+    // Element 0 of each property on the device, from the file's first entries.
+    EXPECT_TRUE(deviceHex(21, "InputState").startsWith(QStringLiteral("2240" "43160000" "42C80000")));
+    EXPECT_TRUE(deviceHex(21, "TransitCondition").startsWith(QStringLiteral("00" "400000000000" "01")));
+    EXPECT_TRUE(deviceHex(21, "OutputState").startsWith(QStringLiteral("00FF0000000001" "0000")));
+    EXPECT_EQ(deviceHex(21, "RecHeartbeat"), QStringLiteral("7801" "7801" "FF00" "FF00"));
+    EXPECT_EQ(deviceHex(19, "TransitCondition"), deviceHex(21, "TransitCondition"));
+    EXPECT_TRUE(l.MatrixInfo().contains(QStringLiteral("Blind standard")));
+}
+
+TEST_F(DescriptionLoaderTest, LoadingTheSameDescriptionAgainAddsNoSecondSystemRecord)
+{
+    for (int position : {19, 20}) {
+        DescriptionLoader &l = loaderFor(position);
+        l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+        EXPECT_EQ(l.Write({controller(position)}).status, DescriptionWriteResult::Status::Written);
+    }
+    EXPECT_EQ(systemDescriptions().size(), 1);
+    EXPECT_FALSE(objectKey(20).isEmpty());
+}
+
+TEST_F(DescriptionLoaderTest, IdentityMismatchLeavesNoFile)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("LightController.ini")));
+    EXPECT_TRUE(l.FilePath().isEmpty());
+    EXPECT_FALSE(l.WriteEnabled());
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_EQ(seams.prompts.boxes.first().text, GetText(39) + QLatin1Char(' ') + GetText(22));
+    EXPECT_EQ(seams.prompts.boxes.first().icon, platform::MsgIcon::Critical);
+}
+
+// Every refusal of a faulty file comes before anything is written.
+TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray from, to;
+        QString message; // "" when the file is refused only at Write
+        bool refusedAtSelection;
+    } cases[] = {
+        {"condition spilling into the next input", "I0=0,1,", "I0=0,4,",
+         fileCheckMessage("TransitCondition", "0", 2), false},
+        {"output state byte cut to 8 bits", "I1=1,0,3,200,", "I1=1,0,3,456,",
+         fileCheckMessage("OutputState", "1", 4), false},
+        {"input state field that fails its encoding", "I0=34,2,0,0,150,100,0,3,60,65535,",
+         "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10), false},
+        {"empty controller name", "Controllername=Blind standard", "Controllername=",
+         fileCheckMessage("Information", "Controllername"), true},
+        {"backslash in the revision", "Controllerrevision=1", "Controllerrevision=1\\a",
+         fileCheckMessage("Information", "Controllerrevision"), true},
+    };
+    const QString before = snapshot();
+    for (const auto &c : cases) {
+        seams.prompts.boxes.clear();
+        DescriptionLoader &l = loaderFor(kBlindController0);
+        l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini"), c.from, c.to));
+        EXPECT_EQ(l.FilePath().isEmpty(), c.refusedAtSelection) << c.name;
+        if (!c.refusedAtSelection)
+            EXPECT_EQ(l.Write({controller(19), controller(20)}).status, DescriptionWriteResult::Status::Refused) << c.name;
+        ASSERT_EQ(seams.prompts.boxes.size(), 1) << c.name;
+        EXPECT_EQ(seams.prompts.boxes.first().text, c.message) << c.name;
+        EXPECT_EQ(snapshot(), before) << c.name;
+    }
+}
+
+TEST_F(DescriptionLoaderTest, ConflictingDescriptionIsRefusedWithText40)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    ASSERT_EQ(l.Write({controller(19)}).status, DescriptionWriteResult::Status::Written);
+
+    DescriptionLoader &again = loaderFor(20);
+    again.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini"), "I2=Sun protection", "I2=Sunshade"));
+    const QString before = snapshot();
+    // Only the input states are chosen: the check still refuses the file.
+    for (int index : {1, 2, 3})
+        again.SetWriteChoice(index, false);
+    EXPECT_EQ(again.Write({controller(20)}).status, DescriptionWriteResult::Status::Refused);
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_EQ(seams.prompts.boxes.first().text, GetText(40));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DescriptionLoaderTest, ControllerWhosePropertiesFailGetsNoRecord)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    device.simulation().failNext(lns::DeviceOperation::CpWrite); // the first target's InputState
+    const DescriptionWriteResult result = l.Write({controller(19), controller(20)});
+    EXPECT_EQ(result.status, DescriptionWriteResult::Status::Failed);
+    EXPECT_EQ(objectKey(19), QString());
+    EXPECT_FALSE(objectKey(20).isEmpty());
+    EXPECT_EQ(result.recorded, QList<lns::LonMarkObject>{controller(20)});
+    EXPECT_EQ(systemDescriptions().size(), 1);
+    EXPECT_TRUE(l.WriteEnabled()); // the user may try again
+}
+
+TEST_F(DescriptionLoaderTest, UntickedTransitionsWriteNoRecord)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    const QString transitions = deviceHex(19, "TransitCondition");
+    l.SetWriteChoice(1, false);
+    EXPECT_EQ(l.Write({controller(19)}).status, DescriptionWriteResult::Status::Written);
+    EXPECT_EQ(deviceHex(19, "TransitCondition"), transitions);
+    EXPECT_TRUE(deviceHex(19, "InputState").startsWith(QStringLiteral("2240")));
+    EXPECT_EQ(objectKey(19), QString());
+    EXPECT_TRUE(systemDescriptions().isEmpty());
+}
+
+TEST_F(DescriptionLoaderTest, WritesWhatWasCheckedEvenWhenTheFileChangesOnDisk)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    const QString path = fileWith(QStringLiteral("BlindController.ini"));
+    l.LoadDescriptionFile(path);
+    // Another program rewrites the file between selection and Write.
+    testsupport::writeFile(path, shippedBytes(QStringLiteral("LightController.ini")));
+    EXPECT_EQ(l.Write({controller(19)}).status, DescriptionWriteResult::Status::Written);
+    EXPECT_TRUE(objectKey(19).contains(QStringLiteral("22003\\Blind standard")));
+}
+
+TEST_F(DescriptionLoaderTest, FileSelectionRemembersTheFolder)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    const QString path = fileWith(QStringLiteral("BlindController.ini"));
+    seams.dialogs.answers = {path, std::nullopt};
+    l.SelectFile();
+    EXPECT_EQ(l.FilePath(), path);
+    EXPECT_EQ(seams.dialogs.titles.first(), GetText(1324));
+    l.SelectFile(); // cancelled
+    EXPECT_TRUE(l.FilePath().isEmpty());
+    EXPECT_FALSE(l.WriteEnabled());
+}
+
+TEST_F(DescriptionLoaderTest, ShippedDescriptionsLoadIntoEveryDemoControllerOnce)
+{
+    EXPECT_EQ(loadShippedDescriptions(server, kInterfaceFolder), 6);
+    EXPECT_TRUE(objectKey(22).contains(QStringLiteral("22003\\Blind standard")));
+    EXPECT_TRUE(objectKey(24).contains(QStringLiteral("22005\\Light standard")));
+    EXPECT_EQ(systemDescriptions().size(), 2);
+    EXPECT_EQ(loadShippedDescriptions(server, kInterfaceFolder), 0);
+    EXPECT_EQ(systemDescriptions().size(), 2);
+}
+
+} // namespace
