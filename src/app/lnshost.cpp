@@ -1,17 +1,17 @@
 #include "lnshost.h"
 
-#include "host/automationerror.h"
-#include "host/commandtable.h"
 #include "host/cregistry.h"
 #include "host/interfacefiles.h"
 #include "host/mainwindowadapter.h"
-#include "host/naming.h"
-#include "host/plugininfo.h"
 #include "host/startup.h"
 #include "lns/lns.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
+#include "naming/commandtable.h"
+#include "naming/naming.h"
 #include "pages/statemachine/shippeddescriptions.h"
+#include "texts/automationerror.h"
+#include "texts/plugininfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

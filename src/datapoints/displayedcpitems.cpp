@@ -1,11 +1,11 @@
 #include "displayedcpitems.h"
 
-#include "host/automationerror.h"
+#include "conversions/mutils.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
 #include "datapoints/lnsobjects.h"
-#include "datapoints/mutils.h"
-#include "host/textservice.h"
+#include "texts/automationerror.h"
+#include "texts/textservice.h"
 
 #include <QSet>
 

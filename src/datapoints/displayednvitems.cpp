@@ -1,12 +1,12 @@
 #include "displayednvitems.h"
 
+#include "conversions/mutils.h"
 #include "datapoints/datapointstate.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
 #include "datapoints/lnsobjects.h"
-#include "datapoints/mutils.h"
-#include "host/textservice.h"
 #include "platform/seams.h"
+#include "texts/textservice.h"
 
 namespace mrv {
 

@@ -1,9 +1,9 @@
 #include "formmsg.h"
 
-#include "host/plugininfo.h"
-#include "host/translatecontrols.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
+#include "texts/plugininfo.h"
+#include "texts/translatecontrols.h"
 
 #include <QAction>
 #include <QApplication>

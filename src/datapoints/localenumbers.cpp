@@ -1,7 +1,7 @@
 #include "localenumbers.h"
 
-#include "host/textservice.h"
 #include "platform/locale.h"
+#include "texts/textservice.h"
 
 #include <QRegularExpression>
 

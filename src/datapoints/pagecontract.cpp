@@ -2,9 +2,9 @@
 
 #include "datapoints/displayedcpitems.h"
 #include "datapoints/displayednvitems.h"
-#include "host/producttitle.h"
-#include "host/textservice.h"
 #include "platform/seams.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
 
 namespace mrv {
 

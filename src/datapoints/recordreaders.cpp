@@ -1,8 +1,8 @@
 #include "recordreaders.h"
 
+#include "conversions/mutils.h"
 #include "datapoints/localenumbers.h"
-#include "datapoints/mutils.h"
-#include "host/plugininfo.h"
+#include "texts/plugininfo.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "datapoints/iconvert.h"
 #include "datapoints/twips.h"
 #include "datapoints/updown.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 
 #include <QEvent>
 #include <QFocusEvent>

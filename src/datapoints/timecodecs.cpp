@@ -1,8 +1,8 @@
 #include "timecodecs.h"
 
 #include "datapoints/localenumbers.h"
-#include "host/textservice.h"
 #include "platform/locale.h"
+#include "texts/textservice.h"
 
 #include <QRegularExpression>
 

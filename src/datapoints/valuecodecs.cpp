@@ -1,8 +1,8 @@
 #include "valuecodecs.h"
 
+#include "conversions/mutils.h"
 #include "datapoints/localenumbers.h"
-#include "datapoints/mutils.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 
 #include <QStringList>
 

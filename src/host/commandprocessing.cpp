@@ -1,12 +1,12 @@
 #include "commandprocessing.h"
 
-#include "host/automationerror.h"
-#include "host/commandtable.h"
 #include "host/fprogress.h"
 #include "host/pluginwindow.h"
-#include "host/producttitle.h"
-#include "host/textservice.h"
+#include "naming/commandtable.h"
 #include "platform/seams.h"
+#include "texts/automationerror.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
 
 #include <algorithm>
 #include <memory>
@@ -105,7 +105,7 @@ QList<QueuedCommand> withoutRepeatsAndMixedClasses(const QList<QueuedCommand> &c
 
 LnsConnection connectionOf(const PlugInContext &context)
 {
-    return {context.shared->gObjectServer, context.shared->gNetwork, context.shared->gSystem};
+    return {context.connection->gObjectServer, context.connection->gNetwork, context.connection->gSystem};
 }
 
 template <class T>

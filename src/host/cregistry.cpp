@@ -1,7 +1,7 @@
 #include "cregistry.h"
 
-#include "host/plugininfo.h"
 #include "platform/registrystore.h"
+#include "texts/plugininfo.h"
 
 namespace mrv {
 

@@ -2,12 +2,12 @@
 
 #include "datapoints/cmouser.h"
 #include "host/networkremoval.h"
-#include "host/plugininfo.h"
 #include "host/pluginwindow.h"
-#include "host/textservice.h"
-#include "host/translatecontrols.h"
-#include "mainwindow/globals.h"
+#include "naming/connectionstate.h"
 #include "platform/seams.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
+#include "texts/translatecontrols.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +88,7 @@ bool dlgRemovePluginLnsDb::Form_Load()
     setWindowTitle(GetText(1263, {QStringLiteral("%1"), kProductName}));
     try {
         m_server = &m_mainWindow.LcaOS();
-        globals().gObjectServer = m_server;
+        connectionState().gObjectServer = m_server;
         m_server->Open();
         listNetworks->addItems(GetNetworkNames());
         return true;

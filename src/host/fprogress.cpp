@@ -1,7 +1,7 @@
 #include "fprogress.h"
 
-#include "host/plugininfo.h"
-#include "host/translatecontrols.h"
+#include "texts/plugininfo.h"
+#include "texts/translatecontrols.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -2,11 +2,11 @@
 
 #include "host/dlgremovepluginlnsdb.h"
 #include "host/pluginwindow.h"
-#include "host/producttitle.h"
 #include "host/registration.h"
-#include "host/textservice.h"
-#include "host/translatecontrols.h"
 #include "mainwindow/globals.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
+#include "texts/translatecontrols.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

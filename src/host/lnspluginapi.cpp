@@ -1,10 +1,10 @@
 #include "lnspluginapi.h"
 
-#include "host/automationerror.h"
 #include "host/commandprocessing.h"
-#include "host/commandtable.h"
-#include "host/plugininfo.h"
-#include "host/textservice.h"
+#include "naming/commandtable.h"
+#include "texts/automationerror.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
 
 namespace mrv {
 
@@ -43,11 +43,11 @@ LNSPlugInAPI::LNSPlugInAPI(PlugInContext &context)
         // Loading the main window gives the run its Object Server, which the
         // catalogue reads the controller types through.
         m_context.window = m_context.loadMainWindow();
-        m_context.shared->gObjectServer = &m_context.window->LcaOS();
+        m_context.connection->gObjectServer = &m_context.window->LcaOS();
         if (m_context.buildFeatureCatalogue)
             m_context.buildFeatureCatalogue();
-        m_context.shared->gServerOpen = false;
-        m_context.shared->gNetworkOpen = false;
+        m_context.connection->gServerOpen = false;
+        m_context.connection->gNetworkOpen = false;
     }
     ++m_context.gInstanceCount;
 }
@@ -123,13 +123,13 @@ void LNSPlugInAPI::setVisible(bool visible)
 
 QString LNSPlugInAPI::networkName() const
 {
-    return m_context.shared->gNetworkName;
+    return m_context.connection->gNetworkName;
 }
 
 void LNSPlugInAPI::setNetworkName(const QString &name)
 {
     WaitCursor wait(window());
-    Globals &g = *m_context.shared;
+    ConnectionState &g = *m_context.connection;
     if (name == g.gNetworkName && g.gNetworkOpen)
         return;
     try {
@@ -143,7 +143,7 @@ void LNSPlugInAPI::setNetworkName(const QString &name)
 
 void LNSPlugInAPI::openNetwork(const QString &name)
 {
-    Globals &g = *m_context.shared;
+    ConnectionState &g = *m_context.connection;
     lns::ObjectServer &server = *g.gObjectServer;
     const QString &interfaceName = m_networkInterfaceName;
     const bool remoteOnEntry = server.Remote();
@@ -200,14 +200,14 @@ void LNSPlugInAPI::setNetworkInterfaceName(const QString &name)
 
 bool LNSPlugInAPI::Remote() const
 {
-    return m_context.shared->gObjectServer->Remote();
+    return m_context.connection->gObjectServer->Remote();
 }
 
 void LNSPlugInAPI::setRemote(bool remote)
 {
-    lns::ObjectServer &server = *m_context.shared->gObjectServer;
+    lns::ObjectServer &server = *m_context.connection->gObjectServer;
     const bool wasOpen = server.IsOpen();
-    m_context.shared->gServerOpen = wasOpen;
+    m_context.connection->gServerOpen = wasOpen;
     if (wasOpen)
         server.Close();
     server.setRemote(remote);

@@ -1,12 +1,12 @@
 #include "networkregistration.h"
 
-#include "host/commandtable.h"
 #include "host/interfacefiles.h"
-#include "host/naming.h"
-#include "host/plugininfo.h"
-#include "host/producttitle.h"
-#include "host/textservice.h"
+#include "naming/commandtable.h"
+#include "naming/naming.h"
 #include "platform/seams.h"
+#include "texts/plugininfo.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "networkremoval.h"
 
-#include "host/plugininfo.h"
+#include "texts/plugininfo.h"
 
 namespace mrv {
 

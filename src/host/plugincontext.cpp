@@ -13,10 +13,10 @@ PlugInContext &plugInContext()
 
 void RegisterInOpenNetwork(fProgress &progress)
 {
-    const Globals &shared = *plugInContext().shared;
+    const ConnectionState &connection = *plugInContext().connection;
     RegistrationSession session;
-    session.objectServer = shared.gObjectServer;
-    session.system = shared.gSystem;
+    session.objectServer = connection.gObjectServer;
+    session.system = connection.gSystem;
     session.showStatus = [&progress](const QString &text) { progress.setStatus(text); };
     RegisterComponentApps(session);
 }

@@ -3,6 +3,7 @@
 #include "datapoints/aliasnames.h"
 #include "host/objectpath.h"
 #include "mainwindow/globals.h"
+#include "naming/connectionstate.h"
 
 #include <QList>
 #include <QString>
@@ -28,7 +29,7 @@ struct QueuedCommand
     bool operator==(const QueuedCommand &) const = default;
 };
 
-// What every LNSPlugInAPI object of the run shares. The connection
+// What every LNSPlugInAPI object of the run shares. The connection state
 // (gObjectServer, gServerOpen, gNetwork, gSystem, gNetworkName,
 // gNetworkOpen), gFeatures and gRegistering are the program's globals, which
 // the main window reads as well; the rest belongs to the host interface.
@@ -38,6 +39,7 @@ struct PlugInContext
     qint32 gBatchMode = 0;
     QList<QueuedCommand> gCommands; // record 0 stays for the whole run
     ObjectPath gPath;               // gPathParts and gPathCount of the record being resolved
+    ConnectionState *connection = &connectionState();
     Globals *shared = &globals();
     QList<AliasEntry> *gAliasNames = &mrv::gAliasNames();
 

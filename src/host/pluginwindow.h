@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/commandtable.h"
 #include "lns/lns.h"
+#include "naming/commandtable.h"
 
 #include <QList>
 

@@ -2,10 +2,10 @@
 
 #include "host/cregistry.h"
 #include "host/objectpath.h"
-#include "host/plugininfo.h"
-#include "host/producttitle.h"
-#include "host/textservice.h"
 #include "platform/seams.h"
+#include "texts/plugininfo.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
 
 #include <QList>
 #include <QPair>

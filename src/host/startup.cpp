@@ -2,8 +2,8 @@
 
 #include "host/networkremoval.h"
 #include "host/registration.h"
-#include "host/textservice.h"
 #include "lns/objectserver.h"
+#include "texts/textservice.h"
 
 #include <cstdio>
 #include <memory>

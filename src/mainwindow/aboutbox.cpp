@@ -1,9 +1,9 @@
 #include "aboutbox.h"
 
-#include "host/plugininfo.h"
-#include "host/textservice.h"
-#include "host/translatecontrols.h"
 #include "mainwindow/treepictures.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
+#include "texts/translatecontrols.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "controllertypes.h"
 
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 
 namespace mrv {
 

@@ -1,7 +1,7 @@
 #include "features.h"
 
-#include "host/plugininfo.h"
-#include "host/textservice.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
 
 #include <QHash>
 

@@ -1,18 +1,19 @@
 #include "fmain.h"
 
-#include "datapoints/lnsobjects.h"
 #include "datapoints/cmouser.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
+#include "datapoints/lnsobjects.h"
 #include "datapoints/twips.h"
-#include "host/textservice.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/forminfo.h"
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treepictures.h"
+#include "naming/connectionstate.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
+#include "texts/textservice.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +35,7 @@ fMain::fMain(QWidget *parent)
     connect(&m_timer, &QTimer::timeout, this, &fMain::Timer1_Timer);
     connect(&m_objectServer, &lns::ObjectServer::NvMonitorUpdate, this, &fMain::NvMonitorUpdate);
     connect(&m_objectServer, &lns::ObjectServer::NvMonitorError, this, &fMain::NvMonitorError);
-    globals().gObjectServer = &m_objectServer;
+    connectionState().gObjectServer = &m_objectServer;
 
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
@@ -61,8 +62,8 @@ fMain::fMain(QWidget *parent)
 
 fMain::~fMain()
 {
-    if (globals().gObjectServer == &m_objectServer)
-        globals().gObjectServer = nullptr;
+    if (connectionState().gObjectServer == &m_objectServer)
+        connectionState().gObjectServer = nullptr;
 }
 
 void fMain::setTreeWindow(std::unique_ptr<TreeWindow> tree)
@@ -394,26 +395,27 @@ void fMain::closeEvent(QCloseEvent *event)
 void fMain::EndPlugIn()
 {
     Globals &g = globals();
+    ConnectionState &c = connectionState();
     g.gDevices.clear();
     try {
-        if (!g.gSystem.isNull() && g.gSystem.IsOpen())
-            g.gSystem.Close();
+        if (!c.gSystem.isNull() && c.gSystem.IsOpen())
+            c.gSystem.Close();
     } catch (const lns::Error &) {
     }
-    g.gSystem = lns::System();
+    c.gSystem = lns::System();
     try {
-        if (!g.gNetwork.isNull() && g.gNetwork.IsOpen())
-            g.gNetwork.Close();
+        if (!c.gNetwork.isNull() && c.gNetwork.IsOpen())
+            c.gNetwork.Close();
     } catch (const lns::Error &) {
     }
-    g.gNetwork = lns::Network();
+    c.gNetwork = lns::Network();
     try {
         if (m_objectServer.IsOpen())
             m_objectServer.Close();
     } catch (const lns::Error &) {
     }
-    g.gServerOpen = false;
-    g.gNetworkOpen = false;
+    c.gServerOpen = false;
+    c.gNetworkOpen = false;
     m_closing = true;
     close();
     if (g.endProgram)

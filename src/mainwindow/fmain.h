@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/commandtable.h"
 #include "lns/lns.h"
 #include "mainwindow/pagedispatch.h"
+#include "naming/commandtable.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -2,10 +2,10 @@
 // entry its page registered.
 #include "fmain.h"
 
-#include "host/textservice.h"
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treewindow.h"
+#include "texts/textservice.h"
 
 #include <QTreeWidget>
 

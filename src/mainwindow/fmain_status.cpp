@@ -2,9 +2,9 @@
 #include "fmain.h"
 
 #include "datapoints/invform.h"
-#include "host/textservice.h"
 #include "mainwindow/treepictures.h"
 #include "platform/seams.h"
+#include "texts/textservice.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,15 +1,15 @@
 #include "forminfo.h"
 
-#include "datapoints/lnsobjects.h"
 #include "datapoints/cmouser.h"
+#include "datapoints/lnsobjects.h"
 #include "datapoints/twips.h"
-#include "host/mmain.h"
-#include "host/textservice.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/objectstatus.h"
 #include "mainwindow/pagedispatch.h"
 #include "mainwindow/treepictures.h"
+#include "naming/mmain.h"
 #include "platform/seams.h"
+#include "texts/textservice.h"
 
 #include <QCheckBox>
 #include <QHash>

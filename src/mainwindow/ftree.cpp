@@ -3,14 +3,15 @@
 #include "datapoints/cmouser.h"
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
-#include "host/textservice.h"
-#include "host/translatecontrols.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treebuilder.h"
 #include "mainwindow/treepictures.h"
+#include "naming/connectionstate.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
+#include "texts/textservice.h"
+#include "texts/translatecontrols.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -258,7 +259,7 @@ bool ftree::updateTreeNodes(const TreeContext &context)
             if (context.deviceMode) {
                 if (i >= context.devices.size())
                     throw TreeError("the device list ends before the call list");
-                addDeviceNodes(nodes, features, context.devices[i], i, globals().gNetworkName);
+                addDeviceNodes(nodes, features, context.devices[i], i, connectionState().gNetworkName);
                 continue;
             }
             if (i >= context.hostObjects.size())

@@ -4,10 +4,10 @@
 
 #include "datapoints/nvtable.h"
 #include "datapoints/twips.h"
-#include "host/textservice.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
 #include "platform/settings.h"
+#include "texts/textservice.h"
 
 #include <QTreeWidget>
 

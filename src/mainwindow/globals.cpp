@@ -79,6 +79,7 @@ Globals &globals()
 
 void resetGlobals()
 {
+    resetConnectionState();
     globals() = Globals{};
     globals().endProgram = quitApplication;
 }
@@ -97,7 +98,7 @@ void LoadControllerTypes()
 {
     QList<ControllerTypeEntry> types{ControllerTypeEntry{}};
     int loaded = 0;
-    lns::ObjectServer *server = globals().gObjectServer;
+    lns::ObjectServer *server = connectionState().gObjectServer;
     if (server) {
         const bool serverWasOpen = server->IsOpen();
         try {

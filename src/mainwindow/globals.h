@@ -3,6 +3,7 @@
 #include "lns/lns.h"
 #include "mainwindow/controllertypes.h"
 #include "mainwindow/features.h"
+#include "naming/connectionstate.h"
 
 #include <QList>
 #include <QString>
@@ -20,19 +21,11 @@ struct CallListShape
     qint32 firstClassId = 0;
 };
 
-// The state the whole run shares: the connection to the network database, the
-// devices and objects the host handed over, the catalogue and the controller
-// types, and the flags that keep long operations apart. Tests reset it.
+// The state the whole run shares besides the connection (connectionState()):
+// the devices and objects the host handed over, the catalogue and the
+// controller types, and the flags that keep long operations apart. Tests reset it.
 struct Globals
 {
-    // Connection (opened through LNSPlugInAPI.networkName, closed by EndPlugIn).
-    lns::ObjectServer *gObjectServer = nullptr;
-    bool gServerOpen = false;
-    lns::Network gNetwork;
-    lns::System gSystem;
-    QString gNetworkName;
-    bool gNetworkOpen = false;
-
     // What the host's commands resolved to.
     QList<lns::AppDevice> gDevices;             // replaced by every device command
     QList<lns::LonMarkObject> gLonMarkObjects;  // only grows
@@ -61,7 +54,7 @@ Globals &globals();
 // for entry: the device list (class 7) once a device command came, else the
 // host objects (class 28).
 CallListShape currentCallList();
-// A fresh state, as at the start of a run.
+// A fresh state, as at the start of a run; the connection state is reset too.
 void resetGlobals();
 
 // Refills gControllerTypes from the description records of the database's

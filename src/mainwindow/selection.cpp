@@ -1,11 +1,11 @@
 #include "selection.h"
 
+#include "conversions/mutils.h"
 #include "datapoints/lnsobjects.h"
-#include "datapoints/mutils.h"
 #include "datapoints/nvtable.h"
-#include "host/lnsnaming.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treebuilder.h"
+#include "naming/lnsnaming.h"
 
 namespace mrv {
 

@@ -1,11 +1,11 @@
 #include "treebuilder.h"
 
-#include "datapoints/lnsobjects.h"
 #include "datapoints/aliasnames.h"
-#include "host/lnsnaming.h"
-#include "host/naming.h"
-#include "host/textservice.h"
+#include "datapoints/lnsobjects.h"
 #include "mainwindow/treelayout.h"
+#include "naming/lnsnaming.h"
+#include "naming/naming.h"
+#include "texts/textservice.h"
 
 #include <QSet>
 

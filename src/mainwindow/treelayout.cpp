@@ -1,6 +1,6 @@
 #include "treelayout.h"
 
-#include "host/naming.h"
+#include "naming/naming.h"
 
 #include <iterator>
 

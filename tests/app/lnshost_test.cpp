@@ -1,10 +1,10 @@
 #include "app/lnshost.h"
 #include "host/cregistry.h"
 #include "host/plugincontext.h"
-#include "host/textservice.h"
 #include "lns/lns.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
+#include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -178,7 +178,7 @@ TEST_F(LnsHostTest, DemoShowsTheDemoDeviceUntilTheWindowIsClosed)
     EXPECT_EQ(listed, QStringList{"MRV 1"});
     EXPECT_THAT(output.toStdString(), HasSubstr("TARVIN VANTO418"));
     EXPECT_EQ(plugInContext().gInstanceCount, 0) << "the host released its object";
-    EXPECT_FALSE(globals().gNetworkOpen);
+    EXPECT_FALSE(connectionState().gNetworkOpen);
     lns::ObjectServer server;
     EXPECT_EQ(countPlugInApps(server, "Demo"), 23) << "the demo registers the plug-in when it is missing";
 }

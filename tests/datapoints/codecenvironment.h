@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/textservice.h"
 #include "platform/locale.h"
+#include "texts/textservice.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "datapointsfixture.h"
 
 #include "datapoints/pagecontract.h"
-#include "host/textservice.h"
 #include "platform/settings.h"
+#include "texts/textservice.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "datapointsfixture.h"
 
-#include "host/automationerror.h"
 #include "datapoints/cpcatalogue.h"
+#include "texts/automationerror.h"
 
 using mrv::CpKind;
 using mrv::cpIdentity;

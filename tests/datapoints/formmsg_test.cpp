@@ -4,9 +4,9 @@
 #include "datapoints/datapointui.h"
 #include "datapoints/datapointwidgets.h"
 #include "datapoints/valuedisplays.h"
-#include "host/plugininfo.h"
-#include "host/textservice.h"
 #include "platform/settings.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <QAction>

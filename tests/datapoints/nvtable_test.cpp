@@ -2,7 +2,7 @@
 #include "datapoints/nvtable.h"
 
 #include "codecenvironment.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 
 #include <gtest/gtest.h>
 

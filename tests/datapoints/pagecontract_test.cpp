@@ -2,7 +2,7 @@
 
 #include "datapoints/displayedcpitems.h"
 #include "datapoints/displayednvitems.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "datapoints/recordreaders.h"
 
 #include "codecenvironment.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 
 #include <gtest/gtest.h>
 

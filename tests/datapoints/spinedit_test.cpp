@@ -2,7 +2,7 @@
 #include "datapoints/spinedit.h"
 #include "datapoints/twips.h"
 #include "datapoints/updown.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 
 #include <QFocusEvent>
 #include <QLabel>

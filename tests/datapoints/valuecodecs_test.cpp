@@ -1,7 +1,7 @@
 #include "datapoints/valuecodecs.h"
 
 #include "codecenvironment.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "host/cregistry.h"
 
-#include "host/plugininfo.h"
 #include "platform/registrystore.h"
+#include "texts/plugininfo.h"
 #include "testsupport.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "host/lnsnaming.h"
-#include "host/mmain.h"
 #include "datapoints/aliasnames.h"
 #include "host/objectlookup.h"
 #include "mainwindow/globals.h"
+#include "naming/lnsnaming.h"
+#include "naming/mmain.h"
 #include "testsupport.h"
 
 #include <QLabel>
@@ -37,7 +37,7 @@ protected:
         connection.network.Open();
         connection.system = connection.network.Systems().Item(1);
         connection.system.Open();
-        globals().gNetworkName = lns::kDemoNetworkName;
+        connectionState().gNetworkName = lns::kDemoNetworkName;
     }
     void TearDown() override
     {
@@ -140,7 +140,7 @@ TEST_F(LookupTest, AliasSuffixesOfDevicesAndObjects)
     EXPECT_EQ(SafeGetAliasSuffix(object("BlindsSwitch[0]")), " (Window)");
     EXPECT_EQ(SafeGetAliasSuffix(object("BlindsSwitch[1]")), "");
     EXPECT_EQ(SafeGetAliasSuffix(lns::AppDevice()), "") << "a failure gives no suffix";
-    globals().gNetworkName = "demo";
+    connectionState().gNetworkName = "demo";
     EXPECT_EQ(SafeGetAliasSuffix(device()), "");
 }
 

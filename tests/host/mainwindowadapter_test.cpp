@@ -1,7 +1,7 @@
-#include "host/automationerror.h"
 #include "host/lnspluginapi.h"
 #include "host/mainwindowadapter.h"
 #include "mainwindow/fmain.h"
+#include "texts/automationerror.h"
 #include "pluginfixture.h"
 
 using namespace mrv;
@@ -73,7 +73,7 @@ TEST_F(RealWindowTest, TheFirstObjectLoadsTheWindowHidden)
     plugIn = std::make_unique<LNSPlugInAPI>();
     ASSERT_TRUE(main);
     EXPECT_FALSE(main->isVisible());
-    EXPECT_EQ(globals().gObjectServer, &main->LcaOS());
+    EXPECT_EQ(connectionState().gObjectServer, &main->LcaOS());
     plugIn->setVisible(true);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(plugIn->Visible());

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "host/commandtable.h"
 #include "host/cregistry.h"
 #include "host/interfacefiles.h"
 #include "host/networkregistration.h"
-#include "host/textservice.h"
 #include "lns/lns.h"
+#include "naming/commandtable.h"
+#include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <QDir>

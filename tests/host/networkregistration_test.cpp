@@ -1,6 +1,6 @@
-#include "host/plugininfo.h"
-#include "host/producttitle.h"
 #include "lns/interfacefile.h"
+#include "texts/plugininfo.h"
+#include "texts/producttitle.h"
 #include "netregfixture.h"
 
 #include <gmock/gmock.h>

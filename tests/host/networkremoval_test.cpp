@@ -1,5 +1,5 @@
 #include "host/networkremoval.h"
-#include "host/plugininfo.h"
+#include "texts/plugininfo.h"
 #include "netregfixture.h"
 #include "platform/datadir.h"
 

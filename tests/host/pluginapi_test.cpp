@@ -1,6 +1,6 @@
-#include "host/automationerror.h"
-#include "host/commandtable.h"
 #include "host/lnspluginapi.h"
+#include "naming/commandtable.h"
+#include "texts/automationerror.h"
 #include "pluginfixture.h"
 
 #include <functional>
@@ -30,7 +30,7 @@ TEST_F(HostInterfaceTest, TheFirstObjectLoadsTheWindowAndEveryObjectCounts)
         LNSPlugInAPI first;
         EXPECT_EQ(windowLoads, 1);
         EXPECT_EQ(catalogueBuilds, 1);
-        EXPECT_EQ(globals().gObjectServer, &window.server);
+        EXPECT_EQ(connectionState().gObjectServer, &window.server);
         EXPECT_EQ(gCommandTable()[0].CommandId, kCommandConfigure) << "the command table is filled";
         LNSPlugInAPI second;
         EXPECT_EQ(windowLoads, 1);
@@ -138,7 +138,7 @@ TEST_F(HostInterfaceTest, NetworkNameOpensServerNetworkAndFirstSystemOnce)
 {
     LNSPlugInAPI plugIn;
     plugIn.setNetworkName("Demo");
-    Globals &g = globals();
+    ConnectionState &g = connectionState();
     EXPECT_TRUE(g.gServerOpen);
     EXPECT_TRUE(g.gNetworkOpen);
     EXPECT_EQ(plugIn.networkName(), "Demo");
@@ -156,12 +156,12 @@ TEST_F(HostInterfaceTest, AnotherNetworkIsOpenedBesideTheFirst)
 {
     LNSPlugInAPI plugIn;
     plugIn.setNetworkName("Demo");
-    const lns::Network demo = globals().gNetwork;
-    const lns::System demoSystem = globals().gSystem;
+    const lns::Network demo = connectionState().gNetwork;
+    const lns::System demoSystem = connectionState().gSystem;
     plugIn.setNetworkName("Other");
-    EXPECT_EQ(globals().gNetworkName, "Other");
-    EXPECT_EQ(globals().gNetwork.Name(), "Other");
-    EXPECT_TRUE(globals().gSystem.IsOpen());
+    EXPECT_EQ(connectionState().gNetworkName, "Other");
+    EXPECT_EQ(connectionState().gNetwork.Name(), "Other");
+    EXPECT_TRUE(connectionState().gSystem.IsOpen());
     EXPECT_TRUE(demo.IsOpen()) << "the old network stays open";
     EXPECT_TRUE(demoSystem.IsOpen());
 }
@@ -184,8 +184,8 @@ TEST_F(HostInterfaceTest, ARemoteInternetConnectionGetsItsFlagsAndTheSystemsSett
     EXPECT_TRUE(plugIn.Remote());
     EXPECT_EQ(window.server.ConnectionFlags(), 0x1F) << "0x10 and not 0x20, the other bits kept";
     EXPECT_THROW(window.server.ConnectionInterface(), lns::Error) << "no interface for an Internet connection";
-    EXPECT_EQ(globals().gSystem.InternetSetting(), 0);
-    EXPECT_FALSE(globals().gSystem.BulkChange());
+    EXPECT_EQ(connectionState().gSystem.InternetSetting(), 0);
+    EXPECT_FALSE(connectionState().gSystem.BulkChange());
 }
 
 TEST_F(HostInterfaceTest, AnInterfaceWithoutRemoteSwitchesToRemoteAndIsAssigned)
@@ -216,7 +216,7 @@ TEST_F(HostInterfaceTest, AnUnknownNetworkFailsAndLeavesNoNetworkName)
     EXPECT_EQ(error.number(), 20006);
     EXPECT_EQ(error.description(), "Cannot open the network Nowhere");
     EXPECT_EQ(plugIn.networkName(), "");
-    EXPECT_FALSE(globals().gNetworkOpen);
+    EXPECT_FALSE(connectionState().gNetworkOpen);
     EXPECT_FALSE(window.cursor.last()) << "the normal cursor is back";
 }
 
@@ -227,8 +227,8 @@ TEST_F(HostInterfaceTest, RemoteReopensAnOpenServerAndLeavesTheNetworkAlone)
     plugIn.setRemote(true);
     EXPECT_TRUE(window.server.IsOpen());
     EXPECT_TRUE(window.server.Remote());
-    EXPECT_TRUE(globals().gServerOpen);
-    EXPECT_TRUE(globals().gNetworkOpen) << "the network state is not touched";
+    EXPECT_TRUE(connectionState().gServerOpen);
+    EXPECT_TRUE(connectionState().gNetworkOpen) << "the network state is not touched";
 }
 
 TEST_F(HostInterfaceTest, GeometryCannotBeSetWhileMinimisedOrMaximised)

@@ -3,9 +3,9 @@
 #include "host/fprogress.h"
 #include "host/plugincontext.h"
 #include "host/pluginwindow.h"
-#include "host/textservice.h"
 #include "lns/lns.h"
 #include "mainwindow/globals.h"
+#include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "host/automationerror.h"
 #include "host/commandprocessing.h"
 #include "host/lnspluginapi.h"
+#include "texts/automationerror.h"
 #include "pluginfixture.h"
 
 #include <gmock/gmock.h>

@@ -18,7 +18,7 @@ TEST_F(RegisterCommandTest, TheHostsRegisterAddsThePlugInsCommandsToTheOpenNetwo
     EXPECT_EQ(pump.statuses[1], "Registering plug-in . . .");
     EXPECT_EQ(pump.statuses[2], "Adding Configure for Application Device");
     EXPECT_EQ(pump.statuses.last(), "Adding Configure for LonMark Object");
-    const lns::DeviceTemplate deviceTemplate = globals().gSystem.TemplateLibrary().deviceTemplates().Item(1);
+    const lns::DeviceTemplate deviceTemplate = connectionState().gSystem.TemplateLibrary().deviceTemplates().Item(1);
     ASSERT_EQ(deviceTemplate.componentApps().Count(), 1);
     EXPECT_EQ(deviceTemplate.componentApps().Item(1).Name(), "MRV - Controller VANTO418");
     EXPECT_EQ(deviceTemplate.Interface().lonmarkObjects().Item("LightController1").componentApps().Count(), 1);

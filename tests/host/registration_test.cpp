@@ -1,8 +1,8 @@
 #include "host/registration.h"
 
 #include "host/cregistry.h"
-#include "host/textservice.h"
 #include "platform/registrystore.h"
+#include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <QFile>

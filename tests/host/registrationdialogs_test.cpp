@@ -1,11 +1,11 @@
 #include "host/dlgremovepluginlnsdb.h"
 #include "host/fregisterplugin.h"
 #include "host/networkremoval.h"
-#include "host/plugininfo.h"
 #include "host/pluginwindow.h"
-#include "host/producttitle.h"
 #include "host/registration.h"
 #include "mainwindow/globals.h"
+#include "texts/plugininfo.h"
+#include "texts/producttitle.h"
 #include "netregfixture.h"
 
 #include <QApplication>

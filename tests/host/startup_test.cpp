@@ -1,8 +1,8 @@
 #include "host/cregistry.h"
 #include "host/registration.h"
 #include "host/startup.h"
-#include "host/textservice.h"
 #include "platform/settings.h"
+#include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <QFile>

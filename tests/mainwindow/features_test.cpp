@@ -1,6 +1,6 @@
 #include "mainwindow/features.h"
 
-#include "host/textservice.h"
+#include "texts/textservice.h"
 
 #include <gtest/gtest.h>
 

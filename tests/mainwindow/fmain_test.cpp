@@ -1,10 +1,10 @@
 #include "mainwindow/fmain.h"
 
 #include "datapoints/invform.h"
-#include "host/textservice.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treewindow.h"
 #include "platform/settings.h"
+#include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <QProgressBar>
@@ -269,13 +269,13 @@ TEST_F(MainWindowTest, ClosingDuringARegistrationAsksNothing)
 TEST_F(MainWindowTest, EndPlugInClosesWhatIsOpen)
 {
     openDemoNetwork();
-    globals().gNetwork = network;
-    globals().gSystem = system;
-    globals().gServerOpen = globals().gNetworkOpen = true;
+    connectionState().gNetwork = network;
+    connectionState().gSystem = system;
+    connectionState().gServerOpen = connectionState().gNetworkOpen = true;
     window->EndPlugIn();
     EXPECT_FALSE(window->LcaOS().IsOpen());
-    EXPECT_FALSE(globals().gServerOpen);
-    EXPECT_FALSE(globals().gNetworkOpen);
+    EXPECT_FALSE(connectionState().gServerOpen);
+    EXPECT_FALSE(connectionState().gNetworkOpen);
     EXPECT_EQ(ended, 1);
 }
 

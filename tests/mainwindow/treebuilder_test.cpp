@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         resetGlobals();
-        globals().gNetworkName = "Demo";
+        connectionState().gNetworkName = "Demo";
         gAliasNames().clear();
         treetest::loadEnglishTexts();
     }

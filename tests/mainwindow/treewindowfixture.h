@@ -41,7 +41,7 @@ protected:
         window = std::make_unique<mrv::fMain>();
         tree = &dynamic_cast<mrv::ftree &>(window->treeWindow());
         demo.emplace(window->LcaOS());
-        mrv::globals().gNetworkName = lns::kDemoNetworkName;
+        mrv::connectionState().gNetworkName = lns::kDemoNetworkName;
         mrv::globals().gFeatures = mrv::MakeFeatureCatalogue({mrv::ControllerTypeEntry{}});
         window->show();
     }

@@ -2,9 +2,9 @@
 
 #include "datapoints/datapointstate.h"
 #include "datapoints/localenumbers.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 #include "datapoints/valuecodecs.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "lns/error.h"
 #include "pages/controller/controllerservice.h"
 #include "pages/controller/extensionrecords.h"

@@ -1,6 +1,6 @@
 #include "controllerservice.h"
 
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 #include "lns/error.h"
 
 namespace mrv {

@@ -1,9 +1,9 @@
 #include "operationcodecs.h"
 
 #include "datapoints/localenumbers.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 #include "datapoints/valuecodecs.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "platform/locale.h"
 #include "pages/controller/controllerservice.h"
 

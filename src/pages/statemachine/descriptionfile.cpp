@@ -1,6 +1,6 @@
 #include "descriptionfile.h"
 
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 
 #include <QRegularExpression>
 #include <QStringList>

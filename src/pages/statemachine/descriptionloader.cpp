@@ -2,8 +2,8 @@
 
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
-#include "datapoints/mutils.h"
-#include "host/textservice.h"
+#include "conversions/mutils.h"
+#include "texts/textservice.h"
 #include "pages/statemachine/statemachineproperties.h"
 #include "platform/seams.h"
 #include "platform/settings.h"

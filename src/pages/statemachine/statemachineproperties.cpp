@@ -1,7 +1,7 @@
 #include "statemachineproperties.h"
 
 #include "datapoints/displayedcpitems.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 
 namespace mrv {
 

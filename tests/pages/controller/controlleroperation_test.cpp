@@ -1,8 +1,8 @@
 #include "pages/controller/controlleroperation.h"
 
 #include "datapointsfixture.h"
-#include "datapoints/mutils.h"
-#include "host/textservice.h"
+#include "conversions/mutils.h"
+#include "texts/textservice.h"
 #include "lns/devicesimulation.h"
 #include "pages/controller/controllerservice.h"
 

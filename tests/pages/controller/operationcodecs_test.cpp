@@ -1,7 +1,7 @@
 #include "pages/controller/operationcodecs.h"
 
 #include "codecenvironment.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 
 #include <gtest/gtest.h>
 

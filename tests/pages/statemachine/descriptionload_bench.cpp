@@ -5,7 +5,7 @@
 
 #include "pages/statemachine/descriptionloader.h"
 
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "lns/demonetwork.h"
 #include "testsupport.h"
 

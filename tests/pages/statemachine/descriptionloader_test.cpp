@@ -2,7 +2,7 @@
 #include "pages/statemachine/shippeddescriptions.h"
 
 #include "datapoints/datapointui.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "lns/demonetwork.h"
 #include "lns/devicesimulation.h"
 #include "testsupport.h"

@@ -1,4 +1,4 @@
-#include "host/textservice.h"
+#include "texts/textservice.h"
 
 #include "platform/settings.h"
 #include "testsupport.h"

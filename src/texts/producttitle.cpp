@@ -1,8 +1,8 @@
 #include "producttitle.h"
 
-#include "host/plugininfo.h"
-#include "host/textservice.h"
 #include "platform/seams.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
 
 namespace mrv {
 

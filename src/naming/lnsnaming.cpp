@@ -1,8 +1,8 @@
 #include "lnsnaming.h"
 
-#include "datapoints/lnsobjects.h"
 #include "datapoints/aliasnames.h"
-#include "mainwindow/globals.h"
+#include "datapoints/lnsobjects.h"
+#include "naming/connectionstate.h"
 
 namespace mrv {
 
@@ -19,7 +19,7 @@ QString SafeGetAliasSuffix(const lns::AppDevice &device)
 {
     try {
         const AliasObjectNames names{device.ClassId(), device.Name(), QString(), subsystemPathOf(device)};
-        return GetAliasSuffixForObject(globals().gNetworkName, names);
+        return GetAliasSuffixForObject(connectionState().gNetworkName, names);
     } catch (const lns::Error &) {
         return {};
     }
@@ -30,7 +30,7 @@ QString SafeGetAliasSuffix(const lns::LonMarkObject &object)
     try {
         const lns::AppDevice device = deviceOf(object);
         const AliasObjectNames names{object.ClassId(), object.Name(), device.Name(), subsystemPathOf(device)};
-        return GetAliasSuffixForObject(globals().gNetworkName, names);
+        return GetAliasSuffixForObject(connectionState().gNetworkName, names);
     } catch (const lns::Error &) {
         return {};
     }

@@ -1,6 +1,6 @@
 #include "commandtable.h"
 
-#include "host/plugininfo.h"
+#include "texts/plugininfo.h"
 
 namespace mrv {
 

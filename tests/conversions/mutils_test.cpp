@@ -1,4 +1,4 @@
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/plugininfo.h"
+#include "texts/plugininfo.h"
 
 #include <QString>
 

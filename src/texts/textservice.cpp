@@ -1,6 +1,6 @@
 #include "textservice.h"
 
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 #include "platform/cp1252.h"
 #include "platform/settings.h"
 

@@ -1,6 +1,6 @@
-#include "host/translatecontrols.h"
+#include "texts/translatecontrols.h"
 
-#include "host/textservice.h"
+#include "texts/textservice.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

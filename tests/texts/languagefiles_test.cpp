@@ -1,6 +1,6 @@
 // The shipped language files: their format, and a text for every number the
 // program's sources ask for.
-#include "host/textservice.h"
+#include "texts/textservice.h"
 
 #include <QDir>
 #include <QDirIterator>
