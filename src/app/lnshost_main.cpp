@@ -1,4 +1,5 @@
 // lns-host: the LonWorks host tool stand-in that runs the plug-in.
+#include "app/allpages.h"
 #include "app/lnshost.h"
 #include "datapoints/datapointwidgets.h"
 #include "platform/ui/qtseams.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    mrv::registerAllPages();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

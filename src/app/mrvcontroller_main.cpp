@@ -1,4 +1,5 @@
 // mrv-controller: registers and deregisters the plug-in.
+#include "app/allpages.h"
 #include "host/fregisterplugin.h"
 #include "host/mainwindowadapter.h"
 #include "host/startup.h"
@@ -69,6 +70,7 @@ int runRegistrationDialog(MainWindowOnDemand &mainWindow)
 
 int main(int argc, char *argv[])
 {
+    mrv::registerAllPages();
     std::unique_ptr<QCoreApplication> app;
     ConsolePrompts consolePrompts;
     MainWindowOnDemand mainWindow;

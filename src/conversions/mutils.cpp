@@ -56,6 +56,11 @@ QString BytesToHex(const QByteArray &bytes)
     return bytes.size() < 2 ? QString() : QString::fromLatin1(bytes.mid(1).toHex().toUpper());
 }
 
+QString ByteArrayToHex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
 QByteArray HexToBytes(const QString &hex)
 {
     QByteArray bytes;

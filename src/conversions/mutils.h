@@ -30,6 +30,10 @@ QString BytesToHex(const QByteArray &bytes);
 // One byte per complete digit pair, from position 0; a trailing odd digit is
 // ignored. Throws when a pair is not hex.
 QByteArray HexToBytes(const QString &hex);
+// Every byte from position 0, two upper-case digits each: the inverse of
+// HexToBytes. Pages that take a value apart with HexToBytes give it back with
+// this, so that no byte is lost.
+QString ByteArrayToHex(const QByteArray &bytes);
 
 // The Object Server's tabbed hex text (fields of one or two digits, either
 // case, separated by TAB) as a raw value text. Each field keeps its last two

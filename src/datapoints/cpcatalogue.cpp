@@ -73,4 +73,14 @@ CpKind slatTrackingTable(int table)
     return static_cast<CpKind>(static_cast<int>(CpKind::SlatTrackingTable1) + table - 1);
 }
 
+int cpHolderNvItem(CpKind kind, int instance)
+{
+    const CpCatalogueEntry &entry = cpCatalogueEntry(kind);
+    if (entry.identity.ClassIdType != kCpClassNetworkVariable)
+        throw std::invalid_argument(std::string(entry.name) + " is not held by network variables");
+    if (instance < 0 || instance >= entry.holders.count)
+        throw std::out_of_range(std::string(entry.name) + " has no holder " + std::to_string(instance));
+    return entry.holders.first + instance + 1;
+}
+
 } // namespace mrv

@@ -76,6 +76,13 @@ inline const CpIdentity &cpIdentity(CpKind kind)
 // Slat-tracking table 1 to 4.
 CpKind slatTrackingTable(int table);
 
+// The item number DisplayedCpItems::Add takes for a property held by a
+// network variable (class 22): the device NV index of the kind's holder
+// `instance` (0-based, in the catalogue's holder order) plus 1. Throws
+// std::invalid_argument for a kind held by objects and std::out_of_range
+// for an instance the kind has not.
+int cpHolderNvItem(CpKind kind, int instance);
+
 // An item that matches no property and only holds its position on the page.
 inline constexpr CpIdentity kCpPlaceholder{kCpClassLonMarkObject, 2, 1, 0};
 

@@ -217,12 +217,22 @@ void fMain::Activate()
     if (globals().gMatrixViewOpen)
         return;
     keepFixedSize();
+    ComputeMenuPermissions();
     setWindowTitle(caption());
     m_tree->widget()->show();
     ShowProgressInStatusBar(true);
     SetStatusBarText(GetText(903));
     tickErrorMessageOption();
     m_tree->widget()->update();
+}
+
+void fMain::ComputeMenuPermissions()
+{
+    const MenuRights rights = ComputeMenuRights(globals().gFeatures.get());
+    bLnfImportAllowed = rights.bLnfImportAllowed;
+    bJvdImportAllowed = rights.bJvdImportAllowed;
+    m_bConfigImportAllowed = rights.bConfigImportAllowed;
+    m_bConfigExportAllowed = rights.bConfigExportAllowed;
 }
 
 void fMain::changeEvent(QEvent *event)
@@ -332,23 +342,36 @@ QList<QWidget *> fMain::pages() const
 bool fMain::QueryUnloadForms()
 {
     for (QWidget *page : pages()) {
-        if (auto *form = dynamic_cast<INvForm *>(page); form && page->isVisible())
+        if (auto *form = dynamic_cast<INvForm *>(page); form && isPageVisible(page))
             return form->CustomQueryUnload(3);
     }
     return true;
+}
+
+bool fMain::isPageVisible(const QWidget *page) const
+{
+    return page && page->isVisibleTo(this);
 }
 
 void fMain::InitForms()
 {
     m_updateGuard = true;
     for (QWidget *page : pages()) {
-        if (page->objectName().startsWith(QLatin1String("form"))) {
-            page->hide();
-            m_pages.removeAll(page);
-            delete page;
-        }
+        if (page->objectName().startsWith(QLatin1String("form")))
+            unloadPage(page);
     }
     m_updateGuard = false;
+}
+
+// A page may unload the pages from inside one of its own operations (the
+// description loader presses the tree's top node when it has written), so it
+// goes only once control is back in the event loop.
+void fMain::unloadPage(QWidget *page)
+{
+    page->hide();
+    m_pages.removeAll(page);
+    m_pageArea->layout()->removeWidget(page);
+    page->deleteLater();
 }
 
 void fMain::MDIForm_KeyUp(int, int)
@@ -381,10 +404,8 @@ void fMain::closeEvent(QCloseEvent *event)
             return;
         }
         m_updateGuard = true;
-        for (QWidget *page : pages()) {
-            m_pages.removeAll(page);
-            delete page;
-        }
+        for (QWidget *page : pages())
+            unloadPage(page);
         m_updateGuard = false;
     }
     mouser.ReleaseLinks();

@@ -36,6 +36,12 @@ public:
     explicit fMain(QWidget *parent = nullptr);
     ~fMain() override;
 
+    // The host's rights for the slat-tracking and annual shading imports,
+    // taken from the catalogue on every activation; the two table pages
+    // enable their import buttons by them.
+    bool bLnfImportAllowed = false;
+    bool bJvdImportAllowed = false;
+
     // The program's Object Server control.
     lns::ObjectServer &LcaOS() { return m_objectServer; }
 
@@ -44,7 +50,8 @@ public:
     void RecallSettings();
     // Asks the first visible page whether it may be left; false: stay.
     bool QueryUnloadForms();
-    // Hides and unloads every page.
+    // Hides and unloads every page. The pages are deleted once control is
+    // back in the event loop, so a page may call this from its own operation.
     void InitForms();
     // Closes system, network and Object Server as far as open and ends the program.
     void EndPlugIn();
@@ -54,6 +61,8 @@ public:
     // Opens the page of the current tree node with these rights.
     void ShowPropertyChild(bool bWrite, bool bRead);
 
+    // Takes the four rights from the catalogue (gFeatures).
+    void ComputeMenuPermissions();
     // What an activation does: menu rights, caption, tree window, progress
     // bar, status text, error-message option.
     void Activate();
@@ -73,6 +82,9 @@ public:
     // Pages: one instance each, kept in load order, shown beside the tree window.
     void addPage(QWidget *page);
     QList<QWidget *> pages() const;
+    // Whether the page shows itself, judged on the page alone: a page stays
+    // visible while the host hides the main window.
+    bool isPageVisible(const QWidget *page) const;
     // The loaded page of that name, loaded now when it is not.
     template <class Page>
     Page &loadPage(const QString &name);
@@ -118,6 +130,7 @@ private:
     void startStatusTimer(int milliseconds);
     bool isListed(const lns::LonMarkObject &object) const;
     void openPage(const PageCall &call);
+    void unloadPage(QWidget *page);
 
     lns::ObjectServer m_objectServer;
     std::unique_ptr<TreeWindow> m_tree;
@@ -126,6 +139,9 @@ private:
     bool m_updateGuard = true;
     bool m_closing = false;
     bool m_importConfigEnabled = false;
+    bool m_bConfigImportAllowed = false;
+    bool m_bConfigExportAllowed = false;
+    QString m_missingPageText; // the notice of a page that is not built
 
     QMenu *m_menEdit = nullptr;
     QAction *m_menClose = nullptr;

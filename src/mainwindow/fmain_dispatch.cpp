@@ -46,14 +46,19 @@ void fMain::ShowPropertyChild(bool bWrite, bool bRead)
     m_updateGuard = false;
 }
 
-// A page whose window is not part of the program shows nothing and says so.
+// A page whose window is not part of the program shows nothing and says so;
+// the next page that opens takes that notice away again.
 void fMain::openPage(const PageCall &call)
 {
     const PageEntry *entry = pageRegistry().find(call.page);
     if (!entry) {
-        SetStatusBarText(GetText(940, {QStringLiteral("%1"), call.page}));
+        m_missingPageText = GetText(940, {QStringLiteral("%1"), call.page});
+        SetStatusBarText(m_missingPageText);
         return;
     }
+    if (!m_missingPageText.isEmpty() && statusText() == m_missingPageText)
+        SetStatusBarText(GetText(903));
+    m_missingPageText.clear();
     (*entry)(*this, call);
 }
 

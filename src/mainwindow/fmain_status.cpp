@@ -109,7 +109,7 @@ void fMain::NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInf
     m_updateGuard = true;
     for (QWidget *page : pages()) {
         auto *form = dynamic_cast<INvForm *>(page);
-        if (!form || !page->isVisible())
+        if (!form || !isPageVisible(page))
             continue;
         try {
             form->OnNvUpdateOccurs(tag, value, info);

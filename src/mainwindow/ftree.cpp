@@ -3,6 +3,7 @@
 #include "datapoints/cmouser.h"
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
+#include "datapoints/wincolor.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treebuilder.h"
@@ -284,23 +285,36 @@ void ftree::SetTreeViewBackColor(QTreeWidget *tree, quint32 colour)
     if (!tree)
         return;
     QPalette palette = tree->palette();
-    palette.setColor(QPalette::Base, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    palette.setColor(QPalette::Base, colorFromWindows(static_cast<qint32>(colour)));
     tree->setPalette(palette);
     tree->viewport()->update();
 }
 
 void ftree::trvObjects_MouseDown(int button, int, int x, int y)
 {
+    m_pressRefused = false;
     if (m_bInKeyUp)
         return;
-    if (!m_main.QueryUnloadForms())
+    if (!m_main.QueryUnloadForms()) {
+        refusePress();
         return;
+    }
     QTreeWidgetItem *item = m_trvObjects->itemAt(twipsToPixels(x), twipsToPixels(y));
     selectNode(item);
     if (button == kRightButton) {
         platform::eventPump().DoEvents();
         showContextMenu();
     }
+}
+
+// The page may not be left: the tree keeps showing the node of the page,
+// and the click that the press began makes nothing current.
+void ftree::refusePress()
+{
+    m_pressRefused = true;
+    const std::optional<QString> &current = globals().gCurrentNode;
+    if (QTreeWidgetItem *item = current ? node(*current) : nullptr)
+        m_trvObjects->setCurrentItem(item);
 }
 
 void ftree::selectNode(QTreeWidgetItem *item)
@@ -322,8 +336,11 @@ void ftree::trvObjects_KeyPress(int key)
 {
     if (key != 13 && key != 32)
         return;
-    if (!m_main.QueryUnloadForms())
+    if (!m_main.QueryUnloadForms()) {
+        refusePress();
+        m_pressRefused = false;
         return;
+    }
     selectNode(m_trvObjects->currentItem());
 }
 
@@ -338,6 +355,8 @@ void ftree::trvObjects_KeyUp(int key, int shift)
 
 void ftree::trvObjects_NodeClick(QTreeWidgetItem *)
 {
+    if (m_pressRefused)
+        return;
     QTreeWidgetItem *item = m_trvObjects->currentItem();
     Globals &g = globals();
     g.gCurrentNode = item ? std::optional<QString>(keyOf(item)) : std::nullopt;
@@ -362,7 +381,7 @@ void ftree::showContextMenu()
     }
     for (QWidget *page : m_main.pages()) {
         auto *form = dynamic_cast<INvForm *>(page);
-        if (form && page->isVisible() && form->GetDisplayedCpItems())
+        if (form && m_main.isPageVisible(page) && form->GetDisplayedCpItems())
             m_main.editMenu()->popup(QCursor::pos());
     }
 }
@@ -374,7 +393,11 @@ bool ftree::eventFilter(QObject *watched, QEvent *event)
         const QPoint at = mouse->position().toPoint();
         trvObjects_MouseDown(buttonNumber(mouse->button()), fMain::shiftState(mouse->modifiers()), pixelsToTwips(at.x()),
                              pixelsToTwips(at.y()));
-        return false;
+        return m_pressRefused; // a refused press does not move the tree's selection
+    }
+    if (watched == m_trvObjects->viewport() && event->type() == QEvent::MouseButtonRelease && m_pressRefused) {
+        m_pressRefused = false;
+        return true; // nor does its release click a node
     }
     if (watched == m_trvObjects && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

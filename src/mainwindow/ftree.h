@@ -37,9 +37,7 @@ public:
     // Makes the current node's object current, brings the target list up to
     // date and opens the node's page.
     void ItemSelected();
-    // A press on the tree at (x, y), twips of the tree: button 1 left, 2
-    // right; shift as the key state bits 1 shift, 2 control, 4 alt.
-    void trvObjects_MouseDown(int button, int shift, int x, int y);
+    void trvObjects_MouseDown(int button, int shift, int x, int y) override;
     bool GetSelectedObjects(QList<lns::LonMarkObject> &objects) override;
     bool GetSelectedDevices(QList<lns::AppDevice> &devices) override;
     // colour as 0x00BBGGRR.
@@ -78,6 +76,7 @@ private:
     void SelectAll(bool ticked);
     void showContextMenu();
     void selectNode(QTreeWidgetItem *item);
+    void refusePress();
     bool updateTreeNodes(const TreeContext &context);
     void updateList(const NodeKey &key, const TreeContext &context);
     void fillList(const Listing &listing, const QString &listedKey);
@@ -92,6 +91,7 @@ private:
     QHash<QString, QTreeWidgetItem *> m_nodes;
     SeparatorLayout m_layout;
     bool m_bInKeyUp = false;
+    bool m_pressRefused = false; // the shown page refused the last press
     bool m_draggingSeparator = false;
     bool m_rowsAreDevices = false;
 };

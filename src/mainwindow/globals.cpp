@@ -1,5 +1,7 @@
 #include "globals.h"
 
+#include "datapoints/lnsrecords.h"
+
 #include <QCoreApplication>
 
 namespace mrv {
@@ -9,22 +11,6 @@ namespace {
 void quitApplication()
 {
     QCoreApplication::exit(0);
-}
-
-ExtensionList systemRecords(const lns::System &system)
-{
-    ExtensionList records;
-    const lns::Extensions extensions = system.Extensions();
-    const int count = extensions.Count();
-    for (int i = 1; i <= count; ++i) {
-        try {
-            const lns::ExtensionRecord record = extensions.Item(i);
-            records.append(ExtensionTexts{record.Name(), record.Value1(), record.Value2(), record.Value3()});
-        } catch (const lns::Error &) {
-            // a record that cannot be read is left out
-        }
-    }
-    return records;
 }
 
 // The types of one network's first system; the network is opened and

@@ -138,6 +138,11 @@ std::optional<PageCall> typeRowCall(const QString &key, const lns::LonMarkObject
 
 } // namespace
 
+void PageCall::refuseArguments(const QString &why) const
+{
+    throw PageCallError(QStringLiteral("%1.%2: %3").arg(page, operation, why).toStdString());
+}
+
 const PageEntry *PageRegistry::find(const QString &page) const
 {
     const auto found = m_entries.constFind(page);

@@ -18,6 +18,12 @@ public:
     virtual void ClearTree() = 0;
     virtual void UpdateTree() = 0;
     virtual void SaveColumnWidths() = 0;
+    // A press on the tree at (x, y), twips of the tree, as the user's would
+    // be: button 1 left, 2 right; shift as the key state bits 1 shift, 2
+    // control, 4 alt. It asks the shown page whether it may be left, selects
+    // the node under the point and opens its page. Pressing (500, 100) with
+    // the left button selects the top node.
+    virtual void trvObjects_MouseDown(int button, int shift, int x, int y) = 0;
     // The target list; a page may add columns of its own, which the
     // dispatcher removes before the next page opens. nullptr when there is none.
     virtual QTreeWidget *lstDest() = 0;

@@ -39,6 +39,16 @@ TEST(HexToBytes, RefusesAPairThatIsNotHex)
     EXPECT_THROW(mrv::HexToBytes("01 1"), ConversionError);
 }
 
+TEST(ByteArrayToHex, KeepsEveryByteAndRoundTripsWithHexToBytes)
+{
+    EXPECT_EQ(mrv::ByteArrayToHex(bytes({9, 1, 2, 171, 255})), "090102ABFF");
+    EXPECT_EQ(mrv::ByteArrayToHex(bytes({0})), "00");
+    EXPECT_EQ(mrv::ByteArrayToHex({}), "");
+    for (const QString hex : {"00", "0102ABFF", "FF00FF00"})
+        EXPECT_EQ(mrv::ByteArrayToHex(mrv::HexToBytes(hex)), hex);
+    EXPECT_EQ(mrv::ByteArrayToHex(mrv::HexToBytes("ab0c")), "AB0C") << "the system's own upper case";
+}
+
 TEST(HexToBytes, RoundTripsWithBytesToHex)
 {
     const QString hex = "00017F80FF";

@@ -113,12 +113,15 @@ TEST_F(CpItemsTest, EveryCatalogueEntryIsFoundOnEachOfItsHolders)
         }
         return lns::LonMarkObject();
     };
-    for (const mrv::CpCatalogueEntry &entry : mrv::cpCatalogue()) {
+    for (std::size_t kind = 0; kind < mrv::cpCatalogue().size(); ++kind) {
+        const mrv::CpCatalogueEntry &entry = mrv::cpCatalogue()[kind];
         for (int holder = entry.holders.first; holder < entry.holders.first + entry.holders.count; ++holder) {
             SCOPED_TRACE(QStringLiteral("%1 on holder %2").arg(QLatin1String(entry.name)).arg(holder).toStdString());
             DisplayedCpItems page;
             const bool onVariable = entry.identity.ClassIdType == mrv::kCpClassNetworkVariable;
-            page.Add("1", entry.identity, "", "", onVariable ? holder + 1 : -1);
+            const int instance = holder - entry.holders.first;
+            page.Add("1", entry.identity, "", "",
+                     onVariable ? mrv::cpHolderNvItem(static_cast<CpKind>(kind), instance) : -1);
             const lns::LonMarkObject object = onVariable ? ownerOf(holder) : objects.Item(holder + 1);
             ASSERT_FALSE(object.isNull());
 
@@ -127,6 +130,23 @@ TEST_F(CpItemsTest, EveryCatalogueEntryIsFoundOnEachOfItsHolders)
             EXPECT_EQ(page.Item(1).Name(), QLatin1String(entry.name));
         }
     }
+}
+
+TEST(CpHolderNvItem, IsTheHoldersDeviceNvIndexPlusOne)
+{
+    struct Case
+    {
+        CpKind kind;
+        int instance;
+        int item;
+    };
+    for (const Case &c : {Case{CpKind::KeyCommands, 0, 13}, Case{CpKind::KeyCommands, 3, 16},
+                          Case{CpKind::FeedbackTimeout, 0, 5}, Case{CpKind::SendAfterReset, 3, 12},
+                          Case{CpKind::SendHeartbeat, 4, 13}})
+        EXPECT_EQ(mrv::cpHolderNvItem(c.kind, c.instance), c.item) << int(c.kind) << "/" << c.instance;
+    EXPECT_THROW(mrv::cpHolderNvItem(CpKind::RunTimes, 0), std::invalid_argument) << "held by objects";
+    EXPECT_THROW(mrv::cpHolderNvItem(CpKind::FeedbackTimeout, 4), std::out_of_range);
+    EXPECT_THROW(mrv::cpHolderNvItem(CpKind::KeyCommands, -1), std::out_of_range);
 }
 
 TEST_F(CpItemsTest, ReadShowsOneElementAsElementOneAndArraysElementByElement)

@@ -116,6 +116,40 @@ TEST_F(CatalogueTest, ARebuildKeepsThePermissionsTheHostSet)
     EXPECT_EQ(rebuilt->Item(31)->Berechtigung, READ_AND_WRITE_PERMISSION) << "a row the old catalogue lacked";
 }
 
+TEST_F(CatalogueTest, TheImportRightsFollowTheirRowsPermissions)
+{
+    struct Case
+    {
+        const char *name;
+        qint16 lnf, jvd, config;
+        MenuRights expected;
+    };
+    const QList<Case> cases = {
+        {"all granted", 0, 0, 0, {true, true, true, true}},
+        {"read only", 1, 1, 1, {false, false, false, true}},
+        {"none", 2, 2, 2, {false, false, false, false}},
+        {"only the annual shading import", 2, 0, 2, {false, true, false, false}},
+    };
+    for (const Case &c : cases) {
+        const FeaturesPtr features = MakeFeatureCatalogue({ControllerTypeEntry{}});
+        for (const FeaturePtr &row : *features) {
+            if (row->Schlüssel == "DevLNFimport")
+                row->Berechtigung = c.lnf;
+            if (row->Schlüssel == "DevJVDimport")
+                row->Berechtigung = c.jvd;
+            if (row->Schlüssel == "DevKonfigImport")
+                row->Berechtigung = c.config;
+        }
+        const MenuRights rights = ComputeMenuRights(features.get());
+        EXPECT_EQ(rights.bLnfImportAllowed, c.expected.bLnfImportAllowed) << c.name;
+        EXPECT_EQ(rights.bJvdImportAllowed, c.expected.bJvdImportAllowed) << c.name;
+        EXPECT_EQ(rights.bConfigImportAllowed, c.expected.bConfigImportAllowed) << c.name;
+        EXPECT_EQ(rights.bConfigExportAllowed, c.expected.bConfigExportAllowed) << c.name;
+    }
+    const MenuRights none = ComputeMenuRights(nullptr);
+    EXPECT_FALSE(none.bLnfImportAllowed || none.bJvdImportAllowed || none.bConfigImportAllowed);
+}
+
 TEST(CFeatures, PositionsAndKeys)
 {
     CFeatures features;

@@ -24,6 +24,10 @@ public:
     void ClearTree() override { calls.append("clear"); }
     void UpdateTree() override { calls.append("update"); }
     void SaveColumnWidths() override { calls.append("save"); }
+    void trvObjects_MouseDown(int button, int shift, int x, int y) override
+    {
+        calls.append(QStringLiteral("press %1 %2 %3 %4").arg(button).arg(shift).arg(x).arg(y));
+    }
     QTreeWidget *lstDest() override { return nullptr; }
     bool GetSelectedObjects(QList<lns::LonMarkObject> &) override { return false; }
     bool GetSelectedDevices(QList<lns::AppDevice> &) override { return false; }
@@ -286,6 +290,39 @@ TEST_F(MainWindowTest, InitFormsUnloadsOnlyPages)
     window->InitForms();
     ASSERT_EQ(window->pages().size(), 1);
     EXPECT_EQ(window->pages().first()->objectName(), "fControllerMatrixView");
+}
+
+TEST_F(MainWindowTest, APageIsAskedWhileTheHostHidesTheMainWindow)
+{
+    auto *page = new ScriptedPage("formPage");
+    window->addPage(page);
+    page->show();
+    window->show();
+    window->hide();
+    page->answer = false;
+    EXPECT_FALSE(window->QueryUnloadForms());
+    EXPECT_EQ(page->asked, QList<int>{3});
+
+    page->hide();
+    EXPECT_TRUE(window->QueryUnloadForms()) << "a hidden page is not asked";
+    EXPECT_EQ(page->asked, QList<int>{3});
+}
+
+TEST_F(MainWindowTest, ActivationTakesTheImportRightsFromTheCatalogue)
+{
+    QStringList texts = textService().gTexts;
+    texts[1290] = "Import slat tracking";
+    texts[1291] = "Import annual shading";
+    texts[1292] = "Import/export device configuration";
+    textService().gTexts = texts;
+    globals().gFeatures = MakeFeatureCatalogue({ControllerTypeEntry{}});
+    for (const FeaturePtr &row : *globals().gFeatures) {
+        if (row->Schlüssel == "DevJVDimport")
+            row->Berechtigung = READ_ONLY_PERMISSION;
+    }
+    window->Activate();
+    EXPECT_TRUE(window->bLnfImportAllowed);
+    EXPECT_FALSE(window->bJvdImportAllowed) << "the import needs read and write permission";
 }
 
 TEST_F(MainWindowTest, TheErrorMessageOptionFollowsItsSetting)

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -41,6 +42,28 @@ public:
 
     bool mayLeave = false;
     int asked = 0;
+};
+
+// A page that, like the description loader after it has written, presses
+// the tree's top node from inside its own operation: the press unloads it.
+class PageThatPressesTheTopNode final : public QWidget
+{
+public:
+    explicit PageThatPressesTheTopNode(fMain &main) : m_main(main) {}
+    void write()
+    {
+        const QPointer<QWidget> self(this);
+        m_main.treeWindow().trvObjects_MouseDown(1, 0, 500, 100);
+        aliveAfterPress = !self.isNull();
+        if (self)
+            written = true;
+    }
+
+    bool aliveAfterPress = false;
+    bool written = false;
+
+private:
+    fMain &m_main;
 };
 
 QStringList rootKeys(const ftree &tree)
@@ -280,6 +303,67 @@ TEST_F(TreeWindowTest, APageThatMayNotBeLeftKeepsTheSelection)
     tree->trvObjects_MouseDown(1, 0, 500, 100);
     EXPECT_EQ(globals().gCurrentNode, QString("Dev00000"));
     EXPECT_NE(dynamic_cast<formInfo *>(visiblePage()), nullptr);
+}
+
+TEST_F(TreeWindowTest, ARefusedLeaveKeepsSelectionObjectAndPageTogetherAgainstARealClick)
+{
+    pageRegistry().add("formTime", [](fMain &main, const PageCall &) {
+        main.loadPage<PageWithChanges>("formTime").show();
+    });
+    window->ProcessDeviceCommand({demo->first}, {});
+    select("NodUhrzeit00000");
+    auto *page = dynamic_cast<PageWithChanges *>(visiblePage());
+    ASSERT_NE(page, nullptr);
+    const lns::LonMarkObject shown = globals().gCurrentObject;
+
+    QTreeWidgetItem *other = tree->node("BSe01000");
+    tree->trvObjects()->scrollToItem(other);
+    QTest::mouseClick(tree->trvObjects()->viewport(), Qt::LeftButton, {},
+                      tree->trvObjects()->visualItemRect(other).center());
+
+    EXPECT_EQ(page->asked, 1);
+    EXPECT_EQ(visiblePage(), page);
+    EXPECT_EQ(globals().gCurrentNode, QString("NodUhrzeit00000"));
+    EXPECT_EQ(globals().gCurrentObject, shown);
+    EXPECT_EQ(tree->trvObjects()->currentItem(), tree->node("NodUhrzeit00000"));
+    EXPECT_TRUE(window->importConfigEnabled());
+
+    page->mayLeave = true;
+    QTest::mouseClick(tree->trvObjects()->viewport(), Qt::LeftButton, {},
+                      tree->trvObjects()->visualItemRect(other).center());
+    EXPECT_EQ(globals().gCurrentNode, QString("BSe01000"));
+    EXPECT_EQ(globals().gCurrentObject, at(demo->first, 7));
+}
+
+TEST_F(TreeWindowTest, APageThatUnloadsItselfLivesUntilItsOperationEnds)
+{
+    pageRegistry().add("formTime", [](fMain &main, const PageCall &) {
+        main.loadPage<PageThatPressesTheTopNode>("formTime").show();
+    });
+    window->ProcessDeviceCommand({demo->first}, {});
+    select("NodUhrzeit00000");
+    auto *page = dynamic_cast<PageThatPressesTheTopNode *>(visiblePage());
+    ASSERT_NE(page, nullptr);
+    const QPointer<QWidget> unloaded(page);
+
+    page->write();
+
+    EXPECT_TRUE(page->aliveAfterPress);
+    EXPECT_TRUE(page->written);
+    EXPECT_EQ(globals().gCurrentNode, QString("Dev00000"));
+    EXPECT_NE(dynamic_cast<formInfo *>(visiblePage()), nullptr);
+    EXPECT_FALSE(window->pages().contains(page));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(unloaded.isNull());
+}
+
+TEST_F(TreeWindowTest, TheNoticeOfAMissingPageGoesWhenAPageOpens)
+{
+    window->ProcessDeviceCommand({demo->first}, {});
+    select("BSeSndHrtbt00000");
+    ASSERT_EQ(window->statusText(), "Window [formSteps] not found");
+    select("Dev00000");
+    EXPECT_EQ(window->statusText(), "Ready");
 }
 
 TEST_F(TreeWindowTest, ClickingANodeOpensItsPage)

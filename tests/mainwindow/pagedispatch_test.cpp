@@ -109,6 +109,31 @@ TEST(PageDispatch, TheContactSetPageGetsTheFirstBlindActuator)
     EXPECT_FALSE(call->bRead);
 }
 
+TEST(PageCallArguments, TheTypeRowsUnpackInTheOrderTheirPagesTakeThem)
+{
+    const auto input = PageCallForNode("BCoTypeInput00200500000", lns::LonMarkObject(), true, true, threeTypes());
+    ASSERT_TRUE(input);
+    EXPECT_EQ((input->argumentsAs<int, QString>()), std::make_tuple(5, QString("K2")));
+
+    const auto output = PageCallForNode("LCoTypeOutput00102300001", lns::LonMarkObject(), true, true, threeTypes());
+    ASSERT_TRUE(output);
+    EXPECT_EQ((output->argumentsAs<QString, int, int>()), std::make_tuple(QString("K1"), 23, 23));
+}
+
+TEST(PageCallArguments, AnotherOrderOrCountIsRefused)
+{
+    const auto input = PageCallForNode("BCoTypeInput00200500000", lns::LonMarkObject(), true, true, threeTypes());
+    ASSERT_TRUE(input);
+    EXPECT_THROW((input->argumentsAs<QString, int>()), PageCallError) << "the output page's order";
+    EXPECT_THROW((input->argumentsAs<int, QString, int>()), PageCallError);
+    EXPECT_THROW(input->argumentsAs<int>(), PageCallError);
+
+    const auto steps = PageCallForNode("BSeSndHrtbt00000", lns::LonMarkObject(), true, true, threeTypes());
+    ASSERT_TRUE(steps);
+    EXPECT_EQ((steps->argumentsAs<int, int>()), std::make_tuple(6, 12));
+    EXPECT_THROW((steps->argumentsAs<int, bool>()), PageCallError);
+}
+
 TEST(PageRegistry, FindsOnlyRegisteredPages)
 {
     PageRegistry registry;
