@@ -192,8 +192,9 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
         DescriptionLoader &l = loaderFor(kBlindController0);
         l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini"), c.from, c.to));
         EXPECT_EQ(l.FilePath().isEmpty(), c.refusedAtSelection) << c.name;
-        if (!c.refusedAtSelection)
+        if (!c.refusedAtSelection) {
             EXPECT_EQ(l.Write({controller(19), controller(20)}).status, DescriptionWriteResult::Status::Refused) << c.name;
+        }
         ASSERT_EQ(seams.prompts.boxes.size(), 1) << c.name;
         EXPECT_EQ(seams.prompts.boxes.first().text, c.message) << c.name;
         EXPECT_EQ(snapshot(), before) << c.name;
