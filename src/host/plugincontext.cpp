@@ -1,5 +1,6 @@
 #include "plugincontext.h"
 
+#include "host/automationerror.h"
 #include "host/fprogress.h"
 #include "host/networkregistration.h"
 
@@ -18,7 +19,9 @@ void RegisterInOpenNetwork(fProgress &progress)
     session.objectServer = shared.gObjectServer;
     session.system = shared.gSystem;
     session.showStatus = [&progress](const QString &text) { progress.setStatus(text); };
-    RegisterComponentApps(session);
+    if (RegisterComponentApps(session) == 0)
+        throw AutomationError(kErrorWindowOrNetwork,
+                              QStringLiteral("Cannot register the plug-in in the network ") + shared.gNetworkName);
 }
 
 void resetPlugInContext()
