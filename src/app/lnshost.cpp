@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -297,6 +298,40 @@ ParsedArguments parseArguments(const QStringList &arguments)
         return refuse(QStringLiteral("\"%1\" takes no further arguments.").arg(command));
     }
     return ParsedArguments{request, QString(), false};
+}
+
+ScreenUse screenUseOf(Request::Command command)
+{
+    switch (command) {
+    case Request::Command::Demo:
+    case Request::Command::Configure: return ScreenUse::ShownWindow;
+    case Request::Command::Register: return ScreenUse::HiddenWindow;
+    case Request::Command::Networks:
+    case Request::Command::List:
+    case Request::Command::Commands: break;
+    }
+    return ScreenUse::None;
+}
+
+bool hasScreen()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+platform::MsgResult ConsolePrompts::messageBox(platform::MsgIcon, const QString &title, const QString &text,
+                                               platform::MsgButtons buttons)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+    switch (buttons) {
+    case platform::MsgButtons::YesNo:
+    case platform::MsgButtons::YesNoCancel: return platform::MsgResult::No;
+    case platform::MsgButtons::OkCancel:
+    case platform::MsgButtons::RetryCancel: return platform::MsgResult::Cancel;
+    case platform::MsgButtons::AbortRetryIgnore: return platform::MsgResult::Abort;
+    case platform::MsgButtons::Ok: break;
+    }
+    return platform::MsgResult::Ok;
 }
 
 QStringList networkNames(lns::ObjectServer &server)

@@ -2,6 +2,7 @@
 
 #include "datapoints/aliasnames.h"
 #include "host/lnspluginapi.h"
+#include "platform/seams.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,24 @@ struct ParsedArguments
 
 // Reads the host's command line; arguments[0] is the program.
 ParsedArguments parseArguments(const QStringList &arguments);
+
+// What a command needs of the desktop: "demo" and "configure" show the
+// plug-in's window; "register" runs the plug-in with its window hidden, so it
+// can do without a screen; the others touch only the network database.
+enum class ScreenUse { None, HiddenWindow, ShownWindow };
+ScreenUse screenUseOf(Request::Command command);
+
+// Whether the environment names a display or a Qt platform to draw on.
+bool hasScreen();
+
+// Without a screen the plug-in's messages go to stderr and its questions get
+// the cautious answer (No, Cancel, Abort), since nobody is there to give one.
+class ConsolePrompts final : public platform::Prompts
+{
+public:
+    platform::MsgResult messageBox(platform::MsgIcon icon, const QString &title, const QString &text,
+                                   platform::MsgButtons buttons) override;
+};
 
 // The names of the database's networks.
 QStringList networkNames(lns::ObjectServer &server);

@@ -23,18 +23,31 @@ int main(int argc, char *argv[])
         (parsed.isError ? err : out) << parsed.message << Qt::endl;
         return parsed.isError ? 2 : 0;
     }
-    // Only a session with the plug-in shows windows.
-    using Command = mrv::lnshost::Request::Command;
-    const Command command = parsed.request->command;
-    const bool withWindow = command == Command::Demo || command == Command::Configure || command == Command::Register;
+    // Only a session with the plug-in has windows, and only demo and
+    // configure show one; register keeps its window hidden and runs anywhere.
+    const mrv::lnshost::ScreenUse use = mrv::lnshost::screenUseOf(parsed.request->command);
+    const bool screen = mrv::lnshost::hasScreen();
+    if (use == mrv::lnshost::ScreenUse::ShownWindow && !screen) {
+        err << QStringLiteral("lns-host: demo and configure show the plug-in's window and need a screen "
+                              "(set DISPLAY or WAYLAND_DISPLAY).")
+            << Qt::endl;
+        return 1;
+    }
     std::unique_ptr<QCoreApplication> app;
-    if (withWindow) {
+    mrv::lnshost::ConsolePrompts consolePrompts;
+    if (use != mrv::lnshost::ScreenUse::None) {
+        if (!screen)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
         platform::installQtSeams();
         mrv::installDataPointWidgets();
+        if (!screen)
+            platform::installPrompts(&consolePrompts);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("lns-host"));
-    return mrv::lnshost::run(*parsed.request, out, err);
+    const int exitCode = mrv::lnshost::run(*parsed.request, out, err);
+    platform::installPrompts(nullptr);
+    return exitCode;
 }

@@ -8,6 +8,9 @@
 #include "platform/seams.h"
 #include "texts/textservice.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace mrv {
 
 namespace {
@@ -40,6 +43,29 @@ void quietly(Call &&call)
 int keyNumber(const QString &key)
 {
     return key.trimmed().toInt();
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// The page's value of an item as it goes to the device: exactly byteLength
+// bytes of hex (any whole number of bytes when the length is not known), or
+// none when the page cannot give that.
+std::optional<QString> displayedNvHex(INvForm &form, int position, int byteLength)
+{
+    QString hex;
+    try {
+        hex = form.GetDisplayedValueAsHex(position, 1);
+    } catch (...) {
+        return std::nullopt;
+    }
+    const bool wholeBytes = !hex.isEmpty() && hex.size() % 2 == 0;
+    const bool rightLength = byteLength <= 0 || hex.size() == 2 * byteLength;
+    if (!wholeBytes || !rightLength || !std::all_of(hex.cbegin(), hex.cend(), isHexDigit))
+        return std::nullopt;
+    return hex;
 }
 
 } // namespace
@@ -237,8 +263,9 @@ bool DisplayedNvItems::ReadNvItems(INvForm &oInvForm, int iSingleItem)
         oInvForm.DisplayStatusText(closing);
         result = true;
     } catch (...) {
-        // Whatever failed outside the readers ends the read here.
-        if (m_commFailure)
+        // Whatever failed outside the readers ends the read here; once the
+        // items were being read, the read did not succeed.
+        if (m_commFailure || !closing.isEmpty())
             closing = GetText(1009);
         quietly([&] { oInvForm.DisplayStatusText(closing); });
         quietly([&] { oInvForm.ShowStatusError(true); });
@@ -257,8 +284,8 @@ void DisplayedNvItems::sendItem(INvForm &form, int position, const lns::LonMarkO
     const int member = deviceNv(m_lonmarkObject, item.NvIndex()).LonMarkMemberIndex();
     if (NvPollState *state = nvPollState(item.NvIndex()))
         state->Suppressed = false; // the device's echo of the new value may reach the page
-    const QString hex = form.GetDisplayedValueAsHex(position, 1);
-    if (hex.isEmpty()) {
+    const std::optional<QString> hex = displayedNvHex(form, position, item.NvByteLen());
+    if (!hex) {
         sendStatus = GetText(931);
         allSent = false;
         return;
@@ -266,7 +293,7 @@ void DisplayedNvItems::sendItem(INvForm &form, int position, const lns::LonMarkO
     const lns::NetworkVariable nv = GetNvByLonmarkMemberIndex(target, member);
     if (nv.isNull())
         return;
-    if (!WriteNvAsRawHex(nv, HexToTabbed(hex))) {
+    if (!WriteNvAsRawHex(nv, HexToTabbed(*hex))) {
         sendStatus = GetText(934);
         allSent = false;
         return;

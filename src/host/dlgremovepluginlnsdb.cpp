@@ -93,8 +93,9 @@ bool dlgRemovePluginLnsDb::Form_Load()
         listNetworks->addItems(GetNetworkNames());
         return true;
     } catch (const lns::Error &error) {
-        platform::msgBox(kObjectServerSource + QStringLiteral(": ") + error.message(), platform::MsgButtons::Ok,
-                         platform::MsgIcon::Exclamation, kFailureTitle);
+        const QString text = kObjectServerSource + QStringLiteral(": ") + error.message() + QStringLiteral(" (")
+            + QString::number(error.number()) + QLatin1Char(')');
+        platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kFailureTitle);
         return false;
     }
 }

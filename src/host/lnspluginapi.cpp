@@ -32,6 +32,24 @@ private:
     PlugInWindow &m_window;
 };
 
+// Runs a call for the host, which sees every failure as an automation error
+// of the plug-in: one that is none yet gets this number.
+template <class Call>
+void asHostError(qint32 number, Call &&call)
+{
+    try {
+        call();
+    } catch (const AutomationError &error) {
+        if (error.source() == kPlugInName)
+            throw;
+        throw AutomationError(error.number(), error.description());
+    } catch (const lns::Error &error) {
+        throw AutomationError(number, error.message());
+    } catch (const std::exception &error) {
+        throw AutomationError(number, QString::fromLocal8Bit(error.what()));
+    }
+}
+
 } // namespace
 
 LNSPlugInAPI::LNSPlugInAPI(PlugInContext &context)
@@ -80,6 +98,7 @@ FeaturesPtr LNSPlugInAPI::Features()
 void LNSPlugInAPI::setFeatures(const FeaturesPtr &features)
 {
     m_context.shared->gFeatures = features;
+    m_context.shared->rightsCatalogue = features;
 }
 
 qint32 LNSPlugInAPI::batch() const
@@ -91,7 +110,7 @@ void LNSPlugInAPI::setBatch(qint32 value)
 {
     m_context.gBatchMode = value;
     if (value == 0)
-        ProcessCommands(m_context, m_context.gCommands);
+        asHostError(kErrorObjectNotFound, [this] { ProcessCommands(m_context, m_context.gCommands); });
 }
 
 void LNSPlugInAPI::SendAliasNames(const QString &objectName, const QString &aliasName)
@@ -205,11 +224,22 @@ bool LNSPlugInAPI::Remote() const
 
 void LNSPlugInAPI::setRemote(bool remote)
 {
-    lns::ObjectServer &server = *m_context.connection->gObjectServer;
+    asHostError(kErrorWindowOrNetwork, [this, remote] { switchRemote(remote); });
+}
+
+// Closing the Object Server closes its networks and systems as well; a
+// network the host wants again is opened anew by networkName.
+void LNSPlugInAPI::switchRemote(bool remote)
+{
+    ConnectionState &g = *m_context.connection;
+    lns::ObjectServer &server = *g.gObjectServer;
     const bool wasOpen = server.IsOpen();
-    m_context.connection->gServerOpen = wasOpen;
-    if (wasOpen)
+    g.gServerOpen = wasOpen;
+    if (wasOpen) {
         server.Close();
+        g.gNetworkOpen = false;
+        g.gNetworkName.clear();
+    }
     server.setRemote(remote);
     if (wasOpen)
         server.Open();

@@ -69,6 +69,7 @@ public:
 private:
     PlugInWindow &window() const;
     void openNetwork(const QString &name);
+    void switchRemote(bool remote);
     void setEdge(PlugInWindow::Edge edge, qint32 pixels);
     [[noreturn]] static void refuseWrite();
 

@@ -89,7 +89,7 @@ public:
     {
     }
 
-    void registerEntry(int index);
+    bool registerEntry(int index);
 
 private:
     std::optional<lns::ComponentApps> collectionFor(int index);
@@ -104,13 +104,13 @@ private:
     bool m_filesDeclined = false;
 };
 
-void Registration::registerEntry(int index)
+bool Registration::registerEntry(int index)
 {
     const CommandTableEntry &entry = gCommandTable()[static_cast<std::size_t>(index)];
     std::optional<lns::ComponentApps> apps = collectionFor(index);
     if (!apps) {
         showStatus(entryText(862, entry));
-        return;
+        return false;
     }
     showStatus(entryText(863, entry));
     std::optional<lns::ComponentApp> app = plugInAppIn(*apps, entry);
@@ -119,12 +119,13 @@ void Registration::registerEntry(int index)
         app = fetch([&] { return apps->Add(name, kPlugInProgId, static_cast<qint16>(entry.ObjectClassId)); });
     }
     if (!app)
-        return;
+        return false;
     attempt([&] { app->setCommandId(entry.CommandId); });
     attempt([&] { app->setDescription(entry.ComponentDescription); });
     attempt([&] { app->setVersion(kPlugInVersion); });
     attempt([&] { app->setManufacturerID(kManufacturerId); });
     setStandardCommand(*apps, *app, entry);
+    return true;
 }
 
 std::optional<lns::ComponentApps> Registration::collectionFor(int index)
@@ -249,11 +250,13 @@ void Registration::showStatus(const QString &text)
 
 } // namespace
 
-void RegisterComponentApps(const RegistrationSession &session)
+int RegisterComponentApps(const RegistrationSession &session)
 {
     Registration registration(session);
+    int registered = 0;
     for (int i = 0; i < kCommandTableUsed; ++i)
-        registration.registerEntry(i);
+        registered += registration.registerEntry(i) ? 1 : 0;
+    return registered;
 }
 
 QString FreeName(const QString &base, const std::function<bool(const QString &)> &isTaken)

@@ -24,8 +24,9 @@ struct RegistrationSession
 // template is found by the device's program ID or created and filled from
 // the device's interface file. Failing calls into the network database are
 // not reported: an entry whose collection cannot be had shows text 862 and
-// the next entry follows.
-void RegisterComponentApps(const RegistrationSession &session);
+// the next entry follows. Gives the number of entries whose application the
+// network now holds.
+int RegisterComponentApps(const RegistrationSession &session);
 
 // The first of base, "base (1)" ... "base (999)" that isTaken refuses, or
 // "base (1000)" without asking.

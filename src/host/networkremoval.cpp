@@ -38,10 +38,11 @@ void RemoveDeviceTemplateApps(const lns::System &system)
     }
 }
 
-void RemovePlugInFromNetwork(lns::ObjectServer &server, const QString &networkName)
+bool RemovePlugInFromNetwork(lns::ObjectServer &server, const QString &networkName)
 {
     lns::Network network;
     lns::System system;
+    bool removed = false;
     try {
         network = server.Networks().Item(networkName);
         network.Open();
@@ -49,6 +50,7 @@ void RemovePlugInFromNetwork(lns::ObjectServer &server, const QString &networkNa
         system.Open();
         RemoveComponentApps(system.componentApps());
         RemoveDeviceTemplateApps(system);
+        removed = true;
     } catch (const lns::Error &) {
         // the network keeps what could not be removed
     }
@@ -62,18 +64,22 @@ void RemovePlugInFromNetwork(lns::ObjectServer &server, const QString &networkNa
             network.Close();
     } catch (const lns::Error &) {
     }
+    return removed;
 }
 
-void RemovePlugInFromAllNetworks(lns::ObjectServer &server)
+bool RemovePlugInFromAllNetworks(lns::ObjectServer &server)
 {
+    bool removedEverywhere = true;
     try {
         const lns::Networks networks = server.Networks();
         const int count = networks.Count();
         for (int position = 1; position <= count; ++position)
-            RemovePlugInFromNetwork(server, networks.Item(position).Name());
+            removedEverywhere = RemovePlugInFromNetwork(server, networks.Item(position).Name()) && removedEverywhere;
     } catch (const lns::Error &) {
         // the networks after the one that could not be read are not visited
+        return false;
     }
+    return removedEverywhere;
 }
 
 } // namespace mrv

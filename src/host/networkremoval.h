@@ -22,10 +22,11 @@ void RemoveDeviceTemplateApps(const lns::System &system);
 
 // Opens the network and its first system, removes the plug-in's
 // applications from the system and from the device's templates, and closes
-// what it opened. Nothing of it is reported: a network that cannot be opened
-// keeps the applications.
-void RemovePlugInFromNetwork(lns::ObjectServer &server, const QString &networkName);
-// RemovePlugInFromNetwork for every network of the open Object Server.
-void RemovePlugInFromAllNetworks(lns::ObjectServer &server);
+// what it opened. Nothing of it is shown: a network that cannot be opened
+// keeps the applications, and the result is false.
+bool RemovePlugInFromNetwork(lns::ObjectServer &server, const QString &networkName);
+// RemovePlugInFromNetwork for every network of the open Object Server; false
+// when any of them keeps the applications or the networks cannot be read.
+bool RemovePlugInFromAllNetworks(lns::ObjectServer &server);
 
 } // namespace mrv

@@ -1,5 +1,6 @@
 #include "plugincontext.h"
 
+#include "texts/automationerror.h"
 #include "host/fprogress.h"
 #include "host/networkregistration.h"
 
@@ -18,7 +19,9 @@ void RegisterInOpenNetwork(fProgress &progress)
     session.objectServer = connection.gObjectServer;
     session.system = connection.gSystem;
     session.showStatus = [&progress](const QString &text) { progress.setStatus(text); };
-    RegisterComponentApps(session);
+    if (RegisterComponentApps(session) == 0)
+        throw AutomationError(kErrorWindowOrNetwork,
+                              QStringLiteral("Cannot register the plug-in in the network ") + connection.gNetworkName);
 }
 
 void resetPlugInContext()

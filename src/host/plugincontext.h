@@ -17,6 +17,7 @@ class fProgress;
 
 // The host's "Register" command: registers the plug-in's commands in the
 // network the host opened, writing the progress into the progress window.
+// Throws AutomationError when not one of them could be registered.
 void RegisterInOpenNetwork(fProgress &progress);
 
 // One command of the host: the LNS command id, the object's class and its path.

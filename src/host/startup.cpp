@@ -25,10 +25,11 @@ void initializeProgram()
 }
 
 // "/deregplugin": the registration key, then the plug-in's applications in
-// every network; a failure there is not reported.
+// every network. A network that keeps them fails the run.
 int deregisterEverywhere(const StartupWindows &windows)
 {
     const bool deregistered = DeregisterPlugIn(false);
+    bool removed = false;
     std::unique_ptr<lns::ObjectServer> ownServer;
     try {
         lns::ObjectServer *server = nullptr;
@@ -39,12 +40,14 @@ int deregisterEverywhere(const StartupWindows &windows)
             server = ownServer.get();
         }
         server->Open();
-        RemovePlugInFromAllNetworks(*server);
+        removed = RemovePlugInFromAllNetworks(*server);
         server->Close();
     } catch (const lns::Error &) {
-        // the networks keep the applications
+        removed = false;
     }
-    return deregistered ? 0 : kExitFailure;
+    if (!removed)
+        std::fputs("The plug-in could not be removed from every network; they keep its commands.\n", stderr);
+    return deregistered && removed ? 0 : kExitFailure;
 }
 
 } // namespace

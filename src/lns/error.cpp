@@ -2,8 +2,9 @@
 
 namespace lns {
 
-Error::Error(const QString &message)
+Error::Error(const QString &message, qint32 number)
     : std::runtime_error(message.toStdString())
+    , m_number(number)
 {
 }
 

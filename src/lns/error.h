@@ -8,12 +8,21 @@ namespace lns {
 
 // What every failing call of the Object Server throws: an unknown name, a
 // position out of range, a closed network, a device that does not answer.
-// The message names what was missing and can be shown to a user as it is.
+// The message names what was missing and can be shown to a user as it is;
+// the number goes with it where a caller shows one.
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message);
+    // The stand-in tells its failures apart by their messages and reports
+    // them all under this one number.
+    static constexpr qint32 kFailure = 1;
+
+    explicit Error(const QString &message, qint32 number = kFailure);
     QString message() const;
+    qint32 number() const { return m_number; }
+
+private:
+    qint32 m_number;
 };
 
 } // namespace lns

@@ -149,6 +149,7 @@ void formInfo::showCheckBox(bool visible)
 void formInfo::showEnableState(const lns::LonMarkObject &object, bool bWriteEnabled, bool bReadEnabled)
 {
     bool shown = false;
+    m_chkEnabled->setEnabled(true); // as designed, also after a failed request
     {
         BusyLock lock;
         shown = readEnableState(object, bReadEnabled);
@@ -193,21 +194,37 @@ void formInfo::chkEnabled_Click()
 {
     if (m_busy || m_object.isNull())
         return;
-    BusyLock lock;
+    const bool wanted = m_chkEnabled->checkState() == Qt::Checked;
+    bool sent = false;
+    {
+        BusyLock lock;
+        sent = requestEnableState(wanted);
+    }
+    if (sent)
+        return;
+    // The device kept its state: show that again, and take no further
+    // clicks until the page is shown anew.
+    m_chkEnabled->setCheckState(wanted ? Qt::Unchecked : Qt::Checked);
+    m_chkEnabled->setEnabled(false);
+}
+
+bool formInfo::requestEnableState(bool enable)
+{
     m_main.SetStatusBarText(GetText(932));
     m_main.SetProgressbarRange(0, 2);
     m_main.SetProgressbarValue(1);
     m_busy = true;
     try {
-        m_object.setObjectRequest(m_chkEnabled->checkState() == Qt::Checked ? kRequestEnable : kRequestDisable);
+        m_object.setObjectRequest(enable ? kRequestEnable : kRequestDisable);
     } catch (const lns::Error &) {
         m_main.ShowStatusError(true);
         m_main.SetStatusBarText(GetText(934));
-        return;
+        return false;
     }
     m_busy = false;
     m_main.SetProgressbarValue(kProgressDone);
     m_main.SetStatusBarText(GetText(933));
+    return true;
 }
 
 void formInfo::keyReleaseEvent(QKeyEvent *event)

@@ -49,6 +49,7 @@ private:
     void showEnableState(const lns::LonMarkObject &object, bool bWriteEnabled, bool bReadEnabled);
     bool readEnableState(const lns::LonMarkObject &object, bool bReadEnabled);
     void showCheckBox(bool visible);
+    bool requestEnableState(bool enable);
 
     fMain &m_main;
     QLabel *m_lblAll = nullptr;

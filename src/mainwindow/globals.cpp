@@ -112,9 +112,14 @@ void LoadControllerTypes()
 void BuildFeatureCatalogue()
 {
     LoadControllerTypes();
-    const FeaturesPtr previous = globals().gFeatures;
-    globals().gFeatures = MakeFeatureCatalogue(globals().gControllerTypes, previous.get());
-    globals().gListedKey = QStringLiteral("-1");
+    Globals &g = globals();
+    // A dropped catalogue, or the empty one a read of the host put in its
+    // place, holds no rights: those of the catalogue the host last had count.
+    const bool replacingRows = g.gFeatures && g.gFeatures->Count() > 0;
+    const FeaturesPtr previous = replacingRows ? g.gFeatures : g.rightsCatalogue;
+    g.gFeatures = MakeFeatureCatalogue(g.gControllerTypes, previous.get());
+    g.rightsCatalogue = g.gFeatures;
+    g.gListedKey = QStringLiteral("-1");
 }
 
 } // namespace mrv

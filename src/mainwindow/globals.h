@@ -31,6 +31,9 @@ struct Globals
     QList<lns::LonMarkObject> gLonMarkObjects;  // only grows
 
     FeaturesPtr gFeatures;
+    // The catalogue whose rights the host last had: the last one built or
+    // handed over. It outlives a caller that drops gFeatures before a rebuild.
+    FeaturesPtr rightsCatalogue;
     QList<ControllerTypeEntry> gControllerTypes{ControllerTypeEntry{}};
 
     bool gRegistering = false;    // a registration runs
@@ -62,7 +65,8 @@ void resetGlobals();
 void LoadControllerTypes();
 
 // LoadControllerTypes, then a new gFeatures. The new catalogue keeps the
-// permission of every row whose key the catalogue it replaces has.
+// permission of every row whose key the catalogue it replaces has, also when
+// the caller dropped gFeatures first.
 void BuildFeatureCatalogue();
 
 } // namespace mrv

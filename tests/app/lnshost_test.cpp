@@ -8,6 +8,8 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -244,6 +246,42 @@ TEST_F(LnsHostTest, AnUnknownNetworkIsReported)
 {
     EXPECT_EQ(run({"configure", "--network", "Nowhere", "Subsystem 1/MRV 1"}), 1);
     EXPECT_THAT(errors.toStdString(), HasSubstr("error 20006: Cannot open the network Nowhere"));
+}
+
+TEST_F(LnsHostTest, TheDemoNetworkOffersAnInterfaceToConnectThrough)
+{
+    QString caption;
+    QStringList listed;
+    closeTheWindowWhenShown(caption, listed);
+    EXPECT_EQ(run({"demo", "--interface", "LON1"}), 0) << errors.toStdString();
+    EXPECT_EQ(listed, QStringList{"MRV 1"});
+}
+
+// Runs lns-host on the data directory without any display.
+int runWithoutScreen(const QString &dataDir, const QStringList &arguments, QString &errors)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *screen : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(screen);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LNS_HOST_PATH), QStringList{"--data-dir", dataDir} + arguments);
+    EXPECT_TRUE(program.waitForFinished(60000));
+    errors = QString::fromUtf8(program.readAllStandardError());
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+TEST_F(LnsHostTest, OnlyTheCommandsThatShowTheWindowNeedAScreen)
+{
+    QString errors;
+    EXPECT_EQ(runWithoutScreen(dataDir.path(), {"register", "--network", "Demo"}, errors), 0) << errors.toStdString();
+    lns::ObjectServer server;
+    EXPECT_EQ(countPlugInApps(server, "Demo"), 23);
+
+    EXPECT_EQ(runWithoutScreen(dataDir.path(), {"demo"}, errors), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("need a screen"));
+    EXPECT_EQ(runWithoutScreen(dataDir.path(), {"configure", "--network", "Demo", "Subsystem 1/MRV 1"}, errors), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("need a screen"));
 }
 
 } // namespace

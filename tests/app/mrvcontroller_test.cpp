@@ -107,6 +107,21 @@ TEST_F(ControllerProgram, DeregisteringRemovesThePlugInFromEveryNetwork)
     EXPECT_EQ(appsOf(server, "Second"), QStringList{"Another tool"});
 }
 
+TEST_F(ControllerProgram, DeregisteringFailsWhenANetworkKeepsThePlugIn)
+{
+    {
+        lns::ObjectServer server;
+        lns::ensureDemoNetwork(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+        server.Open();
+        server.Networks().Add("Down").setFailsToOpen(true);
+        server.Close();
+    }
+    EXPECT_EQ(run({"/regplugin"}), 0) << errors.toStdString();
+    EXPECT_EQ(run({"/deregplugin"}), 1);
+    EXPECT_THAT(registry().toStdString(), ::testing::Not(HasSubstr("Plug-Ins\\TARVIN")))
+        << "the registration is gone all the same";
+}
+
 TEST_F(ControllerProgram, AnyOtherCommandLineTellsHowToUseIt)
 {
     EXPECT_EQ(run({"/regplugin", "now"}), 2);

@@ -33,6 +33,8 @@ void RecordingForm::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue
 QString RecordingForm::GetDisplayedValueAsHex(int iItem, int iElement)
 {
     asked.append({iItem, iElement});
+    if (onEncode)
+        onEncode(iItem, iElement);
     return hexValues.value({iItem, iElement});
 }
 

@@ -58,6 +58,8 @@ public:
     bool unloadAnswer = true;
     // Runs inside DisplayValue, before it is recorded.
     std::function<void(const QString &, int, int)> onDisplay;
+    // Runs inside GetDisplayedValueAsHex, before the value is given.
+    std::function<void(int, int)> onEncode;
 
     QMap<QPair<int, int>, QString> hexValues;
     QStringList shown; // "item.element=value"

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <stdexcept>
+
 using mrv::DisplayedNvItems;
 using mrv::nvPollState;
 
@@ -134,10 +136,21 @@ TEST_F(NvItemsTest, AFailureOutsideTheReadersEndsTheRead)
     EXPECT_FALSE(items.ReadNvItems(form));
 
     EXPECT_EQ(form.shown, QStringList({"1.1=ff\t0"}));
-    EXPECT_EQ(form.statusTexts.last(), kRead) << "the closing status reached so far";
+    EXPECT_EQ(form.statusTexts.last(), kReadError) << "a read that broke off does not say it succeeded";
     EXPECT_EQ(form.errorMarks, QList<bool>({true}));
     EXPECT_TRUE(items.Item(3).Changed()) << "no further item is read";
     EXPECT_EQ(ui.notices(), 0);
+}
+
+TEST_F(NvItemsTest, APageThatFailsToShowAValueEndsTheReadWithTheReadError)
+{
+    page(kCentralObject, {kScene0, kOccupancy0});
+    form.onDisplay = [](const QString &, int, int) { throw std::runtime_error("the page cannot show it"); };
+
+    EXPECT_FALSE(items.ReadNvItems(form));
+
+    EXPECT_EQ(form.statusTexts, QStringList({kReading, kReadError}));
+    EXPECT_EQ(form.errorMarks, QList<bool>({true}));
 }
 
 TEST_F(NvItemsTest, SendWritesTheVariableOfTheSameMemberOnEveryTickedObjectAndReadsItBack)
@@ -200,6 +213,46 @@ TEST_F(NvItemsTest, SendRefusesAValueThePageCannotConvertAndSendsTheOthers)
     EXPECT_TRUE(items.Item(1).Changed()) << "every mark stays when anything was not sent";
     EXPECT_TRUE(items.Item(2).Changed());
     EXPECT_EQ(ui.notices(), 0) << "the page's value is at fault, not the device";
+}
+
+TEST_F(NvItemsTest, SendRefusesAValueOfTheWrongShapeForThatTargetOnly)
+{
+    const struct
+    {
+        const char *name;
+        QString hex;
+        bool encoderThrows;
+    } cases[] = {
+        {"one digit", "1", false},
+        {"too long", "0102", false},
+        {"not hex", "G1", false},
+        {"the page's encoder throws", "01", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayedNvItems pageItems;
+        pageItems.setLonmarkObject(object(kCentralObject));
+        pageItems.Add("1", kScene0, 2, "RAW_HEX", "", {}, true);
+        pageItems.Add("2", kOccupancy0, 1, "RAW_HEX", "", {}, true);
+        RecordingForm page;
+        page.show(1, 1, "0004");
+        page.show(2, 1, c.hex);
+        page.onEncode = [&](int item, int) {
+            if (c.encoderThrows && item == 2)
+                throw std::runtime_error("no value");
+        };
+
+        EXPECT_FALSE(pageItems.SendChangedNvItems(page, {object(kCentralObject), object(hall, kCentralObject)}));
+
+        EXPECT_EQ(deviceValue(office, kOccupancy0), "FF") << "nothing of the refused item is sent";
+        EXPECT_EQ(deviceValue(hall, kOccupancy0), "FF");
+        EXPECT_EQ(deviceValue(office, kScene0), "0004") << "the rest goes on";
+        EXPECT_EQ(deviceValue(hall, kScene0), "0004");
+        EXPECT_EQ(page.statusTexts, QStringList({kSending, kConvertError, kConvertError}));
+        EXPECT_EQ(page.errorMarks, QList<bool>({true}));
+        EXPECT_EQ(ui.notices(), 0) << "the page's value is at fault, not the device";
+        EXPECT_TRUE(pageItems.Item(2).Changed());
+    }
 }
 
 TEST_F(NvItemsTest, SendThatFailsOnOneDeviceTellsOnceAndKeepsTheMarks)

@@ -93,7 +93,7 @@ protected:
 
 TEST_F(RemovalTest, FromAllNetworksLeavesNoApplicationOfThePlugIn)
 {
-    RemovePlugInFromAllNetworks(server);
+    EXPECT_FALSE(RemovePlugInFromAllNetworks(server)) << "a network that cannot be opened keeps its applications";
 
     EXPECT_THAT(remaining("Demo"), UnorderedElementsAre("system: MRV - Controller", "Foreign: MRV - Controller VANTO418"))
         << "the template of another program ID keeps its application";
@@ -105,12 +105,12 @@ TEST_F(RemovalTest, FromAllNetworksLeavesNoApplicationOfThePlugIn)
 
 TEST_F(RemovalTest, FromOneNetwork)
 {
-    RemovePlugInFromNetwork(server, "Other");
+    EXPECT_TRUE(RemovePlugInFromNetwork(server, "Other"));
     EXPECT_TRUE(remaining("Other").isEmpty());
     EXPECT_EQ(remaining("Demo").size(), 2 + 23 + 2 + 1) << "Demo is left as it was";
 
-    RemovePlugInFromNetwork(server, "Nowhere");
-    RemovePlugInFromNetwork(server, "Down");
+    EXPECT_FALSE(RemovePlugInFromNetwork(server, "Nowhere"));
+    EXPECT_FALSE(RemovePlugInFromNetwork(server, "Down"));
     EXPECT_FALSE(server.Networks().Item("Down").IsOpen());
 }
 

@@ -99,6 +99,27 @@ TEST_F(HostInterfaceTest, FeaturesAreCreatedOnFirstReadAndCanBeReplaced)
     EXPECT_EQ(globals().gFeatures, hosts);
 }
 
+TEST_F(HostInterfaceTest, TheHostsRightsOutliveRebuildsThatDropTheCatalogueFirst)
+{
+    LNSPlugInAPI plugIn;
+    BuildFeatureCatalogue();
+    plugIn.Features()->Item(4)->Berechtigung = READ_ONLY_PERMISSION;
+
+    globals().gFeatures.reset(); // the description loader drops it, then rebuilds
+    BuildFeatureCatalogue();
+    EXPECT_EQ(plugIn.Features()->Item(4)->Berechtigung, READ_ONLY_PERMISSION);
+    BuildFeatureCatalogue(); // the configuration import rebuilds in place
+    EXPECT_EQ(plugIn.Features()->Item(4)->Berechtigung, READ_ONLY_PERMISSION);
+
+    const FeaturesPtr hosts = MakeFeatureCatalogue({ControllerTypeEntry{}});
+    hosts->Item(14)->Berechtigung = NO_PERMISSION;
+    plugIn.setFeatures(hosts);
+    globals().gFeatures.reset();
+    BuildFeatureCatalogue();
+    EXPECT_EQ(plugIn.Features()->Item(14)->Berechtigung, NO_PERMISSION) << "the host's own catalogue counts";
+    EXPECT_EQ(plugIn.Features()->Item(4)->Berechtigung, READ_AND_WRITE_PERMISSION);
+}
+
 TEST_F(HostInterfaceTest, BatchGathersCommandsUntilItIsSetBackToZero)
 {
     LNSPlugInAPI plugIn;
@@ -220,7 +241,7 @@ TEST_F(HostInterfaceTest, AnUnknownNetworkFailsAndLeavesNoNetworkName)
     EXPECT_FALSE(window.cursor.last()) << "the normal cursor is back";
 }
 
-TEST_F(HostInterfaceTest, RemoteReopensAnOpenServerAndLeavesTheNetworkAlone)
+TEST_F(HostInterfaceTest, RemoteReopensAnOpenServerOverAClosedNetwork)
 {
     LNSPlugInAPI plugIn;
     plugIn.setNetworkName("Demo");
@@ -228,7 +249,12 @@ TEST_F(HostInterfaceTest, RemoteReopensAnOpenServerAndLeavesTheNetworkAlone)
     EXPECT_TRUE(window.server.IsOpen());
     EXPECT_TRUE(window.server.Remote());
     EXPECT_TRUE(connectionState().gServerOpen);
-    EXPECT_TRUE(connectionState().gNetworkOpen) << "the network state is not touched";
+    EXPECT_FALSE(connectionState().gNetworkOpen) << "closing the server closed the network";
+    EXPECT_EQ(plugIn.networkName(), "");
+
+    plugIn.setNetworkName("Demo");
+    EXPECT_TRUE(connectionState().gNetworkOpen) << "the same name opens the network again";
+    EXPECT_TRUE(connectionState().gSystem.IsOpen());
 }
 
 TEST_F(HostInterfaceTest, GeometryCannotBeSetWhileMinimisedOrMaximised)

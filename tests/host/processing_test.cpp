@@ -1,4 +1,5 @@
 #include "host/commandprocessing.h"
+#include "naming/commandtable.h"
 #include "host/lnspluginapi.h"
 #include "texts/automationerror.h"
 #include "pluginfixture.h"
@@ -147,9 +148,33 @@ TEST_F(ProcessingTest, ARegistrationThatFailsDoesNotLeaveTheFlagSet)
     LNSPlugInAPI plugIn;
     plugIn.setBatch(1);
     plugIn.SendCommand(50, 0, QString());
-    EXPECT_THROW(plugIn.setBatch(0), lns::Error);
+    try {
+        plugIn.setBatch(0);
+        ADD_FAILURE() << "the failure reaches the host";
+    } catch (const AutomationError &error) {
+        EXPECT_EQ(error.source(), plugIn.Name()) << "the host sees an automation error of the plug-in";
+        EXPECT_EQ(error.description(), "no network");
+    }
     EXPECT_FALSE(globals().gRegistering);
     EXPECT_EQ(window.cursor.last(), false) << "the wait cursor is gone with the progress window";
+}
+
+TEST_F(ProcessingTest, ARegistrationInWhichEveryEntryFailsIsReportedToTheHost)
+{
+    LNSPlugInAPI plugIn;
+    plugIn.setNetworkName("Demo");
+    for (CommandTableEntry &entry : gCommandTable())
+        entry.RegisterAt = 0; // names no collection: every entry fails with text 862
+    plugIn.setBatch(1);
+    plugIn.SendCommand(50, 0, QString());
+    try {
+        plugIn.setBatch(0);
+        ADD_FAILURE() << "a registration that registered nothing is no success";
+    } catch (const AutomationError &error) {
+        EXPECT_EQ(error.number(), 20006);
+        EXPECT_EQ(error.source(), plugIn.Name());
+    }
+    EXPECT_FALSE(globals().gRegistering);
 }
 
 TEST_F(ProcessingTest, AnEmptyCallListRunsNothing)

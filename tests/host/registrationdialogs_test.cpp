@@ -199,7 +199,8 @@ TEST_F(DialogTest, ARemovalDialogThatCannotLoadSaysWhyAndCloses)
     ASSERT_EQ(seams.prompts.boxes.size(), 1);
     EXPECT_EQ(seams.prompts.boxes[0].icon, platform::MsgIcon::Exclamation);
     EXPECT_EQ(seams.prompts.boxes[0].title, "MRV - Controller");
-    EXPECT_EQ(seams.prompts.boxes[0].text, "LNS Object Server: The main window has been closed.");
+    EXPECT_EQ(seams.prompts.boxes[0].text, "LNS Object Server: The main window has been closed. (1)")
+        << "source, description and number";
 }
 
 } // namespace

@@ -120,10 +120,12 @@ TEST_F(InfoPageTest, AFailedRequestIsMarkedInTheStatusBar)
     EXPECT_EQ(window->stateIconNumber(), 3);
     EXPECT_TRUE(page().busy());
     EXPECT_EQ(at(3).ObjectRequest(), lns::LonMarkObject::RqEnable);
+    EXPECT_EQ(page().chkEnabled()->checkState(), Qt::Checked) << "the device's state, not the user's choice";
 
     window->SetStatusBarText("after");
     page().chkEnabled()->click();
     EXPECT_EQ(window->statusText(), "after") << "further clicks wait for the next show";
+    EXPECT_EQ(page().chkEnabled()->checkState(), Qt::Checked);
 }
 
 TEST_F(InfoPageTest, TheNodeObjectsVariablesGetTheStatusFormats)
