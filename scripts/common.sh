@@ -18,11 +18,19 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# configure_and_build [CMAKE-OPTION...]: the options replace the default build
+# type when the build folder is first configured.
 configure_and_build() {
     local generator=()
     command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    local options=("$@")
+    [ ${#options[@]} -gt 0 ] || options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" "${options[@]}"
     fi
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+run_tests() {
+    (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 }

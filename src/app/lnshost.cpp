@@ -140,12 +140,15 @@ DeviceAndObject resolveDeviceOrObject(const lns::System &system, const QStringLi
         return system.Subsystems().Item(parts[last - 1]).AppDevices().Item(parts[last]);
     };
     if (parts.size() >= 3) {
+        std::optional<lns::AppDevice> device;
         try {
-            const lns::AppDevice device = deviceAt(parts.size() - 2);
-            device.Interface().lonmarkObjects().Item(parts.last());
-            return {device, parts.last()};
+            device = deviceAt(parts.size() - 2);
         } catch (const lns::Error &) {
-            // not an object: the path may end in a device
+            // no device before the last part: the path may end in a device
+        }
+        if (device) {
+            device->Interface().lonmarkObjects().Item(parts.last()); // a missing object is named
+            return {*device, parts.last()};
         }
     }
     if (parts.size() < 2)
@@ -272,8 +275,11 @@ ParsedArguments parseArguments(const QStringList &arguments)
 
     Request request;
     request.command = commandNamed(command);
-    if (parser.isSet(kDataDir))
+    if (parser.isSet(kDataDir)) {
+        if (parser.value(kDataDir).trimmed().isEmpty())
+            return refuse(QStringLiteral("--data-dir needs a folder."));
         request.dataDir = QDir(parser.value(kDataDir)).absolutePath();
+    }
     request.network = parser.value(kNetwork);
     request.interfaceName = parser.value(kInterface);
     request.remote = parser.isSet(kRemote);
@@ -491,11 +497,16 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             registration.batch = true;
             runSession(registration, {{kCommandRegister, kClassNetwork, request.network}}, out, false);
             lns::ObjectServer server;
+            const int apps = countPlugInApps(server, request.network);
             out << QStringLiteral("Network %1 holds %2 component applications of the plug-in.")
                        .arg(request.network)
-                       .arg(countPlugInApps(server, request.network))
+                       .arg(apps)
                 << Qt::endl;
-            return 0;
+            if (apps > 0)
+                return 0;
+            err << QStringLiteral("lns-host: the plug-in could not register in the network %1.").arg(request.network)
+                << Qt::endl;
+            return 1;
         }
         case Request::Command::Commands: {
             lns::ObjectServer server;

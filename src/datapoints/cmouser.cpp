@@ -98,8 +98,13 @@ void visitWidget(QWidget *widget, const Visit &visit)
 template <class Visit>
 void forEachControl(QWidget *parent, const Visit &visit)
 {
-    for (QObject *child : parent->children()) {
-        auto *widget = qobject_cast<QWidget *>(child);
+    // Restoring a control can add children to the parent, so walk a copy of
+    // the list as it stood, and skip any child that went meanwhile.
+    QList<QPointer<QObject>> children;
+    for (QObject *child : parent->children())
+        children.append(child);
+    for (const QPointer<QObject> &child : children) {
+        auto *widget = qobject_cast<QWidget *>(child.data());
         if (widget && !widget->isWindow())
             visitWidget(widget, visit);
     }

@@ -58,21 +58,9 @@ bool CRegistry::MachineSettings(const QString &keyPath, const QList<QPair<QStrin
 
 void CRegistry::DeleteMachineKey(const QString &keyPath, bool &success)
 {
-    RegistryStore store(RegistryRoot::LocalMachine);
-    success = store.deleteKey(keyPath);
-    if (success)
-        return;
-    if (!store.keyExists(keyPath))
-        return;
-    // Take the first remaining subkey again and again until none is left or
-    // one cannot be deleted; then delete the key itself.
-    for (QStringList below = store.subkeys(keyPath); !below.isEmpty(); below = store.subkeys(keyPath)) {
-        bool deleted = false;
-        DeleteMachineKey(keyPath + QLatin1Char('\\') + below.first(), deleted);
-        if (!deleted)
-            break;
-    }
-    success = store.deleteKey(keyPath);
+    // The key and every key below it go in one save: the delete ends on any
+    // file, and a file that cannot be saved stays as it was.
+    success = RegistryStore(RegistryRoot::LocalMachine).deleteKeyTree(keyPath);
 }
 
 } // namespace mrv

@@ -57,6 +57,15 @@ bool hasItem(const Collection &collection, const QString &name)
     return false;
 }
 
+// A new template, or the empty one an import that failed before this program
+// removed such leftovers has left behind.
+DeviceTemplate templateToFill(DeviceTemplates &templates, const QString &name)
+{
+    if (hasItem(templates, name) && templates.Item(name).ProgramId().isEmpty())
+        return templates.Item(name);
+    return templates.Add(name);
+}
+
 // Opens what is closed and closes it again at the end.
 class OpenScope
 {
@@ -139,8 +148,14 @@ void ensureDemoNetwork(ObjectServer &server, const QString &interfaceFolder)
     try {
         deviceTemplate = templates.ItemByProgramId(programId);
     } catch (const Error &) {
-        deviceTemplate = templates.Add(QFileInfo(xifName).completeBaseName());
-        deviceTemplate.ImportInterfaceFile(xif);
+        deviceTemplate = templateToFill(templates, QFileInfo(xifName).completeBaseName());
+        try {
+            deviceTemplate.ImportInterfaceFile(xif);
+        } catch (const Error &) {
+            // An empty template would stand in the way of every later run.
+            templates.Remove(deviceTemplate.Name());
+            throw;
+        }
     }
 
     AppDevices devices = subsystem.AppDevices();

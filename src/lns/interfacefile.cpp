@@ -12,11 +12,28 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace lns {
 
 namespace {
 
 const QByteArray kCompanionMagic = "MRV-XFB 1";
+
+// A token as a message quotes it: long values are cut, so the message stays readable.
+QString quoted(const QString &token)
+{
+    constexpr qsizetype kLongest = 40;
+    return QLatin1Char('"') + (token.size() > kLongest ? token.left(kLongest) + QStringLiteral("...") : token)
+           + QLatin1Char('"');
+}
+
+bool isHexBytes(const QString &digits)
+{
+    return digits.size() % 2 == 0 && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
+               return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+           });
+}
 
 // Collects the fault of one line with the file name and line number.
 class LineReader
@@ -47,16 +64,15 @@ public:
         bool ok = false;
         const int value = m_tokens.at(i).toInt(&ok);
         if (!ok || value < min || value > max)
-            fail(QStringLiteral("%1 must be a number from %2 to %3, not \"%4\"").arg(what).arg(min).arg(max).arg(m_tokens.at(i)));
+            fail(QStringLiteral("%1 must be a number from %2 to %3, not %4").arg(what).arg(min).arg(max).arg(quoted(m_tokens.at(i))));
         return value;
     }
 
     QByteArray hex(int i, const QString &what) const
     {
-        static const QRegularExpression hexDigits(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
         const QString digits = m_tokens.at(i);
-        if (!hexDigits.match(digits).hasMatch())
-            fail(QStringLiteral("%1 must be hex digits, two per byte, not \"%2\"").arg(what, digits));
+        if (!isHexBytes(digits))
+            fail(QStringLiteral("%1 must be hex digits, two per byte, not %2").arg(what, quoted(digits)));
         return QByteArray::fromHex(digits.toLatin1());
     }
 

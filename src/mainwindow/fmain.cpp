@@ -16,6 +16,7 @@
 #include "texts/textservice.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QHBoxLayout>
@@ -169,10 +170,18 @@ void fMain::chooseLanguage(int entry)
     const auto &languages = textService().gLanguages;
     if (entry < 0 || entry >= languages.size())
         return;
+    if (!platform::setSettingValue(platform::kOptionsSection, QStringLiteral("Language"),
+                                   QString::number(languages[entry].Number))) {
+        // Nothing was saved, so the next start keeps the language ticked now.
+        RecallSettings();
+        platform::msgBox(QStringLiteral("The language could not be saved: %1 cannot be written.")
+                             .arg(QDir::toNativeSeparators(platform::settingsFilePath())),
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QApplication::applicationName());
+        return;
+    }
     for (QAction *language : m_menLanguage)
         language->setChecked(false);
     m_menLanguage[entry]->setChecked(true);
-    platform::setSettingValue(platform::kOptionsSection, QStringLiteral("Language"), QString::number(languages[entry].Number));
     platform::msgBox(GetText(1205), platform::MsgButtons::Ok, platform::MsgIcon::Information,
                      QApplication::applicationName());
 }

@@ -413,7 +413,8 @@ bool ftree::eventFilter(QObject *watched, QEvent *event)
         trvObjects_KeyUp(key->key(), fMain::shiftState(key->modifiers()));
         return false;
     }
-    if (watched == m_lblSeparator) {
+    if (watched == m_lblSeparator
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_draggingSeparator = true;

@@ -3,27 +3,46 @@
 #include "atomicfile.h"
 #include "datadir.h"
 
+#include <QDebug>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 
 const QString kHeader = QStringLiteral("Windows Registry Editor Version 5.00");
+const QByteArray kUtf16Bom("\xFF\xFE", 2);
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 
-QString normalizedPath(const QString &path)
+// A key path below the root, without leading or trailing backslashes; nullopt
+// when it is empty or holds an empty or blank key name, which no key has.
+// File headers and callers' paths both pass through here, so a subkey's name
+// always forms a path that finds that subkey again.
+std::optional<QString> keyPathOf(const QString &text)
 {
-    QString p = path.trimmed();
-    while (p.endsWith(QLatin1Char('\\')))
-        p.chop(1);
-    while (p.startsWith(QLatin1Char('\\')))
-        p.remove(0, 1);
-    return p;
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char('\\'))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char('\\'))
+        --last;
+    const QString path = text.mid(first, last - first);
+    if (path.isEmpty())
+        return std::nullopt;
+    for (const QStringView name : QStringView(path).split(QLatin1Char('\\'))) {
+        if (name.trimmed().isEmpty())
+            return std::nullopt;
+    }
+    return path;
 }
 
-bool samePath(const QString &a, const QString &b)
+QString folded(const QString &path)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return path.toCaseFolded();
 }
 
 QString parentOf(const QString &path)
@@ -61,6 +80,41 @@ std::optional<QString> readQuoted(const QString &line, qsizetype &pos)
     return std::nullopt;
 }
 
+// A value's line continues on the next one when it ends in a backslash, as
+// regedit writes long binary values; headers and comments never continue.
+bool continuesOnNextLine(const QString &logicalLine, const QString &physicalLine)
+{
+    return physicalLine.trimmed().endsWith(QLatin1Char('\\')) && !logicalLine.startsWith(QLatin1Char('['))
+           && !logicalLine.startsWith(QLatin1Char(';'));
+}
+
+// The file's lines with each value's continuation lines joined to it by '\n'.
+QStringList logicalLines(const QString &text)
+{
+    QStringList out;
+    QString pending;
+    bool continuing = false;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        pending = continuing ? pending + QLatin1Char('\n') + line : line.trimmed();
+        continuing = continuesOnNextLine(pending, line);
+        if (!continuing)
+            out.append(pending);
+    }
+    if (continuing)
+        out.append(pending);
+    return out;
+}
+
+void appendLine(QString &text, const QString &line, const QString &lineEnd)
+{
+    QString copy = line;
+    if (lineEnd != QLatin1String("\n"))
+        copy.replace(QLatin1Char('\n'), lineEnd);
+    text += copy + lineEnd;
+}
+
 } // namespace
 
 RegistryStore::RegistryStore(RegistryRoot root)
@@ -82,6 +136,45 @@ QString RegistryStore::rootName(RegistryRoot root)
                                               : QStringLiteral("HKEY_CURRENT_USER");
 }
 
+qsizetype RegistryStore::Content::find(const QString &path) const
+{
+    return keyIndex.value(folded(path), -1);
+}
+
+void RegistryStore::Content::reindex()
+{
+    keyIndex.clear();
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (sections[i].isKey())
+            keyIndex.insert(folded(sections[i].path), i);
+    }
+}
+
+qsizetype RegistryStore::Content::add(const QString &path)
+{
+    QStringList missing{path};
+    for (QString parent = parentOf(path); !parent.isEmpty() && find(parent) < 0; parent = parentOf(parent))
+        missing.prepend(parent);
+    for (const QString &key : missing) {
+        sections.append(Section{key, {}, {}, {}});
+        keyIndex.insert(folded(key), sections.size() - 1);
+    }
+    return sections.size() - 1;
+}
+
+QStringList RegistryStore::Content::childNames(const QString &path) const
+{
+    QStringList names;
+    if (find(path) < 0)
+        return names;
+    const QString parent = folded(path);
+    for (const Section &section : sections) {
+        if (section.isKey() && folded(parentOf(section.path)) == parent)
+            names.append(section.path.mid(section.path.lastIndexOf(QLatin1Char('\\')) + 1));
+    }
+    return names;
+}
+
 std::optional<RegistryStore::Value> RegistryStore::parseValueLine(const QString &line)
 {
     qsizetype pos = 0;
@@ -97,118 +190,160 @@ std::optional<RegistryStore::Value> RegistryStore::parseValueLine(const QString 
     if (pos >= line.size() || line[pos] != QLatin1Char('='))
         return std::nullopt;
     ++pos;
-    if (const auto text = readQuoted(line, pos)) {
+    const qsizetype dataStart = pos;
+    const auto text = readQuoted(line, pos);
+    // A string is one line; anything else is kept as raw text, continuation lines included.
+    if (text && pos == line.size() && !line.contains(QLatin1Char('\n'))) {
         value.data = *text;
     } else {
         value.isString = false;
-        value.data = line.mid(pos);
+        value.data = line.mid(dataStart);
     }
     return value;
 }
 
-RegistryStore::Content RegistryStore::load() const
+RegistryStore::Section RegistryStore::parseHeader(const QString &line) const
+{
+    const Section kept{{}, line, {}, {}};
+    // "[-...]" is regedit's instruction to delete a key, not a key.
+    if (!line.endsWith(QLatin1Char(']')) || line.startsWith(QLatin1String("[-")))
+        return kept;
+    const QString inner = line.mid(1, line.size() - 2);
+    const qsizetype slash = inner.indexOf(QLatin1Char('\\'));
+    if (slash < 0 || inner.left(slash).compare(m_rootName, Qt::CaseInsensitive) != 0)
+        return kept;
+    const auto path = keyPathOf(inner.mid(slash + 1));
+    return path ? Section{*path, {}, {}, {}} : kept;
+}
+
+std::optional<RegistryStore::Content> RegistryStore::load() const
 {
     Content content;
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return content;
-    QList<Key> &keys = content.keys;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << QStringLiteral("The registry file %1 cannot be read: %2").arg(m_filePath, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << QStringLiteral("The registry file %1 cannot be read: %2").arg(m_filePath, file.errorString());
+        return std::nullopt;
+    }
+    content.utf16 = bytes.startsWith(kUtf16Bom);
+    content.byteOrderMark = content.utf16 || bytes.startsWith(kUtf8Bom);
+    if (content.byteOrderMark)
+        bytes.remove(0, content.utf16 ? kUtf16Bom.size() : kUtf8Bom.size());
+    QStringDecoder decode(content.utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8,
+                          QStringConverter::Flag::Stateless);
+    const QString text = decode(bytes);
+    if (decode.hasError()) {
+        qWarning().noquote() << QStringLiteral("The registry file %1 is neither UTF-8 nor UTF-16 text; it is left as it is.")
+                                    .arg(m_filePath);
+        return std::nullopt;
+    }
+    content.crlf = text.contains(QLatin1String("\r\n"));
+
     qsizetype current = -1;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
+    for (const QString &line : logicalLines(text)) {
         if (line.isEmpty() || line == kHeader)
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            QString path = line.mid(1, line.size() - 2);
-            const qsizetype slash = path.indexOf(QLatin1Char('\\'));
-            path = slash < 0 ? QString() : normalizedPath(path.mid(slash + 1));
-            current = findKey(keys, path);
+        if (line.startsWith(QLatin1Char('['))) {
+            const Section section = parseHeader(line);
+            current = section.isKey() ? content.find(section.path) : -1;
             if (current < 0) {
-                keys.append(Key{path, {}, {}});
-                current = keys.size() - 1;
+                content.sections.append(section);
+                current = content.sections.size() - 1;
+                if (section.isKey())
+                    content.keyIndex.insert(folded(section.path), current);
             }
             continue;
         }
-        const auto value = current < 0 ? std::nullopt : parseValueLine(line);
+        if (current < 0) {
+            content.unreadLines.append(line);
+            continue;
+        }
+        Section &section = content.sections[current];
+        const auto value = section.isKey() ? parseValueLine(line) : std::nullopt;
         if (value)
-            keys[current].values.append(*value);
+            section.values.append(*value);
         else
-            (current < 0 ? content.unreadLines : keys[current].unreadLines).append(line);
+            section.unreadLines.append(line);
     }
-    addMissingParents(keys);
+    addMissingParents(content);
     return content;
+}
+
+// A key listed without its parents has them all the same; they go just before it.
+void RegistryStore::addMissingParents(Content &content)
+{
+    QList<Section> sections;
+    sections.reserve(content.sections.size());
+    for (Section &section : content.sections) {
+        if (section.isKey()) {
+            QStringList missing;
+            for (QString parent = parentOf(section.path);
+                 !parent.isEmpty() && !content.keyIndex.contains(folded(parent)); parent = parentOf(parent)) {
+                missing.prepend(parent);
+            }
+            for (const QString &parent : missing) {
+                content.keyIndex.insert(folded(parent), -1); // known from here on; positions follow below
+                sections.append(Section{parent, {}, {}, {}});
+            }
+        }
+        sections.append(std::move(section));
+    }
+    content.sections = std::move(sections);
+    content.reindex();
 }
 
 bool RegistryStore::save(const Content &content) const
 {
-    QString text = kHeader + QStringLiteral("\n");
+    const QString lineEnd = content.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    appendLine(text, kHeader, lineEnd);
     for (const QString &line : content.unreadLines)
-        text += line + QLatin1Char('\n');
-    for (const Key &key : content.keys) {
-        text += QStringLiteral("\n[%1\\%2]\n").arg(m_rootName, key.path);
-        for (const Value &value : key.values) {
-            text += value.name.isEmpty() ? QStringLiteral("@") : escaped(value.name);
-            text += QLatin1Char('=');
-            text += value.isString ? escaped(value.data) : value.data;
-            text += QLatin1Char('\n');
+        appendLine(text, line, lineEnd);
+    for (const Section &section : content.sections) {
+        text += lineEnd;
+        appendLine(text, section.isKey() ? QStringLiteral("[%1\\%2]").arg(m_rootName, section.path) : section.keptHeader,
+                   lineEnd);
+        for (const Value &value : section.values) {
+            const QString name = value.name.isEmpty() ? QStringLiteral("@") : escaped(value.name);
+            appendLine(text, name + QLatin1Char('=') + (value.isString ? escaped(value.data) : value.data), lineEnd);
         }
-        for (const QString &line : key.unreadLines)
-            text += line + QLatin1Char('\n');
+        for (const QString &line : section.unreadLines)
+            appendLine(text, line, lineEnd);
     }
-    return writeFileAtomically(m_filePath, text.toUtf8());
-}
-
-qsizetype RegistryStore::findKey(const QList<Key> &keys, const QString &path)
-{
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (samePath(keys[i].path, path))
-            return i;
-    }
-    return -1;
-}
-
-void RegistryStore::addMissingParents(QList<Key> &keys)
-{
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const qsizetype at = i;
-        for (QString parent = parentOf(keys[at].path); !parent.isEmpty() && findKey(keys, parent) < 0;
-             parent = parentOf(parent)) {
-            keys.insert(at, Key{parent, {}, {}});
-            ++i;
-        }
-    }
+    QStringEncoder encode(content.utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8);
+    QByteArray bytes = content.byteOrderMark ? (content.utf16 ? kUtf16Bom : kUtf8Bom) : QByteArray();
+    bytes += encode(text);
+    return writeFileAtomically(m_filePath, bytes);
 }
 
 bool RegistryStore::keyExists(const QString &keyPath) const
 {
-    return findKey(load().keys, normalizedPath(keyPath)) >= 0;
+    const auto path = keyPathOf(keyPath);
+    const auto content = path ? load() : std::nullopt;
+    return content && content->find(*path) >= 0;
 }
 
 QStringList RegistryStore::subkeys(const QString &keyPath) const
 {
-    return childNames(load().keys, normalizedPath(keyPath));
-}
-
-QStringList RegistryStore::childNames(const QList<Key> &keys, const QString &path)
-{
-    QStringList names;
-    if (findKey(keys, path) < 0)
-        return names;
-    for (const Key &key : keys) {
-        if (samePath(parentOf(key.path), path) && !key.path.isEmpty())
-            names.append(key.path.mid(key.path.lastIndexOf(QLatin1Char('\\')) + 1));
-    }
-    return names;
+    const auto path = keyPathOf(keyPath);
+    const auto content = path ? load() : std::nullopt;
+    return content ? content->childNames(*path) : QStringList();
 }
 
 std::optional<QString> RegistryStore::stringValue(const QString &keyPath, const QString &name) const
 {
-    const QList<Key> keys = load().keys;
-    const qsizetype at = findKey(keys, normalizedPath(keyPath));
+    const auto path = keyPathOf(keyPath);
+    const auto content = path ? load() : std::nullopt;
+    const qsizetype at = content ? content->find(*path) : -1;
     if (at < 0)
         return std::nullopt;
-    for (const Value &value : keys[at].values) {
+    for (const Value &value : content->sections[at].values) {
         if (value.name.compare(name, Qt::CaseInsensitive) == 0)
             return value.isString ? std::optional<QString>(value.data) : std::nullopt;
     }
@@ -222,18 +357,14 @@ bool RegistryStore::setStringValue(const QString &keyPath, const QString &name, 
 
 bool RegistryStore::setStringValues(const QString &keyPath, const QList<QPair<QString, QString>> &newValues)
 {
-    const QString path = normalizedPath(keyPath);
-    if (path.isEmpty())
+    const auto path = keyPathOf(keyPath);
+    auto content = path ? load() : std::nullopt;
+    if (!content)
         return false;
-    Content content = load();
-    QList<Key> &keys = content.keys;
-    qsizetype at = findKey(keys, path);
-    if (at < 0) {
-        keys.append(Key{path, {}, {}});
-        addMissingParents(keys);
-        at = findKey(keys, path);
-    }
-    QList<Value> &values = keys[at].values;
+    qsizetype at = content->find(*path);
+    if (at < 0)
+        at = content->add(*path);
+    QList<Value> &values = content->sections[at].values;
     for (const auto &[name, text] : newValues) {
         auto it = std::find_if(values.begin(), values.end(), [&](const Value &v) {
             return v.name.compare(name, Qt::CaseInsensitive) == 0;
@@ -243,18 +374,37 @@ bool RegistryStore::setStringValues(const QString &keyPath, const QList<QPair<QS
         else
             *it = Value{it->name, true, text};
     }
-    return save(content);
+    return save(*content);
 }
 
 bool RegistryStore::deleteKey(const QString &keyPath)
 {
-    const QString path = normalizedPath(keyPath);
-    Content content = load();
-    const qsizetype at = findKey(content.keys, path);
-    if (path.isEmpty() || at < 0 || !childNames(content.keys, path).isEmpty())
+    const auto path = keyPathOf(keyPath);
+    auto content = path ? load() : std::nullopt;
+    const qsizetype at = content ? content->find(*path) : -1;
+    if (at < 0 || !content->childNames(*path).isEmpty())
         return false;
-    content.keys.removeAt(at);
-    return save(content);
+    content->sections.removeAt(at);
+    content->reindex();
+    return save(*content);
+}
+
+bool RegistryStore::deleteKeyTree(const QString &keyPath)
+{
+    const auto path = keyPathOf(keyPath);
+    auto content = path ? load() : std::nullopt;
+    if (!content || content->find(*path) < 0)
+        return false;
+    const QString top = folded(*path);
+    const QString below = top + QLatin1Char('\\');
+    content->sections.removeIf([&](const Section &section) {
+        if (!section.isKey())
+            return false;
+        const QString key = folded(section.path);
+        return key == top || key.startsWith(below);
+    });
+    content->reindex();
+    return save(*content);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -14,8 +15,12 @@ enum class RegistryRoot { LocalMachine, CurrentUser };
 // The registry stand-in: one text file per root in the regedit export layout
 // (registry/machine.reg and registry/user.reg below the data directory).
 // Key and value names match without regard to case and keep the spelling they
-// were created with. Every call reads the file afresh and every change is
+// were created with. Every call reads the file once and every change is
 // saved atomically, so a change that cannot be saved leaves the file as it was.
+// A file that exists but cannot be read or decoded fails every call and is
+// never written. What the store does not understand (comments, sections of
+// other roots, regedit's delete instructions, damaged headers and the lines
+// below them) is kept as it stands and belongs to no key.
 class RegistryStore
 {
 public:
@@ -38,6 +43,9 @@ public:
     // Deletes a key that has no subkeys; false when it is missing, has subkeys
     // or the file cannot be saved.
     bool deleteKey(const QString &keyPath);
+    // Deletes a key with everything below it in one save; false when it is
+    // missing or the file cannot be saved.
+    bool deleteKeyTree(const QString &keyPath);
 
     static QString rootName(RegistryRoot root);
 
@@ -46,27 +54,37 @@ private:
     {
         QString name; // empty for the default value
         bool isString = true;
-        QString data; // the text of a string value, the raw text otherwise
+        QString data; // the text of a string value, the raw text otherwise (continuation lines included)
     };
-    struct Key
+    struct Section
     {
-        QString path; // below the root, e.g. SOFTWARE\LonWorks
+        QString path; // below the root, e.g. SOFTWARE\LonWorks; empty for a section kept as it stands
+        QString keptHeader; // the header line of a section that is no key
         QList<Value> values;
         QStringList unreadLines; // kept as they stand, so a save loses nothing
+        bool isKey() const { return keptHeader.isEmpty(); }
     };
     struct Content
     {
-        QStringList unreadLines; // before the first key
-        QList<Key> keys;
+        QStringList unreadLines; // before the first section
+        QList<Section> sections;
+        QHash<QString, qsizetype> keyIndex; // case-folded path -> position in sections
+        bool utf16 = false; // regedit's own export encoding, UTF-16LE
+        bool byteOrderMark = false;
+        bool crlf = false;
+
+        qsizetype find(const QString &path) const;
+        void reindex();
+        // Appends the key after its missing parents; returns its position.
+        qsizetype add(const QString &path);
+        QStringList childNames(const QString &path) const;
     };
 
-    Content load() const;
+    std::optional<Content> load() const;
     bool save(const Content &content) const;
+    Section parseHeader(const QString &line) const;
     static std::optional<Value> parseValueLine(const QString &line);
-    static qsizetype findKey(const QList<Key> &keys, const QString &path);
-    // The direct subkeys' names; empty when the key is missing.
-    static QStringList childNames(const QList<Key> &keys, const QString &path);
-    static void addMissingParents(QList<Key> &keys);
+    static void addMissingParents(Content &content);
 
     QString m_filePath;
     QString m_rootName;

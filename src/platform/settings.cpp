@@ -17,15 +17,21 @@ QString settingsKey(const QString &section, const QString &key)
 
 QString settingValue(const QString &section, const QString &key, const QString &defaultValue)
 {
-    const QSettings settings(dataPath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
     return settings.value(settingsKey(section, key), defaultValue).toString();
 }
 
-void setSettingValue(const QString &section, const QString &key, const QString &value)
+bool setSettingValue(const QString &section, const QString &key, const QString &value)
 {
-    QSettings settings(dataPath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
     settings.setValue(settingsKey(section, key), value);
     settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString settingsFilePath()
+{
+    return dataPath(QStringLiteral("settings.ini"));
 }
 
 } // namespace platform

@@ -10,6 +10,9 @@ namespace platform {
 inline const QString kOptionsSection = QStringLiteral("Optionen");
 
 QString settingValue(const QString &section, const QString &key, const QString &defaultValue = QString());
-void setSettingValue(const QString &section, const QString &key, const QString &value);
+// False when the settings file could not be written; the value is then lost.
+bool setSettingValue(const QString &section, const QString &key, const QString &value);
+// Where the settings live, for messages.
+QString settingsFilePath();
 
 } // namespace platform

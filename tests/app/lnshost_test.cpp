@@ -81,6 +81,7 @@ TEST(LnsHostArguments, Refused)
         {{"register", "--network", "Demo", "Subsystem 1/MRV 1"}, "takes no further arguments"},
         {{"commands", "--network", "Demo"}, "needs one device or object path"},
         {{"commands", "--network", "Demo", "A/B", "A/C"}, "needs one device or object path"},
+        {{"networks", "--data-dir", ""}, "--data-dir needs a folder"},
     };
     for (const auto &[rest, message] : cases) {
         const ParsedArguments parsed = parseArguments(args(rest));
@@ -212,6 +213,8 @@ TEST_F(LnsHostTest, RegisterThenListTheCommandsOfADeviceAndOfAnObject)
     EXPECT_EQ(output, "");
     EXPECT_EQ(run({"commands", "--network", "Demo", "Subsystem 1/MRV 9"}), 1);
     EXPECT_THAT(errors.toStdString(), HasSubstr("MRV 9"));
+    EXPECT_EQ(run({"commands", "--network", "Demo", "Subsystem 1/MRV 1/Nope[9]"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("Nope[9]")) << "the part of the path that was not found";
 }
 
 TEST_F(LnsHostTest, RegisteringInAnUnknownNetworkIsReported)

@@ -51,6 +51,22 @@ TEST_F(CRegistryTest, DeletingAKeyRemovesItsWholeTree)
     EXPECT_EQ(registry.MachineSetting("SOFTWARE\\Keep", "v"), "3");
 }
 
+TEST_F(CRegistryTest, DeletingEndsOnKeysWithEmptyOrBlankNamesBelowIt)
+{
+    const QString kept = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Top\\\\x]\n\"a\"=\"1\"\n\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Top\\ \\y]\n\"b\"=\"2\"\n";
+    testsupport::writeFile(platform::RegistryStore(platform::RegistryRoot::LocalMachine).filePath(),
+                           ("Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Top\\Sub]\n\n" + kept)
+                               .toUtf8());
+    bool success = false;
+    registry.DeleteMachineKey("SOFTWARE\\Top", success);
+    EXPECT_TRUE(success);
+    EXPECT_EQ(registry.FindFirstMachineKey("SOFTWARE"), "");
+    QFile file(platform::RegistryStore(platform::RegistryRoot::LocalMachine).filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(kept)) << "lines that name no key stay as they stand";
+}
+
 TEST_F(CRegistryTest, DeletingAMissingKeyReportsFailure)
 {
     bool success = true;

@@ -1,6 +1,7 @@
 #include "lnsfixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -54,6 +55,29 @@ TEST(DemoNetwork, WithoutTheShippedFileNothingIsBuilt)
     EXPECT_THROW(lns::ensureDemoNetwork(server, dataDir.filePath("nowhere")), lns::Error);
     server.Open();
     EXPECT_EQ(server.Networks().Count(), 0);
+}
+
+TEST(DemoNetwork, AFailedImportLeavesNoTemplateInTheWayOfTheNextRun)
+{
+    testsupport::TempDataDir dataDir;
+    const QString folder = dataDir.filePath("shipped");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(shippedFolder() + "/61407300.XIF", folder + "/61407300.XIF"));
+    testsupport::writeFile(folder + "/61407300.XFB", "not a companion file");
+    lns::ObjectServer server;
+    EXPECT_THROW(lns::ensureDemoNetwork(server, folder), lns::Error);
+
+    ASSERT_TRUE(QFile::remove(folder + "/61407300.XFB"));
+    ASSERT_TRUE(QFile::copy(shippedFolder() + "/61407300.XFB", folder + "/61407300.XFB"));
+    ASSERT_NO_THROW(lns::ensureDemoNetwork(server, folder));
+    server.Open();
+    lns::Network network = server.Networks().Item("Demo");
+    network.Open();
+    lns::System system = network.Systems().Item(1);
+    system.Open();
+    const lns::DeviceTemplates templates = system.TemplateLibrary().deviceTemplates();
+    ASSERT_EQ(templates.Count(), 1);
+    EXPECT_FALSE(templates.Item(1).ProgramId().isEmpty());
 }
 
 TEST(DemoNetwork, AnotherProcessWalksItDownToEveryProperty)

@@ -229,6 +229,23 @@ TEST_F(InterfaceImportTest, AFaultyFileIsRefusedAndTheTemplateStaysAsItWas)
     }
 }
 
+TEST_F(InterfaceImportTest, ALongDefaultIsReadAndALongFaultIsQuotedShort)
+{
+    const QByteArray from = "CP DEV 201 1 2 4 0100 FirmwareVersion";
+    const QByteArray longDefault = QByteArray(30000, 'A').toHex().toUpper();
+    QByteArray text = shippedXif();
+    ASSERT_TRUE(text.contains(from));
+    text.replace(from, "CP DEV 201 1 30000 4 " + longDefault + " FirmwareVersion");
+    lns::DeviceTemplate imported = system.TemplateLibrary().deviceTemplates().Add("Imported");
+    ASSERT_NO_THROW(imported.ImportInterfaceFile(writeXif(text)));
+    EXPECT_EQ(imported.Interface().ConfigProperties().Item("FirmwareVersion").databaseValue(), QString::fromLatin1(longDefault));
+
+    text.replace(longDefault, longDefault.left(59999) + "G");
+    const QString message = errorOf([&] { imported.ImportInterfaceFile(writeXif(text)); });
+    EXPECT_THAT(str(message), HasSubstr("hex digits"));
+    EXPECT_LT(message.size(), 300) << "the value is cut in the message";
+}
+
 TEST_F(InterfaceImportTest, TheCompanionFileMustBeThereAndMatch)
 {
     lns::DeviceTemplate fresh = system.TemplateLibrary().deviceTemplates().Add("Fresh");

@@ -10,6 +10,9 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace mrv;
@@ -350,6 +353,24 @@ TEST_F(MainWindowTest, ChoosingALanguageWritesItsNumberForTheNextStart)
     EXPECT_TRUE(entries[2]->isChecked());
     EXPECT_FALSE(entries[0]->isChecked());
     EXPECT_EQ(seams.prompts.boxes.size(), 1);
+}
+
+TEST_F(MainWindowTest, ALanguageThatCannotBeSavedIsReportedAndKeepsTheTick)
+{
+    textService().gLanguages = {{"English", 0}, {"Deutsch", 1}};
+    textService().gLanguage = 0;
+    textService().gTexts[1205] = "after restart";
+    QFile::remove(dataDir.filePath("settings.ini"));
+    ASSERT_TRUE(QDir().mkpath(dataDir.filePath("settings.ini"))); // a folder where the file should be
+
+    window = std::make_unique<fMain>();
+    const QList<QAction *> entries = window->languageActions();
+    entries[1]->trigger();
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[1]->isChecked());
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_EQ(seams.prompts.boxes[0].icon, platform::MsgIcon::Exclamation);
+    EXPECT_TRUE(seams.prompts.boxes[0].text.contains("settings.ini")) << qPrintable(seams.prompts.boxes[0].text);
 }
 
 TEST_F(MainWindowTest, ControllerTypesComeFromTheDatabaseAndLeaveItAsItWas)

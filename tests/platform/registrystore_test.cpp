@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -69,14 +70,16 @@ TEST_F(RegistryStoreTest, LinesItCannotReadSurviveAWrite)
                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n"
                            "\"v\"=\"1\"\n"
                            "[HKEY_LOCAL_MACHINE\\broken\n"
-                           "not a value\n");
+                           "not a value\n"
+                           "\"w\"=\"under the broken header\"\n");
     ASSERT_TRUE(machine.setStringValue("SOFTWARE\\B", "w", "2"));
     QFile file(machine.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains("; written by hand\n"));
-    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\broken\nnot a value\n"));
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\broken\nnot a value\n\"w\"=\"under the broken header\"\n"));
     EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "v"), "1");
+    EXPECT_FALSE(machine.stringValue("SOFTWARE\\A", "w").has_value()) << "a value below a broken header has no key";
     EXPECT_EQ(machine.stringValue("SOFTWARE\\B", "w"), "2");
 }
 
@@ -105,6 +108,73 @@ TEST_F(RegistryStoreTest, AWriteThatCannotBeSavedFailsAndLeavesTheFileAsItWas)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "v"), "kept");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(RegistryStoreTest, AFileThatCannotBeReadFailsEveryCallAndIsNeverWritten)
+{
+    // Windows-1252 text is no valid UTF-8: decoding it would turn the umlaut into a replacement character.
+    const QByteArray foreign = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=\"M\xFC" "ller\"\n";
+    testsupport::writeFile(machine.filePath(), foreign);
+    EXPECT_FALSE(machine.keyExists("SOFTWARE\\A"));
+    EXPECT_FALSE(machine.setStringValue("SOFTWARE\\B", "w", "2"));
+    EXPECT_FALSE(machine.deleteKeyTree("SOFTWARE\\A"));
+    EXPECT_EQ(fileBytes(machine.filePath()), foreign);
+
+    const QString folder = dataDir.path(); // exists, but is no file to read
+    EXPECT_FALSE(RegistryStore(folder).setStringValue("SOFTWARE\\B", "w", "2"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(RegistryStoreTest, WhatIsNoKeyOfThisRootStaysAsItStandsAndOutOfTheTree)
+{
+    const QString kept = "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Gone]\n\n"
+                         "[HKEY_CURRENT_USER\\SOFTWARE\\Other]\n\"u\"=\"1\"\n\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\\Empty]\n\"e\"=\"1\"\n\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ \\Blank]\n\"b\"=\"1\"\n";
+    testsupport::writeFile(machine.filePath(), ("Windows Registry Editor Version 5.00\n\n" + kept).toUtf8());
+    EXPECT_FALSE(machine.keyExists("SOFTWARE\\Gone"));
+    EXPECT_FALSE(machine.keyExists("SOFTWARE"));
+    EXPECT_FALSE(machine.stringValue("SOFTWARE\\Other", "u").has_value());
+    ASSERT_TRUE(machine.setStringValue("SOFTWARE\\New", "n", "1"));
+    EXPECT_TRUE(QString::fromUtf8(fileBytes(machine.filePath())).contains(kept));
+    EXPECT_EQ(machine.subkeys("SOFTWARE"), QStringList{"New"});
+}
+
+TEST_F(RegistryStoreTest, AContinuedValueKeepsItsLinesOnSave)
+{
+    const QString binary = "\"Blob\"=hex:01,02,03,\\\n  04,05,\\\n  06\n";
+    testsupport::writeFile(machine.filePath(),
+                           ("Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n" + binary +
+                            "\"After\"=\"x\"\n")
+                               .toUtf8());
+    ASSERT_TRUE(machine.setStringValue("SOFTWARE\\A", "New", "y"));
+    const QString text = QString::fromUtf8(fileBytes(machine.filePath()));
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n" + binary)) << qPrintable(text);
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "After"), "x");
+    EXPECT_FALSE(machine.stringValue("SOFTWARE\\A", "Blob").has_value());
+}
+
+TEST_F(RegistryStoreTest, ARegeditExportIsReadAndWrittenBackInItsOwnEncoding)
+{
+    const QString text = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n"
+                         "\"Name\"=\"M\u00fcller\"\r\n";
+    const QByteArray bom("\xFF\xFE", 2);
+    testsupport::writeFile(machine.filePath(), bom + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "Name"), "M\u00fcller");
+    ASSERT_TRUE(machine.setStringValue("SOFTWARE\\A", "Other", "\u00e4"));
+
+    const QByteArray written = fileBytes(machine.filePath());
+    ASSERT_TRUE(written.startsWith(bom));
+    const QString back = QString::fromUtf16(reinterpret_cast<const char16_t *>(written.constData() + 2),
+                                            (written.size() - 2) / 2);
+    EXPECT_TRUE(back.contains("\"Name\"=\"M\u00fcller\"\r\n\"Other\"=\"\u00e4\"\r\n")) << qPrintable(back);
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "Other"), "\u00e4");
 }
 
 } // namespace
