@@ -1,7 +1,7 @@
 // Reads a language file as the program does at start-up, then looks texts up.
 #include "fuzzsupport.h"
 
-#include "host/textservice.h"
+#include "texts/textservice.h"
 
 #include <QDir>
 
