@@ -1,6 +1,7 @@
 // lns-host: the LonWorks host tool stand-in that runs the plug-in.
 #include "app/lnshost.h"
 #include "datapoints/datapointwidgets.h"
+#include "pages/switch/formfacadedir.h"
 #include "platform/ui/qtseams.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
         app = std::make_unique<QApplication>(argc, argv);
         platform::installQtSeams();
         mrv::installDataPointWidgets();
+        mrv::registerSwitchPages();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

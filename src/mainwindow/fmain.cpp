@@ -61,6 +61,11 @@ fMain::fMain(QWidget *parent)
 
 fMain::~fMain()
 {
+    // Pages leave while the main window is whole: leaving reports to its status bar.
+    for (QWidget *page : pages()) {
+        m_pages.removeAll(page);
+        delete page;
+    }
     if (globals().gObjectServer == &m_objectServer)
         globals().gObjectServer = nullptr;
 }
