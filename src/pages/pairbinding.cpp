@@ -20,6 +20,9 @@ PairBinding::PairBinding(EditPair &pair, PageFrame &page, QLineEdit *textBox, Up
     , m_upDown(upDown)
     , m_normal(textBox->palette())
 {
+    // The up-down stands beside the box, as high as it.
+    const int height = textBox->sizeHint().height();
+    m_upDown->setFixedSize(height * 2 / 3, height);
     m_upDown->setRange(pair.minimum(), pair.maximum());
     {
         const QSignalBlocker blocker(m_upDown);

@@ -1,5 +1,6 @@
 #include "formfacadedir.h"
 
+#include "datapoints/localenumbers.h"
 #include "datapoints/updown.h"
 #include "pages/pairbinding.h"
 #include "pages/pageregistration.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mrv {
 
@@ -31,7 +34,10 @@ formFacadeDir::formFacadeDir(fMain &main, QWidget *parent)
     m_lblSteps->setProperty("Tag", kTextStepsCaption);
     m_txtSteps = new QLineEdit(this);
     m_txtSteps->setObjectName(QStringLiteral("txtSteps"));
-    m_txtSteps->setMaxLength(8);
+    const QString widest = std::max(invalidText(), QStringLiteral("359.98"), [](const QString &a, const QString &b) {
+        return a.size() < b.size();
+    });
+    m_txtSteps->setFixedWidth(m_txtSteps->fontMetrics().horizontalAdvance(widest + QStringLiteral("00")) + 8);
     m_spinSteps = new UpDown(this);
     m_spinSteps->setObjectName(QStringLiteral("spinSteps"));
     m_lblSteps->setBuddy(m_txtSteps);
