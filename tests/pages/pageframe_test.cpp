@@ -2,6 +2,7 @@
 #include "datapoints/pagecontract.h"
 #include "host/plugininfo.h"
 #include "host/producttitle.h"
+#include "pages/editpairs.h"
 #include "pages/pageservices.h"
 #include "pagetest.h"
 
@@ -308,4 +309,52 @@ TEST_F(PageTest, AStateMachineWriteReachesOnlyControllersOfTheSameDescription)
     EXPECT_EQ(heartbeats(kBlindController1), untouched);
     EXPECT_FALSE(page.buttons().write);
     EXPECT_FALSE(mrv::AnyItemChanged(nullptr, &page.cpItems()));
+}
+
+TEST_F(PageTest, SyncTextWithUpDownReconcilesATypedTextWithTheRange)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int minimum;
+        QString shown;
+        int value;
+    };
+    const QList<Case> cases = {
+        {"empty changes nothing", "", 0, "", 10},
+        {"a number in range", "200", 0, "200", 200},
+        {"too long is cut", "2555", 0, "255", 255},
+        {"out of range drops its last character", "300", 0, "30", 30},
+        {"no number keeps the value", "abc", 0, "10", 10},
+        {"nothing left keeps the value", "-5", 0, "10", 10},
+        {"the invalid text where -1 is in range", "Invalid", -1, "Invalid", -1},
+        {"the invalid text elsewhere is no number", "Invalid", 0, "10", 10},
+    };
+    for (const Case &c : cases) {
+        const mrv::PairState state = mrv::SyncTextWithUpDown(c.text, 10, c.minimum, 255, 3);
+        EXPECT_EQ(state.text, c.shown) << c.name;
+        EXPECT_EQ(state.value, c.value) << c.name;
+    }
+}
+
+TEST_F(PageTest, APlainPairMarksItsItemOnlyForTheUsersEdits)
+{
+    ProbeNvPage page(host);
+    attach(page);
+    page.ShowForm(object(2), true, true);
+    mrv::PlainPair pair(page, 1, 0, 255, 3);
+
+    page.setBusy(true);
+    pair.setValue(20);
+    page.setBusy(false);
+    EXPECT_FALSE(page.buttons().write) << "set by the page";
+
+    pair.textEdited("300");
+    EXPECT_EQ(pair.text(), "30");
+    EXPECT_EQ(pair.value(), 30);
+    EXPECT_TRUE(page.buttons().write);
+    EXPECT_TRUE(page.nvItems().Item(1).Changed());
+    pair.stepDown();
+    EXPECT_EQ(pair.text(), "29");
 }
