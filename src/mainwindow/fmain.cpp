@@ -63,6 +63,11 @@ fMain::fMain(QWidget *parent)
 
 fMain::~fMain()
 {
+    // Pages leave while the main window is whole: leaving reports to its status bar.
+    for (QWidget *page : pages()) {
+        m_pages.removeAll(page);
+        delete page;
+    }
     if (connectionState().gObjectServer == &m_objectServer)
         connectionState().gObjectServer = nullptr;
 }
@@ -374,10 +379,11 @@ void fMain::InitForms()
 
 // A page may unload the pages from inside one of its own operations (the
 // description loader presses the tree's top node when it has written), so it
-// goes only once control is back in the event loop.
+// goes only once control is back in the event loop; closing it now lets it
+// stop its polling and drop its items before the next page shows.
 void fMain::unloadPage(QWidget *page)
 {
-    page->hide();
+    page->close();
     m_pages.removeAll(page);
     m_pageArea->layout()->removeWidget(page);
     page->deleteLater();

@@ -1,0 +1,160 @@
+#include "controllerframe.h"
+
+#include "datapoints/datapointui.h"
+#include "texts/textservice.h"
+#include "pages/pageservices.h"
+#include "platform/seams.h"
+
+namespace mrv {
+
+namespace {
+
+constexpr int kTextNoDescription = 32;
+constexpr int kTextOtherDescription = 48;
+
+} // namespace
+
+ControllerPageFrame::ControllerPageFrame(PageHost &host, PageKind kind)
+    : PageFrame(host, kind)
+{
+}
+
+// A failure ends the show where it happened; the page stays as far as it got.
+void ControllerPageFrame::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead)
+{
+    try {
+        storeObject(object);
+        if (kind() == PageKind::NetworkVariables)
+            showNetworkVariablePage(bWrite, bRead);
+        else
+            showConfigPropertyPage(bWrite, bRead);
+    } catch (const std::exception &) {
+    }
+}
+
+void ControllerPageFrame::showNetworkVariablePage(bool bWrite, bool bRead)
+{
+    {
+        const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+        view().setWindowShown(false);
+        prepareShow();
+        showTitle(titleText());
+        registerItems();
+        suppressOwnVariables();
+        storePermissions(bWrite, bRead);
+        Read();
+        setButtons(PageButtons{bRead, false, bWrite, bRead});
+        clearChangedMarks();
+    }
+    // The release of the lock enables what it disabled; the permissions
+    // decide only after it.
+    enableWriteControls(bWrite);
+    setWriteButton(false);
+    revealWindow();
+}
+
+void ControllerPageFrame::showConfigPropertyPage(bool bWrite, bool bRead)
+{
+    view().setWindowShown(false);
+    prepareShow();
+    showTitle(titleText());
+    registerItems();
+    storePermissions(bWrite, bRead);
+    Read();
+    setButtons(PageButtons{bRead, false, bWrite, buttons().autoPoll});
+    clearChangedMarks();
+    enableWriteControls(bWrite);
+    revealWindow();
+}
+
+void ControllerPageFrame::Write()
+{
+    if (refuseWriteForEntry())
+        return;
+    if (kind() == PageKind::NetworkVariables)
+        writeNetworkVariables();
+    else if (writesSameDescriptionOnly())
+        writeSameDescription();
+    else
+        writeConfigProperties();
+}
+
+// Each changed item goes by itself, and only to the objects that own its
+// variable. Afterwards no item is marked: the user enables Write again by
+// editing a value.
+void ControllerPageFrame::writeNetworkVariables()
+{
+    setWriteButton(false);
+    const QList<lns::LonMarkObject> controllers = targets();
+    QList<lns::LonMarkObject> centrals;
+    for (const lns::LonMarkObject &target : controllers)
+        centrals.append(target.isNull() ? target : centralObjectOf(target));
+    const QList<bool> marks = changedMarks();
+    clearChangedMarks();
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        if (!marks[i])
+            continue;
+        DisplayedNvItem &item = nvItems().Item(static_cast<int>(i + 1));
+        item.setChanged(true);
+        const int key = static_cast<int>(i + 1);
+        nvItems().SendChangedNvItems(*this, sendsToCentralObject(key) ? centrals : controllers);
+        item.setChanged(false);
+    }
+    setWriteButton(false);
+}
+
+void ControllerPageFrame::writeConfigProperties()
+{
+    PageButtons buttons = this->buttons();
+    buttons.write = buttons.read = buttons.reset = false;
+    setButtons(buttons);
+    const bool sent = cpItems().SendChangedCpItems(*this, currentObject(), targets(), -1);
+    setButtons(PageButtons{readAllowed(), !sent && writeAllowed(), writeAllowed(), this->buttons().autoPoll});
+}
+
+bool ControllerPageFrame::runsSameDescription(const lns::LonMarkObject &target, const QString &shownDescription) const
+{
+    const std::optional<QString> description = matrixRecordValue(target);
+    if (!description) {
+        platform::prompts().messageBox(platform::MsgIcon::Critical, QString(),
+                                       target.Name() + QStringLiteral(" : ") + GetText(kTextNoDescription),
+                                       platform::MsgButtons::Ok);
+        return false;
+    }
+    if (*description != shownDescription) {
+        platform::prompts().messageBox(platform::MsgIcon::Critical, QString(),
+                                       GetText(kTextOtherDescription, {QStringLiteral("%1"), target.Name()}),
+                                       platform::MsgButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+// Every matching controller gets the same items; the write fails when any
+// of them failed, and then the items stay marked so that Write repeats it.
+void ControllerPageFrame::writeSameDescription()
+{
+    setButtons(PageButtons{false, false, false, buttons().autoPoll});
+    const QString shownDescription = matrixRecordValue(currentObject()).value_or(QString());
+    const QList<bool> written = changedMarks();
+    bool allSent = true;
+    for (const lns::LonMarkObject &target : targets()) {
+        if (target.isNull())
+            continue;
+        try {
+            if (!runsSameDescription(target, shownDescription))
+                continue;
+            restoreChangedMarks(written);
+            allSent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, -1) && allSent;
+        } catch (const std::exception &) {
+            allSent = false;
+        }
+    }
+    if (allSent)
+        clearChangedMarks();
+    else
+        restoreChangedMarks(written);
+    setButtons(PageButtons{readAllowed(), !allSent && writeAllowed(), writeAllowed(), buttons().autoPoll});
+}
+
+} // namespace mrv

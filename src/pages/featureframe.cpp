@@ -1,0 +1,160 @@
+#include "featureframe.h"
+
+#include "texts/textservice.h"
+#include "pages/pageservices.h"
+
+namespace mrv {
+
+namespace {
+
+// Takes a target's values in place of the page during the pre-read of a
+// per-target write: they become the items' raw values, the controls stay.
+class RawValueSink final : public INvForm
+{
+public:
+    RawValueSink(INvForm &page, DisplayedCpItems &items)
+        : m_page(page)
+        , m_items(items)
+    {
+    }
+    void OnNvUpdateOccurs(qint32, const QString &, const lns::MonitorInfo &) override {}
+    QString GetDisplayedValueAsHex(int iItem, int iElement) override
+    {
+        return m_page.GetDisplayedValueAsHex(iItem, iElement);
+    }
+    void DisplayValue(const QString &strValue, int iItem, int iElement) override
+    {
+        DisplayedCpItem &item = m_items.Item(iItem);
+        item.setRawValue(iElement > 0 ? item.RawValue() + strValue : strValue);
+    }
+    void DisplayStatusText(const QString &strStatus) override { m_page.DisplayStatusText(strStatus); }
+    void SetStatusProgressRange(int iMin, int iMax) override { m_page.SetStatusProgressRange(iMin, iMax); }
+    void DisplayStatusProgress(int iProgress) override { m_page.DisplayStatusProgress(iProgress); }
+    void ShowStatusError(bool bActive) override { m_page.ShowStatusError(bActive); }
+    bool CustomQueryUnload(int) override { return true; }
+    DisplayedCpItems *GetDisplayedCpItems() override { return &m_items; }
+    void SyncDbToCurrentView() override {}
+
+private:
+    INvForm &m_page;
+    DisplayedCpItems &m_items;
+};
+
+} // namespace
+
+FeaturePageFrame::FeaturePageFrame(PageHost &host, PageKind kind, WriteForm form)
+    : PageFrame(host, kind)
+    , m_form(form)
+{
+}
+
+int FeaturePageFrame::instanceNumber() const
+{
+    return mrv::instanceNumber(currentObject());
+}
+
+// A failure ends the show where it happened; the page stays as far as it got.
+void FeaturePageFrame::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead)
+{
+    try {
+        view().setWindowShown(false);
+        storeObject(object);
+        showTitle(titleText());
+        registerItems();
+        suppressOwnVariables();
+        storePermissions(bWrite, bRead);
+        Read();
+        setButtons(PageButtons{bRead, false, bWrite, bRead});
+        enableWriteControls(bWrite);
+        clearChangedMarks();
+        revealWindow();
+    } catch (const std::exception &) {
+    }
+}
+
+void FeaturePageFrame::Write()
+{
+    if (refuseWriteForEntry())
+        return;
+    const bool configProperties = kind() == PageKind::ConfigProperties;
+    PageButtons buttons = this->buttons();
+    buttons.write = false;
+    if (configProperties)
+        buttons.read = buttons.reset = false;
+    setButtons(buttons);
+
+    QList<lns::LonMarkObject> targets = this->targets();
+    if (writesToCentralObject()) {
+        for (lns::LonMarkObject &target : targets) {
+            if (!target.isNull())
+                target = centralObjectOf(target);
+        }
+    }
+    const bool sent = sendToTargets(targets);
+
+    buttons = this->buttons();
+    if (!sent)
+        buttons.write = configProperties ? writeAllowed() : true;
+    if (configProperties) {
+        buttons.read = readAllowed();
+        buttons.reset = writeAllowed();
+    }
+    setButtons(buttons);
+}
+
+bool FeaturePageFrame::sendToTargets(const QList<lns::LonMarkObject> &targets)
+{
+    try {
+        switch (m_form) {
+        case WriteForm::NvSend: return nvItems().SendChangedNvItems(*this, targets);
+        case WriteForm::CpOnePass: return cpItems().SendChangedCpItems(*this, currentObject(), targets, -1);
+        case WriteForm::CpPerTarget:
+        case WriteForm::CpPerTargetWithPreRead: return sendPerTarget(targets);
+        }
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+void FeaturePageFrame::preReadTarget(const lns::LonMarkObject &target)
+{
+    RawValueSink sink(*this, cpItems());
+    cpItems().ReadCpItems(sink, target);
+}
+
+// Every target gets the items that were changed when the write began (with a
+// pre-read: all items, over the target's own values).
+bool FeaturePageFrame::sendPerTarget(const QList<lns::LonMarkObject> &targets)
+{
+    const QList<bool> written = m_form == WriteForm::CpPerTargetWithPreRead
+        ? QList<bool>(changedMarks().size(), true)
+        : changedMarks();
+    setWriteInProgress(true);
+    bool attempted = false;
+    bool allSent = true;
+    for (const lns::LonMarkObject &target : targets) {
+        if (target.isNull())
+            continue;
+        attempted = true;
+        m_target = target;
+        if (m_form == WriteForm::CpPerTargetWithPreRead)
+            preReadTarget(target);
+        restoreChangedMarks(written);
+        bool sent = false;
+        try {
+            sent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, -1);
+        } catch (const std::exception &) {
+        }
+        allSent = allSent && sent;
+    }
+    m_target = lns::LonMarkObject();
+    setWriteInProgress(false);
+    const bool outcome = attempted ? allSent : outcomeWithoutTargets();
+    if (outcome)
+        clearChangedMarks();
+    else
+        restoreChangedMarks(written);
+    return outcome;
+}
+
+} // namespace mrv

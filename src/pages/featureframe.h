@@ -1,0 +1,59 @@
+#pragma once
+
+#include "pages/pageframe.h"
+
+namespace mrv {
+
+// How a feature page sends what the user changed.
+enum class WriteForm {
+    // Network variables, to every ticked object at once.
+    NvSend,
+    // Configuration properties, to every ticked object in one pass.
+    CpOnePass,
+    // Configuration properties, one ticked object after the other.
+    CpPerTarget,
+    // The same, each target's properties read first, so that the bytes the
+    // page does not show keep the target's own values.
+    CpPerTargetWithPreRead,
+};
+
+// The frame of the actuator, switch, device and table pages: the show
+// operation (hidden while filled, items registered, variables suppressed,
+// read, buttons by permission, shown) and Write in one of its forms, to the
+// ticked objects or to the central objects of their devices.
+//
+// A write to several targets is a failure when any target failed; every
+// target is still attempted, the changed items stay marked and Write stays
+// enabled, so the user can repeat it.
+class FeaturePageFrame : public PageFrame
+{
+public:
+    FeaturePageFrame(PageHost &host, PageKind kind, WriteForm form);
+
+    // The page's public show operation.
+    void ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead);
+    void Write() override;
+
+    WriteForm writeForm() const { return m_form; }
+    // The object a per-target write is sending to; empty outside such a write.
+    const lns::LonMarkObject &targetBeingWritten() const { return m_target; }
+    // The object's number among the objects of its kind (see instanceNumber).
+    int instanceNumber() const;
+
+protected:
+    // Pages whose data live on the device's central object send to the
+    // central objects of the ticked objects' devices.
+    virtual bool writesToCentralObject() const { return false; }
+    // The outcome of a per-target write when no row is ticked.
+    virtual bool outcomeWithoutTargets() const { return true; }
+
+private:
+    bool sendToTargets(const QList<lns::LonMarkObject> &targets);
+    bool sendPerTarget(const QList<lns::LonMarkObject> &targets);
+    void preReadTarget(const lns::LonMarkObject &target);
+
+    const WriteForm m_form;
+    lns::LonMarkObject m_target;
+};
+
+} // namespace mrv

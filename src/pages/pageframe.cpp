@@ -1,0 +1,288 @@
+#include "pageframe.h"
+
+#include "datapoints/datapointstate.h"
+#include "datapoints/datapointui.h"
+#include "datapoints/pagecontract.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
+#include "pages/pageservices.h"
+#include "platform/seams.h"
+
+namespace mrv {
+
+namespace {
+
+constexpr int kTextReady = 903;
+constexpr int kTextClearingUpdate = 1239;
+constexpr int kTextResetQuestion = 1252;
+
+} // namespace
+
+PageFrame::PageFrame(PageHost &host, PageKind kind)
+    : m_host(host)
+    , m_kind(kind)
+{
+}
+
+PageFrame::~PageFrame() = default;
+
+DisplayedCpItems &PageFrame::cpItems()
+{
+    if (!m_cpItems)
+        m_cpItems = std::make_unique<DisplayedCpItems>();
+    return *m_cpItems;
+}
+
+DisplayedNvItems &PageFrame::nvItems()
+{
+    if (!m_nvItems)
+        m_nvItems = std::make_unique<DisplayedNvItems>();
+    return *m_nvItems;
+}
+
+void PageFrame::setButtons(const PageButtons &buttons)
+{
+    m_buttons = buttons;
+    m_view->buttonsChanged();
+}
+
+void PageFrame::setWriteButton(bool enabled)
+{
+    PageButtons buttons = m_buttons;
+    buttons.write = enabled;
+    setButtons(buttons);
+}
+
+void PageFrame::storeObject(const lns::LonMarkObject &object)
+{
+    m_object = object;
+}
+
+void PageFrame::showTitle(const QString &suffix)
+{
+    m_view->showTitle(m_object, suffix);
+}
+
+void PageFrame::registerItems()
+{
+    // Items left from a show without a leave would be registered twice.
+    if (m_cpItems)
+        m_cpItems->RemoveAll();
+    if (m_nvItems)
+        m_nvItems->RemoveAll();
+    if (m_kind == PageKind::NetworkVariables || m_nvItems)
+        nvItems().setLonmarkObject(m_object);
+    InitItems();
+    if (m_cpItems && m_cpItems->Count() > 0) {
+        m_cpItems->setLonmarkObject(m_object);
+        m_cpItems->AttachNames(m_object);
+    }
+}
+
+void PageFrame::suppressOwnVariables()
+{
+    if (!m_nvItems)
+        return;
+    for (const DisplayedNvItem *item : m_nvItems->NewEnum()) {
+        if (NvPollState *record = nvPollState(item->NvIndex()))
+            record->Suppressed = true;
+    }
+}
+
+void PageFrame::storePermissions(bool bWrite, bool bRead)
+{
+    m_write = bWrite;
+    m_read = bRead;
+}
+
+QList<bool> PageFrame::changedMarks() const
+{
+    QList<bool> marks;
+    if (m_kind == PageKind::ConfigProperties) {
+        if (m_cpItems) {
+            for (const DisplayedCpItem *item : m_cpItems->NewEnum())
+                marks.append(item->Changed());
+        }
+    } else if (m_nvItems) {
+        for (const DisplayedNvItem *item : m_nvItems->NewEnum())
+            marks.append(item->Changed());
+    }
+    return marks;
+}
+
+void PageFrame::restoreChangedMarks(const QList<bool> &marks)
+{
+    if (m_kind == PageKind::ConfigProperties) {
+        const QList<DisplayedCpItem *> items = cpItems().NewEnum();
+        for (qsizetype i = 0; i < items.size() && i < marks.size(); ++i)
+            items[i]->setChanged(marks[i]);
+    } else {
+        const QList<DisplayedNvItem *> items = nvItems().NewEnum();
+        for (qsizetype i = 0; i < items.size() && i < marks.size(); ++i)
+            items[i]->setChanged(marks[i]);
+    }
+}
+
+void PageFrame::clearChangedMarks()
+{
+    restoreChangedMarks(QList<bool>(changedMarks().size(), false));
+}
+
+bool PageFrame::anyEditableItemChanged() const
+{
+    return changedMarks().contains(true);
+}
+
+bool PageFrame::holdsItem(int itemPosition) const
+{
+    return itemPosition >= 1 && itemPosition <= changedMarks().size();
+}
+
+void PageFrame::markEdited(int itemPosition)
+{
+    if (!holdsItem(itemPosition))
+        return;
+    if (m_kind == PageKind::ConfigProperties)
+        cpItems().Item(itemPosition).setChanged(true);
+    else
+        nvItems().Item(itemPosition).setChanged(true);
+    setWriteButton(m_write);
+}
+
+void PageFrame::revealWindow()
+{
+    m_view->setWindowShown(true);
+    m_view->activate();
+    m_busy = false;
+}
+
+QList<lns::LonMarkObject> PageFrame::targets() const
+{
+    return m_host.GetSelectedObjects();
+}
+
+bool PageFrame::refuseWriteForEntry()
+{
+    if (!hasRefusedEntry())
+        return false;
+    m_view->focusRefusedEntry();
+    return true;
+}
+
+void PageFrame::Read()
+{
+    if (m_kind == PageKind::ConfigProperties)
+        readConfigProperties();
+    else
+        readNetworkVariables();
+}
+
+void PageFrame::readNetworkVariables()
+{
+    if (!CustomQueryUnload(3))
+        return;
+    ClearDisplayedValues();
+    nvItems().ReadNvItems(*this, -1);
+    setWriteButton(false);
+}
+
+void PageFrame::readConfigProperties()
+{
+    PageButtons buttons = m_buttons;
+    buttons.write = buttons.read = buttons.reset = false;
+    setButtons(buttons);
+    cpItems().ReadCpItems(*this, m_object);
+    buttons = m_buttons;
+    buttons.read = m_read;
+    buttons.reset = m_write;
+    if (readDisablesWrite())
+        buttons.write = false;
+    setButtons(buttons);
+}
+
+// The reset question is asked even when the user cancels the question about
+// unsent changes; only the device of the shown object is reset.
+void PageFrame::Reset()
+{
+    CustomQueryUnload(4);
+    const platform::MsgResult answer = platform::prompts().messageBox(
+        platform::MsgIcon::Question, kPlugInName, GetText(kTextResetQuestion), platform::MsgButtons::YesNoCancel);
+    if (answer != platform::MsgResult::Yes)
+        return;
+    const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+    try {
+        resetDeviceOf(m_object);
+    } catch (const std::exception &) {
+        // The device did not take the reset: the status bar's error mark says so.
+        m_host.ShowStatusError(true);
+    }
+}
+
+void PageFrame::AutoPoll(bool ticked, bool allItems)
+{
+    const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+    if (m_nvItems) {
+        const QList<DisplayedNvItem *> items = m_nvItems->NewEnum();
+        for (qsizetype i = 0; i < items.size() && (allItems || i < 1); ++i)
+            items[i]->EnablePoll(ticked, QString());
+    }
+    if (!ticked)
+        m_host.SetStatusBarText(GetText(kTextReady));
+    m_view->enableWriteControls(m_write);
+}
+
+void PageFrame::Leave()
+{
+    const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+    m_host.SetStatusBarText(GetText(kTextClearingUpdate));
+    if (m_cpItems)
+        m_cpItems->RemoveAll();
+    if (m_nvItems)
+        m_nvItems->RemoveAll();
+    m_host.SetProgressbarValue(0);
+    m_host.SetStatusBarText(QString());
+}
+
+void PageFrame::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo)
+{
+    if (!m_nvItems)
+        return;
+    try {
+        for (int position = 1; position <= m_nvItems->Count(); ++position) {
+            if (m_nvItems->Item(position).NvIndex() != lMonitorTag)
+                continue;
+            m_monitorUpdate = true;
+            m_nvItems->ProcessNvUpdateEvent(position, *this, &oUpdateInfo, varValue);
+            m_monitorUpdate = false;
+            return;
+        }
+    } catch (...) {
+        m_monitorUpdate = false; // the update is dropped
+    }
+}
+
+bool PageFrame::CustomQueryUnload(int iButtons)
+{
+    if (m_writeInProgress)
+        return true;
+    return QueryUnloadWithChanges(m_write, anyEditableItemChanged(), iButtons, [this] { Write(); });
+}
+
+DisplayedCpItems *PageFrame::GetDisplayedCpItems()
+{
+    return m_kind == PageKind::ConfigProperties ? &cpItems() : nullptr;
+}
+
+void PageFrame::SyncDbToCurrentView()
+{
+    if (m_kind == PageKind::ConfigProperties)
+        Write();
+}
+
+void PageFrame::ReturnPressed()
+{
+    if (m_buttons.write)
+        Write();
+}
+
+} // namespace mrv

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "datapoints/displayedcpitems.h"
+#include "datapoints/displayednvitems.h"
+#include "datapoints/iconvert.h"
+#include "datapoints/invform.h"
+#include "pages/pagehost.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace mrv {
+
+// Whether a page's editable values are network variables or configuration
+// properties; it decides how Read and Write go and what the page offers the
+// configuration export.
+enum class PageKind { NetworkVariables, ConfigProperties };
+
+// The standard buttons of a page and its auto-poll check box: enabled or not.
+struct PageButtons
+{
+    bool read = false;
+    bool write = false;
+    bool reset = false;
+    bool autoPoll = false;
+};
+
+// What every page does alike, apart from its window: the shown object and
+// the two permissions, the item collections, the busy flag, the state of the
+// standard buttons, Read of either kind, Reset, the question about unsent
+// changes, the status forwarding, monitoring, auto-poll and leaving the page.
+// FeaturePageFrame and ControllerPageFrame add their show operation and
+// their Write; a page adds its items, its codecs and its deviations.
+//
+// A page implements GetDisplayedValueAsHex and DisplayValue (the codecs of
+// its items) and InitItems; everything else has the frame's behaviour.
+class PageFrame : public INvForm, public IConvert
+{
+public:
+    PageFrame(PageHost &host, PageKind kind);
+    ~PageFrame() override;
+    PageFrame(const PageFrame &) = delete;
+    PageFrame &operator=(const PageFrame &) = delete;
+
+    void setView(PageView *view) { m_view = view ? view : &m_noView; }
+    PageHost &host() const { return m_host; }
+    PageKind kind() const { return m_kind; }
+
+    const lns::LonMarkObject &currentObject() const { return m_object; }
+    bool writeAllowed() const { return m_write; }
+    bool readAllowed() const { return m_read; }
+    const PageButtons &buttons() const { return m_buttons; }
+    // Set while the page runs a step whose own control updates must not
+    // count as the user's edits.
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy) { m_busy = busy; }
+    // Set while a write goes from target to target.
+    bool writeInProgress() const { return m_writeInProgress; }
+    // Set while a monitored value is handed to the page.
+    bool monitorUpdate() const { return m_monitorUpdate; }
+
+    // The collections, created on first use.
+    DisplayedCpItems &cpItems();
+    DisplayedNvItems &nvItems();
+    bool hasCpItems() const { return m_cpItems && m_cpItems->Count() > 0; }
+    bool hasNvItems() const { return m_nvItems && m_nvItems->Count() > 0; }
+
+    // The user's actions on the standard controls.
+    virtual void Read();
+    virtual void Write() = 0;
+    void Reset();
+    // The auto-poll check box: all items (chkAllAutoPoll) or only item 1 (chkAutoPoll).
+    void AutoPoll(bool ticked, bool allItems = true);
+    // The window is being unloaded: polling stops and the items go.
+    void Leave();
+    // An edit of the user changed the value of an item: it is marked changed
+    // and Write becomes possible. itemPosition counts in the page's editable
+    // collection.
+    void markEdited(int itemPosition);
+    // Whether the editable collection holds an item at that position.
+    bool holdsItem(int itemPosition) const;
+    // An entry the user typed is refused (shown red); while one is, Write
+    // sends nothing.
+    virtual bool hasRefusedEntry() const { return false; }
+
+    // INvForm: the members every page shares.
+    void OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo) override;
+    void DisplayStatusText(const QString &strStatus) override { m_host.SetStatusBarText(strStatus); }
+    void SetStatusProgressRange(int iMin, int iMax) override { m_host.SetProgressbarRange(iMin, iMax); }
+    void DisplayStatusProgress(int iProgress) override { m_host.SetProgressbarValue(iProgress); }
+    void ShowStatusError(bool bActive) override { m_host.ShowStatusError(bActive); }
+    bool CustomQueryUnload(int iButtons = 3) override;
+    DisplayedCpItems *GetDisplayedCpItems() override;
+    void SyncDbToCurrentView() override;
+
+    // IConvert: Return in an edit runs Write while Write is enabled.
+    void ReturnPressed() override;
+
+protected:
+    // The page's title text, shown after "device\object\".
+    virtual QString titleText() const = 0;
+    // Registers the page's items in key order. The network-variable
+    // collection already holds the shown object; afterwards the frame gives
+    // configuration properties their names. The collections are emptied when
+    // the page is left.
+    virtual void InitItems() = 0;
+    // Empties the controls before a network-variable read.
+    virtual void ClearDisplayedValues() {}
+    // Whether Read of a configuration-property page ends with Write disabled;
+    // a page whose display of read values enables Write says false.
+    virtual bool readDisablesWrite() const { return true; }
+
+    // Steps the two frames' show operations share.
+    void storeObject(const lns::LonMarkObject &object);
+    void showTitle(const QString &suffix);
+    void registerItems();
+    // Marks the poll records of the page's variables suppressed, so that
+    // monitor updates reach the page only once auto-poll is ticked.
+    void suppressOwnVariables();
+    void storePermissions(bool bWrite, bool bRead);
+    void clearChangedMarks();
+    void revealWindow();
+
+    void readNetworkVariables();
+    void readConfigProperties();
+
+    // The ticked objects of the target list; empty entries stay.
+    QList<lns::LonMarkObject> targets() const;
+    // Write refused: an entry is refused and keeps the focus.
+    bool refuseWriteForEntry();
+
+    void setButtons(const PageButtons &buttons);
+    void setWriteButton(bool enabled);
+    void enableWriteControls(bool enabled) { m_view->enableWriteControls(enabled); }
+    void setWriteInProgress(bool inProgress) { m_writeInProgress = inProgress; }
+    PageView &view() const { return *m_view; }
+
+    // The editable items' changed marks, by position, and back.
+    QList<bool> changedMarks() const;
+    void restoreChangedMarks(const QList<bool> &marks);
+    bool anyEditableItemChanged() const;
+
+private:
+    PageHost &m_host;
+    const PageKind m_kind;
+    PageView m_noView;
+    PageView *m_view = &m_noView;
+    lns::LonMarkObject m_object;
+    bool m_write = false;
+    bool m_read = false;
+    bool m_busy = false;
+    bool m_writeInProgress = false;
+    bool m_monitorUpdate = false;
+    PageButtons m_buttons;
+    std::unique_ptr<DisplayedCpItems> m_cpItems;
+    std::unique_ptr<DisplayedNvItems> m_nvItems;
+};
+
+} // namespace mrv

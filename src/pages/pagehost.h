@@ -1,0 +1,46 @@
+#pragma once
+
+#include "lns/lonmarkobject.h"
+
+#include <QList>
+#include <QString>
+
+namespace mrv {
+
+// What a page's logic needs of the program around it: the main window's
+// status bar and the ticked rows of the target list. The page window hands
+// the main window in; tests hand in a recording host.
+class PageHost
+{
+public:
+    virtual ~PageHost() = default;
+    virtual void SetStatusBarText(const QString &text) = 0;
+    virtual void SetProgressbarRange(int iMin, int iMax) = 0;
+    virtual void SetProgressbarValue(int value) = 0;
+    virtual void ShowStatusError(bool bActive) = 0;
+    // One entry per row of the target list, in row order: the row's object
+    // where the row is ticked, an empty object where it is not.
+    virtual QList<lns::LonMarkObject> GetSelectedObjects() = 0;
+};
+
+// What a page's logic tells its own window. Every member has a harmless
+// default, so logic runs without a window at all.
+class PageView
+{
+public:
+    virtual ~PageView() = default;
+    // The window is hidden while the show operation fills it.
+    virtual void setWindowShown(bool /*shown*/) {}
+    // The title label: "device\object\title", in bold.
+    virtual void showTitle(const lns::LonMarkObject & /*object*/, const QString & /*title*/) {}
+    // The logic's PageButtons changed; the window mirrors them.
+    virtual void buttonsChanged() {}
+    // The page's own edit and drive controls follow the write permission.
+    virtual void enableWriteControls(bool /*enabled*/) {}
+    // Called once the window is shown: it takes the keyboard focus.
+    virtual void activate() {}
+    // A write was refused because an entry is refused: the entry keeps the focus.
+    virtual void focusRefusedEntry() {}
+};
+
+} // namespace mrv

@@ -1,0 +1,240 @@
+#include "pagewindow.h"
+
+#include "datapoints/twips.h"
+#include "naming/mmain.h"
+#include "texts/textservice.h"
+#include "texts/translatecontrols.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/treepictures.h"
+#include "mainwindow/treewindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mrv {
+
+namespace {
+
+constexpr int kMarginTwips = 200;
+constexpr int kTextWriteTip = 826;
+constexpr int kTextReadTip = 827;
+constexpr int kTextResetTip = 1256;
+constexpr int kTextAutoPollTip = 1227;
+
+QPushButton *standardButton(QWidget *parent, const char *name, int captionText)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setProperty("Tag", captionText);
+    button->setEnabled(false);
+    return button;
+}
+
+} // namespace
+
+void MainWindowPageHost::SetStatusBarText(const QString &text)
+{
+    m_main.SetStatusBarText(text, 1, false);
+}
+
+void MainWindowPageHost::SetProgressbarRange(int iMin, int iMax)
+{
+    m_main.SetProgressbarRange(iMin, iMax);
+}
+
+void MainWindowPageHost::SetProgressbarValue(int value)
+{
+    m_main.SetProgressbarValue(value);
+}
+
+void MainWindowPageHost::ShowStatusError(bool bActive)
+{
+    m_main.ShowStatusError(bActive);
+}
+
+QList<lns::LonMarkObject> MainWindowPageHost::GetSelectedObjects()
+{
+    QList<lns::LonMarkObject> objects;
+    m_main.treeWindow().GetSelectedObjects(objects);
+    return objects;
+}
+
+PageWindow::PageWindow(fMain &main, QWidget *parent)
+    : QWidget(parent)
+    , m_main(main)
+    , m_host(main)
+{
+    setWindowIcon(treePicture(3));
+    auto *outer = new QVBoxLayout(this);
+    const int margin = twipsToPixels(kMarginTwips);
+    outer->setContentsMargins(margin, margin, margin, margin);
+
+    m_lblAll = new QLabel(this);
+    m_lblAll->setObjectName(QStringLiteral("lblAll"));
+    m_lblAll->setWordWrap(true);
+    outer->addWidget(m_lblAll);
+
+    m_content = new QVBoxLayout;
+    outer->addLayout(m_content);
+    outer->addStretch(1);
+
+    m_buttonRow = new QHBoxLayout;
+    m_buttonRow->addStretch(1);
+    m_btnRead = standardButton(this, "btnRead", 823);
+    m_btnWrite = standardButton(this, "btnWrite", 824);
+    m_btnReset = standardButton(this, "btnReset", 825);
+    m_buttonRow->addWidget(m_btnRead);
+    m_buttonRow->addWidget(m_btnWrite);
+    m_buttonRow->addWidget(m_btnReset);
+    outer->addLayout(m_buttonRow);
+}
+
+// Unloading the window leaves the page: its polling stops, its items go.
+// The main window closes a page when it unloads it and deletes it later, so
+// the page leaves at the close, before the next page shows; a page destroyed
+// without a close leaves then.
+PageWindow::~PageWindow()
+{
+    leaveOnce();
+}
+
+void PageWindow::closeEvent(QCloseEvent *event)
+{
+    leaveOnce();
+    QWidget::closeEvent(event);
+}
+
+void PageWindow::leaveOnce()
+{
+    if (m_frame && !m_left) {
+        m_left = true;
+        m_frame->Leave();
+    }
+}
+
+void PageWindow::setFrame(std::unique_ptr<PageFrame> frame)
+{
+    m_frame = std::move(frame);
+    m_frame->setView(this);
+    connect(m_btnRead, &QPushButton::clicked, this, [this] { m_frame->Read(); });
+    connect(m_btnWrite, &QPushButton::clicked, this, [this] { m_frame->Write(); });
+    connect(m_btnReset, &QPushButton::clicked, this, [this] { m_frame->Reset(); });
+}
+
+QCheckBox *PageWindow::addAutoPollBox(const QString &name, int captionText)
+{
+    m_autoPoll = new QCheckBox(this);
+    m_autoPoll->setObjectName(name);
+    m_autoPoll->setProperty("Tag", captionText);
+    m_autoPoll->setEnabled(false);
+    m_buttonRow->insertWidget(0, m_autoPoll);
+    const bool allItems = name == QLatin1String("chkAllAutoPoll");
+    connect(m_autoPoll, &QCheckBox::clicked, this, [this, allItems](bool ticked) {
+        if (!m_frame->busy())
+            m_frame->AutoPoll(ticked, allItems);
+    });
+    return m_autoPoll;
+}
+
+void PageWindow::translate()
+{
+    TranslateControls(this);
+    m_btnWrite->setToolTip(GetText(kTextWriteTip));
+    m_btnRead->setToolTip(GetText(kTextReadTip));
+    m_btnReset->setToolTip(GetText(kTextResetTip));
+    if (m_autoPoll)
+        m_autoPoll->setToolTip(GetText(kTextAutoPollTip));
+}
+
+void PageWindow::setWindowShown(bool shown)
+{
+    if (shown)
+        m_left = false;
+    setVisible(shown);
+}
+
+void PageWindow::showTitle(const lns::LonMarkObject &object, const QString &title)
+{
+    SetLabelName(*m_lblAll, object, true, title);
+}
+
+void PageWindow::buttonsChanged()
+{
+    const PageButtons &buttons = m_frame->buttons();
+    m_btnRead->setEnabled(buttons.read);
+    m_btnWrite->setEnabled(buttons.write);
+    m_btnReset->setEnabled(buttons.reset);
+    if (m_autoPoll)
+        m_autoPoll->setEnabled(buttons.autoPoll);
+}
+
+void PageWindow::activate()
+{
+    setFocus();
+}
+
+void PageWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_frame->busy())
+        return;
+    m_frame->setBusy(true);
+    m_main.MDIForm_KeyUp(event->key(), fMain::shiftState(event->modifiers()));
+    m_frame->setBusy(false);
+}
+
+void PageWindow::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo)
+{
+    m_frame->OnNvUpdateOccurs(lMonitorTag, varValue, oUpdateInfo);
+}
+
+QString PageWindow::GetDisplayedValueAsHex(int iItem, int iElement)
+{
+    return m_frame->GetDisplayedValueAsHex(iItem, iElement);
+}
+
+void PageWindow::DisplayValue(const QString &strValue, int iItem, int iElement)
+{
+    m_frame->DisplayValue(strValue, iItem, iElement);
+}
+
+void PageWindow::DisplayStatusText(const QString &strStatus)
+{
+    m_frame->DisplayStatusText(strStatus);
+}
+
+void PageWindow::SetStatusProgressRange(int iMin, int iMax)
+{
+    m_frame->SetStatusProgressRange(iMin, iMax);
+}
+
+void PageWindow::DisplayStatusProgress(int iProgress)
+{
+    m_frame->DisplayStatusProgress(iProgress);
+}
+
+void PageWindow::ShowStatusError(bool bActive)
+{
+    m_frame->ShowStatusError(bActive);
+}
+
+bool PageWindow::CustomQueryUnload(int iButtons)
+{
+    return m_frame->CustomQueryUnload(iButtons);
+}
+
+DisplayedCpItems *PageWindow::GetDisplayedCpItems()
+{
+    return m_frame->GetDisplayedCpItems();
+}
+
+void PageWindow::SyncDbToCurrentView()
+{
+    m_frame->SyncDbToCurrentView();
+}
+
+} // namespace mrv

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "datapoints/invform.h"
+#include "pages/pageframe.h"
+#include "pages/pagehost.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace mrv {
+
+class fMain;
+
+// The page's way to the main window: its status bar and the tree window's
+// target list.
+class MainWindowPageHost final : public PageHost
+{
+public:
+    explicit MainWindowPageHost(fMain &main)
+        : m_main(main)
+    {
+    }
+    void SetStatusBarText(const QString &text) override;
+    void SetProgressbarRange(int iMin, int iMax) override;
+    void SetProgressbarValue(int value) override;
+    void ShowStatusError(bool bActive) override;
+    QList<lns::LonMarkObject> GetSelectedObjects() override;
+
+private:
+    fMain &m_main;
+};
+
+// The window of a page: the title label, the page's own controls, and the
+// row of standard buttons (Read, Write, Reset and, on pages that poll, an
+// auto-poll check box). It hands everything to the page's logic (a
+// PageFrame) and mirrors the logic's button states. The main window finds
+// the page contract on it; unloading the window leaves the page.
+//
+// A page window derives from it, creates its logic with host(), hands it to
+// setFrame, puts its controls into contentLayout() and binds them to the
+// logic.
+class PageWindow : public QWidget, public INvForm, protected PageView
+{
+    Q_OBJECT
+
+public:
+    explicit PageWindow(fMain &main, QWidget *parent = nullptr);
+    ~PageWindow() override;
+
+    PageFrame &frame() const { return *m_frame; }
+
+    QLabel *lblAll() const { return m_lblAll; }
+    QPushButton *btnRead() const { return m_btnRead; }
+    QPushButton *btnWrite() const { return m_btnWrite; }
+    QPushButton *btnReset() const { return m_btnReset; }
+    // The auto-poll check box, or nullptr on pages without one.
+    QCheckBox *autoPollBox() const { return m_autoPoll; }
+
+    // INvForm: handed to the logic.
+    void OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo) override;
+    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
+    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    void DisplayStatusText(const QString &strStatus) override;
+    void SetStatusProgressRange(int iMin, int iMax) override;
+    void DisplayStatusProgress(int iProgress) override;
+    void ShowStatusError(bool bActive) override;
+    bool CustomQueryUnload(int iButtons = 3) override;
+    DisplayedCpItems *GetDisplayedCpItems() override;
+    void SyncDbToCurrentView() override;
+
+protected:
+    PageHost &host() { return m_host; }
+    fMain &mainWindow() const { return m_main; }
+    // Takes the page's logic; call once, from the page's constructor.
+    void setFrame(std::unique_ptr<PageFrame> frame);
+    // Where the page puts its controls, between the title and the buttons.
+    QVBoxLayout *contentLayout() const { return m_content; }
+    // Adds the auto-poll check box: "chkAllAutoPoll" polls every item,
+    // "chkAutoPoll" only the first.
+    QCheckBox *addAutoPollBox(const QString &name, int captionText);
+    // Texts from the controls' text numbers, tool tips of the standard
+    // controls; call at the end of the page's constructor.
+    void translate();
+
+    // PageView: a page with controls of its own overrides these.
+    void setWindowShown(bool shown) override;
+    void showTitle(const lns::LonMarkObject &object, const QString &title) override;
+    void buttonsChanged() override;
+    void enableWriteControls(bool /*enabled*/) override {}
+    void activate() override;
+
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    fMain &m_main;
+    MainWindowPageHost m_host;
+    std::unique_ptr<PageFrame> m_frame;
+    bool m_left = false;
+
+    void leaveOnce();
+    QLabel *m_lblAll = nullptr;
+    QVBoxLayout *m_content = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
+    QPushButton *m_btnRead = nullptr;
+    QPushButton *m_btnWrite = nullptr;
+    QPushButton *m_btnReset = nullptr;
+    QCheckBox *m_autoPoll = nullptr;
+};
+
+} // namespace mrv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPalette>
+
+class QLineEdit;
+
+namespace mrv {
+
+class EditPair;
+class InvalidPositionPair;
+class PageFrame;
+class UpDown;
+
+// Binds a text box and an up-down to the logic of an edit pair: what the
+// user types or clicks goes to the pair, what the pair shows comes back.
+// Up and Down in the box step the pair, Return is the page's Return. For a
+// pair with an invalid position a refused entry shows white on red and keeps
+// the focus; an accepted one gets the box's normal colours back.
+class PairBinding : public QObject
+{
+    Q_OBJECT
+
+public:
+    PairBinding(EditPair &pair, PageFrame &page, QLineEdit *textBox, UpDown *upDown);
+    PairBinding(InvalidPositionPair &pair, PageFrame &page, QLineEdit *textBox, UpDown *upDown);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showRefused(bool refused);
+
+    EditPair &m_pair;
+    PageFrame &m_page;
+    InvalidPositionPair *m_checked = nullptr;
+    QLineEdit *m_textBox;
+    UpDown *m_upDown;
+    QPalette m_normal;
+};
+
+} // namespace mrv

@@ -1,0 +1,360 @@
+#include "datapoints/datapointstate.h"
+#include "datapoints/pagecontract.h"
+#include "texts/plugininfo.h"
+#include "texts/producttitle.h"
+#include "pages/editpairs.h"
+#include "pages/pageservices.h"
+#include "pagetest.h"
+
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+
+namespace {
+
+constexpr int kLightSwitch0 = 2;
+constexpr int kBlindController1 = kBlindController0 + 1;
+constexpr int kBlindController2 = kBlindController0 + 2;
+constexpr int kBlindController3 = kBlindController0 + 3;
+
+// A controller page over the same variable, under the controller frame.
+class ProbeControllerNvPage final : public mrv::ControllerPageFrame
+{
+public:
+    explicit ProbeControllerNvPage(mrv::PageHost &host)
+        : ControllerPageFrame(host, mrv::PageKind::NetworkVariables)
+    {
+    }
+    QString GetDisplayedValueAsHex(int, int) override { return {}; }
+    void DisplayValue(const QString &, int, int) override {}
+
+protected:
+    QString titleText() const override { return QStringLiteral("Probe"); }
+    void InitItems() override
+    {
+        nvItems().Add(QStringLiteral("1"), ProbeNvPage::kNvIndex, 2, QStringLiteral("RAW_HEX"), {}, {}, false);
+    }
+};
+
+// A state-machine page of a controller: its receive heartbeats, four times
+// two bytes, written only to controllers of the same description.
+class ProbeStateMachinePage final : public mrv::ControllerPageFrame
+{
+public:
+    explicit ProbeStateMachinePage(mrv::PageHost &host)
+        : ControllerPageFrame(host, mrv::PageKind::ConfigProperties)
+    {
+    }
+    QString GetDisplayedValueAsHex(int, int iElement) override { return elements.value(iElement); }
+    void DisplayValue(const QString &strValue, int, int iElement) override
+    {
+        if (iElement >= 0 && iElement < elements.size())
+            elements[iElement] = strValue;
+    }
+    void edit(int element, const QString &hex)
+    {
+        elements[element] = hex;
+        markEdited(1);
+    }
+    QStringList elements = QStringList(4, QString());
+
+protected:
+    QString titleText() const override { return QStringLiteral("Heartbeat"); }
+    void InitItems() override
+    {
+        cpItems().Add(QStringLiteral("1"), mrv::cpIdentity(mrv::CpKind::RecHeartbeat), {}, QStringLiteral("0000"));
+    }
+    bool writesSameDescriptionOnly() const override { return true; }
+};
+
+class FeaturePageTest : public PageTest
+{
+public:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        attach(page);
+    }
+    lns::LonMarkObject officeSwitch() const { return object(office, kLightSwitch0); }
+    lns::LonMarkObject hallSwitch() const { return object(hall, kLightSwitch0); }
+    void showEdited(const QString &hex)
+    {
+        page.ShowForm(officeSwitch(), true, true);
+        page.edit(hex);
+    }
+    ProbeNvPage page{host};
+};
+
+} // namespace
+
+TEST_F(FeaturePageTest, ShowFillsTheHiddenWindowReadsAndThenAppliesThePermissions)
+{
+    office.simulation().drive(ProbeNvPage::kNvIndex, QByteArray::fromHex("C801"));
+    page.ShowForm(officeSwitch(), true, true);
+    EXPECT_EQ(ui.events, QStringList({"hidden", "title Probe", "busy", "busy end", "buttons ----", "buttons R-XP",
+                                      "controls on", "shown"}));
+    EXPECT_EQ(page.shown, "C801");
+    EXPECT_FALSE(mrv::AnyItemChanged(&page.nvItems(), nullptr));
+}
+
+TEST_F(FeaturePageTest, ThePermissionsDecideTheButtonsAndShowReadsEvenWithoutReadPermission)
+{
+    struct Case
+    {
+        bool write, read;
+        const char *buttons;
+    };
+    for (const Case c : {Case{true, true, "R-XP"}, Case{false, true, "R--P"}, Case{true, false, "--X-"},
+                         Case{false, false, "----"}}) {
+        page.shown.clear();
+        page.ShowForm(officeSwitch(), c.write, c.read);
+        EXPECT_EQ(ui.events.filter("buttons").last(), QString("buttons ") + c.buttons) << c.buttons;
+        EXPECT_EQ(page.shown, "0000") << c.buttons;
+    }
+}
+
+TEST_F(FeaturePageTest, AWriteToTwoTargetsOfWhichOneIsUnreachableFailsButReachesTheOther)
+{
+    for (const bool unreachableFirst : {true, false}) {
+        office.simulation().setUnreachable(unreachableFirst);
+        hall.simulation().setUnreachable(!unreachableFirst);
+        showEdited("C801");
+        host.ticked = {officeSwitch(), lns::LonMarkObject(), hallSwitch()};
+        page.Write();
+        const lns::AppDevice &reachable = unreachableFirst ? hall : office;
+        EXPECT_EQ(deviceValue(reachable, ProbeNvPage::kNvIndex), "C801") << unreachableFirst;
+        EXPECT_TRUE(page.buttons().write) << unreachableFirst;
+        EXPECT_TRUE(host.errorMarks.contains(true)) << unreachableFirst;
+        EXPECT_TRUE(mrv::AnyItemChanged(&page.nvItems(), nullptr)) << unreachableFirst;
+        host.errorMarks.clear();
+    }
+}
+
+TEST_F(FeaturePageTest, ASuccessfulWriteLeavesWriteDisabledAndNoItemChanged)
+{
+    showEdited("C801");
+    EXPECT_TRUE(page.buttons().write);
+    host.ticked = {officeSwitch(), hallSwitch()};
+    page.Write();
+    EXPECT_EQ(deviceValue(office, ProbeNvPage::kNvIndex), "C801");
+    EXPECT_EQ(deviceValue(hall, ProbeNvPage::kNvIndex), "C801");
+    EXPECT_FALSE(page.buttons().write);
+    EXPECT_FALSE(mrv::AnyItemChanged(&page.nvItems(), nullptr));
+}
+
+TEST_F(FeaturePageTest, TheQuestionAboutUnsentChangesOffersTheButtonsItIsAskedWith)
+{
+    const QString changes = "Some changes are made in the current view.";
+    const QString yes = " Click Yes to send changed data to selected devices.";
+    const QString no = " Click No to reject changes.";
+    const QString cancel = " Click Cancel to continue with current page.";
+    struct Case
+    {
+        int buttons;
+        MsgResult answer;
+        bool result, sent;
+        MsgButtons shown;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {3, MsgResult::Yes, true, true, MsgButtons::YesNoCancel, changes + yes + no + cancel},
+        {3, MsgResult::No, true, false, MsgButtons::YesNoCancel, changes + yes + no + cancel},
+        {3, MsgResult::Cancel, false, false, MsgButtons::YesNoCancel, changes + yes + no + cancel},
+        {4, MsgResult::Yes, true, true, MsgButtons::YesNo, changes + yes + no},
+        {4, MsgResult::No, true, false, MsgButtons::YesNo, changes + yes + no},
+    };
+    for (const Case &c : cases) {
+        seams.prompts.boxes.clear();
+        office.simulation().drive(ProbeNvPage::kNvIndex, QByteArray::fromHex("0000"));
+        showEdited("C801");
+        host.ticked = {officeSwitch()};
+        answer({c.answer});
+        EXPECT_EQ(page.CustomQueryUnload(c.buttons), c.result) << c.buttons;
+        ASSERT_EQ(seams.prompts.boxes.size(), 1);
+        EXPECT_EQ(seams.prompts.boxes[0].text, c.text);
+        EXPECT_EQ(seams.prompts.boxes[0].buttons, c.shown);
+        EXPECT_EQ(seams.prompts.boxes[0].icon, MsgIcon::Question);
+        EXPECT_EQ(seams.prompts.boxes[0].title, mrv::ProductTitle());
+        EXPECT_EQ(deviceValue(office, ProbeNvPage::kNvIndex), c.sent ? "C801" : "0000") << c.buttons;
+        EXPECT_EQ(mrv::AnyItemChanged(&page.nvItems(), nullptr), !c.sent) << c.buttons;
+    }
+}
+
+TEST_F(FeaturePageTest, NoQuestionWithoutChangesOrWithoutWritePermission)
+{
+    page.ShowForm(officeSwitch(), true, true);
+    EXPECT_TRUE(page.CustomQueryUnload(3));
+    page.ShowForm(officeSwitch(), false, true);
+    page.edit("C801");
+    EXPECT_TRUE(page.CustomQueryUnload(3));
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty());
+}
+
+TEST_F(FeaturePageTest, ReadAsksFirstAndCancelKeepsWhatWasTyped)
+{
+    showEdited("C801");
+    answer({MsgResult::Cancel});
+    page.Read();
+    EXPECT_EQ(page.shown, "C801");
+    answer({MsgResult::No});
+    page.Read();
+    EXPECT_EQ(page.shown, "0000");
+    EXPECT_EQ(host.statusTexts.last(), kRead);
+    EXPECT_FALSE(page.buttons().write);
+}
+
+TEST_F(FeaturePageTest, ResetAsksAndResetsOnlyOnYes)
+{
+    for (const MsgResult reply : {MsgResult::No, MsgResult::Cancel, MsgResult::Yes}) {
+        office.simulation().drive(ProbeNvPage::kNvIndex, QByteArray::fromHex("C801"));
+        page.ShowForm(officeSwitch(), true, true);
+        seams.prompts.boxes.clear();
+        answer({reply});
+        page.Reset();
+        ASSERT_EQ(seams.prompts.boxes.size(), 1);
+        EXPECT_EQ(seams.prompts.boxes[0].text, "Do you really want to perform a device reset?");
+        EXPECT_EQ(seams.prompts.boxes[0].title, mrv::kPlugInName);
+        EXPECT_EQ(seams.prompts.boxes[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(deviceValue(office, ProbeNvPage::kNvIndex), reply == MsgResult::Yes ? "0000" : "C801");
+    }
+}
+
+TEST_F(FeaturePageTest, AResetTheDeviceDoesNotTakeShowsTheErrorMark)
+{
+    page.ShowForm(officeSwitch(), true, true);
+    office.simulation().setUnreachable(true);
+    answer({MsgResult::Yes});
+    page.Reset();
+    EXPECT_EQ(host.errorMarks, QList<bool>({true}));
+}
+
+TEST_F(FeaturePageTest, MonitorUpdatesArriveOnlyWhileAutoPollIsOn)
+{
+    page.ShowForm(officeSwitch(), true, true);
+    const lns::MonitorInfo info{ProbeNvPage::kNvIndex, office.Handle()};
+    const auto update = [&](int tag, const QString &value) { page.OnNvUpdateOccurs(tag, value, info); };
+
+    update(ProbeNvPage::kNvIndex, "c8\t1");
+    EXPECT_EQ(page.shown, "0000") << "suppressed after show";
+
+    page.AutoPoll(true);
+    update(ProbeNvPage::kNvIndex, "c8\t1");
+    EXPECT_EQ(page.shown, "C801");
+    update(ProbeNvPage::kNvIndex + 1, "0\t0");
+    EXPECT_EQ(page.shown, "C801") << "a variable the page does not show";
+    EXPECT_NE(host.statusTexts.last(), "Ready");
+
+    page.AutoPoll(false);
+    EXPECT_EQ(host.statusTexts.last(), "Ready");
+    update(ProbeNvPage::kNvIndex, "0\t0");
+    EXPECT_EQ(page.shown, "C801");
+}
+
+TEST_F(FeaturePageTest, LeavingStopsPollingAndEmptiesThePage)
+{
+    page.ShowForm(officeSwitch(), true, true);
+    page.AutoPoll(true);
+    ASSERT_TRUE(mrv::nvPollState(ProbeNvPage::kNvIndex)->PollingOn);
+    host.statusTexts.clear();
+    page.Leave();
+    EXPECT_EQ(host.statusTexts, QStringList({"Clearing automatic update . . .", ""}));
+    EXPECT_EQ(host.progress.last(), 0);
+    EXPECT_EQ(page.nvItems().Count(), 0);
+    EXPECT_FALSE(mrv::nvPollState(ProbeNvPage::kNvIndex)->PollingOn);
+}
+
+TEST_F(PageTest, TheControllerShowEnablesByPermissionOnlyAfterTheLockIsReleased)
+{
+    ProbeControllerNvPage page(host);
+    attach(page);
+    page.ShowForm(object(kBlindController0), true, true);
+    const QStringList &e = ui.events;
+    ASSERT_GE(e.size(), 4);
+    EXPECT_EQ(e[0], "busy");
+    EXPECT_EQ(e[1], "hidden");
+    const qsizetype released = e.lastIndexOf("busy end");
+    EXPECT_LT(released, e.indexOf("controls on"));
+    EXPECT_LT(e.indexOf("controls on"), e.indexOf("shown"));
+    EXPECT_EQ(e.filter("buttons").last(), "buttons R-XP");
+    EXPECT_TRUE(mrv::nvPollState(ProbeNvPage::kNvIndex)->Suppressed);
+}
+
+TEST_F(PageTest, AStateMachineWriteReachesOnlyControllersOfTheSameDescription)
+{
+    const auto describe = [](const lns::LonMarkObject &controller, const QString &key) {
+        mrv::ensureExtension(controller.Extensions(), QStringLiteral("TARVIN_Matrix")).setValue1(key);
+    };
+    describe(object(kBlindController0), "KeyA");
+    describe(object(kBlindController2), "KeyB");
+    describe(object(kBlindController3), "KeyA");
+    ProbeStateMachinePage page(host);
+    attach(page);
+    page.ShowForm(object(kBlindController0), true, true);
+    page.edit(0, "0102");
+    host.ticked = {object(kBlindController1), object(kBlindController2), lns::LonMarkObject(),
+                   object(kBlindController3)};
+    page.Write();
+
+    EXPECT_EQ(boxTexts(), QStringList({object(kBlindController1).Name() + " : No controller description loaded",
+                                       "The controller " + object(kBlindController2).Name()
+                                           + " runs a different controller description and is not written."}));
+    EXPECT_EQ(seams.prompts.boxes[0].icon, MsgIcon::Critical);
+    const auto heartbeats = [&](int position) {
+        return QString::fromLatin1(
+            office.simulation().propertyOnDevice(object(position).Name(), "RecHeartbeat").toHex().toUpper());
+    };
+    const QString untouched = heartbeats(kBlindController1 + 4);
+    EXPECT_EQ(heartbeats(kBlindController3), "0102" + untouched.mid(4));
+    EXPECT_EQ(heartbeats(kBlindController2), untouched);
+    EXPECT_EQ(heartbeats(kBlindController1), untouched);
+    EXPECT_FALSE(page.buttons().write);
+    EXPECT_FALSE(mrv::AnyItemChanged(nullptr, &page.cpItems()));
+}
+
+TEST_F(PageTest, SyncTextWithUpDownReconcilesATypedTextWithTheRange)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int minimum;
+        QString shown;
+        int value;
+    };
+    const QList<Case> cases = {
+        {"empty changes nothing", "", 0, "", 10},
+        {"a number in range", "200", 0, "200", 200},
+        {"too long is cut", "2555", 0, "255", 255},
+        {"out of range drops its last character", "300", 0, "30", 30},
+        {"no number keeps the value", "abc", 0, "10", 10},
+        {"nothing left keeps the value", "-5", 0, "10", 10},
+        {"the invalid text where -1 is in range", "Invalid", -1, "Invalid", -1},
+        {"the invalid text elsewhere is no number", "Invalid", 0, "10", 10},
+    };
+    for (const Case &c : cases) {
+        const mrv::PairState state = mrv::SyncTextWithUpDown(c.text, 10, c.minimum, 255, 3);
+        EXPECT_EQ(state.text, c.shown) << c.name;
+        EXPECT_EQ(state.value, c.value) << c.name;
+    }
+}
+
+TEST_F(PageTest, APlainPairMarksItsItemOnlyForTheUsersEdits)
+{
+    ProbeNvPage page(host);
+    attach(page);
+    page.ShowForm(object(2), true, true);
+    mrv::PlainPair pair(page, 1, 0, 255, 3);
+
+    page.setBusy(true);
+    pair.setValue(20);
+    page.setBusy(false);
+    EXPECT_FALSE(page.buttons().write) << "set by the page";
+
+    pair.textEdited("300");
+    EXPECT_EQ(pair.text(), "30");
+    EXPECT_EQ(pair.value(), 30);
+    EXPECT_TRUE(page.buttons().write);
+    EXPECT_TRUE(page.nvItems().Item(1).Changed());
+    pair.stepDown();
+    EXPECT_EQ(pair.text(), "29");
+}
