@@ -2,6 +2,7 @@
 
 #include "host/commandtable.h"
 #include "lns/lns.h"
+#include "mainwindow/editmenu.h"
 #include "mainwindow/pagedispatch.h"
 
 #include <QList>
@@ -93,6 +94,14 @@ public:
     void setImportConfigEnabled(bool enabled);
     bool importConfigEnabled() const { return m_importConfigEnabled; }
     QAction *showErrorMessageAction() const { return m_menOptionsShowErrorMsg; }
+
+    // The Edit menu: its rights (set at every activation), its opening, which
+    // enables its entries, and its three configuration-file commands.
+    const MenuPermissions &menuPermissions() const { return m_rights; }
+    void menEdit_Click();
+    void menEditSaveCurrent_Click();
+    void menEditSaveConfig_Click();
+    void menEditImportConfig_Click();
     QList<QAction *> languageActions() const { return m_menLanguage; }
 
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);
@@ -118,6 +127,7 @@ private:
     void startStatusTimer(int milliseconds);
     bool isListed(const lns::LonMarkObject &object) const;
     void openPage(const PageCall &call);
+    void computeMenuPermissions();
 
     lns::ObjectServer m_objectServer;
     std::unique_ptr<TreeWindow> m_tree;
@@ -126,6 +136,7 @@ private:
     bool m_updateGuard = true;
     bool m_closing = false;
     bool m_importConfigEnabled = false;
+    MenuPermissions m_rights;
 
     QMenu *m_menEdit = nullptr;
     QAction *m_menClose = nullptr;
