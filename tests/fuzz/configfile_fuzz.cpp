@@ -2,7 +2,6 @@
 // decoding, the validity check and every search the import makes.
 
 #include "configfiles/configfile.h"
-#include "configfiles/descriptionrecords.h"
 #include "datapoints/mutils.h"
 
 #include <QRegularExpression>
@@ -49,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!line.startsWith(objectPrefix))
             continue;
         const auto block = file->objectBlock(bracketed(line, objectPrefix));
-        if (const auto values = file->matrixExtension(block); values && values->size() == 3)
-            (void)mrv::isReadableDescription({values->at(0), values->at(1), values->at(2)});
+        (void)file->matrixExtension(block);
         readElements(*file, file->objectProperties(block));
         for (int i = block.first; i < block.last; ++i) {
             if (file->lines()[i].startsWith(nvPrefix))
