@@ -213,26 +213,4 @@ FeaturesPtr MakeFeatureCatalogue(const QList<ControllerTypeEntry> &types, const 
     return features;
 }
 
-MenuRights ComputeMenuRights(const CFeatures *features)
-{
-    MenuRights rights;
-    if (!features)
-        return rights;
-    const QString lnfImport = GetText(1290);
-    const QString jvdImport = GetText(1291);
-    const QString configuration = GetText(1292);
-    for (const FeaturePtr &row : *features) {
-        const bool readWrite = row->Berechtigung == READ_AND_WRITE_PERMISSION;
-        if (row->FeatureText == lnfImport && readWrite)
-            rights.bLnfImportAllowed = true;
-        if (row->FeatureText == jvdImport && readWrite)
-            rights.bJvdImportAllowed = true;
-        if (row->FeatureText == configuration) {
-            rights.bConfigImportAllowed |= readWrite;
-            rights.bConfigExportAllowed |= readWrite || row->Berechtigung == READ_ONLY_PERMISSION;
-        }
-    }
-    return rights;
-}
-
 } // namespace mrv

@@ -74,18 +74,5 @@ using FeaturesPtr = std::shared_ptr<CFeatures>;
 // not undo the rights the host set.
 FeaturesPtr MakeFeatureCatalogue(const QList<ControllerTypeEntry> &types, const CFeatures *previous = nullptr);
 
-// The rights the host grants through the catalogue's permission-only rows,
-// found by their captions in the current language: the two table imports need
-// read and write permission; the configuration import too, its export at
-// least read permission. A right one row grants stays granted.
-struct MenuRights
-{
-    bool bLnfImportAllowed = false;
-    bool bJvdImportAllowed = false;
-    bool bConfigImportAllowed = false;
-    bool bConfigExportAllowed = false;
-};
-// No catalogue grants nothing.
-MenuRights ComputeMenuRights(const CFeatures *features);
 
 } // namespace mrv

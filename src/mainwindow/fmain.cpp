@@ -94,9 +94,12 @@ void fMain::buildMenus()
     m_menEditSaveCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_menEditSaveConfig = m_menEdit->addAction(QString());
     m_menEditImportConfig = m_menEdit->addAction(QString());
-    // The configuration-file commands are not available in this version.
-    for (QAction *entry : m_menEdit->actions())
-        entry->setEnabled(false);
+    m_menEditSaveCurrent->setEnabled(false);
+    m_menEditImportConfig->setEnabled(false);
+    connect(m_menEdit, &QMenu::aboutToShow, this, &fMain::menEdit_Click);
+    connect(m_menEditSaveCurrent, &QAction::triggered, this, &fMain::menEditSaveCurrent_Click);
+    connect(m_menEditSaveConfig, &QAction::triggered, this, &fMain::menEditSaveConfig_Click);
+    connect(m_menEditImportConfig, &QAction::triggered, this, &fMain::menEditImportConfig_Click);
 
     m_menOptions = menuBar()->addMenu(QString());
     for (int i = 0; i < kLanguageEntries; ++i) {
@@ -242,11 +245,10 @@ void fMain::Activate()
 
 void fMain::ComputeMenuPermissions()
 {
-    const MenuRights rights = ComputeMenuRights(globals().gFeatures.get());
-    bLnfImportAllowed = rights.bLnfImportAllowed;
-    bJvdImportAllowed = rights.bJvdImportAllowed;
-    m_bConfigImportAllowed = rights.bConfigImportAllowed;
-    m_bConfigExportAllowed = rights.bConfigExportAllowed;
+    const FeaturesPtr features = globals().gFeatures;
+    m_rights = features ? mrv::ComputeMenuPermissions(*features) : MenuPermissions();
+    bLnfImportAllowed = m_rights.bLnfImportAllowed;
+    bJvdImportAllowed = m_rights.bJvdImportAllowed;
 }
 
 void fMain::changeEvent(QEvent *event)
@@ -402,6 +404,7 @@ int fMain::shiftState(Qt::KeyboardModifiers modifiers)
 void fMain::setImportConfigEnabled(bool enabled)
 {
     m_importConfigEnabled = enabled;
+    m_menEditImportConfig->setEnabled(enabled);
 }
 
 void fMain::closeEvent(QCloseEvent *event)

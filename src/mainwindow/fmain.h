@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lns/lns.h"
+#include "mainwindow/editmenu.h"
 #include "mainwindow/pagedispatch.h"
 #include "naming/commandtable.h"
 
@@ -105,6 +106,14 @@ public:
     void setImportConfigEnabled(bool enabled);
     bool importConfigEnabled() const { return m_importConfigEnabled; }
     QAction *showErrorMessageAction() const { return m_menOptionsShowErrorMsg; }
+
+    // The Edit menu: its rights (set at every activation), its opening, which
+    // enables its entries, and its three configuration-file commands.
+    const MenuPermissions &menuPermissions() const { return m_rights; }
+    void menEdit_Click();
+    void menEditSaveCurrent_Click();
+    void menEditSaveConfig_Click();
+    void menEditImportConfig_Click();
     QList<QAction *> languageActions() const { return m_menLanguage; }
 
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);
@@ -139,9 +148,8 @@ private:
     bool m_updateGuard = true;
     bool m_closing = false;
     bool m_importConfigEnabled = false;
-    bool m_bConfigImportAllowed = false;
-    bool m_bConfigExportAllowed = false;
     QString m_missingPageText; // the notice of a page that is not built
+    MenuPermissions m_rights;
 
     QMenu *m_menEdit = nullptr;
     QAction *m_menClose = nullptr;

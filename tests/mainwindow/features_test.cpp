@@ -1,3 +1,4 @@
+#include "mainwindow/editmenu.h"
 #include "mainwindow/features.h"
 
 #include "texts/textservice.h"
@@ -122,7 +123,7 @@ TEST_F(CatalogueTest, TheImportRightsFollowTheirRowsPermissions)
     {
         const char *name;
         qint16 lnf, jvd, config;
-        MenuRights expected;
+        MenuPermissions expected;
     };
     const QList<Case> cases = {
         {"all granted", 0, 0, 0, {true, true, true, true}},
@@ -140,14 +141,12 @@ TEST_F(CatalogueTest, TheImportRightsFollowTheirRowsPermissions)
             if (row->Schlüssel == "DevKonfigImport")
                 row->Berechtigung = c.config;
         }
-        const MenuRights rights = ComputeMenuRights(features.get());
+        const MenuPermissions rights = ComputeMenuPermissions(*features);
         EXPECT_EQ(rights.bLnfImportAllowed, c.expected.bLnfImportAllowed) << c.name;
         EXPECT_EQ(rights.bJvdImportAllowed, c.expected.bJvdImportAllowed) << c.name;
         EXPECT_EQ(rights.bConfigImportAllowed, c.expected.bConfigImportAllowed) << c.name;
         EXPECT_EQ(rights.bConfigExportAllowed, c.expected.bConfigExportAllowed) << c.name;
     }
-    const MenuRights none = ComputeMenuRights(nullptr);
-    EXPECT_FALSE(none.bLnfImportAllowed || none.bJvdImportAllowed || none.bConfigImportAllowed);
 }
 
 TEST(CFeatures, PositionsAndKeys)

@@ -1,0 +1,330 @@
+#include "cimpexpconfig.h"
+
+#include "configfiles/configfile.h"
+#include "datapoints/cpcatalogue.h"
+#include "datapoints/datapointui.h"
+#include "datapoints/lnsobjects.h"
+#include "texts/plugininfo.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
+#include "platform/seams.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace mrv {
+
+namespace {
+
+constexpr int kFullBar = 32000;
+const QString kConfigFolderSetting = QStringLiteral("ConfigFolder");
+
+// A device name as the dialogs propose it: no folder separators.
+QString proposedFileName(const QString &deviceName)
+{
+    QString name = deviceName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name + kConfigFileExtension;
+}
+
+QString configFolder()
+{
+    const QString folder = platform::settingValue(platform::kOptionsSection, kConfigFolderSetting);
+    return folder.isEmpty() ? QDir::currentPath() : folder;
+}
+
+void rememberConfigFolder(const QString &path)
+{
+    platform::setSettingValue(platform::kOptionsSection, kConfigFolderSetting,
+                              QFileInfo(path).absolutePath() + QLatin1Char('/'));
+}
+
+// A dialog's answer, with the file extension added when the user gave none.
+QString chosenPath(const std::optional<QString> &answer)
+{
+    if (!answer || answer->isEmpty())
+        return {};
+    QString path = *answer;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += kConfigFileExtension;
+    rememberConfigFolder(path);
+    return path;
+}
+
+// Raised when one property collection cannot be set up or written.
+struct CollectionError
+{
+};
+
+} // namespace
+
+CImpExpConfig::CImpExpConfig(lns::System system, ConfigFileWindow &window)
+    : m_system(std::move(system))
+    , m_window(window)
+{
+}
+
+QString CImpExpConfig::SelectSaveFile(const QString &deviceName)
+{
+    const QString title = GetText(999) + QStringLiteral(" [") + deviceName + QLatin1Char(']');
+    const QString proposal = QDir(configFolder()).filePath(proposedFileName(deviceName));
+    return chosenPath(platform::fileDialogs().saveFileName(title, GetText(1000), proposal));
+}
+
+QString CImpExpConfig::SelectOpenFile(const QString &deviceName)
+{
+    const QString title = GetText(1260) + QStringLiteral(" [") + deviceName + QLatin1Char(']');
+    const QString proposal = QDir(configFolder()).filePath(proposedFileName(deviceName));
+    return chosenPath(platform::fileDialogs().openFileName(title, GetText(1000), proposal));
+}
+
+// Shows the dialog until the user picks a file or agrees to stop.
+QString CImpExpConfig::chooseFile(bool save, const QString &deviceName, int stopQuestion, int stopStatus,
+                                  bool &stopped)
+{
+    stopped = false;
+    for (;;) {
+        const QString path = save ? SelectSaveFile(deviceName) : SelectOpenFile(deviceName);
+        if (!path.isEmpty())
+            return path;
+        if (platform::msgBox(GetText(stopQuestion), platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                             QCoreApplication::applicationName())
+            == platform::MsgResult::Yes) {
+            m_window.SetStatusBarText(GetText(stopStatus));
+            stopped = true;
+            return {};
+        }
+    }
+}
+
+void CImpExpConfig::DisplayValue(const QString &strValue, int iItem, int)
+{
+    const DisplayedCpItem &item = m_working.Item(iItem);
+    m_lines.append(cpLine(item.TypeIndex(), item.Dimension(), item.ByteLength(), strValue));
+}
+
+void CImpExpConfig::advanceProgress()
+{
+    m_window.SetProgressbarValue(++m_progress);
+}
+
+void CImpExpConfig::reportFileError(const QString &path)
+{
+    m_window.SetStatusBarText(GetText(1005));
+    m_window.ShowStatusError(true);
+    platform::msgBox(GetText(1006, {QStringLiteral("%1"), path}), platform::MsgButtons::Ok,
+                     platform::MsgIcon::Exclamation, ProductTitle());
+}
+
+void CImpExpConfig::ExportDeviceConfigToFile(const QList<lns::AppDevice> &oDvcs)
+{
+    m_displayedOnly = false;
+    m_currentPage = nullptr;
+    m_window.SetStatusBarText(GetText(1001));
+    m_window.SetProgressbarRange(0, 1000);
+    m_window.SetProgressbarValue(0);
+    for (int slot = 0; slot < oDvcs.size(); ++slot)
+        m_window.selectTargetRow(slot + 1, false);
+    for (int slot = 0; slot < oDvcs.size(); ++slot) {
+        m_window.selectTargetRow(slot + 1, true);
+        if (oDvcs[slot].isNull())
+            continue;
+        QString path;
+        if (!exportOneDevice(oDvcs[slot], static_cast<int>(oDvcs.size()) - 1, path))
+            return;
+        if (m_incomplete)
+            platform::msgBox(GetText(1253, {QStringLiteral("%1"), path}), platform::MsgButtons::Ok,
+                             platform::MsgIcon::Exclamation, kPlugInName);
+    }
+    m_window.SetStatusBarText(GetText(1004));
+    m_window.SetProgressbarValue(kFullBar);
+}
+
+// False when the export ends here: the user stopped it or a file failed.
+bool CImpExpConfig::exportOneDevice(const lns::AppDevice &device, int progressSlots, QString &path)
+{
+    m_incomplete = false;
+    m_progress = 0;
+    try {
+        const QString name = device.Name();
+        const lns::LonMarkObjects objects = device.Interface().lonmarkObjects();
+        const int count = objects.Count();
+        m_window.SetProgressbarRange(0, progressSlots + count + 1);
+        bool stopped = false;
+        path = chooseFile(true, name, 1002, 1003, stopped);
+        if (stopped)
+            return false;
+        const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+        advanceProgress();
+        m_window.SetStatusBarText(GetText(1001) + QStringLiteral(" [") + name + QLatin1Char(']'));
+        QMap<int, ControllerDescription> descriptions;
+        try {
+            descriptions = readSystemDescriptions(m_system);
+        } catch (const lns::Error &) {
+            // without the system's records no object gets a description block
+        }
+        WriteConfigHeader(device);
+        for (int position = 1; position <= count; ++position) {
+            advanceProgress();
+            writeObjectBlock(objects.Item(position), &descriptions);
+        }
+        return writeFile(path);
+    } catch (const lns::Error &) {
+        reportFileError(path);
+        return false;
+    }
+}
+
+bool CImpExpConfig::writeFile(const QString &path)
+{
+    m_lines.append(kConfigEndMarker);
+    const bool written = writeConfigFile(path, m_lines);
+    m_lines.clear();
+    if (!written)
+        reportFileError(path);
+    return written;
+}
+
+void CImpExpConfig::WriteConfigHeader(const lns::AppDevice &device)
+{
+    m_lines = configHeaderLines();
+    m_lines.append(deviceLine(device.Name()));
+    ReadCpItems(device.Interface().ConfigProperties(), device, kCpClassDevice, -1);
+}
+
+// The object's block; descriptions is null for the current-view export,
+// which writes no description block.
+void CImpExpConfig::writeObjectBlock(const lns::LonMarkObject &object,
+                                     const QMap<int, ControllerDescription> *descriptions)
+{
+    m_lines.append(objectLine(object.ProgrammaticName(), object.Name()));
+    if (descriptions)
+        writeMatrixExtension(object, *descriptions);
+    ReadCpItems(object.ConfigProperties(), object, kCpClassLonMarkObject, -1);
+    const lns::NetworkVariables nvs = object.NetworkVariables();
+    const int count = nvs.Count();
+    for (int i = 1; i <= count; ++i) {
+        const lns::NetworkVariable nv = nvs.Item(i);
+        m_lines.append(nvLine(nv.ProgrammaticName(), nv.Name()));
+        ReadCpItems(nv.ConfigProperties(), object, kCpClassNetworkVariable, nv.Index() + 1);
+    }
+}
+
+void CImpExpConfig::writeMatrixExtension(const lns::LonMarkObject &object,
+                                         const QMap<int, ControllerDescription> &descriptions)
+{
+    try {
+        const lns::Extensions records = object.Extensions();
+        const int count = records.Count();
+        for (int i = 1; i <= count; ++i) {
+            const lns::ExtensionRecord record = records.Item(i);
+            if (record.Name() != kObjectDescriptionName)
+                continue;
+            if (const auto description = recordedDescription(descriptions, record.Value1())) {
+                m_lines += matrixExtensionLines(description->key, description->inputs, description->outputs);
+                return;
+            }
+        }
+    } catch (const lns::Error &) {
+        // an object whose records cannot be read gets no description block
+    }
+}
+
+// Writes the lines of one property collection through the read engine.
+void CImpExpConfig::ReadCpItems(const lns::ConfigProperties &properties, const CpReadSource &owner, int classId,
+                                int nvItem)
+{
+    try {
+        const int count = properties.Count();
+        for (int position = 1; position <= count; ++position) {
+            const lns::ConfigProperty property = properties.Item(position);
+            if (!IsCpDisplayed(property, classId))
+                continue;
+            const QString key = QString::number(position);
+            m_working
+                .Add(key, property.ByteLength(), property.Dimension(), property.TypeIndex(), QString(), QString(),
+                     classId, nvItem, key)
+                .setName(property.Name());
+        }
+        if (count > 0 && !m_working.ReadCpItems(*this, owner))
+            m_incomplete = true;
+    } catch (const std::exception &) {
+        m_window.SetStatusBarText(GetText(997));
+        m_window.ShowStatusError(true);
+        platform::msgBox(GetText(998), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ProductTitle());
+    }
+    m_working.RemoveAll();
+}
+
+bool CImpExpConfig::IsCpDisplayed(const lns::ConfigProperty &property, int classId) const
+{
+    if (!m_displayedOnly || !m_currentPage)
+        return true;
+    const DisplayedCpItems *shown = m_currentPage->GetDisplayedCpItems();
+    if (!shown)
+        return true;
+    for (const DisplayedCpItem *item : shown->NewEnum()) {
+        if (item->TypeIndex() == property.TypeIndex() && item->Dimension() == property.Dimension()
+            && item->ByteLength() == property.ByteLength() && item->ClassIdType() == classId)
+            return true;
+    }
+    return false;
+}
+
+void CImpExpConfig::ExportDisplayedDataToFile(INvForm &oCurrentForm, const QList<lns::LonMarkObject> &lmObjects)
+{
+    m_displayedOnly = true;
+    m_currentPage = &oCurrentForm;
+    m_incomplete = false;
+    m_window.SetStatusBarText(GetText(1254));
+    m_window.SetProgressbarRange(0, 1000);
+    m_window.SetProgressbarValue(0);
+    for (int slot = 0; slot < lmObjects.size(); ++slot)
+        m_window.selectTargetRow(slot + 1, false);
+    QString lastPath;
+    for (int slot = 0; slot < lmObjects.size(); ++slot) {
+        m_window.selectTargetRow(slot + 1, true);
+        if (lmObjects[slot].isNull())
+            continue;
+        if (!exportDisplayedObject(lmObjects[slot], static_cast<int>(lmObjects.size()) - 1, lastPath))
+            break;
+    }
+    m_currentPage = nullptr;
+    m_displayedOnly = false;
+    if (m_incomplete)
+        platform::msgBox(GetText(1253, {QStringLiteral("%1"), lastPath}), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation, kPlugInName);
+    m_window.SetStatusBarText(GetText(1004));
+    m_window.SetProgressbarValue(kFullBar);
+}
+
+// One file with the object's block only; false when the export ends here.
+bool CImpExpConfig::exportDisplayedObject(const lns::LonMarkObject &object, int progressSlots, QString &path)
+{
+    m_progress = 0;
+    try {
+        const lns::AppDevice device = deviceOf(object);
+        const QString name = device.Name();
+        const int count = object.Parent().Count();
+        m_window.SetProgressbarRange(0, progressSlots + count + 1);
+        bool stopped = false;
+        path = chooseFile(true, name, 1002, 1003, stopped);
+        if (stopped)
+            return false;
+        const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+        advanceProgress();
+        m_window.SetStatusBarText(GetText(1001) + QStringLiteral(" [") + name + QLatin1Char(']'));
+        WriteConfigHeader(device);
+        for (int position = 1; position <= count; ++position)
+            advanceProgress();
+        writeObjectBlock(object, nullptr);
+        return writeFile(path);
+    } catch (const lns::Error &) {
+        reportFileError(path);
+        return false;
+    }
+}
+
+} // namespace mrv

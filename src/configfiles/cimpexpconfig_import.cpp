@@ -1,0 +1,95 @@
+#include "cimpexpconfig.h"
+
+#include "configfiles/configfile.h"
+#include "configfiles/importplan.h"
+#include "datapoints/datapointui.h"
+#include "texts/plugininfo.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
+#include "platform/seams.h"
+
+#include <QFile>
+
+namespace mrv {
+
+namespace {
+
+constexpr int kFullBar = 32000;
+
+struct FileReadError
+{
+};
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileReadError();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileReadError();
+    return decodeConfigFile(bytes);
+}
+
+} // namespace
+
+void CImpExpConfig::ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelectedLmObj)
+{
+    m_incomplete = false;
+    m_failedWrites = 0;
+    m_progress = 0;
+    QString path;
+    try {
+        const lns::LonMarkObjects objects = oSelectedLmObj.Parent();
+        m_window.SetStatusBarText(GetText(1240));
+        m_window.SetProgressbarRange(0, objects.Count() + 1);
+        m_window.SetProgressbarValue(0);
+        bool stopped = false;
+        path = chooseFile(false, objects.Parent().Parent().Name(), 1241, 1242, stopped);
+        if (!stopped)
+            importFile(path, objects);
+    } catch (...) {
+        m_window.SetStatusBarText(GetText(1244));
+        m_window.ShowStatusError(true);
+        platform::msgBox(GetText(1245, {QStringLiteral("%1"), path}), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation, ProductTitle());
+    }
+}
+
+// Reads and checks the whole file and works out every write before the
+// first one, so that a file that cannot be used changes nothing.
+void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &objects)
+{
+    {
+        const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+        const std::optional<ConfigFileLines> file = ConfigFileLines::fromLines(readLines(path));
+        if (!file) {
+            platform::msgBox(GetText(1248, {QStringLiteral("%1"), path, QStringLiteral("%2"), kProductName}),
+                             platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kPlugInName);
+            return;
+        }
+        const ImportPlan plan = PlanImport(*file, objects, readSystemDescriptions(m_system));
+        m_incomplete = plan.incomplete;
+        m_window.SetStatusBarText(GetText(1250));
+        for (const ObjectImport &object : plan.objects) {
+            advanceProgress();
+            m_failedWrites += ApplyObjectImport(object, m_system);
+        }
+    }
+    if (m_failedWrites > 0) {
+        m_window.SetStatusBarText(GetText(1244));
+        m_window.ShowStatusError(true);
+        m_window.SetProgressbarValue(kFullBar);
+        platform::msgBox(GetText(1251, {QStringLiteral("%1"), path, QStringLiteral("%2"),
+                                        QString::number(m_failedWrites)}),
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ProductTitle());
+        return;
+    }
+    m_window.SetStatusBarText(GetText(1243));
+    m_window.SetProgressbarValue(kFullBar);
+    if (m_incomplete)
+        platform::msgBox(GetText(1249, {QStringLiteral("%1"), path}), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Information, kPlugInName);
+}
+
+} // namespace mrv

@@ -1,0 +1,150 @@
+#include "importplan.h"
+
+#include "conversions/mutils.h"
+
+namespace mrv {
+
+namespace {
+
+// The bytes of a property's elements, or nullopt when one of them is not hex
+// of at least the byte length.
+std::optional<QByteArray> elementBytes(const QStringList &elements, int byteLength)
+{
+    QByteArray bytes;
+    for (const QString &element : elements) {
+        QByteArray value;
+        try {
+            value = HexToBytes(element);
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+        if (value.size() < byteLength)
+            return std::nullopt;
+        bytes += value.left(byteLength);
+    }
+    return bytes;
+}
+
+// Adds the writes of one property collection; false when a property that
+// should be restored is not in the range or cannot be read.
+bool planProperties(const ConfigFileLines &file, const ConfigFileLines::Range &range,
+                    const lns::ConfigProperties &properties, QList<PropertyWrite> &writes)
+{
+    bool complete = true;
+    const int count = properties.Count();
+    for (int i = 1; i <= count; ++i) {
+        const lns::ConfigProperty property = properties.Item(i);
+        const int byteLength = property.ByteLength();
+        if ((property.Flags() & kNotImportedCpFlags) != 0 || byteLength <= 0)
+            continue;
+        const int dimension = property.Dimension();
+        const auto elements = file.propertyElements(range, cpKey(property.TypeIndex(), dimension, byteLength),
+                                                    dimension);
+        const auto bytes = elements ? elementBytes(*elements, byteLength) : std::nullopt;
+        if (!bytes) {
+            complete = false;
+            continue;
+        }
+        writes.append({property, dimension, *bytes});
+    }
+    return complete;
+}
+
+// The description of the object's block, placed among the system's records;
+// false when the block names a description that cannot be restored.
+bool planDescription(const ConfigFileLines &file, const ConfigFileLines::Range &block,
+                     QMap<int, ControllerDescription> &systemRecords, ObjectImport &import)
+{
+    const std::optional<QStringList> values = file.matrixExtension(block);
+    if (!values)
+        return true; // the object keeps its record
+    if (values->size() != 3)
+        return false;
+    const ControllerDescription description{values->at(0), values->at(1), values->at(2)};
+    if (!isReadableDescription(description))
+        return false;
+    const DescriptionPlace place = placeDescription(systemRecords, description);
+    switch (place.kind) {
+    case DescriptionPlace::Recorded:
+        import.description = description;
+        return true;
+    case DescriptionPlace::Free:
+        import.description = description;
+        import.systemNumber = place.number;
+        systemRecords.insert(place.number, description); // later objects find it recorded
+        return true;
+    case DescriptionPlace::Conflict:
+    case DescriptionPlace::Full:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+ImportPlan PlanImport(const ConfigFileLines &file, const lns::LonMarkObjects &objects,
+                      QMap<int, ControllerDescription> systemRecords)
+{
+    ImportPlan plan;
+    const int count = objects.Count();
+    for (int position = 1; position <= count; ++position) {
+        ObjectImport import;
+        import.object = objects.Item(position);
+        const ConfigFileLines::Range block = file.objectBlock(import.object.ProgrammaticName());
+        if (block.isEmpty()) {
+            plan.incomplete = true;
+            plan.objects.append(import);
+            continue;
+        }
+        bool complete = planDescription(file, block, systemRecords, import);
+        const lns::ConfigProperties own = import.object.ConfigProperties();
+        if (own.Count() > 0)
+            complete = planProperties(file, file.objectProperties(block), own, import.writes) && complete;
+        const lns::NetworkVariables nvs = import.object.NetworkVariables();
+        const int nvCount = nvs.Count();
+        for (int i = 1; i <= nvCount; ++i) {
+            const lns::NetworkVariable nv = nvs.Item(i);
+            const lns::ConfigProperties properties = nv.ConfigProperties();
+            if (properties.Count() == 0)
+                continue;
+            const ConfigFileLines::Range section = file.nvProperties(block, nv.ProgrammaticName());
+            if (section.first == 0) {
+                complete = false;
+                continue;
+            }
+            complete = planProperties(file, section, properties, import.writes) && complete;
+        }
+        plan.incomplete = plan.incomplete || !complete;
+        plan.objects.append(import);
+    }
+    return plan;
+}
+
+int ApplyObjectImport(const ObjectImport &import, const lns::System &system)
+{
+    int failures = 0;
+    if (import.description) {
+        try {
+            if (import.systemNumber > 0)
+                writeSystemDescription(system, import.systemNumber, *import.description);
+            writeObjectDescriptionKey(import.object, import.description->key);
+        } catch (const lns::Error &) {
+            ++failures;
+        }
+    }
+    for (const PropertyWrite &write : import.writes) {
+        lns::ConfigProperty property = write.property;
+        try {
+            property.WriteRawValues(0, write.dimension, write.bytes);
+        } catch (const lns::Error &) {
+            ++failures;
+        }
+        try {
+            property.SetRawValuesFromDevice(0, write.dimension, write.bytes);
+        } catch (const lns::Error &) {
+        }
+    }
+    return failures;
+}
+
+} // namespace mrv

@@ -1,0 +1,142 @@
+// The Edit menu of the main window: its rights, the enabling of its entries
+// and the configuration-file commands.
+
+#include "fmain.h"
+
+#include "configfiles/cimpexpconfig.h"
+#include "datapoints/invform.h"
+#include "mainwindow/ftree.h"
+#include "mainwindow/globals.h"
+
+#include <QAction>
+#include <QTreeWidget>
+
+namespace mrv {
+
+namespace {
+
+// The main window as the configuration files report to it.
+class MainWindowFileSink final : public ConfigFileWindow
+{
+public:
+    MainWindowFileSink(fMain &main, TreeWindow &tree)
+        : m_main(main)
+        , m_tree(tree)
+    {
+    }
+    void SetStatusBarText(const QString &text) override { m_main.SetStatusBarText(text, 1); }
+    void SetProgressbarRange(int iMin, int iMax) override { m_main.SetProgressbarRange(iMin, iMax); }
+    void SetProgressbarValue(int value) override { m_main.SetProgressbarValue(value); }
+    void ShowStatusError(bool active) override { m_main.ShowStatusError(active); }
+    void selectTargetRow(int row, bool selected) override
+    {
+        QTreeWidget *list = m_tree.lstDest();
+        if (list && row >= 1 && row <= list->topLevelItemCount())
+            list->topLevelItem(row - 1)->setSelected(selected);
+    }
+
+private:
+    fMain &m_main;
+    TreeWindow &m_tree;
+};
+
+// Clears the guard on every way out.
+class GuardSpan
+{
+public:
+    explicit GuardSpan(fMain &main)
+        : m_main(main)
+    {
+        m_main.setUpdateGuard(true);
+    }
+    ~GuardSpan() { m_main.setUpdateGuard(false); }
+
+private:
+    fMain &m_main;
+};
+
+} // namespace
+
+void fMain::menEdit_Click()
+{
+    if (m_updateGuard)
+        return;
+    const GuardSpan guard(*this);
+    m_menEditSaveCurrent->setEnabled(false);
+    m_menEditSaveConfig->setEnabled(false);
+    m_menEditImportConfig->setEnabled(false);
+    try {
+        bool pageWithProperties = false;
+        for (QWidget *page : pages()) {
+            auto *form = dynamic_cast<INvForm *>(page);
+            pageWithProperties = pageWithProperties || (form && page->isVisible() && form->GetDisplayedCpItems());
+        }
+        QList<lns::AppDevice> devices;
+        const bool deviceTicked = m_tree->GetSelectedDevices(devices)
+                                  && std::any_of(devices.begin(), devices.end(),
+                                                 [](const lns::AppDevice &device) { return !device.isNull(); });
+        const EditMenuEntries entries = EditMenuEnabling(m_rights, pageWithProperties, deviceTicked);
+        m_menEditSaveCurrent->setEnabled(entries.saveCurrent);
+        m_menEditSaveConfig->setEnabled(entries.saveConfig);
+        m_menEditImportConfig->setEnabled(entries.importConfig);
+    } catch (const std::exception &) {
+        // the entries enabled so far stay enabled
+    }
+}
+
+void fMain::menEditSaveCurrent_Click()
+{
+    if (m_updateGuard)
+        return;
+    const GuardSpan guard(*this);
+    QList<lns::LonMarkObject> objects;
+    m_tree->GetSelectedObjects(objects);
+    MainWindowFileSink sink(*this, *m_tree);
+    for (QWidget *page : pages()) {
+        auto *form = dynamic_cast<INvForm *>(page);
+        if (!form || !page->isVisible())
+            continue;
+        if (!QuerySaveChanges(form))
+            return;
+        CImpExpConfig(connectionState().gSystem, sink).ExportDisplayedDataToFile(*form, objects);
+        ShowStatusPollActive(true);
+    }
+}
+
+void fMain::menEditSaveConfig_Click()
+{
+    if (m_updateGuard)
+        return;
+    const GuardSpan guard(*this);
+    for (QWidget *page : pages()) {
+        auto *form = dynamic_cast<INvForm *>(page);
+        if (form && page->isVisible() && !QuerySaveChanges(form))
+            return;
+    }
+    QList<lns::AppDevice> devices;
+    if (!m_tree->GetSelectedDevices(devices))
+        return;
+    MainWindowFileSink sink(*this, *m_tree);
+    CImpExpConfig(connectionState().gSystem, sink).ExportDeviceConfigToFile(devices);
+    ShowStatusPollActive(true);
+}
+
+// The import may record controller descriptions, so the catalogue and the
+// tree are built again and the top node is selected as a click would.
+void fMain::menEditImportConfig_Click()
+{
+    {
+        MainWindowFileSink sink(*this, *m_tree);
+        CImpExpConfig(connectionState().gSystem, sink).ImportDeviceConfigFromFile(globals().gCurrentObject);
+    }
+    BuildFeatureCatalogue();
+    m_tree->ClearTree();
+    m_tree->UpdateTree();
+    // The press lands on the top node only while the rebuilt tree shows its top.
+    if (auto *tree = dynamic_cast<ftree *>(m_tree.get())) {
+        tree->trvObjects()->scrollToTop();
+        tree->trvObjects_MouseDown(1, 0, 500, 100);
+    }
+}
+
+} // namespace mrv

@@ -1,0 +1,283 @@
+#include "configfilesfixture.h"
+
+#include "configfiles/configfile.h"
+
+#include <functional>
+
+using namespace mrv;
+
+namespace {
+
+const QString kSuccess = QStringLiteral("Import configuration success");
+
+qsizetype lineOf(const QStringList &lines, const QString &prefix, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        if (lines[i].startsWith(prefix))
+            return i;
+    }
+    return -1;
+}
+
+QString propertyValue(const lns::LonMarkObject &object, const QString &name)
+{
+    return object.ConfigProperties().Item(name).databaseValue();
+}
+
+} // namespace
+
+class ConfigImportTest : public ConfigFilesTest
+{
+public:
+    void SetUp() override
+    {
+        ConfigFilesTest::SetUp();
+        fillWithPattern(office, 1);
+        exported = filePath(QStringLiteral("office.tdc"));
+        exportDevice(office, exported);
+        lines = readLines(exported);
+        seams.prompts.boxes.clear();
+        window.statusTexts.clear();
+    }
+
+    QString damaged(const std::function<void(QStringList &)> &damage)
+    {
+        QStringList copy = lines;
+        damage(copy);
+        const QString path = filePath(QStringLiteral("damaged.tdc"));
+        writeLines(path, copy);
+        return path;
+    }
+
+    QString exported;
+    QStringList lines;
+};
+
+TEST_F(ConfigImportTest, SecondDeviceReadsTheSameValuesAndDescriptions)
+{
+    const ControllerDescription d = description(QStringLiteral("Office blinds"));
+    recordOnSystem(1, d);
+    recordOnObject(object(office, kBlindController0), d.key);
+    exportDevice(office, exported);
+    const QStringList hallDevice = snapshot(hall).filter(QStringLiteral("device."));
+    ASSERT_NE(restorableValues(hall), restorableValues(office));
+
+    importInto(hall, exported);
+
+    EXPECT_EQ(restorableValues(hall), restorableValues(office));
+    EXPECT_EQ(snapshot(hall).filter(QStringLiteral("device.")), hallDevice); // the device's own stay
+    EXPECT_EQ(object(hall, kBlindController0).Extensions().Item(QStringLiteral("TARVIN_Matrix")).Value1(), d.key);
+    EXPECT_EQ(system.Extensions().Count(), 1); // the description was already recorded
+    EXPECT_EQ(window.statusTexts.last(), kSuccess);
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty());
+    EXPECT_EQ(seams.dialogs.titles.last(), QStringLiteral("Open device configuration file for import [Hall]"));
+}
+
+TEST_F(ConfigImportTest, UnknownDescriptionGetsTheFirstFreeSystemRecord)
+{
+    const ControllerDescription d = description(QStringLiteral("New"));
+    recordOnSystem(1, d);
+    recordOnObject(object(office, kBlindController0), d.key);
+    exportDevice(office, exported);
+    system.Extensions().Remove(systemDescriptionName(1));
+    recordOnSystem(1, description(QStringLiteral("One")));
+    recordOnSystem(3, description(QStringLiteral("Three")));
+
+    importInto(hall, exported);
+
+    EXPECT_EQ(system.Extensions().Item(systemDescriptionName(2)).Value1(), d.key);
+    EXPECT_EQ(system.Extensions().Item(systemDescriptionName(2)).Value3(), d.outputs);
+    EXPECT_EQ(object(hall, kBlindController0).Extensions().Item(QStringLiteral("TARVIN_Matrix")).Value1(), d.key);
+    EXPECT_EQ(window.statusTexts.last(), kSuccess);
+}
+
+struct RefusedCase
+{
+    const char *name;
+    std::function<void(QStringList &)> damage;
+    const char *message;
+};
+
+class RefusedFileTest : public ConfigImportTest, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(RefusedFileTest, ChangesNothing)
+{
+    const QStringList before = snapshot(hall);
+    const QString path = damaged(GetParam().damage);
+    importInto(hall, path);
+    EXPECT_EQ(snapshot(hall), before);
+    EXPECT_EQ(lastBox(), QString::fromUtf8(GetParam().message).arg(path));
+    EXPECT_FALSE(window.statusTexts.contains(kSuccess));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFileTest,
+    ::testing::Values(
+        RefusedCase{"OtherMajorVersion", [](QStringList &l) { l[2] = QStringLiteral("Version 2.0"); },
+                    "The file [%1] is not a valid configuration file of the plug-in VANTO418."},
+        RefusedCase{"BeginMarkerWithTrailingBlank", [](QStringList &l) { l[3] += ' '; },
+                    "The file [%1] is not a valid configuration file of the plug-in VANTO418."},
+        RefusedCase{"NoEndMarker", [](QStringList &l) { l.removeLast(); },
+                    "The file [%1] is not a valid configuration file of the plug-in VANTO418."},
+        RefusedCase{"Empty", [](QStringList &l) { l.clear(); },
+                    "The file [%1] is not a valid configuration file of the plug-in VANTO418."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConfigImportTest, FileThatCannotBeReadChangesNothing)
+{
+    const QStringList before = snapshot(hall);
+    const QString path = filePath(QStringLiteral("gone.tdc"));
+    importInto(hall, path);
+    EXPECT_EQ(snapshot(hall), before);
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during read from file [%1].").arg(path));
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
+}
+
+// A damaged part of a valid file: that part stays as it was, the rest is
+// restored, and the end warns that the file did not cover everything.
+struct PartCase
+{
+    const char *name;
+    std::function<void(QStringList &)> damage;
+    int position;    // the LonMark object whose property must stay
+    const char *property;
+};
+
+class DamagedPartTest : public ConfigImportTest, public ::testing::WithParamInterface<PartCase>
+{
+};
+
+TEST_P(DamagedPartTest, LeavesThePartAndRestoresTheRest)
+{
+    const lns::LonMarkObject target = object(hall, GetParam().position);
+    const QString before = propertyValue(target, QString::fromUtf8(GetParam().property));
+    const QString path = damaged(GetParam().damage);
+
+    importInto(hall, path);
+
+    EXPECT_EQ(propertyValue(target, QString::fromUtf8(GetParam().property)), before);
+    EXPECT_EQ(propertyValue(object(hall, kBlindActuator0 + 1), QStringLiteral("RunTimes")),
+              propertyValue(object(office, kBlindActuator0 + 1), QStringLiteral("RunTimes")));
+    EXPECT_EQ(lastBox(), QStringLiteral("Warning: The imported data from file %1 does not cover the complete "
+                                        "device configuration set.")
+                             .arg(path));
+    EXPECT_EQ(window.statusTexts.last(), kSuccess);
+}
+
+namespace {
+
+void removeElement(QStringList &l, const char *key, int element)
+{
+    l.removeAt(lineOf(l, QString::fromLatin1(key)) + element);
+}
+
+void objectBlockAfterTheEnd(QStringList &l, int objectIndex)
+{
+    const qsizetype first = lineOf(l, QStringLiteral("Lonmark object ["));
+    qsizetype start = first;
+    for (int i = 0; i < objectIndex; ++i)
+        start = lineOf(l, QStringLiteral("Lonmark object ["), start + 1);
+    const qsizetype next = lineOf(l, QStringLiteral("Lonmark object ["), start + 1);
+    const QStringList block = l.mid(start, next - start);
+    l.remove(start, next - start);
+    l += block;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedPartTest,
+    ::testing::Values(
+        PartCase{"MissingElementLine", [](QStringList &l) { removeElement(l, "[10 6 1]", 2); }, kBlindActuator0,
+                 "ContactSetAssignment"},
+        PartCase{"ElementNotHex", [](QStringList &l) { l[lineOf(l, "[10 6 1]") + 3] = "[10 6 1] 0G"; },
+                 kBlindActuator0, "ContactSetAssignment"},
+        PartCase{"ElementTooShort", [](QStringList &l) { l[lineOf(l, "[3 1 4]")] = "[3 1 4] 2710"; },
+                 kBlindActuator0, "RunTimes"},
+        PartCase{"PropertyMissingFromItsSection", [](QStringList &l) { removeElement(l, "[8 1 1]", 0); },
+                 kLightSwitch0, "ContactType"},
+        PartCase{"ObjectAfterTheEndMarker", [](QStringList &l) { objectBlockAfterTheEnd(l, 1); }, kLightSwitch0,
+                 "SwitchBehaviour"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConfigImportTest, FailedDeviceWriteEndsTheImportAsFailed)
+{
+    hall.simulation().failNext(lns::DeviceOperation::CpWrite, 2);
+    importInto(hall, exported);
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during import of configuration from file %1: 2 values could not be "
+                                        "written into the device.")
+                             .arg(exported));
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
+    EXPECT_FALSE(window.statusTexts.contains(kSuccess));
+    EXPECT_TRUE(window.errorMarks.contains(true));
+}
+
+struct DescriptionCase
+{
+    const char *name;
+    std::function<void(ConfigFilesTest &, const ControllerDescription &)> systemBefore;
+    std::function<void(QStringList &)> damage;
+};
+
+class RefusedDescriptionTest : public ConfigImportTest, public ::testing::WithParamInterface<DescriptionCase>
+{
+};
+
+TEST_P(RefusedDescriptionTest, LeavesObjectAndSystemRecords)
+{
+    const ControllerDescription d = description(QStringLiteral("Office blinds"));
+    recordOnSystem(1, d);
+    recordOnObject(object(office, kBlindController0), d.key);
+    exportDevice(office, exported);
+    lines = readLines(exported);
+    system.Extensions().Remove(systemDescriptionName(1));
+    GetParam().systemBefore(*this, d);
+    const QString oldKey = description(QStringLiteral("Old")).key;
+    recordOnObject(object(hall, kBlindController0), oldKey);
+    const QStringList before = snapshot(hall).filter(QStringLiteral("TARVIN"));
+    const QString path = damaged(GetParam().damage);
+
+    importInto(hall, path);
+
+    EXPECT_EQ(snapshot(hall).filter(QStringLiteral("TARVIN")), before);
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("Warning: The imported data from file")));
+    EXPECT_EQ(propertyValue(object(hall, kBlindActuator0), QStringLiteral("RunTimes")),
+              propertyValue(object(office, kBlindActuator0), QStringLiteral("RunTimes")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedDescriptionTest,
+    ::testing::Values(
+        DescriptionCase{"KeyRecordedWithOtherOutputs",
+                        [](ConfigFilesTest &t, const ControllerDescription &d) {
+                            ControllerDescription other = d;
+                            other.outputs.replace(QStringLiteral("Out 3"), QStringLiteral("Out three"));
+                            t.recordOnSystem(1, other);
+                        },
+                        [](QStringList &) {}},
+        DescriptionCase{"SystemFull",
+                        [](ConfigFilesTest &t, const ControllerDescription &) {
+                            for (int n = 1; n <= 100; ++n)
+                                t.recordOnSystem(n, ConfigFilesTest::description(QStringLiteral("T%1").arg(n)));
+                        },
+                        [](QStringList &) {}},
+        DescriptionCase{"InputsCutShort", [](ConfigFilesTest &, const ControllerDescription &) {},
+                        [](QStringList &l) {
+                            const qsizetype i = lineOf(l, QStringLiteral("[2] "));
+                            l[i] = l[i].left(l[i].size() / 2);
+                        }},
+        DescriptionCase{"BlockCutShort", [](ConfigFilesTest &, const ControllerDescription &) {},
+                        [](QStringList &l) { l.removeAt(lineOf(l, QStringLiteral("[3] "))); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConfigImportTest, CancelledOpenDialogStopsWhenTheUserSaysSo)
+{
+    const QStringList before = snapshot(hall);
+    seams.dialogs.answers = {std::nullopt};
+    CImpExpConfig(system, window).ImportDeviceConfigFromFile(object(hall, 3));
+    EXPECT_EQ(seams.prompts.texts(), QStringList{"Do you wish to end importing configuration?"});
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Import configuration stopped"));
+    EXPECT_EQ(snapshot(hall), before);
+}
