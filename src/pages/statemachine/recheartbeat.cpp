@@ -1,0 +1,182 @@
+#include "recheartbeat.h"
+
+#include "datapoints/localenumbers.h"
+#include "datapoints/mutils.h"
+#include "pages/statemachine/outputstatenames.h"
+#include "pages/statemachine/samedescription.h"
+#include "pages/statemachine/statemachineproperties.h"
+
+namespace mrv {
+
+namespace {
+
+constexpr int kItem = 1;
+constexpr qint32 kTimeoutInvalid = 256;
+constexpr qint32 kTimeoutRefused = 257;
+constexpr int kFirstSource = 34; // nviWindSpeed0, then 35, 36, 37
+
+QString hex2(int value)
+{
+    return ByteToHex2(static_cast<qint16>(value & 0xFF));
+}
+
+quint8 timeoutByte(qint32 spin)
+{
+    return static_cast<quint8>(spin == kTimeoutInvalid ? 255 : 255 - spin);
+}
+
+quint8 nextStateByte(const QString &text)
+{
+    const qint16 index = StateIndexFromName(text);
+    return static_cast<quint8>(index >= 0 && index <= 23 ? index : 255);
+}
+
+} // namespace
+
+int recHeartbeatSource(int element)
+{
+    return kFirstSource + element;
+}
+
+qint16 StateIndexFromName(const QString &name)
+{
+    for (int i = kOutputStates - 1; i >= 0; --i) {
+        if (gOutputStateNames()[i] == name)
+            return static_cast<qint16>(i);
+    }
+    return 255;
+}
+
+int StateIndexToListIndex(int index)
+{
+    if (index < 0)
+        return -1;
+    int used = 0;
+    for (int i = 0; i <= index && i < kOutputStates; ++i) {
+        if (gOutputStateNames()[i] != QLatin1String("255"))
+            ++used;
+    }
+    return used - 1;
+}
+
+QStringList nextStateChoices()
+{
+    QStringList choices;
+    for (const QString &name : gOutputStateNames()) {
+        if (name != QLatin1String("255"))
+            choices.append(name);
+    }
+    choices.append(invalidText());
+    return choices;
+}
+
+QString RecHeartbeatSpinValueToText(qint32 spinValue)
+{
+    return spinValue == kTimeoutInvalid ? invalidText() : QString::number(spinValue);
+}
+
+qint32 RecHeartbeatTextToSpinValue(const QString &text)
+{
+    const std::optional<double> number = readNumber(text);
+    if (!number)
+        return text == invalidText() ? kTimeoutInvalid : kTimeoutRefused;
+    const double minutes = roundHalfEven(*number);
+    return minutes >= 1 && minutes <= 255 ? static_cast<qint32>(minutes) : kTimeoutRefused;
+}
+
+std::optional<RecHeartbeatShown> DecodeRecHeartbeat(const QString &hex)
+{
+    QByteArray bytes;
+    try {
+        bytes = HexToBytes(hex);
+    } catch (const ConversionError &) {
+        return std::nullopt;
+    }
+    if (bytes.size() < 2)
+        return std::nullopt;
+    const quint8 b0 = static_cast<quint8>(bytes.at(0));
+    const quint8 b1 = static_cast<quint8>(bytes.at(bytes.size() - 1));
+    RecHeartbeatShown shown;
+    shown.timeoutText = b0 == 255 ? invalidText() : QString::number(255 - b0);
+    shown.timeoutSpin = RecHeartbeatTextToSpinValue(shown.timeoutText);
+    shown.listIndex = b1 <= 23 ? StateIndexToListIndex(b1) : int(nextStateChoices().size()) - 1;
+    return shown;
+}
+
+QString EncodeRecHeartbeat(qint32 timeoutSpin, const QString &nextStateText)
+{
+    return hex2(timeoutByte(timeoutSpin)) + hex2(nextStateByte(nextStateText));
+}
+
+void RecHeartbeatPage::Show(const lns::LonMarkObject &object, const QString &descriptionKey,
+                            const ExtensionList &systemRecords)
+{
+    LoadStateNames(systemRecords, descriptionKey);
+    m_object = object;
+    m_elements = {};
+    m_items.RemoveAll();
+    addStateMachineItem(m_items, StateMachineProperty::RecHeartbeat, defaultRecHeartbeat());
+    m_items.AttachNames(object);
+}
+
+std::optional<RecHeartbeatShown> RecHeartbeatPage::DisplayValue(const QString &hex, int item, int element)
+{
+    if (item != kItem || element < 0 || element >= kRecHeartbeatElements)
+        return std::nullopt;
+    const std::optional<RecHeartbeatShown> shown = DecodeRecHeartbeat(hex);
+    if (!shown)
+        return std::nullopt;
+    const QByteArray bytes = HexToBytes(hex);
+    Element &e = m_elements[element];
+    e.readTimeout = static_cast<quint8>(bytes.at(0));
+    e.readNext = static_cast<quint8>(bytes.at(bytes.size() - 1));
+    e.timeoutSpin = shown->timeoutSpin;
+    const QStringList choices = nextStateChoices();
+    e.nextStateText = shown->listIndex >= 0 ? choices.at(shown->listIndex) : QString();
+    e.timeoutTouched = e.nextTouched = false;
+    return shown;
+}
+
+QString RecHeartbeatPage::GetDisplayedValueAsHex(int item, int element) const
+{
+    if (item != kItem || element < 0 || element >= kRecHeartbeatElements)
+        return {};
+    const Element &e = m_elements[element];
+    const quint8 timeout = e.readTimeout && !e.timeoutTouched ? *e.readTimeout : timeoutByte(e.timeoutSpin);
+    const quint8 next = e.readNext && !e.nextTouched ? *e.readNext : nextStateByte(e.nextStateText);
+    return hex2(timeout) + hex2(next);
+}
+
+void RecHeartbeatPage::setTimeout(int element, qint32 spinValue)
+{
+    Element &e = m_elements.at(element);
+    e.timeoutSpin = spinValue;
+    e.timeoutTouched = true;
+    markChanged();
+}
+
+void RecHeartbeatPage::setNextState(int element, const QString &text)
+{
+    Element &e = m_elements.at(element);
+    e.nextStateText = text;
+    e.nextTouched = true;
+    markChanged();
+}
+
+bool RecHeartbeatPage::HasChanges() const
+{
+    return m_items.Count() > 0 && m_items.Item(kItem).Changed();
+}
+
+void RecHeartbeatPage::markChanged()
+{
+    if (m_items.Count() > 0)
+        m_items.Item(kItem).setChanged(true);
+}
+
+bool RecHeartbeatPage::Write(INvForm &page, const QList<lns::LonMarkObject> &targets)
+{
+    return SendToSameDescription(m_items, page, m_object, targets, -1);
+}
+
+} // namespace mrv

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "datapoints/displayedcpitems.h"
+#include "datapoints/recordreaders.h"
+#include "lns/lonmarkobject.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace mrv {
+
+class INvForm;
+
+// The receive-heartbeat supervision of a controller: the RecHeartbeat
+// property's four 2-byte elements watch nviWindSpeed0, nviWindSpeed1,
+// nviScene0 and nviScene1. Byte 0 is 255 minus the time-out in minutes (FF
+// invalid), byte 1 the output state that follows the time-out (FF none).
+
+inline constexpr int kRecHeartbeatElements = 4;
+// The device NV index watched by element e.
+int recHeartbeatSource(int element);
+
+// Lookups in gOutputStateNames: the greatest state with the name (255 when
+// none), and the position of a state in a list of the used states' names
+// (-1 for a negative index or when no used state lies at or below it).
+qint16 StateIndexFromName(const QString &name);
+int StateIndexToListIndex(int index);
+// The entries of a next-state box: the used states' names in state order,
+// then the invalid-value text.
+QStringList nextStateChoices();
+
+// The time-out edit's conversions: 1 to 255 minutes; 256 is the invalid
+// position, 257 refused.
+QString RecHeartbeatSpinValueToText(qint32 spinValue);
+qint32 RecHeartbeatTextToSpinValue(const QString &text);
+
+// An element as the page shows it.
+struct RecHeartbeatShown
+{
+    QString timeoutText;
+    qint32 timeoutSpin = 256;
+    int listIndex = -1; // in nextStateChoices(); -1 selects nothing
+};
+// nullopt when the text holds no two hex bytes.
+std::optional<RecHeartbeatShown> DecodeRecHeartbeat(const QString &hex);
+// The element from the time-out position and the next-state box's text.
+QString EncodeRecHeartbeat(qint32 timeoutSpin, const QString &nextStateText);
+
+// The logic of the receive-heartbeat page (formControllerRecHb): the four
+// elements read, what the user changed of them, and the write of all four
+// to the ticked controllers of the same description. A field the user did
+// not touch is written back as it was read, also when it names a state the
+// description does not use.
+class RecHeartbeatPage
+{
+public:
+    // The page steps of ShowForm: the names of the description's output
+    // states into gOutputStateNames, the controller kept, item "1"
+    // RecHeartbeat registered. Throws lns::Error.
+    void Show(const lns::LonMarkObject &object, const QString &descriptionKey, const ExtensionList &systemRecords);
+
+    // Item 1, elements 0 to 3; nullopt for anything else or an element that
+    // cannot be read.
+    std::optional<RecHeartbeatShown> DisplayValue(const QString &hex, int item, int element);
+    QString GetDisplayedValueAsHex(int item, int element) const;
+
+    // The user's edits of element e (MarkCpChanged included).
+    void setTimeout(int element, qint32 spinValue);
+    void setNextState(int element, const QString &text);
+    bool HasChanges() const;
+
+    bool Write(INvForm &page, const QList<lns::LonMarkObject> &targets);
+
+    DisplayedCpItems &Items() { return m_items; }
+    lns::LonMarkObject Object() const { return m_object; }
+
+private:
+    struct Element
+    {
+        std::optional<quint8> readTimeout, readNext;
+        qint32 timeoutSpin = 0; // until an element is shown: 255 - 0 gives FF
+        QString nextStateText;
+        bool timeoutTouched = false, nextTouched = false;
+    };
+    void markChanged();
+
+    lns::LonMarkObject m_object;
+    std::array<Element, kRecHeartbeatElements> m_elements;
+    DisplayedCpItems m_items;
+};
+
+} // namespace mrv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "lns/lonmarkobject.h"
+
+#include <QList>
+
+namespace mrv {
+
+class DisplayedCpItems;
+class INvForm;
+
+// TODO(merge): frame service. The controller page frame owns this rule; this
+// is the smallest version the state machine pages need until it arrives.
+//
+// Sends the page's changed items to each ticked target that runs the same
+// controller description as the shown controller, one target at a time, so
+// that every matching target receives the same data: elementNumber -1 sends
+// whole properties, any other number that element alone. A target without a
+// description record, or with another description, is named in a message
+// box and skipped. Afterwards no item is marked changed. True when the last
+// send succeeded; false when nothing was sent.
+bool SendToSameDescription(DisplayedCpItems &items, INvForm &page, const lns::LonMarkObject &shown,
+                           const QList<lns::LonMarkObject> &targets, int elementNumber);
+
+} // namespace mrv

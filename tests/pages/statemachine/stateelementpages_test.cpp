@@ -1,0 +1,218 @@
+#include "pages/statemachine/inputstatepage.h"
+#include "pages/statemachine/outputstatenames.h"
+#include "pages/statemachine/outputstatepage.h"
+#include "pages/statemachine/recheartbeat.h"
+#include "pages/statemachine/descriptionrecords.h"
+#include "pages/statemachine/shippeddescriptions.h"
+
+#include "datapoints/invform.h"
+#include "host/textservice.h"
+#include "lns/demonetwork.h"
+#include "lns/lns.h"
+#include "lns/devicesimulation.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace mrv;
+
+namespace {
+
+const QString kInterfaceFolder = QStringLiteral(MRV_SOURCE_DIR "/data/interface");
+const QString kBlindKey = QStringLiteral("9FF3A1050A060400\\22003\\Blind standard\\1\\1.0\\");
+constexpr int kBlind0 = 19; // positions in the device's LonMark objects
+constexpr int kBlind1 = 20;
+constexpr int kLight0 = 23;
+
+// What a page widget does with the page contract: hands it to the logic.
+template <class Logic>
+class ForwardingPage final : public INvForm
+{
+public:
+    explicit ForwardingPage(Logic &logic)
+        : m_logic(logic)
+    {
+    }
+    void OnNvUpdateOccurs(qint32, const QString &, const lns::MonitorInfo &) override {}
+    QString GetDisplayedValueAsHex(int iItem, int iElement) override
+    {
+        return m_logic.GetDisplayedValueAsHex(iItem, iElement);
+    }
+    void DisplayValue(const QString &strValue, int iItem, int iElement) override
+    {
+        m_logic.DisplayValue(strValue, iItem, iElement);
+    }
+    void DisplayStatusText(const QString &) override {}
+    void SetStatusProgressRange(int, int) override {}
+    void DisplayStatusProgress(int) override {}
+    void ShowStatusError(bool) override {}
+    bool CustomQueryUnload(int) override { return true; }
+    DisplayedCpItems *GetDisplayedCpItems() override { return &m_logic.Items(); }
+    void SyncDbToCurrentView() override {}
+
+private:
+    Logic &m_logic;
+};
+
+class StateElementPagesTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
+        textService().gTextInvalid = GetText(992);
+        lns::ensureDemoNetwork(server, kInterfaceFolder);
+        loadShippedDescriptions(server, kInterfaceFolder);
+        server.Open();
+        network = server.Networks().Item(lns::kDemoNetworkName);
+        network.Open();
+        system = network.Systems().Item(1);
+        system.Open();
+        device = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices().Item(lns::kDemoDeviceName);
+    }
+
+    lns::LonMarkObject controller(int position) const { return device.Interface().lonmarkObjects().Item(position); }
+    ExtensionList systemRecords() const { return readExtensionList(system.Extensions()); }
+
+    // The elements of a property on the device, as hex texts.
+    QStringList deviceElements(int position, const char *property, int byteLength) const
+    {
+        const QByteArray bytes =
+            device.simulation().propertyOnDevice(controller(position).Name(), QLatin1String(property));
+        QStringList elements;
+        for (int at = 0; at + byteLength <= bytes.size(); at += byteLength)
+            elements.append(QString::fromLatin1(bytes.mid(at, byteLength).toHex().toUpper()));
+        return elements;
+    }
+
+    testsupport::TempDataDir dataDir;
+    testsupport::ScriptedSeams seams;
+    lns::ObjectServer server;
+    lns::Network network;
+    lns::System system;
+    lns::AppDevice device;
+};
+
+TEST_F(StateElementPagesTest, InputStateWritesOneElementToControllersOfTheSameDescription)
+{
+    qint16 autoTimerUnit = -1;
+    InputStatePage logic(&autoTimerUnit);
+    ForwardingPage page(logic);
+    logic.Show(controller(kBlind0), 0, kBlindKey, systemRecords());
+    EXPECT_EQ(logic.InputType(), InputType::Wind);
+    EXPECT_EQ(logic.StateName(), QStringLiteral("Wind alarm"));
+    EXPECT_FALSE(logic.IsLightController());
+
+    const QStringList before = deviceElements(kBlind0, "InputState", 19);
+    const QStringList lightBefore = deviceElements(kLight0, "InputState", 19);
+    ASSERT_EQ(before.size(), 24);
+    ASSERT_TRUE(logic.Items().ReadCpItems(page, controller(kBlind0)));
+    EXPECT_EQ(logic.values().edit(InputTag::Selector).text, QStringLiteral("nviWindSpeed0"));
+
+    logic.setEditText(InputTag::Value2, QStringLiteral("20"));
+    logic.MarkChanged();
+    EXPECT_TRUE(logic.Write(page, {controller(kBlind0), lns::LonMarkObject(), controller(kLight0), controller(kBlind1)}));
+
+    // The light controller runs another description: told and skipped.
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_TRUE(seams.prompts.boxes.first().text.contains(controller(kLight0).Name()));
+    EXPECT_EQ(deviceElements(kLight0, "InputState", 19), lightBefore);
+
+    QStringList expected = before;
+    expected[0] = before[0].left(12) + QStringLiteral("43480000") + before[0].mid(20);
+    EXPECT_EQ(deviceElements(kBlind0, "InputState", 19), expected);
+    EXPECT_EQ(deviceElements(kBlind1, "InputState", 19)[0], expected[0]);
+    EXPECT_FALSE(logic.HasChanges());
+    EXPECT_EQ(autoTimerUnit, -1);
+}
+
+TEST_F(StateElementPagesTest, InputStateWithAnInvalidGenericValueIsRefusedAndNothingWritten)
+{
+    InputStatePage logic;
+    ForwardingPage page(logic);
+    logic.Show(controller(kBlind0), 11, kBlindKey, systemRecords());
+    ASSERT_EQ(logic.InputType(), InputType::Generic);
+    ASSERT_TRUE(logic.Items().ReadCpItems(page, controller(kBlind0)));
+    const QStringList before = deviceElements(kBlind0, "InputState", 19);
+
+    logic.setEditText(InputTag::Value1, GetText(992));
+    logic.MarkChanged();
+    EXPECT_FALSE(logic.Write(page, {controller(kBlind0)}));
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_EQ(seams.prompts.boxes.first().icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(deviceElements(kBlind0, "InputState", 19), before);
+    EXPECT_TRUE(logic.HasChanges()); // the edit is kept
+}
+
+TEST_F(StateElementPagesTest, WritingAnAutoTimerInputSetsTheAutoTimerUnit)
+{
+    qint16 autoTimerUnit = 1;
+    InputStatePage logic(&autoTimerUnit);
+    ForwardingPage page(logic);
+    logic.Show(controller(kBlind0), 9, kBlindKey, systemRecords());
+    ASSERT_EQ(logic.InputType(), InputType::AutoTimer);
+    ASSERT_TRUE(logic.Items().ReadCpItems(page, controller(kBlind0)));
+    logic.values().fadeUnit = 0;
+    logic.MarkChanged();
+    EXPECT_TRUE(logic.Write(page, {controller(kBlind0)}));
+    EXPECT_EQ(autoTimerUnit, 0);
+    EXPECT_TRUE(deviceElements(kBlind0, "InputState", 19)[9].startsWith(QStringLiteral("FE00")));
+}
+
+TEST_F(StateElementPagesTest, OutputStateWritesOneElementAndNeverTheInputStates)
+{
+    OutputStatePage logic;
+    ForwardingPage page(logic);
+    logic.Show(controller(kBlind0), kBlindKey, 2, 19, systemRecords());
+    EXPECT_EQ(logic.OutputType(), OutputType::Blind);
+    EXPECT_EQ(logic.StateName(), QStringLiteral("Sun protection"));
+
+    const QStringList before = deviceElements(kBlind0, "OutputState", 9);
+    const QStringList inputsBefore = deviceElements(kBlind1, "InputState", 19);
+    ASSERT_TRUE(logic.Items().ReadCpItems(page, controller(kBlind0)));
+    EXPECT_EQ(logic.DelayUnitText(), GetText(16));
+    EXPECT_EQ(logic.values().action, OutputAction::Drive);
+    EXPECT_EQ(logic.values().edit(OutputTag::Setting).text, QStringLiteral("100"));
+
+    logic.setEditText(OutputTag::Setting, QStringLiteral("50.5"));
+    logic.setEditText(OutputTag::Rotation, QStringLiteral("80.5"));
+    logic.MarkChanged();
+    EXPECT_TRUE(logic.Write(page, {controller(kBlind0), controller(kBlind1)}));
+
+    QStringList expected = before;
+    expected[2] = before[2].left(6) + QStringLiteral("65") + QStringLiteral("0FB9") + before[2].mid(12);
+    EXPECT_EQ(deviceElements(kBlind0, "OutputState", 9), expected);
+    EXPECT_EQ(deviceElements(kBlind1, "OutputState", 9)[2], expected[2]);
+    EXPECT_EQ(deviceElements(kBlind1, "InputState", 19), inputsBefore);
+}
+
+TEST_F(StateElementPagesTest, OutputStateTargetSkipsTheDescriptionsUnusedStates)
+{
+    OutputStatePage logic;
+    logic.Show(controller(kBlind0), kBlindKey, 6, 19, systemRecords());
+    EXPECT_EQ(logic.MoveTarget(8), 8);
+    EXPECT_EQ(logic.MoveTarget(9), 24); // states 9 to 23 are not in use
+    EXPECT_EQ(logic.TargetName(), GetText(992));
+    EXPECT_EQ(logic.MoveTarget(23), 8);
+    EXPECT_EQ(logic.TargetName(), QStringLiteral("Manual"));
+}
+
+TEST_F(StateElementPagesTest, ReceiveHeartbeatWritesAllFourElementsWithUntouchedOnesAsRead)
+{
+    RecHeartbeatPage logic;
+    ForwardingPage page(logic);
+    logic.Show(controller(kBlind0), kBlindKey, systemRecords());
+    EXPECT_EQ(gOutputStateNames()[1], QStringLiteral("Wind protection"));
+    EXPECT_EQ(gOutputStateNames()[9], QStringLiteral("255"));
+
+    ASSERT_TRUE(logic.Items().ReadCpItems(page, controller(kBlind0)));
+    const QStringList before = deviceElements(kBlind0, "RecHeartbeat", 2);
+    ASSERT_EQ(before, (QStringList{"7801", "7801", "FF00", "FF00"}));
+    logic.setTimeout(2, 10);
+    logic.setNextState(3, QStringLiteral("Manual"));
+    EXPECT_TRUE(logic.Write(page, {controller(kBlind0)}));
+    EXPECT_EQ(deviceElements(kBlind0, "RecHeartbeat", 2), (QStringList{"7801", "7801", "F500", "FF08"}));
+    EXPECT_FALSE(logic.HasChanges());
+}
+
+} // namespace
