@@ -1,11 +1,11 @@
 #include "inputstateelement.h"
 
 #include "datapoints/localenumbers.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 #include "datapoints/nvtable.h"
 #include "datapoints/recordreaders.h"
 #include "datapoints/valuecodecs.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "pages/statemachine/inputstateconvert.h"
 
 #include <cmath>

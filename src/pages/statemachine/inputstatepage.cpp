@@ -1,8 +1,8 @@
 #include "inputstatepage.h"
 
 #include "datapoints/localenumbers.h"
-#include "host/producttitle.h"
-#include "host/textservice.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
 #include "pages/statemachine/inputstateconvert.h"
 #include "pages/statemachine/samedescription.h"
 #include "pages/statemachine/statemachineproperties.h"

@@ -1,9 +1,9 @@
 #include "outputstateelement.h"
 
 #include "datapoints/localenumbers.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 #include "datapoints/valuecodecs.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "pages/statemachine/outputstatenames.h"
 #include "pages/statemachine/statemachineproperties.h"
 

@@ -1,7 +1,7 @@
 #include "outputstatepage.h"
 
-#include "host/producttitle.h"
-#include "host/textservice.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
 #include "pages/statemachine/samedescription.h"
 #include "pages/statemachine/statemachineproperties.h"
 #include "platform/seams.h"

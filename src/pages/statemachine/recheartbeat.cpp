@@ -1,7 +1,7 @@
 #include "recheartbeat.h"
 
 #include "datapoints/localenumbers.h"
-#include "datapoints/mutils.h"
+#include "conversions/mutils.h"
 #include "pages/statemachine/outputstatenames.h"
 #include "pages/statemachine/samedescription.h"
 #include "pages/statemachine/statemachineproperties.h"

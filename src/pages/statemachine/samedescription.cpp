@@ -2,7 +2,7 @@
 
 #include "datapoints/displayedcpitems.h"
 #include "datapoints/recordreaders.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "lns/extensions.h"
 #include "pages/statemachine/descriptionrecords.h"
 #include "platform/seams.h"

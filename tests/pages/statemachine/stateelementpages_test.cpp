@@ -6,7 +6,7 @@
 #include "pages/statemachine/shippeddescriptions.h"
 
 #include "datapoints/invform.h"
-#include "host/textservice.h"
+#include "texts/textservice.h"
 #include "lns/demonetwork.h"
 #include "lns/lns.h"
 #include "lns/devicesimulation.h"
