@@ -150,6 +150,7 @@ QLabel *newStateLabel(const QString &name)
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(twipsToPixels(kStateColumnWidth));
     label->setMargin(2);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return label;
 }
 
@@ -240,9 +241,7 @@ void fControllerMatrixView::buildControls()
     layout->addWidget(m_grid, 1);
     layout->setSpacing(4);
     clearIndicators();
-    m_lblTransitState2->hide();
-    m_lblTimer->hide();
-    m_lblAutoTimerUnit->hide();
+    applyLabelVisibility();
 }
 
 void fControllerMatrixView::ShowMatrix(const lns::LonMarkObject &controller, const QString &key,
@@ -275,6 +274,12 @@ void fControllerMatrixView::ShowMatrix(const lns::LonMarkObject &controller, con
     mouser.ReleaseLinks();
     show();
     raise();
+    // The lock shows the labels it hid for having no caption; what is hidden
+    // here is hidden once it has gone, and the indicators follow the columns
+    // where the shown window put them.
+    layout()->activate();
+    applyLabelVisibility();
+    ShowInputStates();
 }
 
 void fControllerMatrixView::fillGrid()
@@ -334,9 +339,19 @@ void fControllerMatrixView::applySelection(const MatrixSelection &selection)
         showLook(m_lblMatrix[1], *selection.selected);
     if (selection.to)
         showLook(m_lblMatrix[2], *selection.to);
-    m_lblMatrix[2]->setVisible(selection.pairShown);
-    m_lblMatrix[3]->setVisible(selection.pairShown);
+    m_pairShown = selection.pairShown;
+    applyLabelVisibility();
     applyRowColors();
+}
+
+void fControllerMatrixView::applyLabelVisibility()
+{
+    m_lblMatrix[1]->show();
+    m_lblMatrix[2]->setVisible(m_pairShown);
+    m_lblMatrix[3]->setVisible(m_pairShown);
+    m_lblTransitState2->setVisible(m_stateShown);
+    m_lblTimer->setVisible(m_stateShown);
+    m_lblAutoTimerUnit->setVisible(m_stateShown);
 }
 
 void fControllerMatrixView::cmdReadInState_Click()
@@ -359,7 +374,8 @@ void fControllerMatrixView::tmrAutoPoll_Timer()
 
 void fControllerMatrixView::tmrUpdateInStates_Timer()
 {
-    const int sum = columnWidthSum();
+    // Besides the widths, where column 0 stands: the window may have moved the grid.
+    const int sum = columnWidthSum() + column0Left() * (kMatrixColumns + 1);
     if (sum != m_lastWidthSum) {
         ShowInputStates();
         m_lastWidthSum = sum;
@@ -381,6 +397,11 @@ int fControllerMatrixView::columnWidthSum() const
     return std::accumulate(widths.begin(), widths.end(), 0);
 }
 
+int fControllerMatrixView::column0Left() const
+{
+    return m_grid->viewport()->mapTo(this, QPoint(m_grid->columnViewportPosition(0), 0)).x() - m_indicatorStrip->x();
+}
+
 void fControllerMatrixView::clearIndicators()
 {
     qDeleteAll(m_picInState);
@@ -394,10 +415,8 @@ void fControllerMatrixView::ShowInputStates()
     clearIndicators();
     if (!m_exchange.bServiceReplyValid())
         return;
-    const int column0Left = m_grid->viewport()->mapTo(this, QPoint(m_grid->columnViewportPosition(0), 0)).x()
-        - m_indicatorStrip->x();
     const QList<IndicatorPlace> places =
-        indicatorLayout(shownColumnWidths(), column0Left, twipsToPixels(kIndicatorGapTwips),
+        indicatorLayout(shownColumnWidths(), column0Left(), twipsToPixels(kIndicatorGapTwips),
                         twipsToPixels(kIndicatorMinTwips), m_exchange.lInputStates());
     const int stripWidth = m_indicatorStrip->width();
     for (const IndicatorPlace &place : places) {
@@ -420,22 +439,18 @@ void fControllerMatrixView::ShowInputStates()
 
 void fControllerMatrixView::ShowAutomateState()
 {
-    m_lblTransitState2->hide();
-    m_lblTimer->hide();
-    m_lblAutoTimerUnit->hide();
-    if (!m_exchange.bServiceReplyValid())
-        return;
-    ControllerStateDisplay display;
-    try {
-        display = m_matrix.automateState(m_exchange.strAutomateReply());
-    } catch (const ConversionError &) {
-        return;
+    m_stateShown = false;
+    if (m_exchange.bServiceReplyValid()) {
+        try {
+            const ControllerStateDisplay display = m_matrix.automateState(m_exchange.strAutomateReply());
+            showLook(m_lblTransitState2, {display.caption, display.backColor, display.textColor});
+            m_lblTimer->setText(display.timer);
+            m_stateShown = true;
+        } catch (const ConversionError &) {
+            // a reply without its state bytes shows nothing
+        }
     }
-    showLook(m_lblTransitState2, {display.caption, display.backColor, display.textColor});
-    m_lblTransitState2->show();
-    m_lblTimer->setText(display.timer);
-    m_lblTimer->show();
-    m_lblAutoTimerUnit->show();
+    applyLabelVisibility();
 }
 
 void fControllerMatrixView::closeEvent(QCloseEvent *event)

@@ -74,6 +74,9 @@ private:
     void fillGrid();
     void applyRowColors();
     void applySelection(const MatrixSelection &selection);
+    void applyLabelVisibility();
+    // Where column 0 starts, in the indicator strip's coordinates.
+    int column0Left() const;
     std::array<int, kMatrixColumns> shownColumnWidths() const;
     int columnWidthSum() const;
     void clearIndicators();
@@ -83,6 +86,8 @@ private:
     TransitionMatrix m_matrix;
     ControllerServiceExchange m_exchange;
     int m_lastWidthSum = 0;
+    bool m_pairShown = false;
+    bool m_stateShown = false;
 
     QTableWidget *m_grid = nullptr;
     QWidget *m_indicatorStrip = nullptr;

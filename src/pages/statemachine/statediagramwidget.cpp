@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kRowTwips = 280;
 constexpr int kTextPadding = 4;
+// Room above and below a name, so that a column holds a name of common length.
+constexpr int kRowPadding = 8;
 
 } // namespace
 
@@ -44,7 +46,7 @@ void StateDiagramWidget::setNodes(const DiagramNodes &nodes)
 
 DiagramMetrics StateDiagramWidget::metrics() const
 {
-    return DiagramMetrics::forRowHeight(std::max(twipsToPixels(kRowTwips), fontMetrics().height() + kTextPadding));
+    return DiagramMetrics::forRowHeight(std::max(twipsToPixels(kRowTwips), fontMetrics().height() + kRowPadding));
 }
 
 QSize StateDiagramWidget::sizeHint() const
