@@ -8,6 +8,7 @@
 
 namespace mrv {
 
+// TODO(merge): output-state tables, also made beside the output page
 // The names and colours of a controller's 24 output states as the state
 // machine pages show them. Colours are Windows colour values (red in the low
 // byte).
