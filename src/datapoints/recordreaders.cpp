@@ -186,4 +186,10 @@ qint32 LimitByteIndex(qint32 byteIndex)
     return byteIndex >= 0 && byteIndex <= 6 ? byteIndex : 15;
 }
 
+qint16 &gAutoTimerUnit()
+{
+    static qint16 unit = -1;
+    return unit;
+}
+
 } // namespace mrv

@@ -65,4 +65,8 @@ qint32 LengthToCode(qint32 selection);
 qint32 CodeToLength(qint32 code);
 qint32 LimitByteIndex(qint32 byteIndex);
 
+// The time unit of the controllers' auto timer as the state machine pages
+// know it; -1 until they have learnt it.
+qint16 &gAutoTimerUnit();
+
 } // namespace mrv

@@ -52,12 +52,6 @@ int deregisterEverywhere(const StartupWindows &windows)
 
 } // namespace
 
-qint16 &gAutoTimerUnit()
-{
-    static qint16 unit = -1;
-    return unit;
-}
-
 CommandLineRequest ParseCommandLine(const QString &commandLine)
 {
     const QString request = commandLine.trimmed().toLower();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datapoints/recordreaders.h" // gAutoTimerUnit
+
 #include <QString>
 
 #include <functional>
@@ -9,10 +11,6 @@ class ObjectServer;
 }
 
 namespace mrv {
-
-// The time unit of the controllers' auto timer as the state machine pages
-// know it; -1 until they have learnt it.
-qint16 &gAutoTimerUnit();
 
 enum class CommandLineRequest { RegisterSilently, DeregisterSilently, Other };
 

@@ -2,21 +2,39 @@
 
 namespace mrv {
 
-std::array<QString, kOutputStates> &gOutputStateNames()
+namespace {
+
+OutputStateNameTable initialNames()
 {
-    static std::array<QString, kOutputStates> names;
+    OutputStateNameTable names;
+    names.fill(QStringLiteral("255"));
     return names;
 }
 
-std::array<qint32, kOutputStates> &gOutputStateBackColors()
+OutputStateColorTable filledWith(qint32 color)
 {
-    static std::array<qint32, kOutputStates> colors{};
+    OutputStateColorTable colors;
+    colors.fill(color);
     return colors;
 }
 
-std::array<qint32, kOutputStates> &gOutputStateTextColors()
+} // namespace
+
+OutputStateNameTable &gOutputStateNames()
 {
-    static std::array<qint32, kOutputStates> colors{};
+    static OutputStateNameTable names = initialNames();
+    return names;
+}
+
+OutputStateColorTable &gOutputStateBackColors()
+{
+    static OutputStateColorTable colors = filledWith(kFallbackBackColor);
+    return colors;
+}
+
+OutputStateColorTable &gOutputStateTextColors()
+{
+    static OutputStateColorTable colors = filledWith(kBlackTextColor);
     return colors;
 }
 
