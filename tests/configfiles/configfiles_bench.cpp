@@ -104,6 +104,9 @@ int main(int argc, char **argv)
     report("import", imported, importTransactions(hall));
     if (importer.incomplete() || importer.failedWrites() > 0)
         std::printf("note: the import did not restore everything\n");
+    // An optional argument keeps a copy of the exported file (a seed for the fuzzer).
+    if (argc > 1)
+        QFile::copy(path, QString::fromLocal8Bit(argv[1]));
     platform::installFileDialogs(nullptr);
     return 0;
 }

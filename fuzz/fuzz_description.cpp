@@ -1,7 +1,6 @@
-// libFuzzer target for the controller description file reader: any bytes as
-// a description file are read, every entry is checked, the checked entries
-// are encoded, and the key and lists for the records are built. Not part of
-// the normal build.
+// Reads any bytes as a controller description file: every entry is checked,
+// the checked entries are encoded, and the key and lists for the records are
+// built.
 
 #include "pages/statemachine/descriptionfile.h"
 
