@@ -7,7 +7,7 @@
 #include "texts/textservice.h"
 #include "lns/error.h"
 #include "pages/controller/controllerservice.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 
 namespace mrv {
 
@@ -208,10 +208,12 @@ private:
     int &m_count;
 };
 
-ControllerOperation::ControllerOperation(ControllerKind kind, OperationView &view, SystemRecords systemRecords)
+ControllerOperation::ControllerOperation(ControllerKind kind, OperationView &view, SystemRecords systemRecords,
+                                         DisplayedNvItems *items)
     : m_kind(kind)
     , m_view(view)
     , m_systemRecords(std::move(systemRecords))
+    , m_items(items ? *items : m_ownItems)
 {
 }
 
@@ -528,7 +530,7 @@ void ControllerOperation::displayControllerState(const QString &value)
         return;
     }
     ExtensionList objectRecords;
-    passOver([&] { objectRecords = extensionTexts(m_object.Extensions()); });
+    passOver([&] { objectRecords = mrv::objectRecords(m_object); });
     const ExtensionList systemRecords = m_systemRecords ? m_systemRecords() : ExtensionList{};
     m_view.showControllerState(describeControllerState(NormalizeHexString(value), objectRecords, systemRecords));
     m_stateRequest = false;

@@ -86,7 +86,10 @@ public:
     // Gives the records of the system that holds the controller descriptions.
     using SystemRecords = std::function<ExtensionList()>;
 
-    ControllerOperation(ControllerKind kind, OperationView &view, SystemRecords systemRecords = {});
+    // The items live in `items` when given (the collection of the page that
+    // shows them), otherwise in the logic itself.
+    ControllerOperation(ControllerKind kind, OperationView &view, SystemRecords systemRecords = {},
+                        DisplayedNvItems *items = nullptr);
     ControllerOperation(const ControllerOperation &) = delete;
     ControllerOperation &operator=(const ControllerOperation &) = delete;
 
@@ -175,7 +178,8 @@ private:
     ControllerKind m_kind;
     OperationView &m_view;
     SystemRecords m_systemRecords;
-    DisplayedNvItems m_items;
+    DisplayedNvItems m_ownItems;
+    DisplayedNvItems &m_items;
     lns::LonMarkObject m_object;
     qint16 m_controllerNumber = 0;
     std::array<QString, 2> m_lastSceneText;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/pageservices.h"
+
 #include "datapoints/displayednvitems.h"
 #include "datapoints/invform.h"
 #include "lns/lonmarkobject.h"
@@ -20,10 +22,6 @@ namespace mrv {
 inline constexpr int kServiceRequestNvIndex = 42; // nviService
 inline constexpr int kServiceReplyNvIndex = 43;   // nvoService
 inline constexpr int kServiceByteLength = 5;
-// The central object is this item of the device's LonMark objects.
-inline constexpr int kCentralObjectPosition = 18;
-// A controller's number is its object's Index minus this.
-inline constexpr int kFirstControllerIndex = 18;
 
 // What a request asks for.
 enum ServiceCommand : qint16 {
@@ -36,9 +34,6 @@ enum ServiceCommand : qint16 {
 // The controller number of a controller object: 0 to 3 blind, 4 and 5 light.
 // Throws lns::Error where the Object Server does.
 qint16 controllerNumberOf(const lns::LonMarkObject &controller);
-// The central object of the object's device. Throws lns::Error where the
-// Object Server does.
-lns::LonMarkObject centralObjectOf(const lns::LonMarkObject &object);
 
 // The request as raw value text: each of the three numbers as two hex digits
 // (its low byte), then "0000".

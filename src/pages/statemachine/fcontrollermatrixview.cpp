@@ -6,7 +6,7 @@
 #include "datapoints/recordreaders.h"
 #include "texts/textservice.h"
 #include "mainwindow/globals.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 #include "pages/statemachine/statediagramwidget.h"
 
 #include <QCheckBox>
@@ -463,7 +463,7 @@ void fControllerMatrixView::closeEvent(QCloseEvent *event)
 fControllerMatrixView &matrixView()
 {
     static fControllerMatrixView *view =
-        new fControllerMatrixView([] { return extensionTexts(connectionState().gSystem.Extensions()); });
+        new fControllerMatrixView([] { return systemRecords(connectionState().gSystem); });
     return *view;
 }
 

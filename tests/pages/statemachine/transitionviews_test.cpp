@@ -8,7 +8,7 @@
 #include "texts/textservice.h"
 #include "lns/devicesimulation.h"
 #include "mainwindow/globals.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -39,13 +39,13 @@ protected:
         resetGlobals();
         connectionState().gSystem = system;
         ASSERT_EQ(loadShippedDescriptions(server, kInterfaceFolder), 6);
-        key = GetMatrixExtension(extensionTexts(controller().Extensions()))->Value1;
+        key = GetMatrixExtension(objectRecords(controller()))->Value1;
         // made once the texts are loaded, as the program makes it
         viewOwner = std::make_unique<fControllerMatrixView>([this] { return systemRecords(); });
     }
 
     lns::LonMarkObject controller() const { return object(kBlindController0); }
-    ExtensionList systemRecords() const { return extensionTexts(system.Extensions()); }
+    ExtensionList systemRecords() const { return mrv::systemRecords(system); }
 
     // Reads the controller's transitions as the transition page does.
     void readTransitions()

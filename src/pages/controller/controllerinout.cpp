@@ -1,0 +1,157 @@
+#include "controllerinout.h"
+
+#include "datapoints/valuecodecs.h"
+#include "datapoints/localenumbers.h"
+#include "texts/textservice.h"
+
+namespace mrv {
+
+namespace {
+
+constexpr int kTextWatchOperate = 973;
+constexpr int kManualSwitchItem = 1;
+constexpr int kFunctionOff = 0;
+constexpr int kFunctionDown = 2;
+constexpr int kFunctionUp = 3;
+constexpr int kFunctionStop = 4;
+
+int functionOf(DriveButton button)
+{
+    switch (button) {
+    case DriveButton::Up:
+        return kFunctionUp;
+    case DriveButton::Down:
+        return kFunctionDown;
+    case DriveButton::Stop:
+        break;
+    }
+    return kFunctionStop;
+}
+
+} // namespace
+
+ControllerInOutPage::ControllerInOutPage(PageHost &host, ControllerKind kind, OperationView &controls,
+                                         ControllerOperation::SystemRecords systemRecords)
+    : ControllerPageFrame(host, PageKind::NetworkVariables)
+    , m_operation(kind, controls, std::move(systemRecords), &nvItems())
+    , m_controls(controls)
+    , m_mouseButtons([] { return 0; })
+{
+}
+
+QString ControllerInOutPage::titleText() const
+{
+    return GetText(kTextWatchOperate);
+}
+
+void ControllerInOutPage::InitItems()
+{
+    m_operation.InitNvItems(currentObject());
+}
+
+void ControllerInOutPage::Read()
+{
+    if (m_operation.Read())
+        setWriteButton(false);
+}
+
+void ControllerInOutPage::Write()
+{
+    setWriteButton(false);
+    setWriteInProgress(true);
+    m_operation.Write(targets());
+    setWriteInProgress(false);
+    setWriteButton(false);
+}
+
+void ControllerInOutPage::onSpinChanged(OperationControl control)
+{
+    if (m_operation.onSpinChanged(control))
+        setWriteButton(writeAllowed());
+}
+
+void ControllerInOutPage::onSceneTextChanged(int scene, const QString &text)
+{
+    if (m_operation.onSceneTextChanged(scene, text))
+        setWriteButton(writeAllowed());
+}
+
+std::optional<SceneStep> ControllerInOutPage::onSceneUpDown(int scene, const QString &text, int caret, int value,
+                                                            int minimum, int maximum)
+{
+    if (m_operation.busy())
+        return std::nullopt;
+    int &last = m_lastSceneValue.at(static_cast<std::size_t>(scene));
+    const SceneStep step = stepSceneText(text, caret, value, last, minimum, maximum);
+    last = step.lastValue;
+    return step;
+}
+
+void ControllerInOutPage::sendDriveCommand(int function)
+{
+    m_controls.setSpinText(OperationControl::Function, SettingFunctionName(function));
+    m_controls.setSpinText(OperationControl::Setting, invalidText());
+    m_controls.setSpinText(OperationControl::Rotation, invalidText());
+    if (m_operation.markChanged(kManualSwitchItem))
+        setWriteButton(writeAllowed());
+    Write();
+}
+
+void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
+{
+    m_held.at(static_cast<std::size_t>(button)) = true;
+    sendDriveCommand(functionOf(button));
+    // The button may have come up while the command was written, and its
+    // release gone by unseen.
+    if (button != DriveButton::Stop && m_mouseButtons() == 0)
+        releaseDrive(button, setOff);
+}
+
+void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
+{
+    bool &held = m_held.at(static_cast<std::size_t>(button));
+    if (!held)
+        return;
+    held = false;
+    if (setOff)
+        sendDriveCommand(kFunctionOff);
+}
+
+bool ControllerInOutPage::onStateTimer(bool pollState)
+{
+    if (busy())
+        return false;
+    return m_operation.onStateTimer(pollState);
+}
+
+void ControllerInOutPage::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue,
+                                           const lns::MonitorInfo &oUpdateInfo)
+{
+    try {
+        m_operation.OnNvUpdateOccurs(lMonitorTag, varValue, oUpdateInfo);
+    } catch (...) {
+        // the update is dropped
+    }
+}
+
+QString ControllerInOutPage::GetDisplayedValueAsHex(int iItem, int iElement)
+{
+    return m_operation.GetDisplayedValueAsHex(iItem, iElement);
+}
+
+void ControllerInOutPage::DisplayValue(const QString &strValue, int iItem, int iElement)
+{
+    m_operation.DisplayValue(strValue, iItem, iElement);
+}
+
+QString ControllerInOutPage::SpinValueToText(qint32 lSpinValue, qint16 iTag)
+{
+    return mrv::SpinValueToText(m_operation.kind(), lSpinValue, iTag);
+}
+
+qint32 ControllerInOutPage::TextToSpinValue(const QString &strText, qint16 iTag)
+{
+    return mrv::TextToSpinValue(m_operation.kind(), strText, iTag);
+}
+
+} // namespace mrv

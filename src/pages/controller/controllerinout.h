@@ -1,0 +1,81 @@
+#pragma once
+
+#include "pages/controller/controlleroperation.h"
+#include "pages/controller/scenestep.h"
+#include "pages/controllerframe.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace mrv {
+
+// The drive buttons of the blind page.
+enum class DriveButton { Up, Down, Stop };
+
+// The logic of the blind and light controller operation pages. It stands on
+// the controller page frame, which shows the page, asks about unsent
+// changes, resets the device and leaves the page; the operation logic holds
+// the page's items in the frame's collection, converts their values and asks
+// the controller for its state. The window is the operation's view.
+class ControllerInOutPage final : public ControllerPageFrame
+{
+public:
+    // The state of the mouse buttons as GetMouseButtons gives it.
+    using MouseButtons = std::function<int()>;
+
+    ControllerInOutPage(PageHost &host, ControllerKind kind, OperationView &controls,
+                        ControllerOperation::SystemRecords systemRecords);
+
+    ControllerKind controllerKind() const { return m_operation.kind(); }
+    ControllerOperation &operation() { return m_operation; }
+    void setMouseButtons(MouseButtons mouseButtons) { m_mouseButtons = std::move(mouseButtons); }
+
+    // Read asks about unsent changes, clears the controls and reads every
+    // item; nothing it shows counts as an edit.
+    void Read() override;
+    // Each changed item alone: the controller's own variables to the ticked
+    // controllers, the device-wide ones to their central objects.
+    void Write() override;
+
+    // The user's edits.
+    void onSpinChanged(OperationControl control);
+    void onSceneTextChanged(int scene, const QString &text);
+    // The scene up-down beside box `scene` moved to `value`; gives what the
+    // box shows next, or nothing while the page fills in values itself.
+    std::optional<SceneStep> onSceneUpDown(int scene, const QString &text, int caret, int value, int minimum,
+                                           int maximum);
+
+    // A drive button went down: its command goes out at once. Up and Down
+    // find a release that happened while the command was written and send
+    // what the release sends.
+    void pressDrive(DriveButton button, bool setOff);
+    // A drive button came up: SET_OFF goes out when setOff is ticked. A
+    // button that is not held sends nothing.
+    void releaseDrive(DriveButton button, bool setOff);
+
+    // The state timer ticked; see ControllerOperation::onStateTimer.
+    bool onStateTimer(bool pollState);
+
+    // INvForm and IConvert: the operation's codecs.
+    void OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo) override;
+    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
+    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
+    qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
+
+protected:
+    QString titleText() const override;
+    void InitItems() override;
+
+private:
+    void sendDriveCommand(int function);
+
+    ControllerOperation m_operation;
+    OperationView &m_controls;
+    MouseButtons m_mouseButtons;
+    std::array<bool, 3> m_held{};
+    std::array<int, 2> m_lastSceneValue{};
+};
+
+} // namespace mrv

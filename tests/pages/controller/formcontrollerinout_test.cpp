@@ -1,0 +1,238 @@
+#include "datapoints/spinedit.h"
+#include "datapoints/updown.h"
+#include "texts/textservice.h"
+#include "lns/devicesimulation.h"
+#include "pages/controller/formcontrollerinout.h"
+#include "platform/locale.h"
+#include "treewindowfixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace mrv;
+using C = OperationControl;
+using treetest::TreeWindowTest;
+
+namespace {
+
+const QString kBlindInOut = QStringLiteral("BCoInOut00000");
+const QString kLightInOut = QStringLiteral("LCoInOut00000");
+constexpr int kManualSwitch = 44;
+constexpr int kScene0 = 36;
+constexpr int kServiceRequest = 42;
+
+// The main window on the demo device with the two operation pages registered.
+class ControllerInOutWindowTest : public TreeWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TreeWindowTest::SetUp();
+        textService().gTextInvalid = GetText(992);
+        platform::setDecimalSeparator(QStringLiteral("."));
+        registerControllerInOutPages();
+        window->ProcessDeviceCommand({demo->first}, {});
+    }
+    ControllerInOutWindow *page() const { return dynamic_cast<ControllerInOutWindow *>(visiblePage()); }
+    formControllerInOut *blindPage() const { return dynamic_cast<formControllerInOut *>(visiblePage()); }
+    lns::DeviceSimulation device() const { return demo->first.simulation(); }
+    QString onDevice(int nvIndex) const { return QString::fromLatin1(device().variable(nvIndex).toHex().toUpper()); }
+};
+
+TEST_F(ControllerInOutWindowTest, TheInOutRowShowsTheDevicesValuesWithNothingToSend)
+{
+    device().drive(kManualSwitch, QByteArray::fromHex("03640FA0"));
+    device().drive(37, QByteArray::fromHex("010C"));
+    lns::ControllerState state;
+    state.autoTimer = 42;
+    device().setController(0, state);
+
+    select(kBlindInOut);
+
+    formControllerInOut *blind = blindPage();
+    ASSERT_NE(blind, nullptr);
+    EXPECT_EQ(blind->spinEdit(C::Function)->GetTextValue(), "SET_UP");
+    EXPECT_EQ(blind->spinEdit(C::Setting)->GetTextValue(), "50");
+    EXPECT_EQ(blind->lblSetpointPos()->text(), "SET_UP 50 80");
+    EXPECT_EQ(blind->txtScene(1)->text(), "SC_LEARN 12");
+    EXPECT_EQ(blind->spinScene(1)->value(), 12);
+    EXPECT_EQ(blind->lblTimer()->text(), "42");
+    EXPECT_TRUE(blind->lblAll()->text().endsWith("\\" + GetText(973)));
+    EXPECT_FALSE(blind->btnWrite()->isEnabled());
+    EXPECT_TRUE(blind->cmdUp()->isEnabled());
+    EXPECT_TRUE(blind->tmrGetState()->isActive());
+    EXPECT_EQ(blind->tmrGetState()->interval(), 3000);
+}
+
+// A drive button pressed and released, the mouse held or not when the page
+// looks after the command's write.
+struct DriveCase
+{
+    const char *button;
+    bool setOff;
+    bool heldAfterWrite;
+    const char *afterPress;
+    const char *afterRelease;
+};
+
+class DriveButtons : public ControllerInOutWindowTest, public testing::WithParamInterface<DriveCase>
+{
+};
+
+TEST_P(DriveButtons, SendTheCommandAndOnReleaseSetOff)
+{
+    const DriveCase c = GetParam();
+    select(kBlindInOut);
+    formControllerInOut *blind = blindPage();
+    ASSERT_NE(blind, nullptr);
+    blind->chkEnableSetOff()->setChecked(c.setOff);
+    QStringList atQuery;
+    blind->page().setMouseButtons([&] {
+        atQuery.append(onDevice(kManualSwitch));
+        return c.heldAfterWrite ? 1 : 0;
+    });
+    QPushButton *button = blind->findChild<QPushButton *>(QString::fromLatin1(c.button));
+    ASSERT_NE(button, nullptr);
+
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_EQ(onDevice(kManualSwitch), c.afterPress);
+    if (QLatin1String(c.button) == QLatin1String("cmdStop"))
+        EXPECT_TRUE(atQuery.isEmpty()); // Stop never looks for an early release
+    else
+        EXPECT_EQ(atQuery.size(), 1);
+    device().drive(kManualSwitch, QByteArray::fromHex("01000000"));
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(onDevice(kManualSwitch), c.afterRelease);
+    EXPECT_FALSE(blind->btnWrite()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriveButtons,
+    testing::Values(
+        // held: the release sends SET_OFF only when the box is ticked
+        DriveCase{"cmdUp", false, true, "03FF7FFF", "01000000"},
+        DriveCase{"cmdUp", true, true, "03FF7FFF", "00FF7FFF"},
+        // released during the write: SET_OFF follows at once, and the late
+        // release event sends nothing more
+        DriveCase{"cmdDown", true, false, "00FF7FFF", "01000000"},
+        DriveCase{"cmdDown", false, false, "02FF7FFF", "01000000"},
+        // Stop waits for its own release
+        DriveCase{"cmdStop", true, false, "04FF7FFF", "00FF7FFF"}));
+
+TEST_F(ControllerInOutWindowTest, AReleaseMissedDuringTheWriteFollowsTheCommand)
+{
+    select(kBlindInOut);
+    formControllerInOut *blind = blindPage();
+    ASSERT_NE(blind, nullptr);
+    blind->chkEnableSetOff()->setChecked(true);
+    QString whenLookedAt;
+    blind->page().setMouseButtons([&] {
+        whenLookedAt = onDevice(kManualSwitch);
+        return 0;
+    });
+    QTest::mousePress(blind->cmdDown(), Qt::LeftButton);
+    EXPECT_EQ(whenLookedAt, "02FF7FFF");
+    EXPECT_EQ(onDevice(kManualSwitch), "00FF7FFF");
+}
+
+TEST_F(ControllerInOutWindowTest, TheSceneUpDownStepsKeywordAndNumberAndWriteSendsTheScene)
+{
+    select(kBlindInOut);
+    ControllerInOutWindow *shown = page();
+    ASSERT_NE(shown, nullptr);
+    QLineEdit *box = shown->txtScene(0);
+    UpDown *upDown = shown->spinScene(0);
+    box->setText(QStringLiteral("SC_RECALL 12"));
+    box->setCursorPosition(2);
+
+    upDown->stepUp();
+    EXPECT_EQ(box->text(), "SC_LEARN 12");
+    EXPECT_EQ(box->selectedText(), "SC_LEARN ");
+    upDown->stepUp(); // the caret stayed in the keyword
+    EXPECT_EQ(box->text(), "SC_NUL 12");
+    upDown->stepDown();
+    EXPECT_EQ(box->text(), "SC_LEARN 12");
+
+    box->setCursorPosition(static_cast<int>(box->text().size()));
+    upDown->setValue(13);
+    EXPECT_EQ(box->text(), "SC_LEARN 13");
+    EXPECT_EQ(box->selectedText(), "13");
+    EXPECT_TRUE(shown->btnWrite()->isEnabled());
+
+    QTest::mouseClick(shown->btnWrite(), Qt::LeftButton);
+    EXPECT_EQ(onDevice(kScene0), "010D");
+    EXPECT_FALSE(shown->btnWrite()->isEnabled());
+}
+
+TEST_F(ControllerInOutWindowTest, TheStateTimerAsksOnlyWhilePollStateIsTicked)
+{
+    select(kBlindInOut);
+    ControllerInOutWindow *shown = page();
+    ASSERT_NE(shown, nullptr);
+    lns::ControllerState state;
+    state.autoTimer = 77;
+    device().setController(0, state);
+    const auto tick = [&] { QMetaObject::invokeMethod(shown->tmrGetState(), "timeout"); };
+
+    tick();
+    EXPECT_NE(shown->lblTimer()->text(), "77");
+
+    shown->autoPollBox()->click();
+    ASSERT_TRUE(shown->autoPollBox()->isChecked());
+    shown->chkPollState()->click();
+    EXPECT_FALSE(shown->autoPollBox()->isChecked());
+    tick();
+    EXPECT_EQ(shown->lblTimer()->text(), "77");
+    shown->autoPollBox()->click();
+    EXPECT_FALSE(shown->chkPollState()->isChecked());
+}
+
+// The differences of the light page, against the blind page.
+struct KindCase
+{
+    const char *node;
+    const char *window;
+    std::array<int, 3> captionTexts; // manual switch, feedback, set point
+    bool driveButtons;
+    int manualSwitchNv;
+    const char *manualSwitchValue;
+    C firstControl;
+    const char *firstText;
+    const char *stateRequest;
+};
+
+class PageKinds : public ControllerInOutWindowTest, public testing::WithParamInterface<KindCase>
+{
+};
+
+TEST_P(PageKinds, ShowTheirOwnControllerVariables)
+{
+    const KindCase c = GetParam();
+    device().drive(c.manualSwitchNv, QByteArray::fromHex(c.manualSwitchValue));
+    select(QString::fromLatin1(c.node));
+    ControllerInOutWindow *shown = page();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->objectName(), c.window);
+    EXPECT_EQ(shown->lblControllerInOut(0)->text(), GetText(c.captionTexts[0]));
+    EXPECT_EQ(shown->lblControllerInOut(15)->text(), GetText(c.captionTexts[1]));
+    EXPECT_EQ(shown->lblControllerInOut(16)->text(), GetText(c.captionTexts[2]));
+    EXPECT_EQ(shown->findChild<QPushButton *>("cmdUp") != nullptr, c.driveButtons);
+    EXPECT_EQ(shown->findChild<QCheckBox *>("chkEnableSetOff") != nullptr, c.driveButtons);
+    ASSERT_NE(shown->spinEdit(c.firstControl), nullptr);
+    EXPECT_EQ(shown->spinEdit(c.firstControl)->GetTextValue(), c.firstText);
+    // the state request of the show names the page's controller
+    EXPECT_EQ(onDevice(kServiceRequest), c.stateRequest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageKinds,
+    testing::Values(KindCase{"BCoInOut00000", "formControllerInOut", {72, 73, 74}, true, 44, "04000000",
+                             C::Function, "SET_STOP", "0000000000"},
+                    KindCase{"LCoInOut00000", "formLControllerInOut", {110, 111, 112}, false, 56, "6401",
+                             C::SettingPercent, "50", "0004000000"}));
+
+} // namespace
