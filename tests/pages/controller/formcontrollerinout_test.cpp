@@ -4,6 +4,7 @@
 #include "lns/devicesimulation.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "platform/locale.h"
+#include "testsupport.h"
 #include "treewindowfixture.h"
 
 #include <QCheckBox>
@@ -236,3 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
                              C::SettingPercent, "50", "0004000000"}));
 
 } // namespace
+
+TEST_F(ControllerInOutWindowTest, AReadFromTheWindowLeavesNothingToAskAboutWhenLeaving)
+{
+    testsupport::ScriptedSeams seams;
+    seams.prompts.answers = {platform::MsgResult::Cancel};
+    select(kBlindInOut);
+    ASSERT_NE(blindPage(), nullptr);
+
+    QTest::mouseClick(blindPage()->btnRead(), Qt::LeftButton);
+    EXPECT_FALSE(blindPage()->btnWrite()->isEnabled());
+    select(kLightInOut);
+
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
+    EXPECT_NE(dynamic_cast<formLControllerInOut *>(visiblePage()), nullptr);
+}
