@@ -365,14 +365,15 @@ bool RegistryStore::setStringValues(const QString &keyPath, const QList<QPair<QS
     if (at < 0)
         at = content->add(*path);
     QList<Value> &values = content->sections[at].values;
-    for (const auto &[name, text] : newValues) {
-        auto it = std::find_if(values.begin(), values.end(), [&](const Value &v) {
+    for (const auto &newValue : newValues) {
+        const QString &name = newValue.first;
+        auto it = std::find_if(values.begin(), values.end(), [&name](const Value &v) {
             return v.name.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (it == values.end())
-            values.append(Value{name, true, text});
+            values.append(Value{name, true, newValue.second});
         else
-            *it = Value{it->name, true, text};
+            *it = Value{it->name, true, newValue.second};
     }
     return save(*content);
 }
