@@ -5,6 +5,7 @@
 #include "pages/pairbinding.h"
 #include "pages/pageregistration.h"
 #include "pages/switch/facadedir.h"
+#include "pages/switch/switchsensorpages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +77,7 @@ void registerSwitchPages()
     registerPage<formFacadeDir>(QStringLiteral("formFacadeDir"), [](formFacadeDir &page, const PageCall &call) {
         page.ShowForm(call.object, call.bWrite, call.bRead, pageArgument<int>(call, 0));
     });
+    registerSwitchSensorPages();
 }
 
 } // namespace mrv

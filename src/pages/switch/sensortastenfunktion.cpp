@@ -1,0 +1,150 @@
+#include "sensortastenfunktion.h"
+
+#include "datapoints/cpcatalogue.h"
+#include "datapoints/localenumbers.h"
+#include "datapoints/valuecodecs.h"
+#include "texts/textservice.h"
+
+#include <cmath>
+
+namespace mrv {
+
+namespace {
+
+constexpr int kTextTitle = 976;
+constexpr int kFunctionCount = 6; // SET_OFF to SET_STATE
+constexpr uint kSettingMax = 200;
+constexpr int kRotationPerDegree = 50;
+constexpr int kRotationMin = -128;
+constexpr int kRotationMax = 126;
+constexpr int kPercentMax = 100;
+// The sentinels the setting codec turns into "not set".
+constexpr float kSettingNotSet = 127.5f;
+constexpr double kRotationNotSet = 655.34;
+
+std::optional<int> roundedNumber(const QString &text)
+{
+    const std::optional<double> number = readNumber(text);
+    if (!number || !std::isfinite(*number) || std::abs(*number) > 1e6)
+        return std::nullopt;
+    return static_cast<int>(roundHalfEven(*number));
+}
+
+} // namespace
+
+QStringList KeyFunctionNames()
+{
+    QStringList names;
+    for (int code = 0; code < kFunctionCount; ++code)
+        names << SettingFunctionName(code);
+    names << QStringLiteral("SET_NUL");
+    return names;
+}
+
+std::optional<KeyCommandTexts> KeyCommandToTexts(const QString &hex)
+{
+    if (hex.size() != 8)
+        return std::nullopt;
+    bool ok[3] = {};
+    const uint function = hex.mid(0, 2).toUInt(&ok[0], 16);
+    const uint setting = hex.mid(2, 2).toUInt(&ok[1], 16);
+    const int rotation = static_cast<qint16>(hex.mid(4, 4).toUInt(&ok[2], 16));
+    if (!ok[0] || !ok[1] || !ok[2])
+        return std::nullopt;
+    KeyCommandTexts texts;
+    texts.function = KeyFunctionNames().value(function < kFunctionCount ? int(function) : kFunctionCount);
+    texts.setting = setting <= kSettingMax ? QString::number(static_cast<int>(roundHalfEven(setting / 2.0)))
+                                            : invalidText();
+    const double degrees = static_cast<double>(rotation) / kRotationPerDegree;
+    texts.rotation = degrees >= kRotationMin && degrees <= kRotationMax
+        ? QString::number(static_cast<int>(roundHalfEven(degrees)))
+        : invalidText();
+    return texts;
+}
+
+QString KeyCommandToHex(const KeyCommandTexts &texts)
+{
+    const QStringList names = KeyFunctionNames();
+    const QString function = names.contains(texts.function) ? texts.function : names.last();
+    const std::optional<int> setting = roundedNumber(texts.setting);
+    const std::optional<int> rotation = roundedNumber(texts.rotation);
+    const QString settingText = setting && *setting <= kPercentMax ? texts.setting : singleToText(kSettingNotSet);
+    const QString rotationText = rotation && *rotation >= kRotationMin && *rotation <= kRotationMax
+        ? texts.rotation
+        : fixedToText(kRotationNotSet, 2);
+    return MapSNVTsettingToHex(function + QLatin1Char(' ') + settingText + QLatin1Char(' ') + rotationText);
+}
+
+KeyFunctionPage::KeyFunctionPage(PageHost &host)
+    : FeaturePageFrame(host, PageKind::ConfigProperties, WriteForm::CpOnePass)
+{
+    for (int row = 0; row < kRows; ++row) {
+        m_settings[row] = std::make_unique<InvalidPositionPair>(*this, 1, -1, kPercentMax, -1);
+        m_rotations[row] = std::make_unique<InvalidPositionPair>(*this, 1, kRotationMin, kRotationMax + 1,
+                                                                 kRotationMax + 1);
+    }
+}
+
+int KeyFunctionPage::holderNvIndex() const
+{
+    return kFirstNvIndex + (currentObject().Index() - kFirstObjectPosition + 1);
+}
+
+QString KeyFunctionPage::titleText() const
+{
+    return GetText(kTextTitle);
+}
+
+void KeyFunctionPage::InitItems()
+{
+    cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::KeyCommands), QString(), QStringLiteral("FFFF7FFF"),
+                  holderNvIndex() + 1);
+}
+
+void KeyFunctionPage::selectFunction(int row, int index)
+{
+    if (row < 0 || row >= kRows || m_functions[row] == index)
+        return;
+    m_functions[row] = index;
+    if (!busy())
+        markEdited(1);
+}
+
+KeyCommandTexts KeyFunctionPage::rowTexts(int row) const
+{
+    return {KeyFunctionNames().value(m_functions[row]), m_settings[row]->text(), m_rotations[row]->text()};
+}
+
+bool KeyFunctionPage::hasRefusedEntry() const
+{
+    for (int row = 0; row < kRows; ++row) {
+        if (m_settings[row]->refused() || m_rotations[row]->refused())
+            return true;
+    }
+    return false;
+}
+
+QString KeyFunctionPage::GetDisplayedValueAsHex(int iItem, int iElement)
+{
+    if (iItem != 1 || iElement < 0 || iElement >= kRows)
+        return {};
+    return KeyCommandToHex(rowTexts(iElement));
+}
+
+// The texts go into the boxes with their change handling active, so the
+// up-downs follow them.
+void KeyFunctionPage::DisplayValue(const QString &strValue, int iItem, int iElement)
+{
+    if (iItem != 1 || iElement < 0 || iElement >= kRows)
+        return;
+    const std::optional<KeyCommandTexts> texts = KeyCommandToTexts(strValue.toUpper());
+    if (!texts)
+        return;
+    m_functions[iElement] = static_cast<int>(KeyFunctionNames().indexOf(texts->function));
+    if (functionShown)
+        functionShown(iElement);
+    m_settings[iElement]->setText(texts->setting);
+    m_rotations[iElement]->setText(texts->rotation);
+}
+
+} // namespace mrv

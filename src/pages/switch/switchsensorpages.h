@@ -1,0 +1,9 @@
+#pragma once
+
+namespace mrv {
+
+// Registers the pages of the light and blind switches with the page
+// dispatcher.
+void registerSwitchSensorPages();
+
+} // namespace mrv
