@@ -58,11 +58,6 @@ qint16 controllerNumberOf(const lns::LonMarkObject &controller)
     return static_cast<qint16>(controller.Index() - kFirstControllerIndex);
 }
 
-lns::LonMarkObject centralObjectOf(const lns::LonMarkObject &object)
-{
-    return object.Parent().Item(kCentralObjectPosition);
-}
-
 QString serviceRequestHex(qint16 sequence, qint16 controllerNumber, qint16 command)
 {
     return ByteToHex2(sequence) + ByteToHex2(controllerNumber) + ByteToHex2(command) + QStringLiteral("0000");
