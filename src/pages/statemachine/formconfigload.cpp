@@ -8,9 +8,11 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace mrv {
 
@@ -52,7 +54,6 @@ formConfigLoad::formConfigLoad(fMain &main, QWidget *parent)
     m_txtFileInfo = new QPlainTextEdit(this);
     m_txtFileInfo->setObjectName(QStringLiteral("txtFileInfo"));
     m_txtFileInfo->setReadOnly(true);
-    m_txtFileInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_btnSelect = new QPushButton(this);
     m_btnSelect->setObjectName(QStringLiteral("btnSelect"));
     m_btnSelect->setProperty("Tag", kTextSelectFile);
@@ -66,12 +67,12 @@ formConfigLoad::formConfigLoad(fMain &main, QWidget *parent)
     selectRow->addWidget(m_btnSelect);
     selectRow->addStretch(1);
     grid->addLayout(selectRow, 2, 1);
-    auto *choices = new QGridLayout;
+    auto *choices = new QVBoxLayout;
     for (int index = 0; index < kChoices; ++index) {
         auto *box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("chkWriteDefault%1").arg(index));
         box->setProperty("Tag", kChoiceTexts.at(index));
-        choices->addWidget(box, index / 2, index % 2);
+        choices->addWidget(box);
         connect(box, &QCheckBox::clicked, this, [this, index](bool ticked) { m_page->SetWriteChoice(index, ticked); });
         m_chkWriteDefault.at(index) = box;
     }
