@@ -230,6 +230,8 @@ QString ftree::keyOf(const QTreeWidgetItem *item)
 void ftree::ClearTree()
 {
     m_trvObjects->clear();
+    // A new tree starts at its top, where a press on the top node lands.
+    m_trvObjects->scrollToTop();
     m_nodes.clear();
     m_trvObjects->viewport()->update();
 }
