@@ -171,8 +171,8 @@ void formControllerInState::layOutControls()
         row->addWidget(m_dtpTime[i]);
         if (i < 2)
             row->addWidget(m_lblUnit[i]);
-        row->addStretch(1);
-        grid->addLayout(row, 3 + i, 0);
+        // No stretch: a row whose controls are all hidden takes no space.
+        grid->addLayout(row, 3 + i, 0, Qt::AlignLeft);
         grid->addWidget(m_optTimer[i], 3 + i, 1);
     }
     grid->addWidget(m_optWindow[0], 6, 0, 1, 2);
@@ -320,9 +320,11 @@ void formControllerInState::showElement()
     for (int i = 0; i < 3; ++i)
         spinEdit(kValueTags[i])->SetLabel(GetText(49 + i));
     hideAll();
-    if (layout.units) {
-        for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        if (layout.units)
             m_lblUnit[i]->setText(layout.units->at(i));
+        // An empty unit takes no room, so that hidden value rows close up.
+        m_lblUnit[i]->setVisible(!m_lblUnit[i]->text().isEmpty());
     }
     if (type < InputType::Generic || type > InputType::WindowContact) {
         m_displaying = false;
