@@ -23,6 +23,20 @@ InputStatePage::InputStatePage(qint16 *autoTimerUnit)
 void InputStatePage::Show(const lns::LonMarkObject &object, int stateIndex, const QString &descriptionKey,
                           const ExtensionList &systemRecords)
 {
+    Describe(object, stateIndex, descriptionKey, systemRecords);
+    m_items.RemoveAll();
+    InputStateItem(m_items);
+    m_items.AttachNames(object);
+}
+
+void InputStatePage::InputStateItem(DisplayedCpItems &items)
+{
+    addStateMachineItem(items, StateMachineProperty::InputState, defaultInputState());
+}
+
+void InputStatePage::Describe(const lns::LonMarkObject &object, int stateIndex, const QString &descriptionKey,
+                              const ExtensionList &systemRecords)
+{
     m_object = object;
     m_light = isLightController(object.Index());
     m_stateIndex = stateIndex;
@@ -31,9 +45,6 @@ void InputStatePage::Show(const lns::LonMarkObject &object, int stateIndex, cons
     m_type = GetInputStateType(systemRecords, stateIndex, descriptionKey);
     m_layout = inputStateLayout(m_type);
     m_readHex.clear();
-    m_items.RemoveAll();
-    addStateMachineItem(m_items, StateMachineProperty::InputState, defaultInputState());
-    m_items.AttachNames(object);
 }
 
 bool InputStatePage::DisplayValue(const QString &hex, int item, int element)

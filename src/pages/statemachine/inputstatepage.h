@@ -39,6 +39,12 @@ public:
     // do on a page that is shown again. Throws lns::Error.
     void Show(const lns::LonMarkObject &object, int stateIndex, const QString &descriptionKey,
               const ExtensionList &systemRecords);
+    // Show without the item: for a page whose frame holds the collection
+    // (and registers the item with InputStateItem()).
+    void Describe(const lns::LonMarkObject &object, int stateIndex, const QString &descriptionKey,
+                  const ExtensionList &systemRecords);
+    // Registers the item "1" InputState in a collection.
+    static void InputStateItem(DisplayedCpItems &items);
 
     // Page contract: only item 1, element J is decoded or encoded.
     // DisplayValue answers true when it decoded the element; the widget then

@@ -1,0 +1,103 @@
+#include "pagetest.h"
+
+#include "naming/connectionstate.h"
+#include "pages/statemachine/controllerinstatepage.h"
+#include "pages/statemachine/shippeddescriptions.h"
+#include "texts/textservice.h"
+
+#include <gtest/gtest.h>
+
+using namespace mrv;
+
+namespace {
+
+const QString kInterfaceFolder = QStringLiteral(MRV_SOURCE_DIR "/data/interface");
+const QString kBlindKey = QStringLiteral("9FF3A1050A060400\\22003\\Blind standard\\1\\1.0\\");
+constexpr int kBlindController1 = 20;
+constexpr int kLightController0 = 23;
+constexpr int kGenericInput = 11; // carries a receive heartbeat of 300 s
+
+// The input state page's logic on the demo device, whose controllers run the
+// shipped descriptions; the second device "Hall" runs none.
+class ControllerInStatePageTest : public PageTest
+{
+public:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        // The mode edit converts through the mode names.
+        LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
+        textService().gTextInvalid = GetText(992);
+        ASSERT_EQ(loadShippedDescriptions(server, kInterfaceFolder), 6);
+        connectionState().gSystem = system;
+        attach(page);
+    }
+    void TearDown() override
+    {
+        resetConnectionState();
+        PageTest::TearDown();
+    }
+    QStringList elements(const lns::AppDevice &device, int position) const
+    {
+        const QByteArray bytes = device.simulation().propertyOnDevice(object(device, position).Name(), "InputState");
+        QStringList all;
+        for (int at = 0; at + 19 <= bytes.size(); at += 19)
+            all.append(QString::fromLatin1(bytes.mid(at, 19).toHex().toUpper()));
+        return all;
+    }
+
+    qint16 autoTimerUnit = -1;
+    ControllerInStatePage page{host, &autoTimerUnit};
+};
+
+TEST_F(ControllerInStatePageTest, WriteSendsTheOneElementToControllersOfTheSameDescriptionOnly)
+{
+    page.ShowForm(object(kBlindController0), true, true, kGenericInput, kBlindKey);
+    ASSERT_EQ(page.state().InputType(), InputType::Generic);
+    EXPECT_TRUE(ui.events.contains("title Manual command"));
+    const QStringList before = elements(office, kBlindController0);
+    const QStringList lightBefore = elements(office, kLightController0);
+    const QStringList hallBefore = elements(hall, kBlindController0);
+    host.ticked = {object(kBlindController0), lns::LonMarkObject(), object(kLightController0),
+                   object(kBlindController1), object(hall, kBlindController0)};
+
+    page.state().setEditText(InputTag::Value2, QStringLiteral("5"));
+    page.markEdited(1);
+    page.Write();
+
+    EXPECT_EQ(boxTexts(), (QStringList{GetText(48, {"%1", object(kLightController0).Name()}),
+                                       object(hall, kBlindController0).Name() + " : " + GetText(32)}));
+    QStringList expected = before;
+    expected[kGenericInput] = before[kGenericInput].left(12) + "40A00000" + before[kGenericInput].mid(20);
+    EXPECT_EQ(elements(office, kBlindController0), expected);
+    EXPECT_EQ(elements(office, kBlindController1)[kGenericInput], expected[kGenericInput]);
+    EXPECT_EQ(elements(office, kLightController0), lightBefore);
+    EXPECT_EQ(elements(hall, kBlindController0), hallBefore);
+    EXPECT_EQ(ui.events.last(), "buttons R-X-");
+}
+
+TEST_F(ControllerInStatePageTest, AnInvalidGenericValueIsRefusedAndTheEditKept)
+{
+    page.ShowForm(object(kBlindController0), true, true, kGenericInput, kBlindKey);
+    const QStringList before = elements(office, kBlindController0);
+    host.ticked = {object(kBlindController0)};
+
+    page.state().setEditText(InputTag::Value1, GetText(992));
+    page.markEdited(1);
+    page.Write();
+
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_EQ(seams.prompts.boxes.first().icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(elements(office, kBlindController0), before);
+    EXPECT_TRUE(page.buttons().write);
+}
+
+TEST_F(ControllerInStatePageTest, AnObjectWithoutTheDescriptionRecordsShowsNothing)
+{
+    connectionState().gSystem = lns::System();
+    page.ShowForm(object(kBlindController0), true, true, 0, kBlindKey);
+    EXPECT_EQ(page.state().InputType(), InputType::NotInUse);
+    EXPECT_TRUE(ui.events.contains("shown"));
+}
+
+} // namespace
