@@ -145,7 +145,7 @@ void ControllerPageFrame::writeSameDescription()
             if (!runsSameDescription(target, shownDescription))
                 continue;
             restoreChangedMarks(written);
-            allSent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, -1) && allSent;
+            allSent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, writtenElement()) && allSent;
         } catch (const std::exception &) {
             allSent = false;
         }

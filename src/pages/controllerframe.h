@@ -31,6 +31,8 @@ protected:
     // Configuration-property pages that edit the state machine write only to
     // controllers of the same description.
     virtual bool writesSameDescriptionOnly() const { return false; }
+    // The element such a page writes alone; -1 writes whole properties.
+    virtual int writtenElement() const { return -1; }
     // Steps a page adds to the show after the object is stored (showing or
     // hiding its own controls).
     virtual void prepareShow() {}
