@@ -10,7 +10,9 @@
 #include "texts/textservice.h"
 #include "treewindowfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,9 +63,9 @@ protected:
     {
         return dynamic_cast<Page *>(visiblePage());
     }
-    QStringList onDevice(const char *property, int byteLength) const
+    QStringList onDevice(const char *property, int byteLength, int position = kBlindController0) const
     {
-        const lns::LonMarkObject controller = DemoNetwork::object(demo->first, kBlindController0);
+        const lns::LonMarkObject controller = DemoNetwork::object(demo->first, position);
         const QByteArray bytes = demo->first.simulation().propertyOnDevice(controller.Name(), property);
         QStringList elements;
         for (int at = 0; at + byteLength <= bytes.size(); at += byteLength)
@@ -75,10 +77,10 @@ protected:
         edit->textBox()->selectAll();
         QTest::keyClicks(edit->textBox(), text);
     }
-    // Output state 2 of blind controller 0: a drive command.
-    formControllerOutState *openOutputState(const QString &state)
+    // An output state of blind (or light) controller 0.
+    formControllerOutState *openOutputState(const QString &state, const QString &kind = QStringLiteral("BCo"))
     {
-        const QString key = rowKey(QStringLiteral("BCoTypeOutput"), state + QStringLiteral("00000"));
+        const QString key = rowKey(kind + QStringLiteral("TypeOutput"), state + QStringLiteral("00000"));
         EXPECT_FALSE(key.isEmpty());
         select(key);
         return page<formControllerOutState>();
@@ -129,6 +131,39 @@ TEST_F(OutputStateWindowTest, TheLearnSceneTargetSkipsUnusedStates)
 
     QTest::mouseClick(form->btnWrite(), Qt::LeftButton);
     EXPECT_EQ(onDevice("OutputState", 9)[6].mid(0, 6), "066408");
+}
+
+TEST_F(OutputStateWindowTest, ALightOutputOffersNoSlatTrackingAndARawOutputChecksItsHexDigits)
+{
+    constexpr int kLightController0 = 23;
+    formControllerOutState *form = openOutputState(QStringLiteral("02"), QStringLiteral("LCo"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->spinEdit(OutputTag::Value)->isVisible());
+    EXPECT_FALSE(form->spinEdit(OutputTag::Setting)->isVisible());
+    EXPECT_EQ(form->spinEdit(OutputTag::Value)->GetTextValue(), "30");
+    EXPECT_EQ(form->spinEdit(OutputTag::State)->GetTextValue(), "ON");
+    EXPECT_FALSE(form->optSource(2)->isEnabled());
+    EXPECT_TRUE(form->optSource(6)->isEnabled());
+
+    form = openOutputState(QStringLiteral("06"), QStringLiteral("LCo")); // a raw output
+    ASSERT_NE(form, nullptr);
+    const QStringList before = onDevice("OutputState", 9, kLightController0);
+    form->optSource(5)->click();
+    ASSERT_TRUE(form->txtOutValue()->isVisible());
+    form->txtOutValue()->selectAll();
+    QTest::keyClicks(form->txtOutValue(), "12G4");
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(form->txtOutValue(), &leave);
+    EXPECT_EQ(form->txtOutValue()->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QTest::mouseClick(form->btnWrite(), Qt::LeftButton);
+    EXPECT_EQ(onDevice("OutputState", 9, kLightController0), before);
+    EXPECT_EQ(seams.prompts.texts().size(), 1) << "the refused text is named";
+
+    form->txtOutValue()->selectAll();
+    QTest::keyClicks(form->txtOutValue(), "12ab34cd");
+    EXPECT_EQ(form->txtOutValue()->palette().color(QPalette::Base), QColor(Qt::white));
+    QTest::mouseClick(form->btnWrite(), Qt::LeftButton);
+    EXPECT_EQ(onDevice("OutputState", 9, kLightController0)[6].left(12), "060012AB34CD");
 }
 
 TEST_F(OutputStateWindowTest, TheReceiveHeartbeatRowShowsTheFourElementsAndWritesThemAll)
