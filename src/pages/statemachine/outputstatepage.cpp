@@ -2,7 +2,6 @@
 
 #include "texts/producttitle.h"
 #include "texts/textservice.h"
-#include "pages/statemachine/samedescription.h"
 #include "pages/statemachine/statemachineproperties.h"
 #include "platform/seams.h"
 
@@ -15,42 +14,73 @@ constexpr int kTimeUnitElement = 23;
 constexpr int kConversionErrorText = 931;
 } // namespace
 
-void OutputStatePage::Show(const lns::LonMarkObject &object, const QString &descriptionKey, int state, int base,
-                           const ExtensionList &systemRecords)
+OutputStatePage::EditRange OutputStatePage::editRange(qint16 tag)
 {
-    m_object = object;
+    switch (tag) {
+    case OutputTag::Function:
+        return {0, 5, -1};
+    case OutputTag::Rotation:
+        return {-17950, 18000, -17951};
+    case OutputTag::Delay:
+        return {0, 254, -1};
+    case OutputTag::State:
+        return {0, 1, -1};
+    default: // setting and value
+        return {0, 200, -1};
+    }
+}
+
+OutputStatePage::OutputStatePage(PageHost &host, SystemRecords systemRecords)
+    : ControllerPageFrame(host, PageKind::ConfigProperties)
+    , m_systemRecords(std::move(systemRecords))
+{
+}
+
+void OutputStatePage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead,
+                               const QString &descriptionKey, int state, int base)
+{
     m_descriptionKey = descriptionKey;
     m_state = state;
     m_base = base;
-    m_type = GetOutputStateType(systemRecords, state, descriptionKey);
-    m_stateName = GetOutputStateField(systemRecords, state, descriptionKey);
+    ExtensionList records;
+    try {
+        records = m_systemRecords ? m_systemRecords() : ExtensionList();
+    } catch (const std::exception &) {
+        // no records: the state counts as not in use
+    }
+    m_type = GetOutputStateType(records, state, descriptionKey);
+    m_stateName = GetOutputStateField(records, state, descriptionKey);
     for (int i = 0; i < int(m_names.size()); ++i)
-        m_names[i] = GetOutputStateField(systemRecords, i, descriptionKey);
+        m_names[i] = GetOutputStateField(records, i, descriptionKey);
     m_readHex.clear();
-    m_items.RemoveAll();
-    addStateMachineItem(m_items, StateMachineProperty::InputState, defaultInputState());
-    addStateMachineItem(m_items, StateMachineProperty::OutputState, defaultOutputState());
-    m_items.AttachNames(object);
+    ControllerPageFrame::ShowForm(object, bWrite, bRead);
 }
 
-OutputStatePage::Shown OutputStatePage::DisplayValue(const QString &hex, int item, int element)
+void OutputStatePage::InitItems()
 {
+    addStateMachineItem(cpItems(), StateMachineProperty::InputState, defaultInputState());
+    addStateMachineItem(cpItems(), StateMachineProperty::OutputState, defaultOutputState());
+}
+
+void OutputStatePage::DisplayValue(const QString &hex, int item, int element)
+{
+    Shown result = Shown::Nothing;
     if (item == kInputStateItem && element == kTimeUnitElement) {
         m_delayUnit = delayUnitText(hex);
-        return Shown::DelayUnit;
+        result = Shown::DelayUnit;
+    } else if (item == kOutputStateItem && element == m_state) {
+        if (const std::optional<OutputStateValues> decoded = DecodeOutputState(hex, m_type, m_values)) {
+            m_values = *decoded;
+            m_readHex = hex;
+            m_lastTarget = m_values.target;
+            result = Shown::Element;
+        }
     }
-    if (item != kOutputStateItem || element != m_state)
-        return Shown::Nothing;
-    const std::optional<OutputStateValues> decoded = DecodeOutputState(hex, m_type, m_values);
-    if (!decoded)
-        return Shown::Nothing;
-    m_values = *decoded;
-    m_readHex = hex;
-    m_lastTarget = m_values.target;
-    return Shown::Element;
+    if (result != Shown::Nothing && shown)
+        shown(result);
 }
 
-QString OutputStatePage::GetDisplayedValueAsHex(int item, int element) const
+QString OutputStatePage::GetDisplayedValueAsHex(int item, int element)
 {
     if (item != kOutputStateItem || element != m_state)
         return {};
@@ -60,11 +90,25 @@ QString OutputStatePage::GetDisplayedValueAsHex(int item, int element) const
 void OutputStatePage::setEditText(qint16 tag, const QString &text)
 {
     m_values.edit(tag) = {text, TextToSpinValue(text, tag)};
+    MarkChanged();
 }
 
 void OutputStatePage::setAction(OutputAction action)
 {
     m_values.action = action;
+    MarkChanged();
+}
+
+void OutputStatePage::setManual(bool manual)
+{
+    m_values.manual = manual;
+    MarkChanged();
+}
+
+void OutputStatePage::setRawValue(const QString &text)
+{
+    m_values.rawValue = text;
+    MarkChanged();
 }
 
 int OutputStatePage::MoveTarget(int p)
@@ -72,35 +116,58 @@ int OutputStatePage::MoveTarget(int p)
     const int q = SelectTarget(p, m_lastTarget, m_names);
     m_values.target = q;
     m_lastTarget = q;
+    MarkChanged();
     return q;
 }
 
 void OutputStatePage::MarkChanged()
 {
-    if (m_items.Count() >= kOutputStateItem)
-        m_items.Item(kOutputStateItem).setChanged(true);
+    if (holdsItem(kOutputStateItem))
+        markEdited(kOutputStateItem);
 }
 
 bool OutputStatePage::HasChanges() const
 {
-    return m_items.Count() >= kOutputStateItem && m_items.Item(kOutputStateItem).Changed();
+    return hasCpItems() && anyEditableItemChanged();
 }
 
 std::optional<QString> OutputStatePage::WriteRefusal() const
 {
-    if (GetDisplayedValueAsHex(kOutputStateItem, m_state).isEmpty())
+    if (EncodeOutputState(m_values, m_state, m_type, m_readHex).isEmpty())
         return GetText(kConversionErrorText) + QStringLiteral(": ") + m_values.rawValue;
     return std::nullopt;
 }
 
-bool OutputStatePage::Write(INvForm &page, const QList<lns::LonMarkObject> &targets)
+void OutputStatePage::Write()
 {
     if (const std::optional<QString> refusal = WriteRefusal()) {
         platform::prompts().messageBox(platform::MsgIcon::Critical, ProductTitle(), *refusal,
                                        platform::MsgButtons::Ok);
-        return false;
+        return;
     }
-    return SendToSameDescription(m_items, page, m_object, targets, m_state);
+    ControllerPageFrame::Write();
+}
+
+qint16 OutputStatePage::refusedTag() const
+{
+    const OutputStateControls shownControls = controls();
+    QList<qint16> tags{OutputTag::Delay};
+    if (shownControls.setting)
+        tags = {OutputTag::Function, OutputTag::Setting, OutputTag::Rotation, OutputTag::Delay};
+    else if (shownControls.switchValue)
+        tags = {OutputTag::Value, OutputTag::State, OutputTag::Delay};
+    for (const qint16 tag : tags) {
+        const qint32 spin = m_values.edit(tag).spin;
+        const EditRange range = editRange(tag);
+        if ((spin < range.minimum || spin > range.maximum) && spin != range.invalid)
+            return tag;
+    }
+    return 0;
+}
+
+bool OutputStatePage::hasRefusedEntry() const
+{
+    return refusedTag() != 0;
 }
 
 } // namespace mrv

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "datapoints/displayedcpitems.h"
 #include "datapoints/recordreaders.h"
-#include "lns/lonmarkobject.h"
+#include "pages/controllerframe.h"
 #include "pages/statemachine/outputstateelement.h"
 
-#include <QList>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace mrv {
-
-class INvForm;
 
 // The logic of the page of one output state J of a controller: it registers
 // the controller's InputState (read for the unit of the delay, never
@@ -22,34 +19,46 @@ class INvForm;
 // edits' positions and texts, and writes element J alone to the ticked
 // controllers that run the same description. The widget
 // (formControllerOutState) shows values(), controls() and DelayUnitText()
-// and forwards its page-contract and conversion calls here.
-class OutputStatePage
+// and tells the logic the user's edits.
+class OutputStatePage final : public ControllerPageFrame
 {
 public:
     enum class Shown { Nothing, DelayUnit, Element };
+    // The working range of an edit and the invalid position beside it.
+    struct EditRange
+    {
+        qint32 minimum, maximum, invalid;
+    };
+    static EditRange editRange(qint16 tag);
+    using SystemRecords = std::function<ExtensionList()>;
 
-    // The page steps of ShowForm: keeps the controller, the key, J and the
-    // base (19 blind, 23 light controller), looks up the output type and the
-    // names of the description's output states, and registers item "1"
-    // InputState and item "2" OutputState. Throws lns::Error.
-    void Show(const lns::LonMarkObject &object, const QString &descriptionKey, int state, int base,
-              const ExtensionList &systemRecords);
+    OutputStatePage(PageHost &host, SystemRecords systemRecords);
+
+    // Keeps the key, J and the base (19 blind, 23 light controller), looks
+    // up the output type and the names of the description's output states,
+    // then runs the frame's show: items "1" InputState and "2" OutputState
+    // registered and read.
+    void ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead, const QString &descriptionKey,
+                  int state, int base);
 
     // Item 1 element 23 gives the delay unit, item 2 element J the element;
-    // everything else is ignored.
-    Shown DisplayValue(const QString &hex, int item, int element);
+    // everything else is ignored. `shown` hears of each value shown.
+    void DisplayValue(const QString &hex, int item, int element) override;
+    std::function<void(Shown)> shown;
     // Element J of item 2; "" for anything else, and when the raw value
     // cannot be written (WriteRefusal says why).
-    QString GetDisplayedValueAsHex(int item, int element) const;
+    QString GetDisplayedValueAsHex(int item, int element) override;
 
-    QString SpinValueToText(qint32 spinValue, qint16 tag) const { return OutputStateSpinValueToText(spinValue, tag); }
-    qint32 TextToSpinValue(const QString &text, qint16 tag) const { return OutputStateTextToSpinValue(text, tag); }
+    QString SpinValueToText(qint32 spinValue, qint16 tag) override { return OutputStateSpinValueToText(spinValue, tag); }
+    qint32 TextToSpinValue(const QString &text, qint16 tag) override { return OutputStateTextToSpinValue(text, tag); }
 
     OutputStateValues &values() { return m_values; }
     const OutputStateValues &values() const { return m_values; }
+    // The user's edits; each marks element J changed.
     void setEditText(qint16 tag, const QString &text);
-    // The option chosen by the user or the display.
     void setAction(OutputAction action);
+    void setManual(bool manual);
+    void setRawValue(const QString &text);
     OutputStateControls controls() const { return outputStateControls(m_type, m_values.action); }
 
     // The user moved the target selector to p: gives the position it
@@ -62,10 +71,12 @@ public:
     std::optional<QString> WriteRefusal() const;
     // Refuses with a message what cannot be written; otherwise sends element
     // J to every ticked controller with the same description.
-    bool Write(INvForm &page, const QList<lns::LonMarkObject> &targets);
+    void Write() override;
+    // A shown edit holds a text that no position stands for.
+    bool hasRefusedEntry() const override;
+    // The first shown edit whose text is refused; 0 when none is.
+    qint16 refusedTag() const;
 
-    DisplayedCpItems &Items() { return m_items; }
-    lns::LonMarkObject Object() const { return m_object; }
     int State() const { return m_state; }
     int Base() const { return m_base; }
     qint16 OutputType() const { return m_type; }
@@ -73,8 +84,14 @@ public:
     QString DelayUnitText() const { return m_delayUnit; }
     const std::array<QString, 24> &StateNames() const { return m_names; }
 
+protected:
+    QString titleText() const override { return m_stateName; }
+    void InitItems() override;
+    bool writesSameDescriptionOnly() const override { return true; }
+    int writtenElement() const override { return m_state; }
+
 private:
-    lns::LonMarkObject m_object;
+    SystemRecords m_systemRecords;
     QString m_descriptionKey;
     int m_state = 0;
     int m_base = 19;
@@ -85,7 +102,6 @@ private:
     QString m_readHex;
     int m_lastTarget = 0; // lives as long as the page
     OutputStateValues m_values;
-    DisplayedCpItems m_items;
 };
 
 } // namespace mrv

@@ -3,7 +3,7 @@
 #include "datapoints/localenumbers.h"
 #include "conversions/mutils.h"
 #include "pages/statemachine/outputstatenames.h"
-#include "pages/statemachine/samedescription.h"
+#include "texts/textservice.h"
 #include "pages/statemachine/statemachineproperties.h"
 
 namespace mrv {
@@ -11,6 +11,7 @@ namespace mrv {
 namespace {
 
 constexpr int kItem = 1;
+constexpr int kTitleText = 92;
 constexpr qint32 kTimeoutInvalid = 256;
 constexpr qint32 kTimeoutRefused = 257;
 constexpr int kFirstSource = 34; // nviWindSpeed0, then 35, 36, 37
@@ -108,36 +109,56 @@ QString EncodeRecHeartbeat(qint32 timeoutSpin, const QString &nextStateText)
     return hex2(timeoutByte(timeoutSpin)) + hex2(nextStateByte(nextStateText));
 }
 
-void RecHeartbeatPage::Show(const lns::LonMarkObject &object, const QString &descriptionKey,
-                            const ExtensionList &systemRecords)
+RecHeartbeatPage::RecHeartbeatPage(PageHost &host, SystemRecords systemRecords)
+    : ControllerPageFrame(host, PageKind::ConfigProperties)
+    , m_systemRecords(std::move(systemRecords))
 {
-    LoadStateNames(systemRecords, descriptionKey);
-    m_object = object;
-    m_elements = {};
-    m_items.RemoveAll();
-    addStateMachineItem(m_items, StateMachineProperty::RecHeartbeat, defaultRecHeartbeat());
-    m_items.AttachNames(object);
 }
 
-std::optional<RecHeartbeatShown> RecHeartbeatPage::DisplayValue(const QString &hex, int item, int element)
+void RecHeartbeatPage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead,
+                                const QString &descriptionKey)
+{
+    ExtensionList records;
+    try {
+        records = m_systemRecords ? m_systemRecords() : ExtensionList();
+    } catch (const std::exception &) {
+        // no records: no state is in use
+    }
+    LoadStateNames(records, descriptionKey);
+    m_elements = {};
+    ControllerPageFrame::ShowForm(object, bWrite, bRead);
+}
+
+QString RecHeartbeatPage::titleText() const
+{
+    return GetText(kTitleText);
+}
+
+void RecHeartbeatPage::InitItems()
+{
+    addStateMachineItem(cpItems(), StateMachineProperty::RecHeartbeat, defaultRecHeartbeat());
+}
+
+void RecHeartbeatPage::DisplayValue(const QString &hex, int item, int element)
 {
     if (item != kItem || element < 0 || element >= kRecHeartbeatElements)
-        return std::nullopt;
-    const std::optional<RecHeartbeatShown> shown = DecodeRecHeartbeat(hex);
-    if (!shown)
-        return std::nullopt;
+        return;
+    const std::optional<RecHeartbeatShown> decoded = DecodeRecHeartbeat(hex);
+    if (!decoded)
+        return;
     const QByteArray bytes = HexToBytes(hex);
     Element &e = m_elements[element];
     e.readTimeout = static_cast<quint8>(bytes.at(0));
     e.readNext = static_cast<quint8>(bytes.at(bytes.size() - 1));
-    e.timeoutSpin = shown->timeoutSpin;
+    e.timeoutSpin = decoded->timeoutSpin;
     const QStringList choices = nextStateChoices();
-    e.nextStateText = shown->listIndex >= 0 ? choices.at(shown->listIndex) : QString();
+    e.nextStateText = decoded->listIndex >= 0 ? choices.at(decoded->listIndex) : QString();
     e.timeoutTouched = e.nextTouched = false;
-    return shown;
+    if (shown)
+        shown(element, *decoded);
 }
 
-QString RecHeartbeatPage::GetDisplayedValueAsHex(int item, int element) const
+QString RecHeartbeatPage::GetDisplayedValueAsHex(int item, int element)
 {
     if (item != kItem || element < 0 || element >= kRecHeartbeatElements)
         return {};
@@ -163,20 +184,30 @@ void RecHeartbeatPage::setNextState(int element, const QString &text)
     markChanged();
 }
 
+void RecHeartbeatPage::prepareShow()
+{
+    if (namesLoaded)
+        namesLoaded();
+}
+
+int RecHeartbeatPage::refusedElement() const
+{
+    for (int e = 0; e < kRecHeartbeatElements; ++e) {
+        if (m_elements[e].timeoutTouched && m_elements[e].timeoutSpin == kTimeoutRefused)
+            return e;
+    }
+    return -1;
+}
+
 bool RecHeartbeatPage::HasChanges() const
 {
-    return m_items.Count() > 0 && m_items.Item(kItem).Changed();
+    return hasCpItems() && anyEditableItemChanged();
 }
 
 void RecHeartbeatPage::markChanged()
 {
-    if (m_items.Count() > 0)
-        m_items.Item(kItem).setChanged(true);
-}
-
-bool RecHeartbeatPage::Write(INvForm &page, const QList<lns::LonMarkObject> &targets)
-{
-    return SendToSameDescription(m_items, page, m_object, targets, -1);
+    if (holdsItem(kItem))
+        markEdited(kItem);
 }
 
 } // namespace mrv

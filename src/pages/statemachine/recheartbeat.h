@@ -1,19 +1,16 @@
 #pragma once
 
-#include "datapoints/displayedcpitems.h"
 #include "datapoints/recordreaders.h"
-#include "lns/lonmarkobject.h"
+#include "pages/controllerframe.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace mrv {
-
-class INvForm;
 
 // The receive-heartbeat supervision of a controller: the RecHeartbeat
 // property's four 2-byte elements watch nviWindSpeed0, nviWindSpeed1,
@@ -55,28 +52,41 @@ QString EncodeRecHeartbeat(qint32 timeoutSpin, const QString &nextStateText);
 // to the ticked controllers of the same description. A field the user did
 // not touch is written back as it was read, also when it names a state the
 // description does not use.
-class RecHeartbeatPage
+class RecHeartbeatPage final : public ControllerPageFrame
 {
 public:
-    // The page steps of ShowForm: the names of the description's output
-    // states into gOutputStateNames, the controller kept, item "1"
-    // RecHeartbeat registered. Throws lns::Error.
-    void Show(const lns::LonMarkObject &object, const QString &descriptionKey, const ExtensionList &systemRecords);
+    using SystemRecords = std::function<ExtensionList()>;
 
-    // Item 1, elements 0 to 3; nullopt for anything else or an element that
-    // cannot be read.
-    std::optional<RecHeartbeatShown> DisplayValue(const QString &hex, int item, int element);
-    QString GetDisplayedValueAsHex(int item, int element) const;
+    RecHeartbeatPage(PageHost &host, SystemRecords systemRecords);
+
+    // The names of the description's output states into gOutputStateNames,
+    // then the frame's show: item "1" RecHeartbeat registered and read.
+    void ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead, const QString &descriptionKey);
+
+    // Item 1, elements 0 to 3; anything else, or an element that cannot be
+    // read, is ignored. `shown` hears of each element shown.
+    void DisplayValue(const QString &hex, int item, int element) override;
+    std::function<void(int element, const RecHeartbeatShown &)> shown;
+    QString GetDisplayedValueAsHex(int item, int element) override;
+
+    QString SpinValueToText(qint32 spinValue, qint16) override { return RecHeartbeatSpinValueToText(spinValue); }
+    qint32 TextToSpinValue(const QString &text, qint16) override { return RecHeartbeatTextToSpinValue(text); }
 
     // The user's edits of element e (MarkCpChanged included).
     void setTimeout(int element, qint32 spinValue);
     void setNextState(int element, const QString &text);
     bool HasChanges() const;
+    // A time-out the user typed is refused; -1 when none is.
+    int refusedElement() const;
+    bool hasRefusedEntry() const override { return refusedElement() >= 0; }
+    // Called once the names of the output states are loaded, before the read.
+    std::function<void()> namesLoaded;
 
-    bool Write(INvForm &page, const QList<lns::LonMarkObject> &targets);
-
-    DisplayedCpItems &Items() { return m_items; }
-    lns::LonMarkObject Object() const { return m_object; }
+protected:
+    QString titleText() const override;
+    void InitItems() override;
+    bool writesSameDescriptionOnly() const override { return true; }
+    void prepareShow() override;
 
 private:
     struct Element
@@ -88,9 +98,8 @@ private:
     };
     void markChanged();
 
-    lns::LonMarkObject m_object;
+    SystemRecords m_systemRecords;
     std::array<Element, kRecHeartbeatElements> m_elements;
-    DisplayedCpItems m_items;
 };
 
 } // namespace mrv

@@ -25,6 +25,17 @@ protected:
     testsupport::CodecEnvironment env;
 };
 
+// The page's logic needs a host; these tests never reach it.
+class NoHost final : public PageHost
+{
+public:
+    void SetStatusBarText(const QString &) override {}
+    void SetProgressbarRange(int, int) override {}
+    void SetProgressbarValue(int) override {}
+    void ShowStatusError(bool) override {}
+    QList<lns::LonMarkObject> GetSelectedObjects() override { return {}; }
+};
+
 TEST_F(RecHeartbeatTest, NamesAndListPositions)
 {
     EXPECT_EQ(nextStateChoices(), (QStringList{"Three", "Five", "Twin", "Twin", "Last", "Invalid"}));
@@ -88,13 +99,17 @@ TEST_F(RecHeartbeatTest, TimeoutConversions)
 
 TEST_F(RecHeartbeatTest, OnlyTheFieldsTheUserTouchedAreRewritten)
 {
-    RecHeartbeatPage page;
+    NoHost host;
+    RecHeartbeatPage page(host, {});
+    QList<int> shown;
+    page.shown = [&](int element, const RecHeartbeatShown &) { shown.append(element); };
     // Next state 1 is not in use: shown as nothing selected.
     const QStringList read{"FE01", "F002", "1E04", "FFFF"};
     for (int e = 0; e < 4; ++e)
-        ASSERT_TRUE(page.DisplayValue(read[e], 1, e));
-    EXPECT_FALSE(page.DisplayValue("FE01", 1, 4));
-    EXPECT_FALSE(page.DisplayValue("FE01", 2, 0));
+        page.DisplayValue(read[e], 1, e);
+    page.DisplayValue("FE01", 1, 4);
+    page.DisplayValue("FE01", 2, 0);
+    EXPECT_EQ(shown, (QList<int>{0, 1, 2, 3}));
 
     page.setTimeout(1, 20);         // the time-out only: the next state stays 02
     page.setNextState(2, "Twin");   // the next state only: the time-out stays
@@ -104,7 +119,7 @@ TEST_F(RecHeartbeatTest, OnlyTheFieldsTheUserTouchedAreRewritten)
     EXPECT_EQ(page.GetDisplayedValueAsHex(1, 3), "FFFF");
     EXPECT_EQ(page.GetDisplayedValueAsHex(2, 0), "");
 
-    RecHeartbeatPage unread;
+    RecHeartbeatPage unread(host, {});
     EXPECT_EQ(unread.GetDisplayedValueAsHex(1, 0), "FFFF");
 }
 

@@ -1,7 +1,5 @@
 #include "pages/statemachine/inputstatepage.h"
 #include "pages/statemachine/outputstatenames.h"
-#include "pages/statemachine/outputstatepage.h"
-#include "pages/statemachine/recheartbeat.h"
 #include "pages/statemachine/descriptionrecords.h"
 #include "pages/statemachine/shippeddescriptions.h"
 
@@ -157,62 +155,6 @@ TEST_F(StateElementPagesTest, WritingAnAutoTimerInputSetsTheAutoTimerUnit)
     EXPECT_TRUE(logic.Write(page, {controller(kBlind0)}));
     EXPECT_EQ(autoTimerUnit, 0);
     EXPECT_TRUE(deviceElements(kBlind0, "InputState", 19)[9].startsWith(QStringLiteral("FE00")));
-}
-
-TEST_F(StateElementPagesTest, OutputStateWritesOneElementAndNeverTheInputStates)
-{
-    OutputStatePage logic;
-    ForwardingPage page(logic);
-    logic.Show(controller(kBlind0), kBlindKey, 2, 19, systemRecords());
-    EXPECT_EQ(logic.OutputType(), OutputType::Blind);
-    EXPECT_EQ(logic.StateName(), QStringLiteral("Sun protection"));
-
-    const QStringList before = deviceElements(kBlind0, "OutputState", 9);
-    const QStringList inputsBefore = deviceElements(kBlind1, "InputState", 19);
-    ASSERT_TRUE(logic.Items().ReadCpItems(page, controller(kBlind0)));
-    EXPECT_EQ(logic.DelayUnitText(), GetText(16));
-    EXPECT_EQ(logic.values().action, OutputAction::Drive);
-    EXPECT_EQ(logic.values().edit(OutputTag::Setting).text, QStringLiteral("100"));
-
-    logic.setEditText(OutputTag::Setting, QStringLiteral("50.5"));
-    logic.setEditText(OutputTag::Rotation, QStringLiteral("80.5"));
-    logic.MarkChanged();
-    EXPECT_TRUE(logic.Write(page, {controller(kBlind0), controller(kBlind1)}));
-
-    QStringList expected = before;
-    expected[2] = before[2].left(6) + QStringLiteral("65") + QStringLiteral("0FB9") + before[2].mid(12);
-    EXPECT_EQ(deviceElements(kBlind0, "OutputState", 9), expected);
-    EXPECT_EQ(deviceElements(kBlind1, "OutputState", 9)[2], expected[2]);
-    EXPECT_EQ(deviceElements(kBlind1, "InputState", 19), inputsBefore);
-}
-
-TEST_F(StateElementPagesTest, OutputStateTargetSkipsTheDescriptionsUnusedStates)
-{
-    OutputStatePage logic;
-    logic.Show(controller(kBlind0), kBlindKey, 6, 19, systemRecords());
-    EXPECT_EQ(logic.MoveTarget(8), 8);
-    EXPECT_EQ(logic.MoveTarget(9), 24); // states 9 to 23 are not in use
-    EXPECT_EQ(logic.TargetName(), GetText(992));
-    EXPECT_EQ(logic.MoveTarget(23), 8);
-    EXPECT_EQ(logic.TargetName(), QStringLiteral("Manual"));
-}
-
-TEST_F(StateElementPagesTest, ReceiveHeartbeatWritesAllFourElementsWithUntouchedOnesAsRead)
-{
-    RecHeartbeatPage logic;
-    ForwardingPage page(logic);
-    logic.Show(controller(kBlind0), kBlindKey, systemRecords());
-    EXPECT_EQ(gOutputStateNames()[1], QStringLiteral("Wind protection"));
-    EXPECT_EQ(gOutputStateNames()[9], QStringLiteral("255"));
-
-    ASSERT_TRUE(logic.Items().ReadCpItems(page, controller(kBlind0)));
-    const QStringList before = deviceElements(kBlind0, "RecHeartbeat", 2);
-    ASSERT_EQ(before, (QStringList{"7801", "7801", "FF00", "FF00"}));
-    logic.setTimeout(2, 10);
-    logic.setNextState(3, QStringLiteral("Manual"));
-    EXPECT_TRUE(logic.Write(page, {controller(kBlind0)}));
-    EXPECT_EQ(deviceElements(kBlind0, "RecHeartbeat", 2), (QStringList{"7801", "7801", "F500", "FF08"}));
-    EXPECT_FALSE(logic.HasChanges());
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+#include "formcontrollerrechb.h"
+
+#include "datapoints/nvtable.h"
+#include "datapoints/spinedit.h"
+#include "naming/connectionstate.h"
+#include "pages/controller/extensionrecords.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace mrv {
+
+namespace {
+
+constexpr int kTextNextState = 93;
+constexpr qint16 kEditWidth = 800;
+constexpr qint16 kMaxTextLength = 3;
+constexpr qint32 kTimeoutInvalid = 256;
+const std::array<const char *, kRecHeartbeatElements> kTimeoutNames{"SpinEditWind0", "SpinEditWind1",
+                                                                    "SpinEditScene0", "SpinEditScene1"};
+const std::array<const char *, kRecHeartbeatElements> kNextStateNames{"cboWind0", "cboWind1", "cboScene0",
+                                                                      "cboScene1"};
+
+} // namespace
+
+formControllerRecHb::formControllerRecHb(fMain &main, QWidget *parent)
+    : PageWindow(main, parent)
+{
+    setObjectName(QStringLiteral("formControllerRecHb"));
+    auto page = std::make_unique<RecHeartbeatPage>(
+        host(), [] { return extensionTexts(connectionState().gSystem.Extensions()); });
+    m_page = page.get();
+    setFrame(std::move(page));
+    m_page->shown = [this](int element, const RecHeartbeatShown &shown) { showElement(element, shown); };
+    m_page->namesLoaded = [this] { fillNextStateChoices(); };
+
+    auto *grid = new QGridLayout;
+    for (int e = 0; e < kRecHeartbeatElements; ++e) {
+        auto *edit = new SpinEdit(this);
+        edit->setObjectName(QLatin1String(kTimeoutNames[e]));
+        // The invalid position widens the text length to its text.
+        edit->SetMaxTextLen(kMaxTextLength);
+        edit->SetSpinRange(1, 255);
+        edit->SetInvalid(kTimeoutInvalid);
+        edit->SetWrap(true);
+        edit->SetEditWidth(kEditWidth);
+        edit->SetLabel(GetNvName(recHeartbeatSource(e), false));
+        edit->SetClientReference(m_page);
+        edit->setTag(e + 1);
+        edit->SetText(QStringLiteral("0"));
+        edit->AlignLabel(0);
+        m_timeouts[e] = edit;
+        connect(edit, &SpinEdit::TextChanged, this, [this, e] {
+            if (!m_filling)
+                m_page->setTimeout(e, RecHeartbeatTextToSpinValue(m_timeouts[e]->GetTextValue()));
+        });
+
+        auto *unit = new QLabel(QStringLiteral("min"), this);
+        auto *caption = new QLabel(this);
+        caption->setProperty("Tag", kTextNextState);
+        auto *box = new QComboBox(this);
+        box->setObjectName(QLatin1String(kNextStateNames[e]));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->installEventFilter(this);
+        caption->setBuddy(box);
+        m_nextStates[e] = box;
+        connect(box, &QComboBox::currentIndexChanged, this, [this, e] {
+            if (!m_filling)
+                m_page->setNextState(e, m_nextStates[e]->currentText());
+        });
+
+        grid->addWidget(edit, e, 0);
+        grid->addWidget(unit, e, 1);
+        grid->addWidget(caption, e, 2);
+        grid->addWidget(box, e, 3);
+    }
+    grid->setColumnStretch(4, 1);
+    contentLayout()->addLayout(grid);
+    contentLayout()->addStretch(1);
+    translate();
+    enableWriteControls(false);
+}
+
+void formControllerRecHb::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead,
+                                   const QString &descriptionKey)
+{
+    m_page->ShowForm(object, bWrite, bRead, descriptionKey);
+}
+
+void formControllerRecHb::fillNextStateChoices()
+{
+    m_filling = true;
+    const QStringList choices = nextStateChoices();
+    for (QComboBox *box : m_nextStates) {
+        box->clear();
+        box->addItems(choices);
+        box->setCurrentIndex(-1);
+    }
+    m_filling = false;
+}
+
+void formControllerRecHb::showElement(int element, const RecHeartbeatShown &shown)
+{
+    m_filling = true;
+    m_timeouts[element]->SetText(shown.timeoutText);
+    m_nextStates[element]->setCurrentIndex(shown.listIndex);
+    m_filling = false;
+}
+
+bool formControllerRecHb::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_page->ReturnPressed();
+            return true;
+        }
+    }
+    return PageWindow::eventFilter(watched, event);
+}
+
+void formControllerRecHb::enableWriteControls(bool enabled)
+{
+    for (SpinEdit *edit : m_timeouts)
+        edit->Enable(enabled);
+    for (QComboBox *box : m_nextStates)
+        box->setEnabled(enabled);
+}
+
+void formControllerRecHb::focusRefusedEntry()
+{
+    if (const int element = m_page->refusedElement(); element >= 0)
+        m_timeouts[element]->textBox()->setFocus();
+}
+
+} // namespace mrv
