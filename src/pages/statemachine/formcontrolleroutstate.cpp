@@ -3,7 +3,7 @@
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "naming/connectionstate.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 #include "pages/pageregistration.h"
 #include "pages/statemachine/formcontrollerrechb.h"
 #include "pages/statemachine/outputstatepage.h"
@@ -43,7 +43,7 @@ int optionText(int index)
 
 ExtensionList currentSystemRecords()
 {
-    return extensionTexts(connectionState().gSystem.Extensions());
+    return systemRecords(connectionState().gSystem);
 }
 
 } // namespace

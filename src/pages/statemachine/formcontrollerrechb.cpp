@@ -3,7 +3,7 @@
 #include "datapoints/nvtable.h"
 #include "datapoints/spinedit.h"
 #include "naming/connectionstate.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,7 +32,7 @@ formControllerRecHb::formControllerRecHb(fMain &main, QWidget *parent)
 {
     setObjectName(QStringLiteral("formControllerRecHb"));
     auto page = std::make_unique<RecHeartbeatPage>(
-        host(), [] { return extensionTexts(connectionState().gSystem.Extensions()); });
+        host(), [] { return systemRecords(connectionState().gSystem); });
     m_page = page.get();
     setFrame(std::move(page));
     m_page->shown = [this](int element, const RecHeartbeatShown &shown) { showElement(element, shown); };

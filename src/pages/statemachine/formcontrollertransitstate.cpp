@@ -1,7 +1,7 @@
 #include "formcontrollertransitstate.h"
 
 #include "naming/connectionstate.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 #include "pages/pageregistration.h"
 #include "pages/statemachine/fcontrollermatrixview.h"
 #include "pages/statemachine/statediagramwidget.h"
@@ -22,7 +22,7 @@ constexpr int kTextDetails = 13;
 
 ExtensionList systemDescriptionRecords()
 {
-    return extensionTexts(connectionState().gSystem.Extensions());
+    return systemRecords(connectionState().gSystem);
 }
 
 // Hands the key releases of the matrix view to the main window that opened

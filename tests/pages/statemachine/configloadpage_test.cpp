@@ -2,7 +2,7 @@
 
 #include "datapoints/recordreaders.h"
 #include "lns/devicesimulation.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 #include "pagetest.h"
 #include "texts/textservice.h"
 
@@ -47,7 +47,7 @@ protected:
     }
     QString objectKey(int position) const
     {
-        const auto record = GetMatrixExtension(extensionTexts(controller(position).Extensions()));
+        const auto record = GetMatrixExtension(objectRecords(controller(position)));
         return record ? record->Value1 : QString();
     }
     QString onDevice(int position) const

@@ -2,7 +2,7 @@
 #include "lns/devicesimulation.h"
 #include "mainwindow/globals.h"
 #include "naming/connectionstate.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 #include "pages/statemachine/configloadpage.h"
 #include "pages/statemachine/formconfigload.h"
 #include "pages/statemachine/formcontrollertransitstate.h"
@@ -87,7 +87,7 @@ protected:
     QString objectKey(int position) const
     {
         const auto record =
-            GetMatrixExtension(extensionTexts(DemoNetwork::object(demo->first, position).Extensions()));
+            GetMatrixExtension(objectRecords(DemoNetwork::object(demo->first, position)));
         return record ? record->Value1 : QString();
     }
 };

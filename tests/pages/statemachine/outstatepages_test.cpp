@@ -2,7 +2,7 @@
 #include "pages/statemachine/outputstatepage.h"
 #include "pages/statemachine/recheartbeat.h"
 #include "pages/statemachine/shippeddescriptions.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 
 #include "texts/textservice.h"
 #include "lns/devicesimulation.h"
@@ -30,7 +30,7 @@ public:
         ASSERT_EQ(loadShippedDescriptions(server, kInterfaceFolder), 6);
     }
 
-    ExtensionList systemRecords() const { return extensionTexts(system.Extensions()); }
+    ExtensionList systemRecords() const { return mrv::systemRecords(system); }
 
     // The elements of a property on a device, as hex texts.
     QStringList deviceElements(const lns::AppDevice &device, int position, const char *property,

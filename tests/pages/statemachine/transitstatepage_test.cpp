@@ -3,7 +3,7 @@
 #include "datapoints/recordreaders.h"
 #include "lns/devicesimulation.h"
 #include "naming/connectionstate.h"
-#include "pages/controller/extensionrecords.h"
+#include "datapoints/lnsrecords.h"
 #include "pages/statemachine/shippeddescriptions.h"
 #include "pages/statemachine/transitions.h"
 #include "pagetest.h"
@@ -27,7 +27,7 @@ protected:
         PageTest::SetUp();
         LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
         ASSERT_EQ(loadShippedDescriptions(server, kInterfaceFolder), 6);
-        key = GetMatrixExtension(extensionTexts(controller().Extensions()))->Value1;
+        key = GetMatrixExtension(objectRecords(controller()))->Value1;
         attach(page);
         page.changed = [this] { ++changes; };
     }
@@ -36,7 +36,7 @@ protected:
 
     QString key;
     int changes = 0;
-    TransitStatePage page{host, [this] { return extensionTexts(system.Extensions()); }};
+    TransitStatePage page{host, [this] { return systemRecords(system); }};
 };
 
 TEST_F(TransitStatePageTest, ShowReadsTheTransitionsAndLaysOutTheDiagramOfTheDescription)
