@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cctype>
 
 namespace mrv {
 
@@ -18,8 +19,8 @@ constexpr int kDeltaBytes = 2;
 QByteArray hexBytes(const QString &rawHex)
 {
     const QByteArray latin = rawHex.trimmed().toLatin1();
-    const QByteArray bytes = QByteArray::fromHex(latin);
-    return bytes.toHex().size() == latin.size() ? bytes : QByteArray();
+    const bool allHex = std::all_of(latin.begin(), latin.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return allHex && latin.size() % 2 == 0 ? QByteArray::fromHex(latin) : QByteArray();
 }
 
 } // namespace
