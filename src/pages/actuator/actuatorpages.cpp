@@ -1,0 +1,10 @@
+#include "actuatorpages.h"
+
+namespace mrv {
+
+void registerActuatorPages()
+{
+    registerBlindActuatorPages();
+}
+
+} // namespace mrv
