@@ -1,0 +1,10 @@
+#include "pages/actuator/formlactrinout.h"
+
+namespace mrv {
+
+void registerActuatorPages()
+{
+    registerLightActuatorPages();
+}
+
+} // namespace mrv
