@@ -5,6 +5,8 @@
 #include "pages/pairbinding.h"
 #include "pages/pageregistration.h"
 #include "pages/switch/facadedir.h"
+#include "pages/switch/formcontactset.h"
+#include "pages/switch/formtime.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +78,8 @@ void registerSwitchPages()
     registerPage<formFacadeDir>(QStringLiteral("formFacadeDir"), [](formFacadeDir &page, const PageCall &call) {
         page.ShowForm(call.object, call.bWrite, call.bRead, pageArgument<int>(call, 0));
     });
+    registerContactSetPage();
+    registerTimePage();
 }
 
 } // namespace mrv
