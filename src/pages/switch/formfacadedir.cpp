@@ -6,6 +6,8 @@
 #include "pages/pageregistration.h"
 #include "pages/switch/facadedir.h"
 #include "pages/switch/switchsensorpages.h"
+#include "pages/switch/formcontactset.h"
+#include "pages/switch/formtime.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +80,8 @@ void registerSwitchPages()
         page.ShowForm(call.object, call.bWrite, call.bRead, pageArgument<int>(call, 0));
     });
     registerSwitchSensorPages();
+    registerContactSetPage();
+    registerTimePage();
 }
 
 } // namespace mrv

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "pages/featureframe.h"
+
+#include <QString>
+
+namespace mrv {
+
+// The two bytes of a SNVT_switch value as the light pages show them: the
+// level in half percent (0 to 200, FF not set) and the state (00 off, 01 on,
+// FF not set).
+QString SwitchLevelText(int levelByte);
+QString SwitchStateText(int stateByte);
+// The byte a typed text stands for: -1 for the invalid text, -2 for a text
+// that is no valid entry. The level is a number of percent from 0 to 100.
+qint32 SwitchLevelValue(const QString &text);
+qint32 SwitchStateValue(const QString &text);
+// The four hex digits of a command; a level or state outside its range is
+// sent as not set (FF).
+QString SwitchCommandHex(qint32 level, qint32 state);
+
+// The feedback as the page shows it: level and state, and whether the value
+// is one the device should never report (shown on light red).
+struct SwitchFeedback
+{
+    QString text;
+    bool alarm = false;
+};
+// `hex` is the value as four continuous hex digits.
+SwitchFeedback SwitchFeedbackOf(const QString &hex);
+
+// What the light actuator's operation logic needs of its window: the two
+// SpinEdits of the command, the feedback label and the variables' names.
+class LampCommandView
+{
+public:
+    virtual ~LampCommandView() = default;
+    // Puts the text into the level (0) or state (1) edit as if typed; the
+    // edit converts it back and keeps its value when it refuses the text.
+    virtual void setCommandText(int tag, const QString &text) = 0;
+    virtual qint32 commandValue(int tag) const = 0;
+    virtual void clearCommand() = 0;
+    virtual void showFeedback(const SwitchFeedback &feedback) = 0;
+    virtual void showVariableNames(const QString &command, const QString &feedback) = 0;
+};
+
+// The operation page of a light actuator: a SNVT_switch command to its
+// nviLampValue_n and the feedback of its nvoLampValueFb_n, read on demand and
+// watched while auto-poll is ticked.
+class LActrInOutPage final : public FeaturePageFrame
+{
+public:
+    static constexpr int kLevelTag = 0;
+    static constexpr int kStateTag = 1;
+    static constexpr int kFirstCommandNv = 24;
+    static constexpr int kFirstFeedbackNv = 28;
+
+    explicit LActrInOutPage(PageHost &host);
+
+    void setCommandView(LampCommandView *view) { m_commandView = view; }
+    // Either SpinEdit's value changed: once the items are registered the
+    // command counts as edited.
+    void onCommandChanged();
+
+    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
+    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
+    qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
+
+protected:
+    QString titleText() const override;
+    void InitItems() override;
+    void ClearDisplayedValues() override;
+
+private:
+    LampCommandView *m_commandView = nullptr;
+};
+
+} // namespace mrv

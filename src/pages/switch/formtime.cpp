@@ -1,0 +1,292 @@
+#include "formtime.h"
+
+#include "datapoints/spinedit.h"
+#include "datapoints/timecodecs.h"
+#include "pages/pageregistration.h"
+#include "texts/textservice.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace mrv {
+
+namespace {
+
+constexpr int kTextDate = 1183;
+constexpr int kTextTime = 1184;
+constexpr int kTextClock = 972;
+constexpr int kTextSummerTime = 166;
+constexpr int kTextShift = 163;
+constexpr int kTextChangeType = 167;
+constexpr int kTextPresets = 1131;
+constexpr int kTextBegin = 1151;
+constexpr int kTextEnd = 1152;
+constexpr int kTextMonth = 164;
+constexpr int kTextWeek = 165;
+constexpr int kTextWeekday = 61;
+constexpr int kTextDayOfYear = 168;
+constexpr int kTextAutoPoll = 1147;
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+
+enum ChangeField { Month, Week, Weekday, DayOfYear };
+
+QTimeEdit *newTimeEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QTimeEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setDisplayFormat(kTimeFormat);
+    return edit;
+}
+
+} // namespace
+
+formTime::formTime(fMain &main, QWidget *parent)
+    : PageWindow(main, parent)
+{
+    setObjectName(QStringLiteral("formTime"));
+    auto page = std::make_unique<DeviceTimePage>(host());
+    m_page = page.get();
+    m_page->setTimeView(this);
+    setFrame(std::move(page));
+
+    auto *clock = new QGridLayout;
+    auto *heading = new QLabel(QStringLiteral("nviTimeSet"), this);
+    heading->setObjectName(QStringLiteral("lblNviTimeSet"));
+    clock->addWidget(heading, 0, 0, 1, 2);
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("dtpDate"));
+    m_date->setDateRange(DeviceTimePage::kEarliestDate, DeviceTimePage::kLatestDate);
+    m_date->setCalendarPopup(true);
+    m_time = newTimeEdit(this, "dtpTime");
+    auto *lblDate = new QLabel(this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    lblDate->setProperty("Tag", kTextDate);
+    lblDate->setBuddy(m_date);
+    auto *lblTime = new QLabel(this);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTime->setProperty("Tag", kTextTime);
+    lblTime->setBuddy(m_time);
+    clock->addWidget(lblDate, 1, 0);
+    clock->addWidget(m_date, 1, 1);
+    clock->addWidget(lblTime, 2, 0);
+    clock->addWidget(m_time, 2, 1);
+    m_summerWinter = new QPushButton(GetText(kTextSummerTime), this);
+    m_summerWinter->setObjectName(QStringLiteral("cmdSummerWinter"));
+    clock->addWidget(m_summerWinter, 3, 0);
+    clock->setColumnStretch(2, 1);
+    contentLayout()->addLayout(clock);
+
+    m_section = new QWidget(this);
+    m_section->setObjectName(QStringLiteral("summerSection"));
+    auto *section = new QGridLayout(m_section);
+    section->setContentsMargins(0, 0, 0, 0);
+    m_delta = newEdit("SpinEditDeltaTime", DeviceTimePage::DeltaTime, 0, 6000, kTextShift, false);
+    auto *unit = new QLabel(QStringLiteral("min"), m_section);
+    unit->setObjectName(QStringLiteral("lblUnit"));
+    auto *shift = new QHBoxLayout;
+    shift->addWidget(m_delta);
+    shift->addWidget(unit);
+    shift->addStretch(1);
+    section->addLayout(shift, 0, 0, 1, 2);
+    m_changeType = new QPushButton(GetText(kTextChangeType), m_section);
+    m_changeType->setObjectName(QStringLiteral("cmdChangeType"));
+    m_presets = new QPushButton(m_section);
+    m_presets->setObjectName(QStringLiteral("btnFactoryPresets"));
+    m_presets->setProperty("Tag", kTextPresets);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_changeType);
+    buttons->addWidget(m_presets);
+    buttons->addStretch(1);
+    section->addLayout(buttons, 1, 0, 1, 2);
+    section->addWidget(newChangeBox("fraBegin", false), 2, 0);
+    section->addWidget(newChangeBox("fraEnd", true), 2, 1);
+    contentLayout()->addWidget(m_section);
+
+    addAutoPollBox(QStringLiteral("chkAutoPoll"), kTextAutoPoll);
+    translate();
+    m_begin->parentWidget()->setProperty("title", GetText(kTextBegin) + QLatin1Char(' ') + GetText(kTextSummerTime));
+    m_end->parentWidget()->setProperty("title", GetText(kTextEnd) + QLatin1Char(' ') + GetText(kTextSummerTime));
+
+    connect(m_summerWinter, &QPushButton::clicked, this, [this] { m_section->setVisible(m_section->isHidden()); });
+    connect(m_changeType, &QPushButton::clicked, this, [this] { m_page->changeRuleForm(); });
+    connect(m_presets, &QPushButton::clicked, this, [this] { m_page->loadFactoryPresets(); });
+    connect(m_date, &QDateEdit::dateChanged, this, &formTime::clockEdited);
+    connect(m_time, &QTimeEdit::timeChanged, this, &formTime::clockEdited);
+    connect(m_begin, &QTimeEdit::timeChanged, this, &formTime::ruleEdited);
+    connect(m_end, &QTimeEdit::timeChanged, this, &formTime::ruleEdited);
+    for (QWidget *picker : {static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_time),
+                            static_cast<QWidget *>(m_begin), static_cast<QWidget *>(m_end)})
+        picker->installEventFilter(this);
+    m_section->hide();
+    showRuleForm(false);
+    enableWriteControls(false);
+}
+
+SpinEdit *formTime::newEdit(const char *name, DeviceTimePage::Tag tag, qint32 minimum, qint32 maximum, int label,
+                            bool week)
+{
+    auto *edit = new SpinEdit(m_section);
+    edit->setObjectName(QLatin1String(name));
+    edit->SetSpinRange(minimum, maximum);
+    edit->SetLabel(GetText(label));
+    edit->AlignLabel(0);
+    edit->setTag(tag);
+    edit->SetText(QStringLiteral("0"));
+    edit->SetMaxTextLen(week ? 20 : 11);
+    edit->SetClientReference(m_page);
+    if (tag != DeviceTimePage::DeltaTime)
+        edit->HasInvalid(false);
+    connect(edit, &SpinEdit::SpinChanged, this, &formTime::ruleEdited);
+    return edit;
+}
+
+QGroupBox *formTime::newChangeBox(const char *name, bool end)
+{
+    auto *box = new QGroupBox(m_section);
+    box->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(box);
+    QTimeEdit *&time = end ? m_end : m_begin;
+    time = newTimeEdit(box, end ? "dtpEnd" : "dtpBegin");
+    auto *label = new QLabel(GetText(kTextClock), box);
+    label->setBuddy(time);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(time);
+    row->addStretch(1);
+    layout->addLayout(row);
+    const char *prefix = end ? "SpinEditEnd" : "SpinEditBegin";
+    const DeviceTimePage::Tag tags[3] = {end ? DeviceTimePage::EndMonth : DeviceTimePage::BeginMonth,
+                                         end ? DeviceTimePage::EndWeek : DeviceTimePage::BeginWeek,
+                                         end ? DeviceTimePage::EndDay : DeviceTimePage::BeginDay};
+    SpinEdit **edits = m_changeEdits[end ? 1 : 0];
+    edits[Month] = newEdit((QByteArray(prefix) + "Month").constData(), tags[0], 1, 12, kTextMonth, false);
+    edits[Week] = newEdit((QByteArray(prefix) + "Week").constData(), tags[1], 1, 5, kTextWeek, true);
+    edits[Weekday] = newEdit((QByteArray(prefix) + "Day").constData(), tags[2], 0, 6, kTextWeekday, false);
+    edits[DayOfYear] = newEdit((QByteArray(prefix) + "Days").constData(), DeviceTimePage::Days, 1, 365,
+                               kTextDayOfYear, false);
+    for (SpinEdit *edit : std::span(edits, 4)) {
+        edit->setParent(box);
+        layout->addWidget(edit);
+    }
+    return box;
+}
+
+SpinEdit *formTime::edit(DeviceTimePage::Tag tag, bool end) const
+{
+    switch (tag) {
+    case DeviceTimePage::DeltaTime: return m_delta;
+    case DeviceTimePage::BeginMonth: return m_changeEdits[0][Month];
+    case DeviceTimePage::BeginWeek: return m_changeEdits[0][Week];
+    case DeviceTimePage::BeginDay: return m_changeEdits[0][Weekday];
+    case DeviceTimePage::EndMonth: return m_changeEdits[1][Month];
+    case DeviceTimePage::EndWeek: return m_changeEdits[1][Week];
+    case DeviceTimePage::EndDay: return m_changeEdits[1][Weekday];
+    case DeviceTimePage::Days: return m_changeEdits[end ? 1 : 0][DayOfYear];
+    }
+    return nullptr;
+}
+
+void formTime::ShowUhrzeit(const lns::LonMarkObject &object, bool bWrite, bool bRead)
+{
+    m_page->ShowForm(object, bWrite, bRead);
+}
+
+void formTime::enableWriteControls(bool enabled)
+{
+    m_date->setEnabled(enabled);
+    m_time->setEnabled(enabled);
+}
+
+void formTime::clockEdited()
+{
+    if (!m_showing)
+        m_page->editClock(m_date->date(), m_time->time());
+}
+
+void formTime::ruleEdited()
+{
+    if (m_showing || !m_begin || !m_end || !m_changeEdits[1][DayOfYear])
+        return;
+    SummerTimeRule rule = m_page->rule();
+    rule.shiftMinutes = m_delta->GetSpinValue();
+    SummerTimeRule::Change *changes[2] = {&rule.begin, &rule.end};
+    for (int i = 0; i < 2; ++i) {
+        changes[i]->time = (i == 0 ? m_begin : m_end)->time();
+        changes[i]->month = m_changeEdits[i][Month]->GetSpinValue();
+        changes[i]->week = m_changeEdits[i][Week]->GetSpinValue();
+        changes[i]->weekday = m_changeEdits[i][Weekday]->GetSpinValue();
+        changes[i]->dayOfYear = m_changeEdits[i][DayOfYear]->GetSpinValue();
+    }
+    m_page->editRule(rule);
+}
+
+void formTime::showClock(const QDate &date, const QTime &time)
+{
+    m_showing = true;
+    m_date->setDate(date);
+    m_time->setTime(time);
+    m_showing = false;
+}
+
+void formTime::showRule(const SummerTimeRule &rule)
+{
+    m_showing = true;
+    m_delta->SetText(QString::number(rule.shiftMinutes));
+    const SummerTimeRule::Change *changes[2] = {&rule.begin, &rule.end};
+    for (int i = 0; i < 2; ++i) {
+        (i == 0 ? m_begin : m_end)->setTime(changes[i]->time);
+        m_changeEdits[i][Month]->SetText(QString::number(changes[i]->month));
+        m_changeEdits[i][Week]->SetText(OrdinalCodeToText(changes[i]->week));
+        m_changeEdits[i][Weekday]->SetText(DayCodeToText(changes[i]->weekday));
+        m_changeEdits[i][DayOfYear]->SetText(QString::number(changes[i]->dayOfYear));
+    }
+    m_showing = false;
+}
+
+void formTime::showRuleForm(bool dayOfYear)
+{
+    for (auto &edits : m_changeEdits) {
+        for (int field : {Month, Week, Weekday})
+            edits[field]->setVisible(!dayOfYear);
+        edits[DayOfYear]->setVisible(dayOfYear);
+    }
+}
+
+void formTime::clearRuleTexts()
+{
+    m_showing = true;
+    m_delta->SetText(QString());
+    for (auto &edits : m_changeEdits) {
+        for (int field : {Month, Week, Weekday})
+            edits[field]->SetText(QString());
+    }
+    m_begin->setTime(QTime(0, 0));
+    m_end->setTime(QTime(0, 0));
+    m_showing = false;
+}
+
+bool formTime::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_page->ReturnPressed();
+            return true;
+        }
+    }
+    return PageWindow::eventFilter(watched, event);
+}
+
+void registerTimePage()
+{
+    registerPage<formTime>(QStringLiteral("formTime"), [](formTime &page, const PageCall &call) {
+        page.ShowUhrzeit(call.object, call.bWrite, call.bRead);
+    });
+}
+
+} // namespace mrv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "pages/pagewindow.h"
+#include "pages/switch/devicetime.h"
+
+class QDateEdit;
+class QGroupBox;
+class QTimeEdit;
+
+namespace mrv {
+
+class SpinEdit;
+
+// The window of the device clock page: the clock's date and time, and the
+// summer-time section, which the page opens and closes.
+class formTime final : public PageWindow, private DeviceTimeView
+{
+    Q_OBJECT
+
+public:
+    explicit formTime(fMain &main, QWidget *parent = nullptr);
+
+    void ShowUhrzeit(const lns::LonMarkObject &object, bool bWrite, bool bRead);
+
+    DeviceTimePage &page() const { return *m_page; }
+    QDateEdit *dtpDate() const { return m_date; }
+    QTimeEdit *dtpTime() const { return m_time; }
+    QTimeEdit *dtpBegin() const { return m_begin; }
+    QPushButton *cmdSummerWinter() const { return m_summerWinter; }
+    QPushButton *cmdChangeType() const { return m_changeType; }
+    QPushButton *btnFactoryPresets() const { return m_presets; }
+    QWidget *summerSection() const { return m_section; }
+    SpinEdit *edit(DeviceTimePage::Tag tag, bool end = false) const;
+
+protected:
+    void enableWriteControls(bool enabled) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showClock(const QDate &date, const QTime &time) override;
+    void showRule(const SummerTimeRule &rule) override;
+    void showRuleForm(bool dayOfYear) override;
+    void clearRuleTexts() override;
+
+    SpinEdit *newEdit(const char *name, DeviceTimePage::Tag tag, qint32 minimum, qint32 maximum, int label, bool week);
+    QGroupBox *newChangeBox(const char *name, bool end);
+    void ruleEdited();
+    void clockEdited();
+
+    DeviceTimePage *m_page = nullptr;
+    QDateEdit *m_date = nullptr;
+    QTimeEdit *m_time = nullptr;
+    QTimeEdit *m_begin = nullptr;
+    QTimeEdit *m_end = nullptr;
+    QPushButton *m_summerWinter = nullptr;
+    QPushButton *m_changeType = nullptr;
+    QPushButton *m_presets = nullptr;
+    QWidget *m_section = nullptr;
+    SpinEdit *m_delta = nullptr;
+    // Month, week, weekday and day of the year, of the begin and of the end.
+    SpinEdit *m_changeEdits[2][4] = {};
+    bool m_showing = false;
+};
+
+// Registers the clock page with the page dispatcher.
+void registerTimePage();
+
+} // namespace mrv
