@@ -198,7 +198,7 @@ void formLNF1::placeEditor()
         return;
     const int column = grid.currentColumn();
     const QRect cell = m_grid->visualRect(m_grid->model()->index(grid.currentRow() + kHeaderRows, column));
-    const int spinWidth = std::min(m_spins[column]->sizeHint().width(), cell.width() / 3);
+    const int spinWidth = std::clamp(m_spins[column]->sizeHint().width(), cell.height() * 3 / 4, cell.width() / 3);
     m_texts[column]->setGeometry(cell.x(), cell.y(), cell.width() - spinWidth, cell.height());
     m_spins[column]->setGeometry(cell.right() - spinWidth + 1, cell.y(), spinWidth, cell.height());
 }

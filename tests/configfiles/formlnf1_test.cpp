@@ -5,6 +5,7 @@
 #include "texts/textservice.h"
 #include "treewindowfixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -87,6 +88,12 @@ TEST_F(SlatWindowTest, ACellEditedInPlaceIsWrittenToTheDevice)
     EXPECT_EQ(page->editorUpDown(2)->value(), 5);
     QTest::keyClick(page->editorText(2), Qt::Key_Return);
     EXPECT_EQ(cellText(1, 2), "5");
+
+    clickCell(3, 1);
+    const QString folder = qEnvironmentVariableIsSet("MRV_RENDER_DIR") ? qEnvironmentVariable("MRV_RENDER_DIR")
+                                                                       : QStringLiteral(MRV_RENDER_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page->grab().toImage().save(folder + QStringLiteral("/slat-tracking-table.png")));
 
     QTest::mouseClick(page->btnWrite(), Qt::LeftButton);
     EXPECT_EQ(onDevice(), QStringLiteral("FFFF647F") + QStringLiteral("FFFF0A7F") + QStringLiteral("FFFF807F").repeated(8));
