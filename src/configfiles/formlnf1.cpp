@@ -1,0 +1,257 @@
+#include "formlnf1.h"
+
+#include "configfiles/lnfpage.h"
+#include "datapoints/updown.h"
+#include "mainwindow/fmain.h"
+#include "texts/textservice.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace mrv {
+
+namespace {
+
+const QColor kGridBackground(255, 255, 200);
+const std::array<const char *, 4> kTextNames = {"txtSunBegin", "txtSunEnd", "txtSetting", "txtAngle"};
+const std::array<const char *, 4> kSpinNames = {"spinSunBegin", "spinSunEnd", "spinSetting", "spinAngle"};
+constexpr std::array<int, 4> kColumnTexts = {1151, 1152, 954, 955};
+constexpr int kTextSunAngle = 947;
+constexpr int kTextSetpoint = 1145;
+constexpr int kTextImport = 1165;
+constexpr int kTextImportTip = 1222;
+
+} // namespace
+
+formLNF1::formLNF1(fMain &main, QWidget *parent)
+    : PageWindow(main, parent)
+{
+    setObjectName(QStringLiteral("formLNF1"));
+    auto page = std::make_unique<LnfPage>(host());
+    m_page = page.get();
+    setFrame(std::move(page));
+
+    m_grid = new QTableWidget(SlatGrid::kRows + kHeaderRows, SlatGrid::kColumns, this);
+    m_grid->setObjectName(QStringLiteral("flgSun"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget { background-color: %1; color: black; }").arg(kGridBackground.name()));
+    m_grid->setSpan(0, 0, 1, 2);
+    m_grid->setSpan(0, 2, 1, 2);
+    const auto header = [this](int row, int column, int text) {
+        auto *item = new QTableWidgetItem(GetText(text));
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setTextAlignment(Qt::AlignCenter);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+        m_grid->setItem(row, column, item);
+    };
+    header(0, 0, kTextSunAngle);
+    header(0, 2, kTextSetpoint);
+    for (int column = 0; column < SlatGrid::kColumns; ++column)
+        header(1, column, kColumnTexts[column]);
+    for (int row = 0; row < SlatGrid::kRows; ++row) {
+        for (int column = 0; column < SlatGrid::kColumns; ++column) {
+            auto *item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(row + kHeaderRows, column, item);
+        }
+    }
+    const int rowHeight = m_grid->fontMetrics().height() + 8;
+    const int columnWidth = m_grid->fontMetrics().horizontalAdvance(GetText(kTextSetpoint)) / 2 + 40;
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        m_grid->setRowHeight(row, rowHeight);
+    for (int column = 0; column < SlatGrid::kColumns; ++column)
+        m_grid->setColumnWidth(column, std::max(columnWidth, 90));
+    m_grid->setFixedSize(m_grid->columnWidth(0) * SlatGrid::kColumns + 2 * m_grid->frameWidth() + 2,
+                         rowHeight * m_grid->rowCount() + 2 * m_grid->frameWidth() + 2);
+    m_grid->installEventFilter(this);
+
+    for (int column = 0; column < SlatGrid::kColumns; ++column) {
+        const SlatColumn &c = slatColumn(column);
+        auto *text = new QLineEdit(m_grid->viewport());
+        text->setObjectName(QString::fromLatin1(kTextNames[column]));
+        text->hide();
+        text->installEventFilter(this);
+        auto *spin = new UpDown(m_grid->viewport());
+        spin->setObjectName(QString::fromLatin1(kSpinNames[column]));
+        spin->setRange(std::min(c.minimum, c.invalid), std::max(c.maximum, c.invalid));
+        spin->setWrap(true);
+        spin->hide();
+        m_texts[column] = text;
+        m_spins[column] = spin;
+        connect(text, &QLineEdit::textEdited, this, [this](const QString &typed) {
+            m_page->grid().typeText(typed);
+            sync();
+        });
+        connect(spin, &UpDown::valueChanged, this, [this, spin] {
+            if (m_syncing)
+                return;
+            m_page->grid().setEditorValue(spin->value());
+            sync();
+        });
+    }
+
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (m_syncing || row < kHeaderRows)
+            return;
+        m_page->grid().setCurrentCell(row - kHeaderRows, column);
+        sync();
+    });
+    connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (m_syncing)
+            return;
+        const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
+        if (ranges.isEmpty())
+            return;
+        const SlatGrid &grid = m_page->grid();
+        const int current = grid.currentRow() + kHeaderRows;
+        const int other = ranges.first().topRow() == current ? ranges.first().bottomRow() : ranges.first().topRow();
+        m_page->grid().selectTo(std::max(other, kHeaderRows) - kHeaderRows, grid.currentColumn());
+        sync();
+    });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &formLNF1::placeEditor);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &formLNF1::placeEditor);
+
+    m_import = new QPushButton(this);
+    m_import->setObjectName(QStringLiteral("cmdLNFEinlesen"));
+    m_import->setProperty("Tag", kTextImport);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_grid);
+    row->addStretch(1);
+    contentLayout()->addLayout(row);
+    auto *commands = new QHBoxLayout;
+    commands->addStretch(1);
+    commands->addWidget(m_import);
+    contentLayout()->addLayout(commands);
+    contentLayout()->addStretch(1);
+
+    translate();
+    m_import->setToolTip(GetText(kTextImportTip));
+    m_import->setEnabled(false);
+}
+
+void formLNF1::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead, int table)
+{
+    m_page->ShowForm(object, bWrite, bRead, table, mainWindow().bLnfImportAllowed);
+    m_import->setEnabled(m_page->importEnabled());
+    sync();
+}
+
+void formLNF1::enableWriteControls(bool enabled)
+{
+    m_grid->setEnabled(enabled || m_page->readAllowed());
+}
+
+// The widgets follow the grid model: cell texts, current cell, selection and
+// the open editor with its colours.
+void formLNF1::sync()
+{
+    m_syncing = true;
+    const SlatGrid &grid = m_page->grid();
+    for (int row = 0; row < SlatGrid::kRows; ++row) {
+        for (int column = 0; column < SlatGrid::kColumns; ++column)
+            m_grid->item(row + kHeaderRows, column)->setText(grid.cell(row, column));
+    }
+    const int current = grid.currentRow() + kHeaderRows;
+    m_grid->setCurrentCell(current, grid.currentColumn(), QItemSelectionModel::NoUpdate);
+    m_grid->clearSelection();
+    m_grid->setRangeSelected(QTableWidgetSelectionRange(std::min(current, grid.selectionEnd() + kHeaderRows),
+                                                        grid.currentColumn(),
+                                                        std::max(current, grid.selectionEnd() + kHeaderRows),
+                                                        grid.currentColumn()),
+                             true);
+    for (int column = 0; column < SlatGrid::kColumns; ++column) {
+        const bool open = grid.editorOpen() && column == grid.currentColumn();
+        QLineEdit *text = m_texts[column];
+        if (open) {
+            if (text->text() != grid.editorText())
+                text->setText(grid.editorText());
+            m_spins[column]->setValue(grid.editorValue());
+            QPalette colours = m_grid->palette();
+            if (grid.editorRefused()) {
+                colours.setColor(QPalette::Base, QColor(255, 0, 0));
+                colours.setColor(QPalette::Text, QColor(255, 255, 255));
+            }
+            text->setPalette(colours);
+        }
+        text->setVisible(open);
+        m_spins[column]->setVisible(open);
+    }
+    placeEditor();
+    m_syncing = false;
+}
+
+void formLNF1::placeEditor()
+{
+    const SlatGrid &grid = m_page->grid();
+    if (!grid.editorOpen())
+        return;
+    const int column = grid.currentColumn();
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(grid.currentRow() + kHeaderRows, column));
+    const int spinWidth = std::clamp(m_spins[column]->sizeHint().width(), cell.height() * 3 / 4, cell.width() / 3);
+    m_texts[column]->setGeometry(cell.x(), cell.y(), cell.width() - spinWidth, cell.height());
+    m_spins[column]->setGeometry(cell.right() - spinWidth + 1, cell.y(), spinWidth, cell.height());
+}
+
+bool formLNF1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_grid)
+            return gridKey(key);
+        if (std::find(m_texts.begin(), m_texts.end(), watched) != m_texts.end())
+            return editorKey(key);
+    }
+    return PageWindow::eventFilter(watched, event);
+}
+
+bool formLNF1::gridKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool modified = mods & (Qt::ControlModifier | Qt::AltModifier);
+    SlatGrid &grid = m_page->grid();
+    const bool wasOpen = grid.editorOpen();
+    if (!grid.gridKey(event->key(), shift, modified, event->text()))
+        return false;
+    sync();
+    const bool typing = wasOpen && !event->text().isEmpty() && event->text()[0].isPrint() && !shift && !modified;
+    const bool shiftEnter = shift && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    if ((typing || shiftEnter) && grid.editorOpen())
+        m_texts[grid.currentColumn()]->setFocus();
+    return true;
+}
+
+bool formLNF1::editorKey(QKeyEvent *event)
+{
+    const bool modified = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        if (modified)
+            return false;
+        m_page->grid().editKey(event->key());
+        sync();
+        m_grid->setFocus();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        m_page->grid().editKey(event->key());
+        sync();
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace mrv

@@ -1,0 +1,97 @@
+#include "lnfpage.h"
+
+#include "datapoints/cpcatalogue.h"
+#include "pages/pageservices.h"
+#include "texts/textservice.h"
+
+namespace mrv {
+
+namespace {
+
+constexpr int kTextTitle = 983;
+const QString kDefaultElement = QStringLiteral("7F7F7F7F");
+
+} // namespace
+
+LnfPage::LnfPage(PageHost &host)
+    : FeaturePageFrame(host, PageKind::ConfigProperties, WriteForm::CpOnePass)
+{
+    m_grid.setEditedListener([this] { markEdited(1); });
+}
+
+QString LnfPage::titleText() const
+{
+    return GetText(kTextTitle) + QLatin1Char(' ') + QString::number(m_table);
+}
+
+void LnfPage::InitItems()
+{
+    if (m_table < 1 || m_table > 4)
+        return;
+    cpItems().Add(QStringLiteral("1"), cpIdentity(slatTrackingTable(m_table)), QString(), kDefaultElement);
+}
+
+void LnfPage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead, int table, bool importAllowed)
+{
+    m_table = table;
+    m_grid.closeEditor();
+    FeaturePageFrame::ShowForm(object, bWrite, bRead);
+    m_importEnabled = importAllowed && bRead;
+    m_grid.setBusy(true);
+    m_grid.setCurrentCell(0, 0);
+    m_grid.closeEditor();
+    m_grid.setBusy(false);
+}
+
+// The table lives on the central object of the shown object's device; an
+// editor's uncommitted value is dropped.
+void LnfPage::Read()
+{
+    m_grid.closeEditor();
+    if (hasCpItems()) {
+        const lns::LonMarkObject central = centralObjectOf(currentObject());
+        cpItems().setLonmarkObject(central);
+        cpItems().AttachNames(central);
+        PageButtons buttons = this->buttons();
+        buttons.write = buttons.read = buttons.reset = false;
+        setButtons(buttons);
+        try {
+            cpItems().ReadCpItems(*this, central);
+        } catch (const std::exception &) {
+        }
+        buttons = this->buttons();
+        buttons.read = readAllowed();
+        buttons.reset = writeAllowed();
+        buttons.write = false;
+        setButtons(buttons);
+    }
+    UpdateTable();
+}
+
+void LnfPage::UpdateTable()
+{
+    const bool wasBusy = m_grid.busy();
+    m_grid.setBusy(true);
+    for (int row = 0; row < SlatGrid::kRows; ++row) {
+        for (int column = 0; column < SlatGrid::kColumns; ++column)
+            m_grid.setCell(row, column, slatCellText(column, m_rows[row][column]));
+    }
+    m_grid.setBusy(wasBusy);
+}
+
+void LnfPage::DisplayValue(const QString &strValue, int iItem, int iElement)
+{
+    if (iItem != 1 || iElement < 0 || iElement >= SlatGrid::kRows)
+        return;
+    if (const std::optional<SlatRow> row = decodeSlatRow(strValue))
+        m_rows[iElement] = *row;
+}
+
+QString LnfPage::GetDisplayedValueAsHex(int iItem, int iElement)
+{
+    if (iItem != 1 || iElement < 0 || iElement >= SlatGrid::kRows)
+        return QString();
+    return slatRowHex(m_grid.rowTexts(iElement));
+}
+
+} // namespace mrv

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace mrv {
+
+// Registers the data-table pages (annual shading diagram, slat-tracking
+// tables) with the page dispatcher.
+void registerTablePages();
+
+} // namespace mrv

@@ -1,0 +1,108 @@
+#include "configfiles/lnfpage.h"
+#include "pagetest.h"
+#include "texts/textservice.h"
+
+#include <Qt>
+
+using mrv::LnfPage;
+
+namespace {
+
+constexpr int kCentralObject = 18;
+
+class LnfPageTest : public PageTest
+{
+public:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        mrv::textService().gTexts[983] = QStringLiteral("Slat tracking table");
+        attach(page);
+    }
+    QString onDevice(const lns::AppDevice &device, int table) const
+    {
+        return QString::fromLatin1(device.simulation()
+                                       .propertyOnDevice(object(device, kCentralObject).Name(),
+                                                         QStringLiteral("SlatTrackingTable%1").arg(table).toLatin1())
+                                       .toHex()
+                                       .toUpper());
+    }
+    void show(int table) { page.ShowForm(object(office, 1), true, true, table, true); }
+    QStringList row(int r)
+    {
+        QStringList texts;
+        for (int c = 0; c < 4; ++c)
+            texts << page.grid().cell(r, c);
+        return texts;
+    }
+    LnfPage page{host};
+};
+
+TEST_F(LnfPageTest, ShowReadsTheTableFromTheCentralObject)
+{
+    show(2);
+    EXPECT_EQ(row(0), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
+    EXPECT_EQ(row(9), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
+    EXPECT_FALSE(page.grid().editorOpen());
+    EXPECT_EQ(page.grid().currentRow(), 0);
+    EXPECT_FALSE(page.buttons().write);
+    EXPECT_TRUE(page.importEnabled());
+    EXPECT_FALSE(page.cpItems().Item(1).Changed());
+    EXPECT_EQ(ui.events.filter("title").last(), "title Slat tracking table 2");
+}
+
+TEST_F(LnfPageTest, AnEditedTableIsWrittenToEveryTickedDevice)
+{
+    show(3);
+    mrv::SlatGrid &grid = page.grid();
+    grid.setCurrentCell(0, 0);
+    grid.typeText("10");
+    grid.gridKey(Qt::Key_Return, false); // to row 1
+    grid.typeText("20");
+    grid.editKey(Qt::Key_Return);
+    grid.setCurrentCell(0, 2);
+    grid.selectTo(9, 2);
+    grid.typeText("50");
+    grid.editKey(Qt::Key_Return);
+    grid.setCurrentCell(0, 3);
+    grid.typeText("-45");
+    grid.editKey(Qt::Key_Return);
+    EXPECT_TRUE(page.buttons().write);
+
+    host.ticked = {object(office, 1), object(hall, 1)};
+    page.Write();
+    const QString expected =
+        QStringLiteral("0AFF64D3") + QStringLiteral("14FF647F") + QStringLiteral("FFFF647F").repeated(8);
+    EXPECT_EQ(onDevice(office, 3), expected);
+    EXPECT_EQ(onDevice(hall, 3), expected);
+    EXPECT_NE(onDevice(office, 2), expected);
+
+    show(3);
+    EXPECT_EQ(row(0), QStringList({"10", "Invalid", "50", "-45"}));
+    EXPECT_EQ(page.storedRow(1)[0], 20);
+}
+
+TEST_F(LnfPageTest, AnUncommittedValueIsLeftOutOfTheWriteAndDroppedByRead)
+{
+    show(1);
+    page.grid().setCurrentCell(4, 1);
+    page.grid().typeText("95"); // refused, but a change
+    EXPECT_TRUE(page.buttons().write);
+    host.ticked = {object(office, 1)};
+    page.Write();
+    EXPECT_EQ(onDevice(office, 1), QStringLiteral("FFFF807F").repeated(10));
+    page.Read();
+    EXPECT_FALSE(page.grid().editorOpen());
+    EXPECT_EQ(row(4), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
+}
+
+TEST_F(LnfPageTest, AnUnreachableDeviceLeavesTheStoredRows)
+{
+    show(4);
+    office.simulation().setUnreachable(true);
+    page.Read();
+    EXPECT_EQ(row(0), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
+    EXPECT_TRUE(page.buttons().read);
+}
+
+} // namespace
