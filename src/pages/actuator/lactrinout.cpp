@@ -24,25 +24,6 @@ QString hexByte(int value)
 
 } // namespace
 
-QString SwitchLevelText(int levelByte)
-{
-    if (levelByte >= 0 && levelByte <= kMaxLevel)
-        return singleToText(static_cast<float>(levelByte) / 2.0f);
-    if (levelByte == kNotSet)
-        return invalidText();
-    return QString::number(levelByte);
-}
-
-QString SwitchStateText(int stateByte)
-{
-    switch (stateByte) {
-    case 0: return GetText(kTextOff);
-    case 1: return GetText(kTextOn);
-    case kNotSet: return invalidText();
-    default: return QString::number(stateByte);
-    }
-}
-
 qint32 SwitchLevelValue(const QString &text)
 {
     if (text == invalidText())

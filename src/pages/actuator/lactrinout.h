@@ -1,16 +1,14 @@
 #pragma once
 
 #include "pages/featureframe.h"
+#include "pages/switch/lsensorinout.h" // SwitchLevelText, SwitchStateText
 
 #include <QString>
 
 namespace mrv {
 
-// The two bytes of a SNVT_switch value as the light pages show them: the
-// level in half percent (0 to 200, FF not set) and the state (00 off, 01 on,
-// FF not set).
-QString SwitchLevelText(int levelByte);
-QString SwitchStateText(int stateByte);
+// The two bytes of a SNVT_switch value show as the light switch pages show
+// them (SwitchLevelText, SwitchStateText).
 // The byte a typed text stands for: -1 for the invalid text, -2 for a text
 // that is no valid entry. The level is a number of percent from 0 to 100.
 qint32 SwitchLevelValue(const QString &text);
