@@ -5,6 +5,8 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -216,6 +218,43 @@ RegistryStore::Section RegistryStore::parseHeader(const QString &line) const
     return path ? Section{*path, {}, {}, {}} : kept;
 }
 
+// Every registry call reads its file anew, so that a change made by another
+// process is seen at once. Parsing a large file is what costs, so the parsed
+// content of the bytes last read or written for each file is kept and reused
+// while the file holds exactly those bytes.
+struct RegistryStore::ParsedFile
+{
+    QByteArray bytes;
+    Content content;
+};
+
+QHash<QString, RegistryStore::ParsedFile> &RegistryStore::parsedFiles()
+{
+    static QHash<QString, ParsedFile> files;
+    return files;
+}
+
+QMutex &RegistryStore::parsedFilesMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::optional<RegistryStore::Content> RegistryStore::parsedBefore(const QString &filePath, const QByteArray &bytes)
+{
+    const QMutexLocker lock(&parsedFilesMutex());
+    const auto it = parsedFiles().constFind(filePath);
+    if (it == parsedFiles().cend() || it->bytes != bytes)
+        return std::nullopt;
+    return it->content;
+}
+
+void RegistryStore::rememberParsed(const QString &filePath, const QByteArray &bytes, const Content &content)
+{
+    const QMutexLocker lock(&parsedFilesMutex());
+    parsedFiles().insert(filePath, ParsedFile{bytes, content});
+}
+
 std::optional<RegistryStore::Content> RegistryStore::load() const
 {
     Content content;
@@ -231,6 +270,9 @@ std::optional<RegistryStore::Content> RegistryStore::load() const
         qWarning().noquote() << QStringLiteral("The registry file %1 cannot be read: %2").arg(m_filePath, file.errorString());
         return std::nullopt;
     }
+    if (const auto parsed = parsedBefore(m_filePath, bytes))
+        return parsed;
+    const QByteArray fileBytes = bytes;
     content.utf16 = bytes.startsWith(kUtf16Bom);
     content.byteOrderMark = content.utf16 || bytes.startsWith(kUtf8Bom);
     if (content.byteOrderMark)
@@ -272,6 +314,7 @@ std::optional<RegistryStore::Content> RegistryStore::load() const
             section.unreadLines.append(line);
     }
     addMissingParents(content);
+    rememberParsed(m_filePath, fileBytes, content);
     return content;
 }
 
@@ -319,7 +362,10 @@ bool RegistryStore::save(const Content &content) const
     QStringEncoder encode(content.utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8);
     QByteArray bytes = content.byteOrderMark ? (content.utf16 ? kUtf16Bom : kUtf8Bom) : QByteArray();
     bytes += encode(text);
-    return writeFileAtomically(m_filePath, bytes);
+    if (!writeFileAtomically(m_filePath, bytes))
+        return false;
+    rememberParsed(m_filePath, bytes, content);
+    return true;
 }
 
 bool RegistryStore::keyExists(const QString &keyPath) const

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QMutex;
+
 namespace platform {
 
 enum class RegistryRoot { LocalMachine, CurrentUser };
@@ -81,6 +83,11 @@ private:
     };
 
     std::optional<Content> load() const;
+    struct ParsedFile;
+    static QHash<QString, ParsedFile> &parsedFiles();
+    static QMutex &parsedFilesMutex();
+    static std::optional<Content> parsedBefore(const QString &filePath, const QByteArray &bytes);
+    static void rememberParsed(const QString &filePath, const QByteArray &bytes, const Content &content);
     bool save(const Content &content) const;
     Section parseHeader(const QString &line) const;
     static std::optional<Value> parseValueLine(const QString &line);
