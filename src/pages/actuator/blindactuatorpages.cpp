@@ -1,4 +1,5 @@
 #include "pages/actuator/actuatorpages.h"
+#include "pages/actuator/formactrblindconfig.h"
 #include "pages/actuator/formactrdelta.h"
 #include "pages/pageregistration.h"
 
@@ -9,6 +10,7 @@ void registerBlindActuatorPages()
     registerPage<formActrDelta>(QStringLiteral("formActrDelta"), [](formActrDelta &page, const PageCall &call) {
         page.ShowForm(call.object, call.bWrite, call.bRead);
     });
+    registerBlindConfigPage();
 }
 
 } // namespace mrv
