@@ -2,6 +2,7 @@
 #include "pages/actuator/formactrblindconfig.h"
 #include "pages/actuator/formactrdelta.h"
 #include "pages/actuator/formactrinout.h"
+#include "pages/actuator/formactrtiming.h"
 #include "pages/pageregistration.h"
 
 namespace mrv {
@@ -13,6 +14,7 @@ void registerBlindActuatorPages()
         page.ShowForm(call.object, call.bWrite, call.bRead);
     });
     registerBlindConfigPage();
+    registerActrTimingPage();
 }
 
 } // namespace mrv

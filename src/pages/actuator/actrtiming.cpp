@@ -1,0 +1,172 @@
+#include "actrtiming.h"
+
+#include "datapoints/cpcatalogue.h"
+#include "platform/seams.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
+
+namespace mrv {
+
+namespace {
+
+constexpr int kTextTitle = 991;
+constexpr int kTextInvalid = 992;
+constexpr TimingField kFields[] = {TimingField::T1, TimingField::Pulse, TimingField::T2, TimingField::Pause};
+
+// A decimal comma just typed: the edit keeps its text and value until the
+// digits after it follow.
+bool endsWithComma(const QString &text)
+{
+    return text.endsWith(QLatin1Char(','));
+}
+
+QString fieldName(TimingField field)
+{
+    switch (field) {
+    case TimingField::T1: return QStringLiteral("t1");
+    case TimingField::T2: return QStringLiteral("t2");
+    case TimingField::Pulse: return GetText(1011).trimmed();
+    case TimingField::Pause: return GetText(1013).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+ActrTimingPage::FieldRange ActrTimingPage::rangeOf(TimingField field)
+{
+    switch (field) {
+    case TimingField::T1: return {120, 3500, 119};
+    case TimingField::T2: return {60, 4500, -1};
+    case TimingField::Pulse: return {60, 255, 59};
+    case TimingField::Pause: return {210, 1500, 209};
+    }
+    return {};
+}
+
+ActrTimingPage::ActrTimingPage(PageHost &host)
+    : FeaturePageFrame(host, PageKind::ConfigProperties, WriteForm::CpPerTargetWithPreRead)
+{
+}
+
+QString ActrTimingPage::titleText() const
+{
+    return GetText(kTextTitle);
+}
+
+void ActrTimingPage::InitItems()
+{
+    cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::ManualOperationTiming), QString(),
+                  QStringLiteral("00000000000000"));
+}
+
+ManualTiming ActrTimingPage::timing() const
+{
+    if (!m_timingView)
+        return {};
+    return ManualTiming{m_timingView->fieldValue(TimingField::T1), m_timingView->fieldValue(TimingField::Pulse),
+                        m_timingView->fieldValue(TimingField::T2), m_timingView->fieldValue(TimingField::Pause)};
+}
+
+QString ActrTimingPage::GetDisplayedValueAsHex(int iItem, int)
+{
+    if (iItem != 1)
+        return {};
+    return EncodeManualTiming(timing());
+}
+
+// t1 is set twice: the first time it is judged against the t2 and pulse the
+// page showed before, the second time against those just set.
+void ActrTimingPage::setTexts(const ManualTiming &t)
+{
+    if (!m_timingView)
+        return;
+    m_timingView->setFieldText(TimingField::T1, MillisecondsToFixedText(t.t1));
+    m_timingView->setFieldText(TimingField::Pulse, MillisecondsToFixedText(t.pulse));
+    m_timingView->setFieldText(TimingField::T2, MillisecondsToFixedText(t.t2));
+    m_timingView->setFieldText(TimingField::Pause, MillisecondsToFixedText(t.pause));
+    m_timingView->setFieldText(TimingField::T1, MillisecondsToFixedText(t.t1));
+}
+
+void ActrTimingPage::DisplayValue(const QString &strValue, int iItem, int)
+{
+    if (iItem != 1)
+        return;
+    const std::optional<ManualTiming> read = DecodeManualTiming(strValue);
+    if (!read)
+        return;
+    setTexts(*read);
+    PageButtons buttons = this->buttons();
+    buttons.write = false;
+    setButtons(buttons);
+    if (holdsItem(1))
+        cpItems().Item(1).setChanged(false);
+}
+
+void ActrTimingPage::LoadFactoryPresets()
+{
+    setTexts(kFactoryTiming);
+    markEdited(1);
+}
+
+void ActrTimingPage::onFieldChanged(TimingField field)
+{
+    if (holdsItem(1))
+        markEdited(1);
+    if (field == TimingField::T1 || field == TimingField::T2)
+        redraw();
+}
+
+void ActrTimingPage::redraw()
+{
+    if (!m_timingView)
+        return;
+    const ManualTiming t = timing();
+    m_bars = LayoutTimingBars(t.t1, t.t2, m_bars);
+    m_timingView->showBars(m_bars);
+    m_timingView->showEchoes(m_timingView->fieldText(TimingField::T1), m_timingView->fieldText(TimingField::T2));
+}
+
+QString ActrTimingPage::SpinValueToText(qint32 lSpinValue, qint16 iTag)
+{
+    const QString present = m_timingView ? m_timingView->fieldText(static_cast<TimingField>(iTag)) : QString();
+    if (endsWithComma(present))
+        return present;
+    return MillisecondsToTimingText(lSpinValue);
+}
+
+qint32 ActrTimingPage::TextToSpinValue(const QString &strText, qint16 iTag)
+{
+    const auto field = static_cast<TimingField>(iTag);
+    if (endsWithComma(strText) && m_timingView)
+        return m_timingView->fieldValue(field);
+    return TimingTextToMilliseconds(strText, field, timing());
+}
+
+std::optional<TimingField> ActrTimingPage::invalidField() const
+{
+    if (!m_timingView)
+        return std::nullopt;
+    for (const TimingField field : kFields) {
+        if (m_timingView->fieldValue(field) == rangeOf(field).invalid)
+            return field;
+    }
+    return std::nullopt;
+}
+
+// An edit at its invalid position would send a time the actuator takes as a
+// real one (the self-hold's -1 goes out as 255 ms, below t1 + pulse), so
+// nothing is sent until every field holds a time.
+void ActrTimingPage::Write()
+{
+    if (const std::optional<TimingField> field = invalidField()) {
+        platform::prompts().messageBox(
+            platform::MsgIcon::Critical, ProductTitle(),
+            QStringLiteral("%1: %2. Enter a time before sending.").arg(fieldName(*field), GetText(kTextInvalid)),
+            platform::MsgButtons::Ok);
+        return;
+    }
+    FeaturePageFrame::Write();
+}
+
+} // namespace mrv
