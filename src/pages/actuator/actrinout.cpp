@@ -134,7 +134,7 @@ QString SettingFeedbackText(const QString &value)
     return MapHexToSNVTsetting(continuousHex(value));
 }
 
-SlatAngles SlatAnglesOf(const QString &hex)
+DriveAngleLimits SlatAnglesOf(const QString &hex)
 {
     const QString bytes = continuousHex(hex);
     return {static_cast<qint8>(hexByteAt(bytes, 0)), static_cast<qint8>(hexByteAt(bytes, 1))};

@@ -36,13 +36,13 @@ QString SettingCommandHex(qint32 function, qint32 setting, qint32 rotation);
 QString SettingFeedbackText(const QString &value);
 
 // The slat angles, in degrees, that the angle buttons turn to.
-struct SlatAngles
+struct DriveAngleLimits
 {
     int maximum = 126;
     int minimum = -126;
 };
 // Bytes 0 and 1 of a SlatAngleLimits value, signed.
-SlatAngles SlatAnglesOf(const QString &hex);
+DriveAngleLimits SlatAnglesOf(const QString &hex);
 
 // The drive and angle buttons of the page.
 enum class BlindButton { Up, Down, Stop, MaxAngle, MinAngle };
@@ -78,7 +78,7 @@ public:
 
     void setCommandView(BlindCommandView *view) { m_commandView = view; }
     void setMouseButtons(MouseButtons mouseButtons) { m_mouseButtons = std::move(mouseButtons); }
-    const SlatAngles &slatAngles() const { return m_angles; }
+    const DriveAngleLimits &slatAngles() const { return m_angles; }
 
     // The dispatcher's show: Write stays available whenever writing is allowed.
     void Show(const lns::LonMarkObject &object, bool bWrite, bool bRead);
@@ -112,7 +112,7 @@ private:
 
     BlindCommandView *m_commandView = nullptr;
     MouseButtons m_mouseButtons;
-    SlatAngles m_angles;
+    DriveAngleLimits m_angles;
     std::array<bool, 5> m_held{};
 };
 

@@ -105,10 +105,10 @@ TEST_F(SettingCodecs, FeedbackShowsAllThreeFieldsInTheLocale)
 
 TEST_F(SettingCodecs, SlatAngleLimitsAreSignedBytes)
 {
-    const SlatAngles factory = SlatAnglesOf("4b0005180518003900000000140302583c0a28012c000a");
+    const DriveAngleLimits factory = SlatAnglesOf("4b0005180518003900000000140302583c0a28012c000a");
     EXPECT_EQ(factory.maximum, 75);
     EXPECT_EQ(factory.minimum, 0);
-    const SlatAngles signedAngles = SlatAnglesOf("5AA6");
+    const DriveAngleLimits signedAngles = SlatAnglesOf("5AA6");
     EXPECT_EQ(signedAngles.maximum, 90);
     EXPECT_EQ(signedAngles.minimum, -90);
 }
