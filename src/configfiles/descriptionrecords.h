@@ -10,7 +10,6 @@
 
 namespace mrv {
 
-// TODO(merge): shared with the description records
 // The controller description records as the configuration files carry them:
 // a controller object's record "TARVIN_Matrix" names the description by its
 // key, and the system records "TARVIN_Matrix_1" to "TARVIN_Matrix_100" hold

@@ -8,9 +8,9 @@
 
 namespace mrv {
 
-// TODO(merge): frame service. The page's own argument at `position` of a
-// page call, as the type the show operation takes; throws
-// std::invalid_argument when the call has no such argument of that type.
+// The page's own argument at `position` of a page call, as the type the show
+// operation takes; throws std::invalid_argument when the call has no such
+// argument of that type. (PageCall::argumentsAs unpacks a whole call.)
 template <class T>
 T pageArgument(const PageCall &call, int position)
 {

@@ -9,8 +9,8 @@ namespace mrv {
 class DisplayedCpItems;
 class INvForm;
 
-// TODO(merge): frame service. The controller page frame owns this rule; this
-// is the smallest version the state machine pages need until it arrives.
+// The same-description rule for the element logic used on its own, without a
+// page frame (the windows write through ControllerPageFrame instead).
 //
 // Sends the page's changed items to each ticked target that runs the same
 // controller description as the shown controller, one target at a time, so
