@@ -92,8 +92,7 @@ const char *const kStatements[] = {
     " input_states TEXT NOT NULL DEFAULT '000000000000', PRIMARY KEY (device_id, controller))",
     "CREATE INDEX IF NOT EXISTS lonmark_objects_by_interface ON lonmark_objects (interface_id, idx)",
     "CREATE INDEX IF NOT EXISTS network_variables_by_interface ON network_variables (interface_id, idx)",
-    "CREATE INDEX IF NOT EXISTS config_properties_by_holder"
-    " ON config_properties (interface_id, holder_class, holder_index)",
+    "CREATE INDEX IF NOT EXISTS config_properties_by_holder ON config_properties (interface_id, holder_class, holder_index)",
     "CREATE INDEX IF NOT EXISTS extensions_by_owner ON extensions (owner_kind, owner_id)",
     "CREATE INDEX IF NOT EXISTS component_apps_by_owner ON component_apps (owner_kind, owner_id)",
     "CREATE INDEX IF NOT EXISTS plain_objects_by_owner ON plain_objects (owner_kind, owner_id, kind)",
