@@ -1,4 +1,5 @@
 #include "demonetwork.h"
+#include "openscope.h"
 
 #include "device.h"
 #include "error.h"
@@ -66,51 +67,6 @@ DeviceTemplate templateToFill(DeviceTemplates &templates, const QString &name)
     return templates.Add(name);
 }
 
-// Opens what is closed and closes it again at the end.
-class OpenScope
-{
-public:
-    explicit OpenScope(ObjectServer &server)
-        : m_server(server)
-        , m_serverWasOpen(server.IsOpen())
-    {
-        if (!m_serverWasOpen)
-            server.Open();
-    }
-    ~OpenScope()
-    {
-        try {
-            if (!m_system.isNull() && !m_systemWasOpen)
-                m_system.Close();
-            if (!m_network.isNull() && !m_networkWasOpen)
-                m_network.Close();
-        } catch (const Error &) {
-            // Closing only drops session state; nothing written can be lost.
-        }
-        if (!m_serverWasOpen)
-            m_server.Close();
-    }
-    System open(const Network &network)
-    {
-        m_network = network;
-        m_networkWasOpen = network.IsOpen();
-        if (!m_networkWasOpen)
-            m_network.Open();
-        m_system = network.Systems().Item(1);
-        m_systemWasOpen = m_system.IsOpen();
-        if (!m_systemWasOpen)
-            m_system.Open();
-        return m_system;
-    }
-
-private:
-    ObjectServer &m_server;
-    bool m_serverWasOpen;
-    Network m_network;
-    bool m_networkWasOpen = false;
-    System m_system;
-    bool m_systemWasOpen = false;
-};
 
 } // namespace
 

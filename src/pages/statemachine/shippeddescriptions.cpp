@@ -3,58 +3,13 @@
 #include "pages/statemachine/descriptionloader.h"
 
 #include "lns/demonetwork.h"
+#include "lns/openscope.h"
 
 #include <QDir>
 
 namespace mrv {
 
 namespace {
-
-// Opens what is closed and closes it again at the end.
-class OpenScope
-{
-public:
-    explicit OpenScope(lns::ObjectServer &server)
-        : m_server(server)
-        , m_serverWasOpen(server.IsOpen())
-    {
-        if (!m_serverWasOpen)
-            m_server.Open();
-    }
-    ~OpenScope()
-    {
-        try {
-            if (!m_system.isNull() && !m_systemWasOpen)
-                m_system.Close();
-            if (!m_network.isNull() && !m_networkWasOpen)
-                m_network.Close();
-            if (!m_serverWasOpen)
-                m_server.Close();
-        } catch (const lns::Error &) {
-            // Closing only ends the session; everything written is kept.
-        }
-    }
-    lns::System openSystemOf(const QString &networkName)
-    {
-        m_network = m_server.Networks().Item(networkName);
-        m_networkWasOpen = m_network.IsOpen();
-        if (!m_networkWasOpen)
-            m_network.Open();
-        m_system = m_network.Systems().Item(1);
-        m_systemWasOpen = m_system.IsOpen();
-        if (!m_systemWasOpen)
-            m_system.Open();
-        return m_system;
-    }
-
-private:
-    lns::ObjectServer &m_server;
-    bool m_serverWasOpen;
-    lns::Network m_network;
-    bool m_networkWasOpen = false;
-    lns::System m_system;
-    bool m_systemWasOpen = false;
-};
 
 struct ControllerGroup
 {
@@ -95,8 +50,8 @@ int loadGroup(const lns::System &system, const lns::LonMarkObjects &objects, con
 
 int loadShippedDescriptions(lns::ObjectServer &server, const QString &folder)
 {
-    OpenScope scope(server);
-    const lns::System system = scope.openSystemOf(lns::kDemoNetworkName);
+    lns::OpenScope scope(server);
+    const lns::System system = scope.open(server.Networks().Item(lns::kDemoNetworkName));
     const lns::AppDevice device =
         system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices().Item(lns::kDemoDeviceName);
     const lns::LonMarkObjects objects = device.Interface().lonmarkObjects();
