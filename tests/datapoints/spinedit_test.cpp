@@ -529,8 +529,9 @@ TEST_F(SpinEditTest, ACaptionWiderThanItsLabelWidensTheLabel)
         EXPECT_GE(spin.label()->width(), spin.label()->sizeHint().width());
         EXPECT_LE(spin.label()->geometry().right(), spin.width());
         EXPECT_GE(spin.width(), spin.label()->width());
-        if (alignment == 0)
+        if (alignment == 0) {
             EXPECT_GE(spin.textBox()->x(), spin.label()->geometry().right());
+        }
         EXPECT_EQ(spin.upDown()->geometry().left(), spin.textBox()->geometry().right() + 1);
     }
 }
