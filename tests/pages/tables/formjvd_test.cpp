@@ -1,6 +1,6 @@
-#include "configfiles/formjvd.h"
-#include "configfiles/jvdpage.h"
-#include "configfiles/tablepages.h"
+#include "pages/tables/formjvd.h"
+#include "pages/tables/jvdpage.h"
+#include "pages/tables/tablepages.h"
 #include "texts/textservice.h"
 #include "treewindowfixture.h"
 

@@ -1,4 +1,4 @@
-#include "configfiles/lnfpage.h"
+#include "pages/tables/lnfpage.h"
 #include "pagetest.h"
 #include "texts/textservice.h"
 

@@ -1,4 +1,4 @@
-#include "configfiles/jvdpage.h"
+#include "pages/tables/jvdpage.h"
 #include "pagetest.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configfiles/slattable.h"
+#include "pages/tables/slattable.h"
 #include "pages/featureframe.h"
 
 namespace mrv {

@@ -1,6 +1,6 @@
 #include "jvdpage.h"
 
-#include "configfiles/shadingfile.h"
+#include "pages/tables/shadingfile.h"
 #include "datapoints/cpcatalogue.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/lnsobjects.h"

@@ -1,5 +1,5 @@
-#include "configfiles/annualshade.h"
-#include "configfiles/shadingfile.h"
+#include "pages/tables/annualshade.h"
+#include "pages/tables/shadingfile.h"
 
 #include <QLocale>
 

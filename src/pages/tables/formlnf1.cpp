@@ -1,6 +1,6 @@
 #include "formlnf1.h"
 
-#include "configfiles/lnfpage.h"
+#include "pages/tables/lnfpage.h"
 #include "datapoints/updown.h"
 #include "mainwindow/fmain.h"
 #include "texts/textservice.h"

@@ -1,6 +1,6 @@
 #include "formjvd.h"
 
-#include "configfiles/jvdpage.h"
+#include "pages/tables/jvdpage.h"
 #include "mainwindow/fmain.h"
 #include "texts/textservice.h"
 
