@@ -79,16 +79,27 @@ TEST_F(ShadeWindowTest, PaintingByMouseAndWriteReachTheDevice)
     EXPECT_EQ(value.mid(0, 24), "8003FFFFFFFFFFFFFFFFFC00");
 }
 
+// Every hour label shows its whole number after the view scrolled from
+// one-digit hours to two-digit ones.
 TEST_F(ShadeWindowTest, ScrollingMovesTheViewAndItsHourLabelsWithoutAChange)
 {
     formJVD *page = shadePage();
-    page->scrJVDHori()->setValue(48);
+    for (int hour = 0; hour < 10; ++hour)
+        QTest::keyClick(page->scrJVDHori(), Qt::Key_Right);
+    ASSERT_EQ(page->Picture1()->layout().firstQuarter(), 40);
+    for (int i = 0; i <= 10; ++i) {
+        QLabel *label = page->lblJVD(8 + i);
+        EXPECT_EQ(label->text(), QString::number(10 + i));
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    }
+    QTest::keyClick(page->scrJVDHori(), Qt::Key_End);
     EXPECT_EQ(page->lblJVD(8)->text(), "12");
     EXPECT_EQ(page->lblJVD(18)->text(), "22");
     QTest::mouseClick(page->Picture1(), Qt::LeftButton, {}, centreOf(2, 47));
     EXPECT_TRUE(page->page().shade().isSun(2, 95));
     EXPECT_FALSE(page->page().shade().isSun(2, 94));
-    page->scrJVDHori()->setValue(0);
+    QTest::keyClick(page->scrJVDHori(), Qt::Key_Home);
+    EXPECT_EQ(page->lblJVD(8)->text(), "0");
     EXPECT_TRUE(page->btnWrite()->isEnabled());
 }
 
