@@ -160,7 +160,8 @@ TEST_F(ConfigFilesTest, CurrentViewOfATableOnTheCentralObjectSavesTheCentralObje
     const QStringList lines = readLines(path);
     EXPECT_EQ(lines[5], objectLine(central.ProgrammaticName(), central.Name()));
     EXPECT_EQ(countStartingWith(lines, QStringLiteral("Lonmark object [")), 1);
-    EXPECT_EQ(countStartingWith(lines, QStringLiteral("[19 10 4] ")), 1);
+    EXPECT_EQ(countStartingWith(lines, QStringLiteral("[")), 10); // the table's ten elements, nothing else
+    EXPECT_EQ(countStartingWith(lines, QStringLiteral("[19 10 4] ")), 10);
 
     // A page shown for the ticked object itself still saves that object.
     const lns::LonMarkObject controller = object(office, kBlindController0);

@@ -68,14 +68,18 @@ formLNF1::formLNF1(fMain &main, QWidget *parent)
             m_grid->setItem(row + kHeaderRows, column, item);
         }
     }
-    const int rowHeight = m_grid->fontMetrics().height() + 8;
+    // The grid shows every row and column without scrolling: sized from the
+    // sections as the headers really laid them out.
+    const int rowHeight = std::max(m_grid->fontMetrics().height() + 8, m_grid->verticalHeader()->minimumSectionSize());
     const int columnWidth = m_grid->fontMetrics().horizontalAdvance(GetText(kTextSetpoint)) / 2 + 40;
     for (int row = 0; row < m_grid->rowCount(); ++row)
         m_grid->setRowHeight(row, rowHeight);
     for (int column = 0; column < SlatGrid::kColumns; ++column)
         m_grid->setColumnWidth(column, std::max(columnWidth, 90));
-    m_grid->setFixedSize(m_grid->columnWidth(0) * SlatGrid::kColumns + 2 * m_grid->frameWidth() + 2,
-                         rowHeight * m_grid->rowCount() + 2 * m_grid->frameWidth() + 2);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setFixedSize(m_grid->horizontalHeader()->length() + 2 * m_grid->frameWidth(),
+                         m_grid->verticalHeader()->length() + 2 * m_grid->frameWidth());
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
 
