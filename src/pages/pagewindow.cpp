@@ -8,13 +8,17 @@
 #include "mainwindow/treepictures.h"
 #include "mainwindow/treewindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace mrv {
 
@@ -101,6 +105,12 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
 PageWindow::~PageWindow()
 {
     leaveOnce();
+    // The controls go before the logic they are bound to, and the focus
+    // leaves them first, while both still live: a control losing the focus
+    // runs its page's leaving check.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void PageWindow::closeEvent(QCloseEvent *event)
@@ -176,6 +186,53 @@ void PageWindow::buttonsChanged()
 void PageWindow::activate()
 {
     setFocus();
+}
+
+void PageWindow::showEvent(QShowEvent *event)
+{
+    for (QWidget *control : findChildren<QWidget *>())
+        control->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+// A click gives the focus to the control before it reaches the control;
+// the entry that lost the focus has run its leaving check by then. An access
+// key moves no focus.
+bool PageWindow::refusesClick(QWidget *control, QEvent::Type type)
+{
+    const QPointer<QWidget> gaveFocus = std::exchange(m_focusGivenAwayBy, nullptr);
+    if (!m_frame || !m_frame->hasRefusedEntry())
+        return false;
+    if (type == QEvent::Shortcut)
+        return true;
+    if (!gaveFocus || gaveFocus == control)
+        return false;
+    gaveFocus->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool PageWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (!control)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            m_focusGivenAwayBy = control;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+        if (refusesClick(control, event->type())) {
+            focusRefusedEntry();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PageWindow::keyReleaseEvent(QKeyEvent *event)
