@@ -488,8 +488,9 @@ TEST_F(PageTest, YesThatLeavesTheChangesUnsentKeepsThePage)
             office.simulation().setUnreachable(false);
             EXPECT_EQ(deviceValue(office, ProbeNvPage::kNvIndex), c.leaves ? "2801" : "1E01") << name;
             EXPECT_EQ(mrv::AnyItemChanged(&page.nvItems(), nullptr), !c.leaves) << name;
-            if (!c.leaves)
+            if (!c.leaves) {
                 EXPECT_NE(page.entry.text(), "30") << name << ": Read kept the edit";
+            }
             page.Leave();
         }
     }
