@@ -4,8 +4,6 @@
 #include "pages/pageframe.h"
 #include "pages/pagehost.h"
 
-#include <QEvent>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -101,21 +99,16 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // While an entry is refused, a click or access key on another control
-    // of the page does not take effect: the entry keeps the focus.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     fMain &m_main;
     MainWindowPageHost m_host;
     std::unique_ptr<PageFrame> m_frame;
     bool m_left = false;
-    // The control that gave the focus away to a click, until the click
-    // arrives.
-    QPointer<QWidget> m_focusGivenAwayBy;
+    class ClickGuard;
+    ClickGuard *m_clickGuard = nullptr;
 
     void leaveOnce();
-    bool refusesClick(QWidget *control, QEvent::Type type);
     QLabel *m_lblAll = nullptr;
     QVBoxLayout *m_content = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;
