@@ -37,7 +37,7 @@ QString unsentChangesQuestion(int iButtons)
 
 } // namespace
 
-bool QueryUnloadWithChanges(bool writeAllowed, bool anyChanged, int iButtons, const std::function<void()> &runWrite)
+bool QueryUnloadWithChanges(bool writeAllowed, bool anyChanged, int iButtons, const std::function<bool()> &runWrite)
 {
     if (!writeAllowed || !anyChanged)
         return true;
@@ -45,8 +45,7 @@ bool QueryUnloadWithChanges(bool writeAllowed, bool anyChanged, int iButtons, co
         platform::MsgIcon::Question, ProductTitle(), unsentChangesQuestion(iButtons), buttonSet(iButtons));
     switch (answer) {
     case platform::MsgResult::Yes:
-        runWrite();
-        return true;
+        return runWrite();
     case platform::MsgResult::No:
         return true;
     default:

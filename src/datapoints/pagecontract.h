@@ -16,10 +16,12 @@ class INvForm;
 
 // CustomQueryUnload of a page. Without write permission or without a changed
 // item the caller may go on at once. Otherwise the page asks whether to send
-// its changes (Yes: runWrite, the page's Write action, then true), to drop
-// them (No: true) or to stay (Cancel: false). iButtons is the button set of
-// the question: 3 Yes/No/Cancel, 4 Yes/No.
-bool QueryUnloadWithChanges(bool writeAllowed, bool anyChanged, int iButtons, const std::function<void()> &runWrite);
+// its changes (Yes: runWrite, the page's Write action), to drop them (No:
+// true) or to stay (Cancel: false). runWrite tells whether every change
+// reached the ticked objects; a Yes that left changes unsent keeps the page
+// as Cancel does, so that no edit goes without the user saying No.
+// iButtons is the button set of the question: 3 Yes/No/Cancel, 4 Yes/No.
+bool QueryUnloadWithChanges(bool writeAllowed, bool anyChanged, int iButtons, const std::function<bool()> &runWrite);
 
 // Whether an item of the page's collections is marked changed; either may be
 // nullptr.

@@ -71,36 +71,12 @@ void ControllerPageFrame::Write()
 {
     if (refuseWriteForEntry())
         return;
-    if (kind() == PageKind::NetworkVariables)
-        writeNetworkVariables();
-    else if (writesSameDescriptionOnly())
+    if (kind() == PageKind::NetworkVariables || refuseWriteWithoutTargets(targets()))
+        return;
+    if (writesSameDescriptionOnly())
         writeSameDescription();
     else
         writeConfigProperties();
-}
-
-// Each changed item goes by itself, and only to the objects that own its
-// variable. Afterwards no item is marked: the user enables Write again by
-// editing a value.
-void ControllerPageFrame::writeNetworkVariables()
-{
-    setWriteButton(false);
-    const QList<lns::LonMarkObject> controllers = targets();
-    QList<lns::LonMarkObject> centrals;
-    for (const lns::LonMarkObject &target : controllers)
-        centrals.append(target.isNull() ? target : centralObjectOf(target));
-    const QList<bool> marks = changedMarks();
-    clearChangedMarks();
-    for (qsizetype i = 0; i < marks.size(); ++i) {
-        if (!marks[i])
-            continue;
-        DisplayedNvItem &item = nvItems().Item(static_cast<int>(i + 1));
-        item.setChanged(true);
-        const int key = static_cast<int>(i + 1);
-        nvItems().SendChangedNvItems(*this, sendsToCentralObject(key) ? centrals : controllers);
-        item.setChanged(false);
-    }
-    setWriteButton(false);
 }
 
 void ControllerPageFrame::writeConfigProperties()

@@ -7,14 +7,14 @@ namespace mrv {
 // The frame of the controller pages: the show operation under the busy lock
 // (hidden while filled, items registered, the page's variables suppressed,
 // read, buttons by permission, the lock released and only then the edit
-// controls enabled by the write permission, shown), and Write in the
-// controller pages' two forms:
-// - network-variable pages send each changed item by itself, the
-//   controller's own variables to the ticked controllers and the device-wide
-//   ones to the central objects of their devices;
-// - the pages that edit a controller's state machine send only to ticked
-//   controllers that run the same controller description as the shown one,
-//   and tell the user about each controller they skip.
+// controls enabled by the write permission, shown), and Write of the
+// configuration-property pages: to every ticked controller at once or, on
+// the pages that edit a controller's state machine, only to ticked
+// controllers that run the same controller description as the shown one,
+// telling the user about each controller they skip.
+//
+// The network-variable pages (the operation pages) bring their own Write,
+// which sends each changed item by itself.
 class ControllerPageFrame : public PageFrame
 {
 public:
@@ -25,9 +25,6 @@ public:
     void Write() override;
 
 protected:
-    // Network-variable pages: whether the item with this key lives on the
-    // central object of the controller's device.
-    virtual bool sendsToCentralObject(int /*key*/) const { return false; }
     // Configuration-property pages that edit the state machine write only to
     // controllers of the same description.
     virtual bool writesSameDescriptionOnly() const { return false; }
@@ -40,7 +37,6 @@ protected:
 private:
     void showNetworkVariablePage(bool bWrite, bool bRead);
     void showConfigPropertyPage(bool bWrite, bool bRead);
-    void writeNetworkVariables();
     void writeConfigProperties();
     void writeSameDescription();
     // Whether the target runs the shown controller's description; tells the

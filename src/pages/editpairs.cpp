@@ -156,12 +156,24 @@ bool InvalidPositionPair::accepts(const QString &text) const
 
 bool InvalidPositionPair::check()
 {
-    const bool refused = !accepts(text());
-    if (refused != m_refused) {
-        m_refused = refused;
-        Q_EMIT refusedChanged(refused);
+    if (text().isEmpty() && !m_stored.isEmpty()) {
+        // Leaving an emptied box brings its last text back, still refused.
+        putTextQuietly(m_stored);
+        setRefused(true);
+        return false;
     }
+    // An empty box that never held a text is no entry of the user's.
+    const bool refused = !text().isEmpty() && !accepts(text());
+    setRefused(refused);
     return !refused;
+}
+
+void InvalidPositionPair::setRefused(bool refused)
+{
+    if (refused == m_refused)
+        return;
+    m_refused = refused;
+    Q_EMIT refusedChanged(refused);
 }
 
 void InvalidPositionPair::valueChanged()
@@ -175,7 +187,12 @@ void InvalidPositionPair::textChanged()
         return;
     if (text().size() > invalidText().size())
         putTextQuietly(text().chopped(1));
-    if (text().isEmpty() || !page().holdsItem(itemPosition()))
+    if (text().isEmpty()) {
+        // An emptied box holds no value: Write sends nothing until it does.
+        setRefused(true);
+        return;
+    }
+    if (!page().holdsItem(itemPosition()))
         return;
     if (text() == QString::number(m_invalid) || text() == invalidText()) {
         m_stored = invalidText();

@@ -99,8 +99,8 @@ private:
 // The pair whose one end of the range (the invalid position) stands for a
 // value that is not set; the box shows the invalid text there. A typed text
 // that is neither the invalid text nor a number of at most four characters
-// within the range is refused: it stays in the box, shown red, and Write
-// sends nothing while it is there.
+// within the range is refused, and so is an emptied box: it stays in the
+// box, shown red, and Write sends nothing while it is there.
 class InvalidPositionPair final : public EditPair
 {
     Q_OBJECT
@@ -112,7 +112,9 @@ public:
     // The last text the change handling took over.
     QString storedText() const { return m_stored; }
     bool refused() const { return m_refused; }
-    // The check when the box is about to lose the focus: false keeps it.
+    // The check when the box is about to lose the focus: false keeps it. An
+    // emptied box gets its last text back and stays refused until the next
+    // check.
     bool check();
     // Whether the text would pass the check.
     bool accepts(const QString &text) const;
@@ -128,6 +130,7 @@ private:
     // The whole number a text of at most four characters means.
     std::optional<int> shortNumber(const QString &text) const;
     bool isValue(int value) const;
+    void setRefused(bool refused);
 
     const int m_invalid;
     QString m_stored;

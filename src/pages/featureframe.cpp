@@ -22,10 +22,13 @@ public:
     {
         return m_page.GetDisplayedValueAsHex(iItem, iElement);
     }
+    // A one-element property arrives whole as element 1; an array element
+    // by element from 0, each after the ones before it.
     void DisplayValue(const QString &strValue, int iItem, int iElement) override
     {
         DisplayedCpItem &item = m_items.Item(iItem);
-        item.setRawValue(iElement > 0 ? item.RawValue() + strValue : strValue);
+        const bool continuesArray = item.Dimension() > 1 && iElement > 0;
+        item.setRawValue(continuesArray ? item.RawValue() + strValue : strValue);
     }
     void DisplayStatusText(const QString &strStatus) override { m_page.DisplayStatusText(strStatus); }
     void SetStatusProgressRange(int iMin, int iMax) override { m_page.SetStatusProgressRange(iMin, iMax); }
@@ -76,6 +79,9 @@ void FeaturePageFrame::Write()
 {
     if (refuseWriteForEntry())
         return;
+    QList<lns::LonMarkObject> targets = this->targets();
+    if (refuseWriteWithoutTargets(targets))
+        return;
     const bool configProperties = kind() == PageKind::ConfigProperties;
     PageButtons buttons = this->buttons();
     buttons.write = false;
@@ -83,7 +89,6 @@ void FeaturePageFrame::Write()
         buttons.read = buttons.reset = false;
     setButtons(buttons);
 
-    QList<lns::LonMarkObject> targets = this->targets();
     if (writesToCentralObject()) {
         for (lns::LonMarkObject &target : targets) {
             if (!target.isNull())
@@ -130,12 +135,10 @@ bool FeaturePageFrame::sendPerTarget(const QList<lns::LonMarkObject> &targets)
         ? QList<bool>(changedMarks().size(), true)
         : changedMarks();
     setWriteInProgress(true);
-    bool attempted = false;
     bool allSent = true;
     for (const lns::LonMarkObject &target : targets) {
         if (target.isNull())
             continue;
-        attempted = true;
         m_target = target;
         if (m_form == WriteForm::CpPerTargetWithPreRead)
             preReadTarget(target);
@@ -149,12 +152,11 @@ bool FeaturePageFrame::sendPerTarget(const QList<lns::LonMarkObject> &targets)
     }
     m_target = lns::LonMarkObject();
     setWriteInProgress(false);
-    const bool outcome = attempted ? allSent : outcomeWithoutTargets();
-    if (outcome)
+    if (allSent)
         clearChangedMarks();
     else
         restoreChangedMarks(written);
-    return outcome;
+    return allSent;
 }
 
 } // namespace mrv

@@ -24,7 +24,8 @@ enum class WriteForm {
 //
 // A write to several targets is a failure when any target failed; every
 // target is still attempted, the changed items stay marked and Write stays
-// enabled, so the user can repeat it.
+// enabled, so the user can repeat it. With no row ticked nothing is sent
+// and the edits stay as they are.
 class FeaturePageFrame : public PageFrame
 {
 public:
@@ -44,8 +45,6 @@ protected:
     // Pages whose data live on the device's central object send to the
     // central objects of the ticked objects' devices.
     virtual bool writesToCentralObject() const { return false; }
-    // The outcome of a per-target write when no row is ticked.
-    virtual bool outcomeWithoutTargets() const { return true; }
 
 private:
     bool sendToTargets(const QList<lns::LonMarkObject> &targets);

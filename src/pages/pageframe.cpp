@@ -8,6 +8,8 @@
 #include "pages/pageservices.h"
 #include "platform/seams.h"
 
+#include <algorithm>
+
 namespace mrv {
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 constexpr int kTextReady = 903;
 constexpr int kTextClearingUpdate = 1239;
 constexpr int kTextResetQuestion = 1252;
+constexpr int kTextNoObjectTicked = 1330;
 
 } // namespace
 
@@ -169,6 +172,16 @@ bool PageFrame::refuseWriteForEntry()
     return true;
 }
 
+bool PageFrame::refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets)
+{
+    const bool anyTicked
+        = std::any_of(targets.begin(), targets.end(), [](const lns::LonMarkObject &target) { return !target.isNull(); });
+    if (anyTicked)
+        return false;
+    m_host.SetStatusBarText(GetText(kTextNoObjectTicked));
+    return true;
+}
+
 void PageFrame::Read()
 {
     if (m_kind == PageKind::ConfigProperties)
@@ -265,7 +278,10 @@ bool PageFrame::CustomQueryUnload(int iButtons)
 {
     if (m_writeInProgress)
         return true;
-    return QueryUnloadWithChanges(m_write, anyEditableItemChanged(), iButtons, [this] { Write(); });
+    return QueryUnloadWithChanges(m_write, anyEditableItemChanged(), iButtons, [this] {
+        Write();
+        return !anyEditableItemChanged();
+    });
 }
 
 DisplayedCpItems *PageFrame::GetDisplayedCpItems()

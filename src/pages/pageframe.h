@@ -130,6 +130,10 @@ protected:
     QList<lns::LonMarkObject> targets() const;
     // Write refused: an entry is refused and keeps the focus.
     bool refuseWriteForEntry();
+    // Write refused: no row of the target list is ticked. The status bar
+    // says so; the edits stay marked and Write stays as it was, so that the
+    // user can tick a row and write them.
+    bool refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets);
 
     void setButtons(const PageButtons &buttons);
     void setWriteButton(bool enabled);

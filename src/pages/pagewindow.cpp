@@ -8,13 +8,18 @@
 #include "mainwindow/treepictures.h"
 #include "mainwindow/treewindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace mrv {
 
@@ -36,6 +41,63 @@ QPushButton *standardButton(QWidget *parent, const char *name, int captionText)
 }
 
 } // namespace
+
+// While an entry of the page is refused, a click or an access key on another
+// control of the page does not take effect: the entry keeps the focus.
+class PageWindow::ClickGuard final : public QObject
+{
+public:
+    explicit ClickGuard(PageWindow &page)
+        : QObject(&page)
+        , m_page(page)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *control = qobject_cast<QWidget *>(watched);
+        if (!control)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                m_focusGivenAwayBy = control;
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Shortcut:
+            if (!refuses(control, event->type()))
+                return false;
+            m_page.focusRefusedEntry();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // A click gives the focus to its control before it reaches it; the
+    // entry that lost the focus has run its leaving check by then. An access
+    // key moves no focus.
+    bool refuses(QWidget *control, QEvent::Type type)
+    {
+        const QPointer<QWidget> gaveFocus = std::exchange(m_focusGivenAwayBy, nullptr);
+        if (!m_page.m_frame || !m_page.m_frame->hasRefusedEntry())
+            return false;
+        if (type == QEvent::Shortcut)
+            return true;
+        if (!gaveFocus || gaveFocus == control)
+            return false;
+        gaveFocus->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+    PageWindow &m_page;
+    // The control that gave the focus away to a click, until the click
+    // arrives.
+    QPointer<QWidget> m_focusGivenAwayBy;
+};
 
 void MainWindowPageHost::SetStatusBarText(const QString &text)
 {
@@ -68,6 +130,7 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
     : QWidget(parent)
     , m_main(main)
     , m_host(main)
+    , m_clickGuard(new ClickGuard(*this))
 {
     setWindowIcon(treePicture(3));
     auto *outer = new QVBoxLayout(this);
@@ -101,6 +164,12 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
 PageWindow::~PageWindow()
 {
     leaveOnce();
+    // The controls go before the logic they are bound to, and the focus
+    // leaves them first, while both still live: a control losing the focus
+    // runs its page's leaving check.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void PageWindow::closeEvent(QCloseEvent *event)
@@ -176,6 +245,13 @@ void PageWindow::buttonsChanged()
 void PageWindow::activate()
 {
     setFocus();
+}
+
+void PageWindow::showEvent(QShowEvent *event)
+{
+    for (QWidget *control : findChildren<QWidget *>())
+        control->installEventFilter(m_clickGuard);
+    QWidget::showEvent(event);
 }
 
 void PageWindow::keyReleaseEvent(QKeyEvent *event)

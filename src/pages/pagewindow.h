@@ -98,12 +98,15 @@ protected:
 
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     fMain &m_main;
     MainWindowPageHost m_host;
     std::unique_ptr<PageFrame> m_frame;
     bool m_left = false;
+    class ClickGuard;
+    ClickGuard *m_clickGuard = nullptr;
 
     void leaveOnce();
     QLabel *m_lblAll = nullptr;

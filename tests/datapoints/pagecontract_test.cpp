@@ -45,14 +45,17 @@ TEST_F(UnsentChangesTest, AsksOnlyAboutChangesThePageMayWrite)
         MsgResult answer;
         bool result;
         bool written;
+        bool writeReachesAll;
         QString question;
         MsgButtons shownButtons;
     } rows[] = {
-        {"read only", false, true, 3, MsgResult::Yes, true, false, {}, MsgButtons::Ok},
-        {"nothing changed", true, false, 3, MsgResult::Yes, true, false, {}, MsgButtons::Ok},
-        {"Yes sends", true, true, 4, MsgResult::Yes, true, true, yesNo, MsgButtons::YesNo},
-        {"No drops", true, true, 4, MsgResult::No, true, false, yesNo, MsgButtons::YesNo},
-        {"Cancel stays", true, true, 3, MsgResult::Cancel, false, false,
+        {"read only", false, true, 3, MsgResult::Yes, true, false, true, {}, MsgButtons::Ok},
+        {"nothing changed", true, false, 3, MsgResult::Yes, true, false, true, {}, MsgButtons::Ok},
+        {"Yes sends", true, true, 4, MsgResult::Yes, true, true, true, yesNo, MsgButtons::YesNo},
+        {"Yes that sends nothing stays", true, true, 4, MsgResult::Yes, false, true, false, yesNo,
+         MsgButtons::YesNo},
+        {"No drops", true, true, 4, MsgResult::No, true, false, true, yesNo, MsgButtons::YesNo},
+        {"Cancel stays", true, true, 3, MsgResult::Cancel, false, false, true,
          yesNo + " Click Cancel to continue with current page.", MsgButtons::YesNoCancel},
     };
     for (const auto &row : rows) {
@@ -61,8 +64,11 @@ TEST_F(UnsentChangesTest, AsksOnlyAboutChangesThePageMayWrite)
         seams.prompts.answers = {row.answer};
         bool written = false;
 
-        EXPECT_EQ(mrv::QueryUnloadWithChanges(row.writeAllowed, row.changed, row.buttons, [&] { written = true; }),
-                  row.result);
+        const auto write = [&] {
+            written = true;
+            return row.writeReachesAll;
+        };
+        EXPECT_EQ(mrv::QueryUnloadWithChanges(row.writeAllowed, row.changed, row.buttons, write), row.result);
 
         EXPECT_EQ(written, row.written);
         if (row.question.isEmpty()) {

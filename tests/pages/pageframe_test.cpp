@@ -1,3 +1,4 @@
+#include "datapoints/cpcatalogue.h"
 #include "datapoints/datapointstate.h"
 #include "datapoints/pagecontract.h"
 #include "texts/plugininfo.h"
@@ -65,6 +66,67 @@ protected:
         cpItems().Add(QStringLiteral("1"), mrv::cpIdentity(mrv::CpKind::RecHeartbeat), {}, QStringLiteral("0000"));
     }
     bool writesSameDescriptionOnly() const override { return true; }
+};
+
+// A feature page over the facade orientation of a blind controller (one
+// element of two bytes), written in the form given. Its encoder notes the raw
+// value it finds on the item, as pages that keep bytes they do not show use
+// it.
+class ProbeCpPage final : public mrv::FeaturePageFrame
+{
+public:
+    ProbeCpPage(mrv::PageHost &host, mrv::WriteForm form)
+        : FeaturePageFrame(host, mrv::PageKind::ConfigProperties, form)
+    {
+    }
+    QString GetDisplayedValueAsHex(int, int) override
+    {
+        rawSeen.append(cpItems().Item(1).RawValue());
+        return shown;
+    }
+    void DisplayValue(const QString &strValue, int, int) override { shown = strValue; }
+    void edit(const QString &hex)
+    {
+        shown = hex;
+        markEdited(1);
+    }
+    QString shown;
+    QStringList rawSeen;
+
+protected:
+    QString titleText() const override { return QStringLiteral("Probe"); }
+    void InitItems() override
+    {
+        cpItems().Add(QStringLiteral("1"), mrv::cpIdentity(mrv::CpKind::FacadeOrientation), {}, QStringLiteral("7FFF"));
+    }
+};
+
+// The network-variable probe with an entry that can be refused: a pair whose
+// bottom is the invalid position.
+class ProbeEntryPage final : public mrv::FeaturePageFrame
+{
+public:
+    explicit ProbeEntryPage(mrv::PageHost &host)
+        : FeaturePageFrame(host, mrv::PageKind::NetworkVariables, mrv::WriteForm::NvSend)
+    {
+    }
+    QString GetDisplayedValueAsHex(int, int) override
+    {
+        return QStringLiteral("%1").arg(entry.value(), 2, 16, QLatin1Char('0')).toUpper() + QStringLiteral("01");
+    }
+    void DisplayValue(const QString &strValue, int, int) override
+    {
+        entry.setText(QString::number(strValue.left(2).toInt(nullptr, 16)));
+    }
+    bool hasRefusedEntry() const override { return entry.refused(); }
+    mrv::InvalidPositionPair entry{*this, 1, 0, 200, 0};
+
+protected:
+    QString titleText() const override { return QStringLiteral("Probe"); }
+    void InitItems() override
+    {
+        nvItems().Add(QStringLiteral("1"), ProbeNvPage::kNvIndex, 2, QStringLiteral("RAW_HEX"), {}, {}, false);
+    }
 };
 
 class FeaturePageTest : public PageTest
@@ -357,4 +419,172 @@ TEST_F(PageTest, APlainPairMarksItsItemOnlyForTheUsersEdits)
     EXPECT_TRUE(page.nvItems().Item(1).Changed());
     pair.stepDown();
     EXPECT_EQ(pair.text(), "29");
+}
+
+TEST_F(PageTest, AnEmptiedEntryIsRefusedAndLeavingItBringsBackItsLastTextStillRefused)
+{
+    ProbeEntryPage page(host);
+    attach(page);
+    office.simulation().drive(ProbeNvPage::kNvIndex, QByteArray::fromHex("1E01"));
+    page.ShowForm(object(2), true, true);
+    ASSERT_EQ(page.entry.text(), "30");
+
+    page.entry.textEdited(QStringLiteral("40"));
+    page.entry.textEdited(QString());
+    EXPECT_TRUE(page.entry.refused()) << "an empty box holds no value";
+    host.ticked = {object(2)};
+    page.ReturnPressed();
+    EXPECT_EQ(deviceValue(office, ProbeNvPage::kNvIndex), "1E01");
+    EXPECT_EQ(ui.events.count("focus refused entry"), 1);
+    EXPECT_TRUE(page.buttons().write);
+
+    EXPECT_FALSE(page.entry.check()) << "leaving keeps the focus";
+    EXPECT_EQ(page.entry.text(), "40");
+    EXPECT_TRUE(page.entry.refused()) << "shown red until it is checked again";
+    EXPECT_TRUE(page.entry.check());
+    EXPECT_FALSE(page.entry.refused());
+}
+
+TEST_F(PageTest, AnEntryBoxThatNeverHeldATextCanBeLeft)
+{
+    ProbeEntryPage page(host);
+    EXPECT_TRUE(page.entry.check());
+    EXPECT_FALSE(page.entry.refused());
+}
+
+// Yes in the question about unsent changes sends them; a Yes after which
+// they are still unsent keeps the page as Cancel does, and Read does not
+// read over them.
+TEST_F(PageTest, YesThatLeavesTheChangesUnsentKeepsThePage)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ProbeEntryPage &)> spoil;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"every change sent", [](ProbeEntryPage &) {}, true},
+        {"an entry refused", [](ProbeEntryPage &page) { page.entry.textEdited(QStringLiteral("250")); }, false},
+        {"no row ticked", [this](ProbeEntryPage &) { host.ticked = {lns::LonMarkObject()}; }, false},
+        {"the device unreachable", [this](ProbeEntryPage &) { office.simulation().setUnreachable(true); }, false},
+    };
+    for (const bool byRead : {false, true}) {
+        for (const Case &c : cases) {
+            const std::string name = std::string(c.name) + (byRead ? " (Read)" : " (leaving)");
+            office.simulation().setUnreachable(false);
+            office.simulation().drive(ProbeNvPage::kNvIndex, QByteArray::fromHex("1E01"));
+            ProbeEntryPage page(host);
+            attach(page);
+            page.ShowForm(object(2), true, true);
+            page.entry.textEdited(QStringLiteral("40"));
+            host.ticked = {object(2)};
+            c.spoil(page);
+            answer({MsgResult::Yes});
+            if (byRead)
+                page.Read();
+            else
+                EXPECT_EQ(page.CustomQueryUnload(3), c.leaves) << name;
+            office.simulation().setUnreachable(false);
+            EXPECT_EQ(deviceValue(office, ProbeNvPage::kNvIndex), c.leaves ? "2801" : "1E01") << name;
+            EXPECT_EQ(mrv::AnyItemChanged(&page.nvItems(), nullptr), !c.leaves) << name;
+            if (!c.leaves) {
+                EXPECT_NE(page.entry.text(), "30") << name << ": Read kept the edit";
+            }
+            page.Leave();
+        }
+    }
+}
+
+// Every write form of the frame: with no row ticked nothing is sent, the
+// status bar says why instead of reporting success, the edits stay marked
+// and Write stays enabled, so ticking a row and writing sends them.
+TEST_F(PageTest, AWriteWithNoRowTickedSendsNothingAndKeepsTheEdits)
+{
+    mrv::ensureExtension(object(kBlindController0).Extensions(), QStringLiteral("TARVIN_Matrix"))
+        .setValue1(QStringLiteral("KeyA"));
+    const lns::LonMarkObject lightSwitch = object(kLightSwitch0);
+    const lns::LonMarkObject controller = object(kBlindController0);
+    const auto property = [this, controller](const char *name) {
+        return QString::fromLatin1(office.simulation().propertyOnDevice(controller.Name(), name).toHex().toUpper());
+    };
+    struct Case
+    {
+        const char *name;
+        std::unique_ptr<mrv::PageFrame> page;
+        std::function<void()> showEdited;
+        std::function<QString()> onDevice;
+        QString edited;
+        lns::LonMarkObject target;
+    };
+    std::vector<Case> cases;
+    {
+        auto page = std::make_unique<ProbeNvPage>(host);
+        ProbeNvPage *p = page.get();
+        cases.push_back({"network variables", std::move(page),
+                         [=] {
+                             p->ShowForm(lightSwitch, true, true);
+                             p->edit("C801");
+                         },
+                         [this] { return deviceValue(office, ProbeNvPage::kNvIndex); }, "C801", lightSwitch});
+    }
+    for (const auto &[name, form] : {std::pair{"properties in one pass", mrv::WriteForm::CpOnePass},
+                                     std::pair{"properties per target", mrv::WriteForm::CpPerTarget},
+                                     std::pair{"properties per target, read first", mrv::WriteForm::CpPerTargetWithPreRead}}) {
+        auto page = std::make_unique<ProbeCpPage>(host, form);
+        ProbeCpPage *p = page.get();
+        cases.push_back({name, std::move(page),
+                         [=] {
+                             p->ShowForm(controller, true, true);
+                             p->edit("1194");
+                         },
+                         [=] { return property("FacadeOrientation"); }, "1194", controller});
+    }
+    {
+        auto page = std::make_unique<ProbeStateMachinePage>(host);
+        ProbeStateMachinePage *p = page.get();
+        cases.push_back({"properties of the same description", std::move(page),
+                         [=] {
+                             p->ShowForm(controller, true, true);
+                             p->edit(0, "0102");
+                         },
+                         [=] { return property("RecHeartbeat").left(4); }, "0102", controller});
+    }
+    for (Case &c : cases) {
+        attach(*c.page);
+        c.showEdited();
+        const QString before = c.onDevice();
+        host.statusTexts.clear();
+        host.ticked = {lns::LonMarkObject(), lns::LonMarkObject()};
+        c.page->Write();
+        EXPECT_EQ(c.onDevice(), before) << c.name;
+        EXPECT_EQ(host.statusTexts, QStringList{nothingTicked()}) << c.name;
+        EXPECT_TRUE(c.page->buttons().write) << c.name;
+        EXPECT_TRUE(mrv::AnyItemChanged(&c.page->nvItems(), &c.page->cpItems())) << c.name;
+
+        host.ticked = {lns::LonMarkObject(), c.target};
+        c.page->Write();
+        EXPECT_EQ(c.onDevice(), c.edited) << c.name;
+        EXPECT_FALSE(c.page->buttons().write) << c.name;
+        c.page->Leave();
+    }
+}
+
+// A per-target write that reads each target first hands the encoder that
+// target's bytes once, for a one-element property as for an array.
+TEST_F(PageTest, APreReadGivesTheEncoderEachTargetsOwnBytes)
+{
+    const auto put = [this](const lns::AppDevice &device, const char *hex) {
+        object(device, kBlindController0).ConfigProperties().Item(QStringLiteral("FacadeOrientation")).setValue(hex);
+    };
+    put(office, "1194");
+    put(hall, "08CA");
+    ProbeCpPage page(host, mrv::WriteForm::CpPerTargetWithPreRead);
+    attach(page);
+    page.ShowForm(object(kBlindController0), true, true);
+    page.edit("0000");
+    page.rawSeen.clear();
+    host.ticked = {object(hall, kBlindController0), object(office, kBlindController0)};
+    page.Write();
+    EXPECT_EQ(page.rawSeen, QStringList({"08CA", "1194"}));
 }

@@ -31,6 +31,7 @@ void PageTest::SetUp()
     texts[1268] = QStringLiteral("Click No to reject changes.");
     texts[1269] = QStringLiteral("Click Cancel to continue with current page.");
     texts[1322] = QStringLiteral("Orientation of facade");
+    texts[1330] = QStringLiteral("No object is ticked in the Object List View: nothing was sent.");
     mrv::textService().gTextInvalid = texts[992];
     platform::setDecimalSeparator(QStringLiteral("."));
 }

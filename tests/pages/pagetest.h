@@ -57,6 +57,8 @@ public:
     // Answers of the scripted message boxes, and the texts they showed.
     void answer(std::initializer_list<platform::MsgResult> answers);
     QStringList boxTexts() const { return seams.prompts.texts(); }
+    // The status text of a write that found no ticked row.
+    static QString nothingTicked() { return QStringLiteral("No object is ticked in the Object List View: nothing was sent."); }
 
     RecordingPageHost host{ui.events};
 };

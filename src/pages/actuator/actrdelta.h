@@ -44,7 +44,6 @@ public:
 protected:
     QString titleText() const override;
     void InitItems() override;
-    bool outcomeWithoutTargets() const override { return false; }
 
 private:
     PlainPair m_length;

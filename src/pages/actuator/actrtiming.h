@@ -59,7 +59,6 @@ public:
 protected:
     QString titleText() const override;
     void InitItems() override;
-    bool outcomeWithoutTargets() const override { return false; }
 
 private:
     // The field whose edit stands at its invalid position, if any.

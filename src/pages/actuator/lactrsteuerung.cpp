@@ -153,7 +153,7 @@ QString LActrSteuerungPage::GetDisplayedValueAsHex(int iItem, int iElement)
 // device or an earlier target can reach it; the write then fails.
 void LActrSteuerungPage::Write()
 {
-    if (refuseWriteForEntry())
+    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
         return;
     PageButtons buttons = this->buttons();
     buttons.write = buttons.read = buttons.reset = false;

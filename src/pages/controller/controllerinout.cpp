@@ -57,6 +57,8 @@ void ControllerInOutPage::Read()
 
 void ControllerInOutPage::Write()
 {
+    if (refuseWriteWithoutTargets(targets()))
+        return;
     setWriteButton(false);
     setWriteInProgress(true);
     m_operation.Write(targets());

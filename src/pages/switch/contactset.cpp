@@ -111,6 +111,8 @@ QString ContactSetPage::GetDisplayedValueAsHex(int iItem, int iElement)
 // assignment is read, then gets the page's six bytes.
 void ContactSetPage::Write()
 {
+    if (refuseWriteWithoutTargets(targets()))
+        return;
     PageButtons buttons = this->buttons();
     buttons.write = buttons.read = buttons.reset = false;
     setButtons(buttons);

@@ -81,10 +81,12 @@ void DeviceTimePage::Read()
 // central objects.
 void DeviceTimePage::Write()
 {
+    const QList<lns::LonMarkObject> ticked = targets();
+    if (refuseWriteWithoutTargets(ticked))
+        return;
     PageButtons buttons = this->buttons();
     buttons.write = false;
     setButtons(buttons);
-    const QList<lns::LonMarkObject> ticked = targets();
     bool clockSent = false;
     bool ruleSent = false;
     try {
@@ -120,7 +122,13 @@ bool DeviceTimePage::CustomQueryUnload(int iButtons)
     if (!writeAllowed() || writeInProgress() || !anyChanged() || m_asked)
         return true;
     m_asked = true;
-    return QueryUnloadWithChanges(true, true, iButtons, [this] { Write(); });
+    const bool mayLeave = QueryUnloadWithChanges(true, true, iButtons, [this] {
+        Write();
+        return !anyChanged();
+    });
+    // A page that stays asks again next time.
+    m_asked = mayLeave;
+    return mayLeave;
 }
 
 void DeviceTimePage::editClock(const QDate &date, const QTime &time)

@@ -42,8 +42,6 @@ protected:
     void InitItems() override;
     // A read leaves Write as the display of its value left it.
     bool readDisablesWrite() const override { return false; }
-    // No ticked row is no successful write.
-    bool outcomeWithoutTargets() const override { return false; }
 
 private:
     InvalidPositionPair m_steps;

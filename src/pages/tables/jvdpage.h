@@ -53,8 +53,6 @@ public:
 protected:
     QString titleText() const override;
     void InitItems() override;
-    // No ticked row leaves Write enabled.
-    bool outcomeWithoutTargets() const override { return false; }
 
 private:
     void paintCell(const ShadeLayout::HitCell &cell);

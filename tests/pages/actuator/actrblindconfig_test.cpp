@@ -208,7 +208,7 @@ TEST_F(ActrBlindConfigTest, AFailedTargetKeepsTheItemsMarkedForTheRetry)
     EXPECT_EQ(marks(), (QList<bool>{false, false, false}));
 }
 
-TEST_F(ActrBlindConfigTest, WithNoRowTickedNothingIsSentAndTheMarksGo)
+TEST_F(ActrBlindConfigTest, WithNoRowTickedNothingIsSentAndTheEditStays)
 {
     putDefaults(office);
     show();
@@ -216,8 +216,8 @@ TEST_F(ActrBlindConfigTest, WithNoRowTickedNothingIsSentAndTheMarksGo)
     page.correction(0).textEdited("1");
     page.Write();
     EXPECT_EQ(onDevice(office, "RunTimeCorrections"), "00000000");
-    EXPECT_EQ(marks(), (QList<bool>{false, false, false}));
-    EXPECT_FALSE(page.buttons().write);
+    EXPECT_EQ(marks(), (QList<bool>{false, false, true}));
+    EXPECT_TRUE(page.buttons().write);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(ContactSetTest, WithoutTickedRowsNothingIsSentAndTheChangeStays)
     host.ticked = {};
     page.Write();
     EXPECT_EQ(onDevice(office), "010203040102");
-    EXPECT_FALSE(page.buttons().write);
+    EXPECT_TRUE(page.buttons().write);
     EXPECT_TRUE(page.cpItems().Item(1).Changed());
 }
 
