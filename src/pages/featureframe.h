@@ -23,8 +23,8 @@ enum class WriteForm {
 // ticked objects or to the central objects of their devices.
 //
 // A write to several targets is a failure when any target failed; every
-// target is still attempted, the changed items stay marked and Write stays
-// enabled, so the user can repeat it.
+// target is still attempted, the items that did not reach a target stay
+// marked and Write stays enabled, so the user can repeat it.
 class FeaturePageFrame : public PageFrame
 {
 public:
@@ -51,6 +51,7 @@ private:
     bool sendToTargets(const QList<lns::LonMarkObject> &targets);
     bool sendPerTarget(const QList<lns::LonMarkObject> &targets);
     void preReadTarget(const lns::LonMarkObject &target);
+    void addFailedItems(QList<bool> &failed, const QList<bool> &written) const;
 
     const WriteForm m_form;
     lns::LonMarkObject m_target;
