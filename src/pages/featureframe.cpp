@@ -121,6 +121,16 @@ bool FeaturePageFrame::sendToTargets(const QList<lns::LonMarkObject> &targets)
     return false;
 }
 
+// The send leaves marked what it could not send; a send that failed as a
+// whole leaves no mark to go by, and then every item it had counts.
+void FeaturePageFrame::addFailedItems(QList<bool> &failed, const QList<bool> &written) const
+{
+    const QList<bool> left = changedMarks();
+    const bool anyLeft = left.contains(true);
+    for (qsizetype i = 0; i < failed.size() && i < left.size(); ++i)
+        failed[i] = failed[i] || (written[i] && (left[i] || !anyLeft));
+}
+
 void FeaturePageFrame::preReadTarget(const lns::LonMarkObject &target)
 {
     RawValueSink sink(*this, cpItems());
@@ -128,12 +138,14 @@ void FeaturePageFrame::preReadTarget(const lns::LonMarkObject &target)
 }
 
 // Every target gets the items that were changed when the write began (with a
-// pre-read: all items, over the target's own values).
+// pre-read: all items, over the target's own values). After a failure only
+// the items that some target did not take stay marked.
 bool FeaturePageFrame::sendPerTarget(const QList<lns::LonMarkObject> &targets)
 {
     const QList<bool> written = m_form == WriteForm::CpPerTargetWithPreRead
         ? QList<bool>(changedMarks().size(), true)
         : changedMarks();
+    QList<bool> failed(written.size(), false);
     setWriteInProgress(true);
     bool allSent = true;
     for (const lns::LonMarkObject &target : targets) {
@@ -148,6 +160,8 @@ bool FeaturePageFrame::sendPerTarget(const QList<lns::LonMarkObject> &targets)
             sent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, -1);
         } catch (const std::exception &) {
         }
+        if (!sent)
+            addFailedItems(failed, written);
         allSent = allSent && sent;
     }
     m_target = lns::LonMarkObject();
@@ -155,7 +169,7 @@ bool FeaturePageFrame::sendPerTarget(const QList<lns::LonMarkObject> &targets)
     if (allSent)
         clearChangedMarks();
     else
-        restoreChangedMarks(written);
+        restoreChangedMarks(failed);
     return allSent;
 }
 

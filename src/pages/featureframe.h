@@ -23,9 +23,9 @@ enum class WriteForm {
 // ticked objects or to the central objects of their devices.
 //
 // A write to several targets is a failure when any target failed; every
-// target is still attempted, the changed items stay marked and Write stays
-// enabled, so the user can repeat it. With no row ticked nothing is sent
-// and the edits stay as they are.
+// target is still attempted, the items that did not reach a target stay
+// marked and Write stays enabled, so the user can repeat it. With no row
+// ticked nothing is sent and the edits stay as they are.
 class FeaturePageFrame : public PageFrame
 {
 public:
@@ -50,6 +50,7 @@ private:
     bool sendToTargets(const QList<lns::LonMarkObject> &targets);
     bool sendPerTarget(const QList<lns::LonMarkObject> &targets);
     void preReadTarget(const lns::LonMarkObject &target);
+    void addFailedItems(QList<bool> &failed, const QList<bool> &written) const;
 
     const WriteForm m_form;
     lns::LonMarkObject m_target;

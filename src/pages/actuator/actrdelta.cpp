@@ -4,6 +4,7 @@
 #include "texts/textservice.h"
 
 #include <QByteArray>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cctype>
@@ -35,10 +36,24 @@ std::optional<DeltaValues> DecodeDeltaSettings(const QString &rawHex)
 
 QString EncodeDeltaSettings(const DeltaValues &values, const QString &rawHex)
 {
+    return EncodeDeltaBytes({values.lengthPercent * 2, values.angle}, rawHex);
+}
+
+std::optional<DeltaBytes> DeltaBytesOf(const QString &rawHex)
+{
+    const QByteArray bytes = hexBytes(rawHex);
+    if (bytes.size() < kDeltaBytes)
+        return std::nullopt;
+    const int length = static_cast<quint8>(bytes[0]);
+    return DeltaBytes{length <= ActrDeltaPage::kMaxLength * 2 ? length / 2 * 2 : length, static_cast<quint8>(bytes[1])};
+}
+
+QString EncodeDeltaBytes(const DeltaBytes &values, const QString &rawHex)
+{
     QByteArray bytes = hexBytes(rawHex);
     if (bytes.size() < kDeltaBytes)
         bytes.resize(kDeltaBytes, '\0');
-    bytes[0] = static_cast<char>((values.lengthPercent * 2) & 0xFF);
+    bytes[0] = static_cast<char>(values.length & 0xFF);
     bytes[1] = static_cast<char>(values.angle & 0xFF);
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
@@ -50,6 +65,14 @@ ActrDeltaPage::ActrDeltaPage(PageHost &host)
 {
     m_length.setText(QStringLiteral("0"));
     m_angle.setText(QStringLiteral("0"));
+    QObject::connect(&m_length, &EditPair::valueShown, &m_length, [this](int percent) {
+        if (!m_displaying)
+            m_fields.length = percent * 2;
+    });
+    QObject::connect(&m_angle, &EditPair::valueShown, &m_angle, [this](int degrees) {
+        if (!m_displaying)
+            m_fields.angle = degrees;
+    });
 }
 
 QString ActrDeltaPage::titleText() const
@@ -66,11 +89,12 @@ QString ActrDeltaPage::GetDisplayedValueAsHex(int iItem, int)
 {
     if (iItem != 1 || !holdsItem(1))
         return {};
-    return EncodeDeltaSettings({m_length.value(), m_angle.value()}, cpItems().Item(1).RawValue());
+    return EncodeDeltaBytes(m_fields, cpItems().Item(1).RawValue());
 }
 
 // A value beyond what the up-downs can take (a length above 100 %, an angle
-// above 126 degrees) shows as the nearest end of their range.
+// above 126 degrees) shows as the nearest end of their range; Write still
+// sends it as read unless the user changes it.
 void ActrDeltaPage::DisplayValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
@@ -78,8 +102,12 @@ void ActrDeltaPage::DisplayValue(const QString &strValue, int iItem, int)
     const std::optional<DeltaValues> values = DecodeDeltaSettings(strValue);
     if (!values)
         return;
-    m_angle.setValue(std::min(values->angle, kMaxAngle));
-    m_length.setValue(std::min(values->lengthPercent, kMaxLength));
+    {
+        const QScopedValueRollback displaying(m_displaying, true);
+        m_angle.setValue(std::min(values->angle, kMaxAngle));
+        m_length.setValue(std::min(values->lengthPercent, kMaxLength));
+    }
+    m_fields = *DeltaBytesOf(strValue);
     if (holdsItem(1))
         cpItems().Item(1).setChanged(false);
 }

@@ -6,6 +6,8 @@
 #include "datapoints/valuecodecs.h"
 #include "texts/textservice.h"
 
+#include <QScopedValueRollback>
+
 namespace mrv {
 
 namespace {
@@ -222,22 +224,27 @@ void ActrInOutPage::pressButton(BlindButton button, bool setOff)
     if (!m_commandView)
         return;
     m_held.at(slot(button)) = true;
-    switch (button) {
-    case BlindButton::Up:
-        showCommand(kFunctionUp, invalidText());
-        break;
-    case BlindButton::Down:
-        showCommand(kFunctionDown, invalidText());
-        break;
-    case BlindButton::Stop:
-        showCommand(kFunctionStop, invalidText());
-        return;
-    case BlindButton::MaxAngle:
-        showCommand(kFunctionState, QString::number(m_angles.maximum));
-        break;
-    case BlindButton::MinAngle:
-        showCommand(kFunctionState, QString::number(m_angles.minimum));
-        break;
+    {
+        // The write's busy lock disables the held button, which then reports
+        // a release the user never made.
+        const QScopedValueRollback pressing(m_pressing, true);
+        switch (button) {
+        case BlindButton::Up:
+            showCommand(kFunctionUp, invalidText());
+            break;
+        case BlindButton::Down:
+            showCommand(kFunctionDown, invalidText());
+            break;
+        case BlindButton::Stop:
+            showCommand(kFunctionStop, invalidText());
+            return;
+        case BlindButton::MaxAngle:
+            showCommand(kFunctionState, QString::number(m_angles.maximum));
+            break;
+        case BlindButton::MinAngle:
+            showCommand(kFunctionState, QString::number(m_angles.minimum));
+            break;
+        }
     }
     // The button may have come up while the command was written, and its
     // release gone by unseen.
@@ -248,6 +255,8 @@ void ActrInOutPage::pressButton(BlindButton button, bool setOff)
 void ActrInOutPage::releaseButton(BlindButton button, bool setOff)
 {
     bool &held = m_held.at(slot(button));
+    if (m_pressing)
+        return;
     if (!held || button == BlindButton::Stop || !m_commandView) {
         held = false;
         return;

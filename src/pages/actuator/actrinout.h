@@ -93,8 +93,10 @@ public:
     // Stop then looks whether it came up while the command was written, and
     // sends the release in its place.
     void pressButton(BlindButton button, bool setOff);
-    // A button came up: SET_OFF goes out when setOff is ticked. A button that
-    // is not held, and Stop, send nothing.
+    // The user let go of a button: SET_OFF goes out when setOff is ticked. A
+    // button that is not held, and Stop, send nothing; so does a release
+    // while the press's own command is being written (the press looks after
+    // that one itself).
     void releaseButton(BlindButton button, bool setOff);
 
     QString GetDisplayedValueAsHex(int iItem, int iElement) override;
@@ -114,6 +116,7 @@ private:
     MouseButtons m_mouseButtons;
     DriveAngleLimits m_angles;
     std::array<bool, 5> m_held{};
+    bool m_pressing = false;
 };
 
 } // namespace mrv

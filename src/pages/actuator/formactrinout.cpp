@@ -11,7 +11,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+
+#include <functional>
 
 namespace mrv {
 
@@ -29,6 +32,33 @@ constexpr int kTextMinAngleTip = 1125;
 constexpr qint16 kEditWidthTwips = 1320;
 constexpr qint16 kLabelWidthTwips = 1445;
 constexpr qint16 kMaxTextLength = 20;
+
+// Hands on the left-button releases the user makes on a button. The button's
+// own released() is no use here: it also comes when the busy lock of the
+// press's write disables the held button, and the user's real release then
+// finds the button no longer down and reports nothing.
+class UserRelease final : public QObject
+{
+public:
+    UserRelease(QPushButton *button, std::function<void()> released)
+        : QObject(button)
+        , m_released(std::move(released))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_released();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_released;
+};
 
 } // namespace
 
@@ -122,8 +152,7 @@ QPushButton *formActrInOut::addButton(const char *name, BlindButton button, cons
     push->setAutoDefault(false);
     connect(push, &QPushButton::pressed, this,
             [this, button] { m_page->pressButton(button, m_chkEnableSetOff->isChecked()); });
-    connect(push, &QPushButton::released, this,
-            [this, button] { m_page->releaseButton(button, m_chkEnableSetOff->isChecked()); });
+    new UserRelease(push, [this, button] { m_page->releaseButton(button, m_chkEnableSetOff->isChecked()); });
     return push;
 }
 

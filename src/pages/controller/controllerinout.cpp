@@ -4,6 +4,8 @@
 #include "datapoints/localenumbers.h"
 #include "texts/textservice.h"
 
+#include <QScopedValueRollback>
+
 namespace mrv {
 
 namespace {
@@ -91,6 +93,9 @@ std::optional<SceneStep> ControllerInOutPage::onSceneUpDown(int scene, const QSt
 
 void ControllerInOutPage::sendDriveCommand(int function)
 {
+    // The function edit keeps the range 0..0 it loads with until a value is
+    // shown; a read that failed must not turn every drive command into SET_OFF.
+    m_controls.setSpinRange(OperationControl::Function, 0, 5, -1);
     m_controls.setSpinText(OperationControl::Function, SettingFunctionName(function));
     m_controls.setSpinText(OperationControl::Setting, invalidText());
     m_controls.setSpinText(OperationControl::Rotation, invalidText());
@@ -102,7 +107,12 @@ void ControllerInOutPage::sendDriveCommand(int function)
 void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
 {
     m_held.at(static_cast<std::size_t>(button)) = true;
-    sendDriveCommand(functionOf(button));
+    {
+        // The write's busy lock disables the held button, which then reports
+        // a release the user never made.
+        const QScopedValueRollback pressing(m_pressing, true);
+        sendDriveCommand(functionOf(button));
+    }
     // The button may have come up while the command was written, and its
     // release gone by unseen.
     if (button != DriveButton::Stop && m_mouseButtons() == 0)
@@ -112,7 +122,7 @@ void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
 void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
 {
     bool &held = m_held.at(static_cast<std::size_t>(button));
-    if (!held)
+    if (!held || m_pressing)
         return;
     held = false;
     if (setOff)

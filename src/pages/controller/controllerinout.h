@@ -50,8 +50,10 @@ public:
     // find a release that happened while the command was written and send
     // what the release sends.
     void pressDrive(DriveButton button, bool setOff);
-    // A drive button came up: SET_OFF goes out when setOff is ticked. A
-    // button that is not held sends nothing.
+    // The user let go of a drive button: SET_OFF goes out when setOff is
+    // ticked. A button that is not held sends nothing, and neither does a
+    // release while the press's own command is being written (the press
+    // looks after that one itself).
     void releaseDrive(DriveButton button, bool setOff);
 
     // The state timer ticked; see ControllerOperation::onStateTimer.
@@ -75,6 +77,7 @@ private:
     OperationView &m_controls;
     MouseButtons m_mouseButtons;
     std::array<bool, 3> m_held{};
+    bool m_pressing = false;
     std::array<int, 2> m_lastSceneValue{};
 };
 

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +64,33 @@ void setColours(QWidget &widget, const QColor &background, const QColor &text)
     widget.setAutoFillBackground(true);
     widget.setPalette(palette);
 }
+
+// Hands on the left-button releases the user makes on a drive button. The
+// button's own released() is no use here: it also comes when the busy lock
+// of the press's write disables the held button, and the user's real
+// release then finds the button no longer down and reports nothing.
+class UserRelease final : public QObject
+{
+public:
+    UserRelease(QPushButton *button, std::function<void()> released)
+        : QObject(button)
+        , m_released(std::move(released))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_released();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_released;
+};
 
 ExtensionList shownSystemRecords()
 {
@@ -417,8 +445,7 @@ QPushButton *formControllerInOut::addDriveButton(const QString &name, DriveButto
     drive->setAutoDefault(false);
     connect(drive, &QPushButton::pressed, this,
             [this, button] { page().pressDrive(button, m_chkEnableSetOff->isChecked()); });
-    connect(drive, &QPushButton::released, this,
-            [this, button] { page().releaseDrive(button, m_chkEnableSetOff->isChecked()); });
+    new UserRelease(drive, [this, button] { page().releaseDrive(button, m_chkEnableSetOff->isChecked()); });
     return drive;
 }
 

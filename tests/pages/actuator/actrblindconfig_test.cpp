@@ -1,4 +1,5 @@
 #include "pages/actuator/actrblindconfig.h"
+#include "lns/devicesimulation.h"
 #include "pagetest.h"
 #include "platform/locale.h"
 #include "texts/textservice.h"
@@ -205,6 +206,29 @@ TEST_F(ActrBlindConfigTest, AFailedTargetKeepsTheItemsMarkedForTheRetry)
     page.Write();
     EXPECT_EQ(onDevice(hall, "RunTimes"), "07D02710");
     EXPECT_FALSE(page.buttons().write);
+    EXPECT_EQ(marks(), (QList<bool>{false, false, false}));
+}
+
+// Of two changed properties only the one whose send failed stays marked; the
+// retry does not send again what already arrived.
+TEST_F(ActrBlindConfigTest, OnlyTheItemThatFailedStaysMarked)
+{
+    putDefaults(office);
+    show();
+    host.ticked = {officeActuator()};
+    page.time(0).textEdited("60");
+    page.correction(0).textEdited("1");
+    office.simulation().failNext(lns::DeviceOperation::CpWrite); // RunTimes goes first
+    page.Write();
+    EXPECT_EQ(onDevice(office, "RunTimes"), "27102710");
+    EXPECT_EQ(onDevice(office, "RunTimeCorrections"), "21000000");
+    EXPECT_EQ(marks(), (QList<bool>{false, true, false}));
+    EXPECT_TRUE(page.buttons().write);
+
+    putOnDevice(office, "RunTimeCorrections", "05000000"); // changed on the device meanwhile
+    page.Write();
+    EXPECT_EQ(onDevice(office, "RunTimes"), "07D02710");
+    EXPECT_EQ(onDevice(office, "RunTimeCorrections"), "05000000");
     EXPECT_EQ(marks(), (QList<bool>{false, false, false}));
 }
 

@@ -70,12 +70,37 @@ TEST_F(ActrDeltaTest, ShowReadsTheActuatorAndDropsAnOddHalfPercent)
     EXPECT_EQ(onDevice(office), "642B");
 }
 
-TEST_F(ActrDeltaTest, ValuesBeyondTheRangesShowTheirEnds)
+// A device value the up-downs cannot take shows as the end of the range, and
+// goes back as read when only the other field is edited.
+TEST_F(ActrDeltaTest, ValuesBeyondTheRangesShowTheirEndsAndGoBackAsRead)
 {
-    putOnDevice(office, "FFFF");
-    show();
-    EXPECT_EQ(page.length().text(), "100");
-    EXPECT_EQ(page.angle().text(), "126");
+    struct Case
+    {
+        const char *onDevice;
+        const char *shownLength;
+        const char *shownAngle;
+        bool editLength;
+        const char *typed;
+        const char *written;
+    };
+    const QList<Case> cases = {
+        {"FFFF", "100", "126", true, "20", "28FF"},
+        {"FFFF", "100", "126", false, "30", "FF1E"},
+        {"C980", "100", "126", false, "5", "C905"},
+        {"0A80", "5", "126", true, "7", "0E80"},
+        // within the ranges an odd half percent is dropped, as shown
+        {"6580", "50", "126", false, "1", "6401"},
+    };
+    host.ticked = {officeActuator()};
+    for (const Case &c : cases) {
+        putOnDevice(office, c.onDevice);
+        show();
+        EXPECT_EQ(page.length().text(), c.shownLength) << c.onDevice;
+        EXPECT_EQ(page.angle().text(), c.shownAngle) << c.onDevice;
+        (c.editLength ? page.length() : page.angle()).textEdited(c.typed);
+        page.Write();
+        EXPECT_EQ(onDevice(office), c.written) << c.onDevice;
+    }
 }
 
 TEST_F(ActrDeltaTest, TypedEntries)

@@ -1,3 +1,5 @@
+#include "datapoints/datapointui.h"
+#include "datapoints/datapointwidgets.h"
 #include "datapoints/localenumbers.h"
 #include "datapoints/spinedit.h"
 #include "pages/actuator/actuatorpages.h"
@@ -11,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 using namespace mrv;
 using treetest::TreeWindowTest;
@@ -64,67 +69,127 @@ TEST_F(BlindActuatorInOutTest, TheInOutRowShowsCommandAndFeedback)
     EXPECT_EQ(onDevice(kCommandNv), "03FF7FFF");
 }
 
-// A button pressed and released, the mouse held or not when the page looks
-// after the command's write.
+// The buttons as the running program has them: the real busy lock disables
+// the held button while its command is written. The mouse follows the
+// test's presses and releases; every command the actuator took is recorded
+// at the pause after the write.
+class BlindActuatorButtonTest : public BlindActuatorInOutTest
+{
+protected:
+    class WriteRecorder final : public platform::Sleeper
+    {
+    public:
+        explicit WriteRecorder(BlindActuatorButtonTest &test)
+            : m_test(test)
+        {
+        }
+        void sleep(int) override
+        {
+            written.append(m_test.onDevice(kCommandNv));
+            if (duringWrite)
+                std::exchange(duringWrite, nullptr)();
+        }
+        QStringList written;
+        std::function<void()> duringWrite;
+
+    private:
+        BlindActuatorButtonTest &m_test;
+    };
+
+    void SetUp() override
+    {
+        BlindActuatorInOutTest::SetUp();
+        installDataPointWidgets();
+    }
+    void TearDown() override
+    {
+        BlindActuatorInOutTest::TearDown();
+        installDataPointUi(nullptr);
+    }
+    formActrInOut *showPage(bool setOff)
+    {
+        select(kInOutNode);
+        formActrInOut *form = shown();
+        if (!form)
+            return nullptr;
+        if (form->chkEnableSetOff()->isChecked() != setOff)
+            QTest::mouseClick(form->chkEnableSetOff(), Qt::LeftButton);
+        form->page().setMouseButtons([this] { return mouseDown ? 1 : 0; });
+        platform::installSleeper(&recorder);
+        return form;
+    }
+    void press(QPushButton *button)
+    {
+        mouseDown = true;
+        QTest::mousePress(button, Qt::LeftButton);
+    }
+    void release(QPushButton *button)
+    {
+        mouseDown = false;
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+
+    bool mouseDown = false;
+    WriteRecorder recorder{*this};
+};
+
 struct PressCase
 {
+    const char *name;
     const char *button;
     bool setOff;
-    bool heldAfterWrite;
-    const char *afterPress;
-    const char *afterRelease;
+    bool releasedDuringWrite;
+    QStringList written;
 };
 
-class BlindActuatorButtons : public BlindActuatorInOutTest, public testing::WithParamInterface<PressCase>
+class BlindActuatorButtons : public BlindActuatorButtonTest, public testing::WithParamInterface<PressCase>
 {
 };
 
-TEST_P(BlindActuatorButtons, SendTheirCommandAndOnReleaseSetOff)
+TEST_P(BlindActuatorButtons, SendTheirCommandAndOnTheUsersReleaseSetOff)
 {
     const PressCase c = GetParam();
-    select(kInOutNode);
-    formActrInOut *form = shown();
+    formActrInOut *form = showPage(c.setOff);
     ASSERT_NE(form, nullptr);
-    form->chkEnableSetOff()->setChecked(c.setOff);
-    QStringList atQuery;
-    form->page().setMouseButtons([&] {
-        atQuery.append(onDevice(kCommandNv));
-        return c.heldAfterWrite ? 1 : 0;
-    });
     auto *button = form->findChild<QPushButton *>(QString::fromLatin1(c.button));
     ASSERT_NE(button, nullptr);
+    if (c.releasedDuringWrite)
+        recorder.duringWrite = [&] { release(button); };
 
-    QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_EQ(onDevice(kCommandNv), c.afterPress);
-    EXPECT_EQ(atQuery.size(), QLatin1String(c.button) == QLatin1String("cmdStop") ? 0 : 1);
+    press(button);
+    EXPECT_TRUE(button->isEnabled());
+    if (!c.releasedDuringWrite)
+        release(button);
+    EXPECT_EQ(recorder.written, c.written);
+    // a stray release sends nothing more
     QTest::mouseRelease(button, Qt::LeftButton);
-    EXPECT_EQ(onDevice(kCommandNv), c.afterRelease);
+    EXPECT_EQ(recorder.written, c.written);
     // the actuator follows its setpoint
-    EXPECT_EQ(onDevice(kFeedbackNv), c.afterRelease);
+    EXPECT_EQ(onDevice(kFeedbackNv), c.written.last());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BlindActuatorButtons,
-    testing::Values(PressCase{"cmdUp", false, true, "03FF7FFF", "03FF7FFF"},
-                    PressCase{"cmdDown", true, true, "02FF7FFF", "00FF7FFF"},
-                    // released while the command was written: SET_OFF follows at once
-                    PressCase{"cmdDown", true, false, "00FF7FFF", "00FF7FFF"},
+    testing::Values(PressCase{"UpWithoutSetOff", "cmdUp", false, false, {"03FF7FFF"}},
+                    PressCase{"DownHeldThenReleased", "cmdDown", true, false, {"02FF7FFF", "00FF7FFF"}},
+                    PressCase{"DownReleasedDuringItsWrite", "cmdDown", true, true, {"02FF7FFF", "00FF7FFF"}},
                     // the demo actuator limits its slats to 75 and 0 degrees
-                    PressCase{"btnMaxAngle", false, true, "05FF0EA6", "05FF0EA6"},
-                    PressCase{"btnMinAngle", true, true, "05FF0000", "00FF7FFF"},
-                    PressCase{"cmdStop", true, false, "04FF7FFF", "04FF7FFF"}));
+                    PressCase{"MaxAngleWithoutSetOff", "btnMaxAngle", false, false, {"05FF0EA6"}},
+                    PressCase{"MinAngleHeldThenReleased", "btnMinAngle", true, false, {"05FF0000", "00FF7FFF"}},
+                    PressCase{"MaxAngleReleasedDuringItsWrite", "btnMaxAngle", true, true, {"05FF0EA6", "00FF7FFF"}},
+                    // Stop has no release action
+                    PressCase{"StopHeldThenReleased", "cmdStop", true, false, {"04FF7FFF"}}),
+    [](const testing::TestParamInfo<PressCase> &info) { return std::string(info.param.name); });
 
-TEST_F(BlindActuatorInOutTest, ASecondPressOfTheSameCommandSendsNothing)
+TEST_F(BlindActuatorButtonTest, ASecondPressOfTheSameCommandSendsNothing)
 {
-    select(kInOutNode);
-    formActrInOut *form = shown();
+    formActrInOut *form = showPage(false);
     ASSERT_NE(form, nullptr);
-    form->page().setMouseButtons([] { return 1; });
-    QTest::mouseClick(form->cmdUp(), Qt::LeftButton);
-    EXPECT_EQ(onDevice(kCommandNv), "03FF7FFF");
-    demo->first.simulation().drive(kCommandNv, QByteArray::fromHex("01000000"));
-    QTest::mouseClick(form->cmdUp(), Qt::LeftButton);
-    EXPECT_EQ(onDevice(kCommandNv), "01000000");
+    press(form->cmdUp());
+    release(form->cmdUp());
+    press(form->cmdUp());
+    release(form->cmdUp());
+    EXPECT_EQ(recorder.written, QStringList({"03FF7FFF"}));
 }
 
 TEST_F(BlindActuatorInOutTest, AutoPollShowsTheFeedback)

@@ -1,9 +1,12 @@
+#include "datapoints/datapointui.h"
+#include "datapoints/datapointwidgets.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "texts/textservice.h"
 #include "lns/devicesimulation.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "platform/locale.h"
+#include "platform/settings.h"
 #include "testsupport.h"
 #include "treewindowfixture.h"
 
@@ -13,6 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 using namespace mrv;
 using C = OperationControl;
@@ -69,75 +75,135 @@ TEST_F(ControllerInOutWindowTest, TheInOutRowShowsTheDevicesValuesWithNothingToS
     EXPECT_EQ(blind->tmrGetState()->interval(), 3000);
 }
 
-// A drive button pressed and released, the mouse held or not when the page
-// looks after the command's write.
+// The drive buttons as the running program has them: the real busy lock
+// disables the held button while its command is written. The mouse follows
+// the test's presses and releases; every value the device took is recorded
+// at the pause after the write.
+class DriveButtonTest : public ControllerInOutWindowTest
+{
+protected:
+    // Records the manual-switch value at every pause and runs the hook once.
+    class WriteRecorder final : public platform::Sleeper
+    {
+    public:
+        explicit WriteRecorder(DriveButtonTest &test)
+            : m_test(test)
+        {
+        }
+        void sleep(int) override
+        {
+            written.append(m_test.onDevice(kManualSwitch));
+            if (duringWrite)
+                std::exchange(duringWrite, nullptr)();
+        }
+        QStringList written;
+        std::function<void()> duringWrite;
+
+    private:
+        DriveButtonTest &m_test;
+    };
+
+    void SetUp() override
+    {
+        ControllerInOutWindowTest::SetUp();
+        installDataPointWidgets();
+        platform::setSettingValue(platform::kOptionsSection, QStringLiteral("MsgIfCommFailure"), QStringLiteral("0"));
+    }
+    void TearDown() override
+    {
+        ControllerInOutWindowTest::TearDown();
+        installDataPointUi(nullptr);
+    }
+    formControllerInOut *showBlind(bool setOff)
+    {
+        select(kBlindInOut);
+        formControllerInOut *blind = blindPage();
+        if (!blind)
+            return nullptr;
+        if (blind->chkEnableSetOff()->isChecked() != setOff)
+            QTest::mouseClick(blind->chkEnableSetOff(), Qt::LeftButton);
+        blind->page().setMouseButtons([this] { return mouseDown ? 1 : 0; });
+        platform::installSleeper(&recorder);
+        return blind;
+    }
+    void press(QPushButton *button)
+    {
+        mouseDown = true;
+        QTest::mousePress(button, Qt::LeftButton);
+    }
+    void release(QPushButton *button)
+    {
+        mouseDown = false;
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+
+    bool mouseDown = false;
+    WriteRecorder recorder{*this};
+};
+
 struct DriveCase
 {
+    const char *name;
     const char *button;
     bool setOff;
-    bool heldAfterWrite;
-    const char *afterPress;
-    const char *afterRelease;
+    bool releasedDuringWrite;
+    QStringList written;
 };
 
-class DriveButtons : public ControllerInOutWindowTest, public testing::WithParamInterface<DriveCase>
+class DriveButtons : public DriveButtonTest, public testing::WithParamInterface<DriveCase>
 {
 };
 
-TEST_P(DriveButtons, SendTheCommandAndOnReleaseSetOff)
+TEST_P(DriveButtons, SendTheCommandAndOnTheUsersReleaseSetOff)
 {
     const DriveCase c = GetParam();
-    select(kBlindInOut);
-    formControllerInOut *blind = blindPage();
+    formControllerInOut *blind = showBlind(c.setOff);
     ASSERT_NE(blind, nullptr);
-    blind->chkEnableSetOff()->setChecked(c.setOff);
-    QStringList atQuery;
-    blind->page().setMouseButtons([&] {
-        atQuery.append(onDevice(kManualSwitch));
-        return c.heldAfterWrite ? 1 : 0;
-    });
-    QPushButton *button = blind->findChild<QPushButton *>(QString::fromLatin1(c.button));
+    auto *button = blind->findChild<QPushButton *>(QString::fromLatin1(c.button));
     ASSERT_NE(button, nullptr);
+    if (c.releasedDuringWrite)
+        recorder.duringWrite = [&] { release(button); };
 
-    QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_EQ(onDevice(kManualSwitch), c.afterPress);
-    if (QLatin1String(c.button) == QLatin1String("cmdStop"))
-        EXPECT_TRUE(atQuery.isEmpty()); // Stop never looks for an early release
-    else
-        EXPECT_EQ(atQuery.size(), 1);
-    device().drive(kManualSwitch, QByteArray::fromHex("01000000"));
-    QTest::mouseRelease(button, Qt::LeftButton);
-    EXPECT_EQ(onDevice(kManualSwitch), c.afterRelease);
+    press(button);
+    EXPECT_TRUE(button->isEnabled());
+    if (!c.releasedDuringWrite)
+        release(button);
+    EXPECT_EQ(recorder.written, c.written);
     EXPECT_FALSE(blind->btnWrite()->isEnabled());
+    // a release counts once (Stop, which never looks for a release it
+    // missed, still waits for its own)
+    if (button != blind->cmdStop() || !c.releasedDuringWrite) {
+        QTest::mouseRelease(button, Qt::LeftButton);
+        EXPECT_EQ(recorder.written, c.written);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DriveButtons,
     testing::Values(
-        // held: the release sends SET_OFF only when the box is ticked
-        DriveCase{"cmdUp", false, true, "03FF7FFF", "01000000"},
-        DriveCase{"cmdUp", true, true, "03FF7FFF", "00FF7FFF"},
-        // released during the write: SET_OFF follows at once, and the late
-        // release event sends nothing more
-        DriveCase{"cmdDown", true, false, "00FF7FFF", "01000000"},
-        DriveCase{"cmdDown", false, false, "02FF7FFF", "01000000"},
-        // Stop waits for its own release
-        DriveCase{"cmdStop", true, false, "04FF7FFF", "00FF7FFF"}));
+        DriveCase{"UpHeldThenReleased", "cmdUp", true, false, {"03FF7FFF", "00FF7FFF"}},
+        DriveCase{"UpWithoutSetOff", "cmdUp", false, false, {"03FF7FFF"}},
+        DriveCase{"DownReleasedDuringItsWrite", "cmdDown", true, true, {"02FF7FFF", "00FF7FFF"}},
+        DriveCase{"DownReleasedDuringItsWriteWithoutSetOff", "cmdDown", false, true, {"02FF7FFF"}},
+        DriveCase{"StopHeldThenReleased", "cmdStop", true, false, {"04FF7FFF", "00FF7FFF"}},
+        // Stop never looks for a release it missed
+        DriveCase{"StopReleasedDuringItsWrite", "cmdStop", true, true, {"04FF7FFF"}}),
+    [](const testing::TestParamInfo<DriveCase> &info) { return std::string(info.param.name); });
 
-TEST_F(ControllerInOutWindowTest, AReleaseMissedDuringTheWriteFollowsTheCommand)
+// After a read that failed at show the function edit still has the range it
+// loads with; the drive command must go out as the button says all the same.
+TEST_F(DriveButtonTest, AfterAFailedReadTheButtonsStillSendTheirCommand)
 {
-    select(kBlindInOut);
-    formControllerInOut *blind = blindPage();
+    device().setUnreachable(true);
+    formControllerInOut *blind = showBlind(false);
     ASSERT_NE(blind, nullptr);
-    blind->chkEnableSetOff()->setChecked(true);
-    QString whenLookedAt;
-    blind->page().setMouseButtons([&] {
-        whenLookedAt = onDevice(kManualSwitch);
-        return 0;
-    });
-    QTest::mousePress(blind->cmdDown(), Qt::LeftButton);
-    EXPECT_EQ(whenLookedAt, "02FF7FFF");
-    EXPECT_EQ(onDevice(kManualSwitch), "00FF7FFF");
+    device().setUnreachable(false);
+
+    press(blind->cmdUp());
+    release(blind->cmdUp());
+    press(blind->cmdStop());
+    release(blind->cmdStop());
+    EXPECT_EQ(recorder.written, QStringList({"03FF7FFF", "04FF7FFF"}));
 }
 
 TEST_F(ControllerInOutWindowTest, TheSceneUpDownStepsKeywordAndNumberAndWriteSendsTheScene)
