@@ -85,7 +85,7 @@ formTime::formTime(fMain &main, QWidget *parent)
     m_section->setObjectName(QStringLiteral("summerSection"));
     auto *section = new QGridLayout(m_section);
     section->setContentsMargins(0, 0, 0, 0);
-    m_delta = newEdit("SpinEditDeltaTime", DeviceTimePage::DeltaTime, 0, 6000, kTextShift, false);
+    m_delta = newEdit("SpinEditDeltaTime", DeviceTimePage::DeltaTime, false, 0, 6000, kTextShift);
     auto *unit = new QLabel(QStringLiteral("min"), m_section);
     unit->setObjectName(QStringLiteral("lblUnit"));
     auto *shift = new QHBoxLayout;
@@ -117,8 +117,12 @@ formTime::formTime(fMain &main, QWidget *parent)
     connect(m_presets, &QPushButton::clicked, this, [this] { m_page->loadFactoryPresets(); });
     connect(m_date, &QDateEdit::dateChanged, this, &formTime::clockEdited);
     connect(m_time, &QTimeEdit::timeChanged, this, &formTime::clockEdited);
-    connect(m_begin, &QTimeEdit::timeChanged, this, &formTime::ruleEdited);
-    connect(m_end, &QTimeEdit::timeChanged, this, &formTime::ruleEdited);
+    for (QTimeEdit *time : {m_begin, m_end}) {
+        connect(time, &QTimeEdit::timeChanged, this, [this, time](const QTime &value) {
+            if (!m_showing)
+                m_page->editChangeTime(time == m_end, value);
+        });
+    }
     for (QWidget *picker : {static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_time),
                             static_cast<QWidget *>(m_begin), static_cast<QWidget *>(m_end)})
         picker->installEventFilter(this);
@@ -127,9 +131,10 @@ formTime::formTime(fMain &main, QWidget *parent)
     enableWriteControls(false);
 }
 
-SpinEdit *formTime::newEdit(const char *name, DeviceTimePage::Tag tag, qint32 minimum, qint32 maximum, int label,
-                            bool week)
+SpinEdit *formTime::newEdit(const char *name, DeviceTimePage::Tag tag, bool end, qint32 minimum, qint32 maximum,
+                            int label)
 {
+    const bool week = tag == DeviceTimePage::BeginWeek || tag == DeviceTimePage::EndWeek;
     auto *edit = new SpinEdit(m_section);
     edit->setObjectName(QLatin1String(name));
     edit->SetSpinRange(minimum, maximum);
@@ -141,7 +146,13 @@ SpinEdit *formTime::newEdit(const char *name, DeviceTimePage::Tag tag, qint32 mi
     edit->SetClientReference(m_page);
     if (tag != DeviceTimePage::DeltaTime)
         edit->HasInvalid(false);
-    connect(edit, &SpinEdit::SpinChanged, this, &formTime::ruleEdited);
+    // Each box changes only its own field of the rule.
+    const auto edited = [this, edit, tag, end] {
+        if (!m_showing)
+            m_page->editRuleText(tag, end, edit->GetTextValue());
+    };
+    connect(edit, &SpinEdit::SpinChanged, this, edited);
+    connect(edit, &SpinEdit::TextChanged, this, edited);
     return edit;
 }
 
@@ -164,11 +175,11 @@ QGroupBox *formTime::newChangeBox(const char *name, bool end)
                                          end ? DeviceTimePage::EndWeek : DeviceTimePage::BeginWeek,
                                          end ? DeviceTimePage::EndDay : DeviceTimePage::BeginDay};
     SpinEdit **edits = m_changeEdits[end ? 1 : 0];
-    edits[Month] = newEdit((QByteArray(prefix) + "Month").constData(), tags[0], 1, 12, kTextMonth, false);
-    edits[Week] = newEdit((QByteArray(prefix) + "Week").constData(), tags[1], 1, 5, kTextWeek, true);
-    edits[Weekday] = newEdit((QByteArray(prefix) + "Day").constData(), tags[2], 0, 6, kTextWeekday, false);
-    edits[DayOfYear] = newEdit((QByteArray(prefix) + "Days").constData(), DeviceTimePage::Days, 1, 365,
-                               kTextDayOfYear, false);
+    edits[Month] = newEdit((QByteArray(prefix) + "Month").constData(), tags[0], end, 1, 12, kTextMonth);
+    edits[Week] = newEdit((QByteArray(prefix) + "Week").constData(), tags[1], end, 1, 5, kTextWeek);
+    edits[Weekday] = newEdit((QByteArray(prefix) + "Day").constData(), tags[2], end, 0, 6, kTextWeekday);
+    edits[DayOfYear] = newEdit((QByteArray(prefix) + "Days").constData(), DeviceTimePage::Days, end, 1, 365,
+                               kTextDayOfYear);
     for (SpinEdit *edit : std::span(edits, 4)) {
         edit->setParent(box);
         layout->addWidget(edit);
@@ -208,21 +219,14 @@ void formTime::clockEdited()
         m_page->editClock(m_date->date(), m_time->time());
 }
 
-void formTime::ruleEdited()
+// The section opens, so that the box that stops the rule can be corrected.
+void formTime::focusRefusedEntry()
 {
-    if (m_showing || !m_begin || !m_end || !m_changeEdits[1][DayOfYear])
+    const std::optional<DeviceTimePage::RuleBox> box = m_page->refusedRuleBox();
+    if (!box)
         return;
-    SummerTimeRule rule = m_page->rule();
-    rule.shiftMinutes = m_delta->GetSpinValue();
-    SummerTimeRule::Change *changes[2] = {&rule.begin, &rule.end};
-    for (int i = 0; i < 2; ++i) {
-        changes[i]->time = (i == 0 ? m_begin : m_end)->time();
-        changes[i]->month = m_changeEdits[i][Month]->GetSpinValue();
-        changes[i]->week = m_changeEdits[i][Week]->GetSpinValue();
-        changes[i]->weekday = m_changeEdits[i][Weekday]->GetSpinValue();
-        changes[i]->dayOfYear = m_changeEdits[i][DayOfYear]->GetSpinValue();
-    }
-    m_page->editRule(rule);
+    m_section->show();
+    edit(box->tag, box->end)->textBox()->setFocus();
 }
 
 void formTime::showClock(const QDate &date, const QTime &time)

@@ -134,6 +134,29 @@ TEST_F(SwitchSensorWindowTest, TheLightSwitchRowShowsItsOutputByAutoPollAndSends
     EXPECT_EQ(QString::fromLatin1(demo->first.simulation().variable(6).toHex().toUpper()), "6500");
 }
 
+// An output update under auto poll shows the output only: the feedback the
+// user typed stays in its edits and is what Write sends.
+TEST_F(SwitchSensorWindowTest, AnOutputUpdateLeavesTheTypedFeedbackAlone)
+{
+    select("LSeInOut02000");
+    auto *shown = page<formLSensorInOut>();
+    ASSERT_NE(shown, nullptr);
+    QTest::mouseClick(shown->autoPollBox(), Qt::LeftButton);
+    SpinEdit *percent = shown->SpinEditSettingPercent();
+    SpinEdit *state = shown->SpinEditSettingOnOff();
+    type(percent->textBox(), "20");
+    QTest::mouseClick(state->upDown()->upButton(), Qt::LeftButton);
+    ASSERT_EQ(state->GetTextValue(), "On");
+
+    demo->first.simulation().drive(10, QByteArray::fromHex("C801"));
+    window->NvMonitorUpdate(10, "c8\t1", lns::MonitorInfo{10, demo->first.Handle()});
+    EXPECT_EQ(shown->lblSensorOutValue()->text(), "100, On");
+    EXPECT_EQ(percent->GetTextValue(), "20");
+    EXPECT_EQ(state->GetTextValue(), "On");
+    QTest::mouseClick(shown->btnWrite(), Qt::LeftButton);
+    EXPECT_EQ(QString::fromLatin1(demo->first.simulation().variable(6).toHex().toUpper()), "2801");
+}
+
 TEST_F(SwitchSensorWindowTest, TheBlindSwitchRowShowsItsCommandByAutoPoll)
 {
     demo->first.simulation().drive(13, QByteArray::fromHex("03FF7FFF"));
