@@ -264,7 +264,9 @@ std::optional<DeviceTimePage::RuleBox> DeviceTimePage::refusedRuleBox() const
 
 bool DeviceTimePage::hasRefusedEntry() const
 {
-    return hasCpItems() && cpItems().Count() >= kRuleItem && cpItems().Item(kRuleItem).Changed()
+    // The collection hands out its items only to a page that may change them.
+    auto &self = const_cast<DeviceTimePage &>(*this);
+    return hasCpItems() && self.cpItems().Count() >= kRuleItem && self.cpItems().Item(kRuleItem).Changed()
         && refusedRuleBox().has_value();
 }
 

@@ -1,6 +1,8 @@
 #include "formtime.h"
 
+#include "datapoints/localenumbers.h"
 #include "datapoints/spinedit.h"
+#include "datapoints/twips.h"
 #include "datapoints/timecodecs.h"
 #include "pages/pageregistration.h"
 #include "texts/textservice.h"
@@ -10,8 +12,13 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
+
+#include <algorithm>
+#include <span>
 
 namespace mrv {
 
@@ -30,16 +37,66 @@ constexpr int kTextMonth = 164;
 constexpr int kTextWeek = 165;
 constexpr int kTextWeekday = 61;
 constexpr int kTextDayOfYear = 168;
+constexpr int kTextLastWeek = 169;
 constexpr int kTextAutoPoll = 1147;
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 
 enum ChangeField { Month, Week, Weekday, DayOfYear };
+
+// A date or time picker takes typed digits field by field: a click selects
+// the field under the mouse and the left and right arrows move from field to
+// field, so the digits typed replace the field's value. Without it a click
+// leaves the caret inside a full field, where every digit is refused.
+class FieldSelection final : public QObject
+{
+public:
+    explicit FieldSelection(QDateTimeEdit *picker)
+        : QObject(picker)
+        , m_picker(picker)
+    {
+        picker->installEventFilter(this);
+        if (auto *text = picker->findChild<QLineEdit *>())
+            text->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_picker->setSelectedSection(m_picker->currentSection());
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+                const int step = key->key() == Qt::Key_Left ? -1 : 1;
+                const int field = std::clamp(m_picker->currentSectionIndex() + step, 0, m_picker->sectionCount() - 1);
+                m_picker->setCurrentSectionIndex(field);
+                m_picker->setSelectedSection(m_picker->currentSection());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QDateTimeEdit *m_picker;
+};
+
+// The user's short date, all of it digits, with the century: the clock's
+// years run from 1997 to 2099.
+QString shortDateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
 
 QTimeEdit *newTimeEdit(QWidget *parent, const char *name)
 {
     auto *edit = new QTimeEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setDisplayFormat(kTimeFormat);
+    new FieldSelection(edit);
     return edit;
 }
 
@@ -62,6 +119,8 @@ formTime::formTime(fMain &main, QWidget *parent)
     m_date->setObjectName(QStringLiteral("dtpDate"));
     m_date->setDateRange(DeviceTimePage::kEarliestDate, DeviceTimePage::kLatestDate);
     m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(shortDateFormat());
+    new FieldSelection(m_date);
     m_time = newTimeEdit(this, "dtpTime");
     auto *lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
@@ -126,6 +185,7 @@ formTime::formTime(fMain &main, QWidget *parent)
     for (QWidget *picker : {static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_time),
                             static_cast<QWidget *>(m_begin), static_cast<QWidget *>(m_end)})
         picker->installEventFilter(this);
+    fitEdits();
     m_section->hide();
     showRuleForm(false);
     enableWriteControls(false);
@@ -185,6 +245,46 @@ QGroupBox *formTime::newChangeBox(const char *name, bool end)
         layout->addWidget(edit);
     }
     return box;
+}
+
+// The numeric edits lay out their parts in fixed sizes: each gets a label as
+// wide as the longest of its frame and a box that holds the widest value it
+// can show, a device value no box can take included.
+void formTime::fitEdits()
+{
+    const QFontMetrics metrics = m_delta->textBox()->fontMetrics();
+    const auto widest = [&metrics](const QStringList &texts) {
+        int width = 0;
+        for (const QString &text : texts)
+            width = std::max(width, metrics.horizontalAdvance(text));
+        return width;
+    };
+    const auto fit = [&widest](SpinEdit *edit, int labelWidth, const QStringList &values) {
+        constexpr int kFrameAndMargins = 14;
+        constexpr int kLabelGap = 6;
+        edit->SetEditWidth(static_cast<qint16>(pixelsToTwips(widest(values) + kFrameAndMargins)));
+        edit->AlignLabel(0, static_cast<qint16>(pixelsToTwips(labelWidth + kLabelGap)));
+    };
+    QStringList weeks{invalidText(), GetText(kTextLastWeek)};
+    for (int week = 1; week <= 4; ++week)
+        weeks << OrdinalCodeToText(week);
+    QStringList weekdays{invalidText()};
+    for (int code = 0; code <= 6; ++code)
+        weekdays << DayCodeToText(code);
+    const QStringList months{QStringLiteral("00")};
+    const QStringList days{QStringLiteral("00000")};
+
+    fit(m_delta, m_delta->label()->fontMetrics().horizontalAdvance(m_delta->label()->text()),
+        {QStringLiteral("-00000000")});
+    for (SpinEdit **edits : {m_changeEdits[0], m_changeEdits[1]}) {
+        int labelWidth = 0;
+        for (SpinEdit *edit : std::span(edits, 4))
+            labelWidth = std::max(labelWidth, edit->label()->fontMetrics().horizontalAdvance(edit->label()->text()));
+        fit(edits[Month], labelWidth, months);
+        fit(edits[Week], labelWidth, weeks);
+        fit(edits[Weekday], labelWidth, weekdays);
+        fit(edits[DayOfYear], labelWidth, days);
+    }
 }
 
 SpinEdit *formTime::edit(DeviceTimePage::Tag tag, bool end) const
