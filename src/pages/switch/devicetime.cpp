@@ -21,6 +21,28 @@ constexpr int kClockItem = 1;
 constexpr int kRuleItem = 2;
 constexpr int kClockBytes = 7;
 
+struct Range
+{
+    int minimum, maximum;
+    bool holds(int value) const { return value >= minimum && value <= maximum; }
+};
+
+// What each box of the rule can show.
+Range rangeOf(DeviceTimePage::Tag tag)
+{
+    switch (tag) {
+    case DeviceTimePage::DeltaTime: return {0, 6000};
+    case DeviceTimePage::BeginMonth:
+    case DeviceTimePage::EndMonth: return {1, 12};
+    case DeviceTimePage::BeginWeek:
+    case DeviceTimePage::EndWeek: return {1, 5};
+    case DeviceTimePage::BeginDay:
+    case DeviceTimePage::EndDay: return {0, 6};
+    case DeviceTimePage::Days: return {1, 365};
+    }
+    return {0, 0};
+}
+
 std::optional<int> wholeNumberIn(const QString &text, int minimum, int maximum)
 {
     const std::optional<double> number = readNumber(text);
@@ -64,6 +86,8 @@ void DeviceTimePage::Read()
     m_date = kEarliestDate;
     m_time = QTime(0, 0, 0);
     m_rule.begin.time = m_rule.end.time = QTime(0, 0, 0);
+    // Until the rule arrives, the boxes show nothing that could be written.
+    m_sources.fill(Source::Unknown);
     if (m_timeView) {
         m_timeView->showClock(m_date, m_time);
         m_timeView->clearRuleTexts();
@@ -81,6 +105,8 @@ void DeviceTimePage::Read()
 // central objects.
 void DeviceTimePage::Write()
 {
+    if (refuseWriteForEntry())
+        return;
     const QList<lns::LonMarkObject> ticked = targets();
     if (refuseWriteWithoutTargets(ticked))
         return;
@@ -147,11 +173,109 @@ void DeviceTimePage::markRuleChanged()
     setWriteButton(writeAllowed());
 }
 
-void DeviceTimePage::editRule(const SummerTimeRule &rule)
+// The shift, then the begin's month, week, weekday and day of the year, then
+// the end's; the end flag matters only for the day of the year, whose boxes
+// share a tag.
+int DeviceTimePage::fieldIndex(Tag tag, bool end)
 {
-    m_rule = rule;
+    switch (tag) {
+    case DeltaTime: return 0;
+    case BeginMonth: return 1;
+    case BeginWeek: return 2;
+    case BeginDay: return 3;
+    case Days: return end ? 8 : 4;
+    case EndMonth: return 5;
+    case EndWeek: return 6;
+    case EndDay: return 7;
+    }
+    return 0;
+}
+
+int DeviceTimePage::fieldValue(int field) const
+{
+    if (field == 0)
+        return m_rule.shiftMinutes;
+    const SummerTimeRule::Change &change = field > 4 ? m_rule.end : m_rule.begin;
+    switch ((field - 1) % 4) {
+    case 0: return change.month;
+    case 1: return change.week;
+    case 2: return change.weekday;
+    default: return change.dayOfYear;
+    }
+}
+
+void DeviceTimePage::editRuleText(Tag tag, bool end, const QString &text)
+{
+    const int field = fieldIndex(tag, end);
+    const qint32 value = TextToSpinValue(text, tag);
+    if (!rangeOf(tag).holds(value)) {
+        m_sources[field] = Source::Refused;
+    } else {
+        m_sources[field] = Source::User;
+        SummerTimeRule::Change &change = field > 4 ? m_rule.end : m_rule.begin;
+        switch (tag) {
+        case DeltaTime: m_rule.shiftMinutes = value; break;
+        case BeginMonth:
+        case EndMonth: change.month = value; break;
+        case BeginWeek:
+        case EndWeek: change.week = value; break;
+        case BeginDay:
+        case EndDay: change.weekday = value; break;
+        case Days: change.dayOfYear = value; break;
+        }
+    }
     m_asked = false;
     markRuleChanged();
+}
+
+void DeviceTimePage::editChangeTime(bool end, const QTime &time)
+{
+    (end ? m_rule.end : m_rule.begin).time = time;
+    m_asked = false;
+    markRuleChanged();
+}
+
+// Whether the boxes shown are of the other form than the rule that was read,
+// so that their values are the read bytes taken the other way.
+bool DeviceTimePage::formSwitched() const
+{
+    return m_dayOfYear ? m_rule.form != kRuleFormDayOfYear : m_rule.form != kRuleFormMonthWeekDay;
+}
+
+QList<DeviceTimePage::RuleBox> DeviceTimePage::shownBoxes() const
+{
+    QList<RuleBox> boxes{{DeltaTime, false}};
+    if (m_dayOfYear)
+        return boxes << RuleBox{Days, false} << RuleBox{Days, true};
+    return boxes << RuleBox{BeginMonth, false} << RuleBox{BeginWeek, false} << RuleBox{BeginDay, false}
+                 << RuleBox{EndMonth, true} << RuleBox{EndWeek, true} << RuleBox{EndDay, true};
+}
+
+// A device value the box cannot show goes back as it was read, unless the
+// user switched the form: then it would be a date the device never had.
+std::optional<DeviceTimePage::RuleBox> DeviceTimePage::refusedRuleBox() const
+{
+    for (const RuleBox &box : shownBoxes()) {
+        const int field = fieldIndex(box.tag, box.end);
+        switch (m_sources[field]) {
+        case Source::Unknown:
+        case Source::Refused: return box;
+        case Source::Device:
+            if (box.tag != DeltaTime && formSwitched() && !rangeOf(box.tag).holds(fieldValue(field)))
+                return box;
+            break;
+        case Source::User: break;
+        }
+    }
+    return std::nullopt;
+}
+
+bool DeviceTimePage::hasRefusedEntry() const
+{
+    // The collection hands out its items only to a page that may change them.
+    auto &self = const_cast<DeviceTimePage &>(*this);
+    return hasCpItems() && self.cpItems().Count() >= kRuleItem && self.cpItems().Item(kRuleItem).Changed()
+        && refusedRuleBox().has_value();
 }
 
 void DeviceTimePage::switchRuleForm()
@@ -210,6 +334,7 @@ void DeviceTimePage::showRule(const QString &value)
     if (!rule)
         return;
     m_rule = *rule;
+    m_sources.fill(Source::Device);
     if (m_timeView)
         m_timeView->showRule(m_rule);
     if (rule->form == kRuleFormDayOfYear)
@@ -224,7 +349,7 @@ QString DeviceTimePage::GetDisplayedValueAsHex(int iItem, int)
     if (iItem == kClockItem)
         return TimestampHex(m_date, m_time);
     if (iItem == kRuleItem)
-        return SummerTimeRuleHex(m_rule, m_dayOfYear);
+        return refusedRuleBox() ? QString() : SummerTimeRuleHex(m_rule, m_dayOfYear);
     return QString();
 }
 

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QTime>
 
+#include <array>
+#include <optional>
+
 namespace mrv {
 
 // What the clock page's logic tells its window.
@@ -45,11 +48,27 @@ public:
     QDate clockDate() const { return m_date; }
     QTime clockTime() const { return m_time; }
 
-    // The user's edits.
+    // The user's edits. A rule edit changes only the field of the box it was
+    // made in; the text is the box's, as the user left it.
     void editClock(const QDate &date, const QTime &time);
-    void editRule(const SummerTimeRule &rule);
+    void editRuleText(Tag tag, bool end, const QString &text);
+    void editChangeTime(bool end, const QTime &time);
     void changeRuleForm();
     void loadFactoryPresets();
+
+    // A rule box whose value cannot be written: its tag and whether it is
+    // one of the end's.
+    struct RuleBox
+    {
+        Tag tag;
+        bool end;
+        bool operator==(const RuleBox &) const = default;
+    };
+    // The first box of the shown rule form that stops the rule from being
+    // written: one the user left refused, one that shows no value since a
+    // read failed, or one whose device value the other form cannot hold.
+    std::optional<RuleBox> refusedRuleBox() const;
+    bool hasRefusedEntry() const override;
 
     void Read() override;
     void Write() override;
@@ -65,6 +84,14 @@ protected:
     void InitItems() override;
 
 private:
+    // Where a field of the rule has its value from.
+    enum class Source { Device, User, Unknown, Refused };
+    static constexpr int kFieldCount = 9; // shift, then begin and end month, week, weekday, day of the year
+    static int fieldIndex(Tag tag, bool end);
+    int fieldValue(int field) const;
+    bool formSwitched() const;
+    QList<RuleBox> shownBoxes() const;
+
     void showClock(const QString &value);
     void showRule(const QString &value);
     void switchRuleForm();
@@ -73,6 +100,7 @@ private:
 
     DeviceTimeView *m_timeView = nullptr;
     SummerTimeRule m_rule;
+    std::array<Source, kFieldCount> m_sources{};
     bool m_dayOfYear = false;
     QDate m_date = kEarliestDate;
     QTime m_time{0, 0, 0};

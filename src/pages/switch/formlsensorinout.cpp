@@ -62,7 +62,8 @@ formLSensorInOut::formLSensorInOut(fMain &main, QWidget *parent)
 
     // One box polls both variables; only the output's updates are shown.
     addAutoPollBox(QStringLiteral("chkAllAutoPoll"), kTextAutoPoll)->setObjectName(QStringLiteral("chkAutoPoll"));
-    m_page->displayChanged = [this] { showValues(); };
+    m_page->outputShown = [this] { showOutput(); };
+    m_page->feedbackShown = [this] { showFeedback(); };
     translate();
     m_lblSensorOutValue->setText(m_page->outputText());
     setBackground(m_lblSensorOutValue, kValidBackground);
@@ -99,11 +100,15 @@ void formLSensorInOut::ShowSensorInOut(const lns::LonMarkObject &object, bool bW
     m_page->ShowForm(object, bWrite, bRead);
 }
 
-void formLSensorInOut::showValues()
+void formLSensorInOut::showOutput()
 {
-    m_displaying = true;
     m_lblSensorOutValue->setText(m_page->outputText());
     setBackground(m_lblSensorOutValue, m_page->outputValid() ? kValidBackground : kInvalidBackground);
+}
+
+void formLSensorInOut::showFeedback()
+{
+    m_displaying = true;
     m_percent->SetText(m_page->levelText());
     m_onOff->SetText(m_page->stateText());
     m_displaying = false;

@@ -26,7 +26,8 @@ public:
     SpinEdit *SpinEditSettingOnOff() const { return m_onOff; }
 
 private:
-    void showValues();
+    void showOutput();
+    void showFeedback();
     SpinEdit *addEdit(const QString &name, qint16 tag, const QString &caption, qint32 maximum);
 
     LightSwitchInOutPage *m_page = nullptr;

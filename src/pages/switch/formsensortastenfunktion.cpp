@@ -43,17 +43,21 @@ formSensorTastenfunktion::formSensorTastenfunktion(fMain &main, QWidget *parent)
     const QString widest = std::max(invalidText(), QStringLiteral("-128"), [](const QString &a, const QString &b) {
         return a.size() < b.size();
     });
+    // Each key row: its caption, then the three column captions above the
+    // function list, the setting and the rotation, so that the row keeps to
+    // the page's width in every language.
     for (int row = 0; row < kRows; ++row) {
-        const int line = row * 2;
+        const int line = row * 3;
         QLabel *rowLabel = addLabel(kRowTexts[row], row);
         QFont bold = rowLabel->font();
         bold.setBold(true);
         rowLabel->setFont(bold);
-        grid->addWidget(rowLabel, line, 0, 1, 8);
+        grid->addWidget(rowLabel, line, 0, 1, 5);
 
         auto *function = new QComboBox(this);
         function->setObjectName(indexed(QStringLiteral("cboSensorFunction"), row));
         function->addItems(KeyFunctionNames());
+        function->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         function->setCurrentIndex(-1);
         function->installEventFilter(this);
         connect(function, &QComboBox::activated, this, [this, row](int index) { m_page->selectFunction(row, index); });
@@ -73,18 +77,18 @@ formSensorTastenfunktion::formSensorTastenfunktion(fMain &main, QWidget *parent)
         settingCaption->setBuddy(m_settings[row]);
         rotationCaption->setBuddy(m_rotations[row]);
         grid->addWidget(functionCaption, line + 1, 0);
-        grid->addWidget(function, line + 1, 1);
-        grid->addWidget(settingCaption, line + 1, 2);
-        grid->addWidget(m_settings[row], line + 1, 3);
-        grid->addWidget(m_settingUpDowns[row], line + 1, 4);
-        grid->addWidget(rotationCaption, line + 1, 5);
-        grid->addWidget(m_rotations[row], line + 1, 6);
-        grid->addWidget(m_rotationUpDowns[row], line + 1, 7);
+        grid->addWidget(settingCaption, line + 1, 1, 1, 2);
+        grid->addWidget(rotationCaption, line + 1, 3, 1, 2);
+        grid->addWidget(function, line + 2, 0);
+        grid->addWidget(m_settings[row], line + 2, 1);
+        grid->addWidget(m_settingUpDowns[row], line + 2, 2);
+        grid->addWidget(m_rotations[row], line + 2, 3);
+        grid->addWidget(m_rotationUpDowns[row], line + 2, 4);
 
         new PairBinding(m_page->setting(row), *m_page, m_settings[row], m_settingUpDowns[row]);
         new PairBinding(m_page->rotation(row), *m_page, m_rotations[row], m_rotationUpDowns[row]);
     }
-    grid->setColumnStretch(8, 1);
+    grid->setColumnStretch(5, 1);
     contentLayout()->addLayout(grid);
 
     m_page->functionShown = [this](int row) { showFunction(row); };

@@ -1,6 +1,8 @@
 #include "formtime.h"
 
+#include "datapoints/localenumbers.h"
 #include "datapoints/spinedit.h"
+#include "datapoints/twips.h"
 #include "datapoints/timecodecs.h"
 #include "pages/pageregistration.h"
 #include "texts/textservice.h"
@@ -10,8 +12,13 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
+
+#include <algorithm>
+#include <span>
 
 namespace mrv {
 
@@ -30,16 +37,66 @@ constexpr int kTextMonth = 164;
 constexpr int kTextWeek = 165;
 constexpr int kTextWeekday = 61;
 constexpr int kTextDayOfYear = 168;
+constexpr int kTextLastWeek = 169;
 constexpr int kTextAutoPoll = 1147;
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 
 enum ChangeField { Month, Week, Weekday, DayOfYear };
+
+// A date or time picker takes typed digits field by field: a click selects
+// the field under the mouse and the left and right arrows move from field to
+// field, so the digits typed replace the field's value. Without it a click
+// leaves the caret inside a full field, where every digit is refused.
+class FieldSelection final : public QObject
+{
+public:
+    explicit FieldSelection(QDateTimeEdit *picker)
+        : QObject(picker)
+        , m_picker(picker)
+    {
+        picker->installEventFilter(this);
+        if (auto *text = picker->findChild<QLineEdit *>())
+            text->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_picker->setSelectedSection(m_picker->currentSection());
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+                const int step = key->key() == Qt::Key_Left ? -1 : 1;
+                const int field = std::clamp(m_picker->currentSectionIndex() + step, 0, m_picker->sectionCount() - 1);
+                m_picker->setCurrentSectionIndex(field);
+                m_picker->setSelectedSection(m_picker->currentSection());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QDateTimeEdit *m_picker;
+};
+
+// The user's short date, all of it digits, with the century: the clock's
+// years run from 1997 to 2099.
+QString shortDateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
 
 QTimeEdit *newTimeEdit(QWidget *parent, const char *name)
 {
     auto *edit = new QTimeEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setDisplayFormat(kTimeFormat);
+    new FieldSelection(edit);
     return edit;
 }
 
@@ -62,6 +119,8 @@ formTime::formTime(fMain &main, QWidget *parent)
     m_date->setObjectName(QStringLiteral("dtpDate"));
     m_date->setDateRange(DeviceTimePage::kEarliestDate, DeviceTimePage::kLatestDate);
     m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(shortDateFormat());
+    new FieldSelection(m_date);
     m_time = newTimeEdit(this, "dtpTime");
     auto *lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
@@ -85,7 +144,7 @@ formTime::formTime(fMain &main, QWidget *parent)
     m_section->setObjectName(QStringLiteral("summerSection"));
     auto *section = new QGridLayout(m_section);
     section->setContentsMargins(0, 0, 0, 0);
-    m_delta = newEdit("SpinEditDeltaTime", DeviceTimePage::DeltaTime, 0, 6000, kTextShift, false);
+    m_delta = newEdit("SpinEditDeltaTime", DeviceTimePage::DeltaTime, false, 0, 6000, kTextShift);
     auto *unit = new QLabel(QStringLiteral("min"), m_section);
     unit->setObjectName(QStringLiteral("lblUnit"));
     auto *shift = new QHBoxLayout;
@@ -117,19 +176,25 @@ formTime::formTime(fMain &main, QWidget *parent)
     connect(m_presets, &QPushButton::clicked, this, [this] { m_page->loadFactoryPresets(); });
     connect(m_date, &QDateEdit::dateChanged, this, &formTime::clockEdited);
     connect(m_time, &QTimeEdit::timeChanged, this, &formTime::clockEdited);
-    connect(m_begin, &QTimeEdit::timeChanged, this, &formTime::ruleEdited);
-    connect(m_end, &QTimeEdit::timeChanged, this, &formTime::ruleEdited);
+    for (QTimeEdit *time : {m_begin, m_end}) {
+        connect(time, &QTimeEdit::timeChanged, this, [this, time](const QTime &value) {
+            if (!m_showing)
+                m_page->editChangeTime(time == m_end, value);
+        });
+    }
     for (QWidget *picker : {static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_time),
                             static_cast<QWidget *>(m_begin), static_cast<QWidget *>(m_end)})
         picker->installEventFilter(this);
+    fitEdits();
     m_section->hide();
     showRuleForm(false);
     enableWriteControls(false);
 }
 
-SpinEdit *formTime::newEdit(const char *name, DeviceTimePage::Tag tag, qint32 minimum, qint32 maximum, int label,
-                            bool week)
+SpinEdit *formTime::newEdit(const char *name, DeviceTimePage::Tag tag, bool end, qint32 minimum, qint32 maximum,
+                            int label)
 {
+    const bool week = tag == DeviceTimePage::BeginWeek || tag == DeviceTimePage::EndWeek;
     auto *edit = new SpinEdit(m_section);
     edit->setObjectName(QLatin1String(name));
     edit->SetSpinRange(minimum, maximum);
@@ -141,7 +206,13 @@ SpinEdit *formTime::newEdit(const char *name, DeviceTimePage::Tag tag, qint32 mi
     edit->SetClientReference(m_page);
     if (tag != DeviceTimePage::DeltaTime)
         edit->HasInvalid(false);
-    connect(edit, &SpinEdit::SpinChanged, this, &formTime::ruleEdited);
+    // Each box changes only its own field of the rule.
+    const auto edited = [this, edit, tag, end] {
+        if (!m_showing)
+            m_page->editRuleText(tag, end, edit->GetTextValue());
+    };
+    connect(edit, &SpinEdit::SpinChanged, this, edited);
+    connect(edit, &SpinEdit::TextChanged, this, edited);
     return edit;
 }
 
@@ -164,16 +235,56 @@ QGroupBox *formTime::newChangeBox(const char *name, bool end)
                                          end ? DeviceTimePage::EndWeek : DeviceTimePage::BeginWeek,
                                          end ? DeviceTimePage::EndDay : DeviceTimePage::BeginDay};
     SpinEdit **edits = m_changeEdits[end ? 1 : 0];
-    edits[Month] = newEdit((QByteArray(prefix) + "Month").constData(), tags[0], 1, 12, kTextMonth, false);
-    edits[Week] = newEdit((QByteArray(prefix) + "Week").constData(), tags[1], 1, 5, kTextWeek, true);
-    edits[Weekday] = newEdit((QByteArray(prefix) + "Day").constData(), tags[2], 0, 6, kTextWeekday, false);
-    edits[DayOfYear] = newEdit((QByteArray(prefix) + "Days").constData(), DeviceTimePage::Days, 1, 365,
-                               kTextDayOfYear, false);
+    edits[Month] = newEdit((QByteArray(prefix) + "Month").constData(), tags[0], end, 1, 12, kTextMonth);
+    edits[Week] = newEdit((QByteArray(prefix) + "Week").constData(), tags[1], end, 1, 5, kTextWeek);
+    edits[Weekday] = newEdit((QByteArray(prefix) + "Day").constData(), tags[2], end, 0, 6, kTextWeekday);
+    edits[DayOfYear] = newEdit((QByteArray(prefix) + "Days").constData(), DeviceTimePage::Days, end, 1, 365,
+                               kTextDayOfYear);
     for (SpinEdit *edit : std::span(edits, 4)) {
         edit->setParent(box);
         layout->addWidget(edit);
     }
     return box;
+}
+
+// The numeric edits lay out their parts in fixed sizes: each gets a label as
+// wide as the longest of its frame and a box that holds the widest value it
+// can show, a device value no box can take included.
+void formTime::fitEdits()
+{
+    const QFontMetrics metrics = m_delta->textBox()->fontMetrics();
+    const auto widest = [&metrics](const QStringList &texts) {
+        int width = 0;
+        for (const QString &text : texts)
+            width = std::max(width, metrics.horizontalAdvance(text));
+        return width;
+    };
+    const auto fit = [&widest](SpinEdit *edit, int labelWidth, const QStringList &values) {
+        constexpr int kFrameAndMargins = 14;
+        constexpr int kLabelGap = 6;
+        edit->SetEditWidth(static_cast<qint16>(pixelsToTwips(widest(values) + kFrameAndMargins)));
+        edit->AlignLabel(0, static_cast<qint16>(pixelsToTwips(labelWidth + kLabelGap)));
+    };
+    QStringList weeks{invalidText(), GetText(kTextLastWeek)};
+    for (int week = 1; week <= 4; ++week)
+        weeks << OrdinalCodeToText(week);
+    QStringList weekdays{invalidText()};
+    for (int code = 0; code <= 6; ++code)
+        weekdays << DayCodeToText(code);
+    const QStringList months{QStringLiteral("00")};
+    const QStringList days{QStringLiteral("00000")};
+
+    fit(m_delta, m_delta->label()->fontMetrics().horizontalAdvance(m_delta->label()->text()),
+        {QStringLiteral("-00000000")});
+    for (SpinEdit **edits : {m_changeEdits[0], m_changeEdits[1]}) {
+        int labelWidth = 0;
+        for (SpinEdit *edit : std::span(edits, 4))
+            labelWidth = std::max(labelWidth, edit->label()->fontMetrics().horizontalAdvance(edit->label()->text()));
+        fit(edits[Month], labelWidth, months);
+        fit(edits[Week], labelWidth, weeks);
+        fit(edits[Weekday], labelWidth, weekdays);
+        fit(edits[DayOfYear], labelWidth, days);
+    }
 }
 
 SpinEdit *formTime::edit(DeviceTimePage::Tag tag, bool end) const
@@ -208,21 +319,14 @@ void formTime::clockEdited()
         m_page->editClock(m_date->date(), m_time->time());
 }
 
-void formTime::ruleEdited()
+// The section opens, so that the box that stops the rule can be corrected.
+void formTime::focusRefusedEntry()
 {
-    if (m_showing || !m_begin || !m_end || !m_changeEdits[1][DayOfYear])
+    const std::optional<DeviceTimePage::RuleBox> box = m_page->refusedRuleBox();
+    if (!box)
         return;
-    SummerTimeRule rule = m_page->rule();
-    rule.shiftMinutes = m_delta->GetSpinValue();
-    SummerTimeRule::Change *changes[2] = {&rule.begin, &rule.end};
-    for (int i = 0; i < 2; ++i) {
-        changes[i]->time = (i == 0 ? m_begin : m_end)->time();
-        changes[i]->month = m_changeEdits[i][Month]->GetSpinValue();
-        changes[i]->week = m_changeEdits[i][Week]->GetSpinValue();
-        changes[i]->weekday = m_changeEdits[i][Weekday]->GetSpinValue();
-        changes[i]->dayOfYear = m_changeEdits[i][DayOfYear]->GetSpinValue();
-    }
-    m_page->editRule(rule);
+    m_section->show();
+    edit(box->tag, box->end)->textBox()->setFocus();
 }
 
 void formTime::showClock(const QDate &date, const QTime &time)

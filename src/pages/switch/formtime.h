@@ -34,6 +34,7 @@ public:
 
 protected:
     void enableWriteControls(bool enabled) override;
+    void focusRefusedEntry() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -42,10 +43,10 @@ private:
     void showRuleForm(bool dayOfYear) override;
     void clearRuleTexts() override;
 
-    SpinEdit *newEdit(const char *name, DeviceTimePage::Tag tag, qint32 minimum, qint32 maximum, int label, bool week);
+    SpinEdit *newEdit(const char *name, DeviceTimePage::Tag tag, bool end, qint32 minimum, qint32 maximum, int label);
     QGroupBox *newChangeBox(const char *name, bool end);
-    void ruleEdited();
     void clockEdited();
+    void fitEdits();
 
     DeviceTimePage *m_page = nullptr;
     QDateEdit *m_date = nullptr;

@@ -128,13 +128,10 @@ void LightSwitchInOutPage::ClearDisplayedValues()
     m_outputValid = true;
     m_levelText.clear();
     m_stateText.clear();
-    shown();
-}
-
-void LightSwitchInOutPage::shown()
-{
-    if (displayChanged)
-        displayChanged();
+    if (outputShown)
+        outputShown();
+    if (feedbackShown)
+        feedbackShown();
 }
 
 void LightSwitchInOutPage::DisplayValue(const QString &strValue, int iItem, int)
@@ -143,6 +140,8 @@ void LightSwitchInOutPage::DisplayValue(const QString &strValue, int iItem, int)
     if (iItem == 1) {
         m_outputValid = IsValidSwitchHex(hex);
         m_outputText = SwitchOutputText(hex);
+        if (outputShown)
+            outputShown();
     } else if (iItem == 2) {
         const int levelByte = hexByte(hex, 0).value_or(kNotSet);
         const int stateByte = hexByte(hex, hex.size() - 2).value_or(kNotSet);
@@ -150,10 +149,9 @@ void LightSwitchInOutPage::DisplayValue(const QString &strValue, int iItem, int)
         m_stateText = SwitchStateTextOfByte(stateByte);
         m_level = SwitchLevelPosition(m_levelText);
         m_state = SwitchStatePosition(m_stateText);
-    } else {
-        return;
+        if (feedbackShown)
+            feedbackShown();
     }
-    shown();
 }
 
 void LightSwitchInOutPage::setLevel(qint32 position)

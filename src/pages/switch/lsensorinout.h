@@ -56,8 +56,11 @@ public:
     int outputNvIndex() const { return kFirstOutputNv + instanceNumber(); }
     int feedbackNvIndex() const { return kFirstFeedbackNv + instanceNumber(); }
 
-    // Called whenever the page changed what its controls show.
-    std::function<void()> displayChanged;
+    // Called when the page put a new output value, or new feedback texts,
+    // on show. An output update leaves the feedback's edits alone, so what
+    // the user typed there stays what Write sends.
+    std::function<void()> outputShown;
+    std::function<void()> feedbackShown;
 
     QString GetDisplayedValueAsHex(int iItem, int iElement) override;
     void DisplayValue(const QString &strValue, int iItem, int iElement) override;
@@ -71,7 +74,6 @@ protected:
     void ClearDisplayedValues() override;
 
 private:
-    void shown();
     void feedbackEdited();
 
     QString m_outputText;

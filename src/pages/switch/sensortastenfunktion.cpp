@@ -95,8 +95,15 @@ QString KeyFunctionPage::titleText() const
     return GetText(kTextTitle);
 }
 
+// Every show starts with no function chosen, so that a read that fails
+// leaves nothing of the switch shown before to be written to this one.
 void KeyFunctionPage::InitItems()
 {
+    for (int row = 0; row < kRows; ++row) {
+        m_functions[row] = -1;
+        if (functionShown)
+            functionShown(row);
+    }
     cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::KeyCommands), QString(), QStringLiteral("FFFF7FFF"),
                   holderNvIndex() + 1);
 }
@@ -127,6 +134,10 @@ bool KeyFunctionPage::hasRefusedEntry() const
 QString KeyFunctionPage::GetDisplayedValueAsHex(int iItem, int iElement)
 {
     if (iItem != 1 || iElement < 0 || iElement >= kRows)
+        return {};
+    // A row whose command was never read nor chosen has nothing to send; the
+    // device keeps its own rather than take "not set" over it.
+    if (m_functions[iElement] < 0)
         return {};
     return KeyCommandToHex(rowTexts(iElement));
 }

@@ -86,6 +86,7 @@ public:
         texts[165] = QStringLiteral("Week");
         texts[169] = QStringLiteral("Last week");
         texts[70] = QStringLiteral("Sunday");
+        texts[66] = QStringLiteral("Tuesday");
         texts[972] = QStringLiteral("Time");
         attach(page);
         server.setClock([this] { return now; });
@@ -97,6 +98,11 @@ public:
             device.simulation().propertyOnDevice(object(device, kCentralObject).Name(), "SummerTime").toHex().toUpper());
     }
     void show(bool bWrite = true) { page.ShowForm(node(office), bWrite, true); }
+    void writeRule(const lns::AppDevice &device, const QString &hex) const
+    {
+        object(device, kCentralObject).ConfigProperties().Item("SummerTime").WriteRawValues(
+            0, 1, QByteArray::fromHex(hex.toLatin1()));
+    }
 
     QDateTime now{QDate(2026, 3, 1), QTime(12, 0, 0)};
     DeviceTimePage page{host};
@@ -130,21 +136,104 @@ TEST_F(DeviceTimeTest, PresetsGoToTheCentralObjectOfEveryTickedDevice)
     EXPECT_FALSE(page.buttons().write);
 }
 
-TEST_F(DeviceTimeTest, SwitchingTheFormWritesTheOtherBoxes)
+// Switching the form writes the other boxes' values when the other form
+// can hold them; the month, week and weekday bytes of the presets make no
+// day of the year, so they are refused until the user enters days.
+TEST_F(DeviceTimeTest, SwitchingTheFormWritesOnlyDaysOfTheYear)
 {
+    const QString days = "00000E10020200000106020000012C";
+    writeRule(office, days);
     show();
     host.ticked = {node(office)};
-    page.loadFactoryPresets();
-    page.Write();
-    page.Read();
     ASSERT_FALSE(page.dayOfYear());
     page.changeRuleForm();
     EXPECT_TRUE(page.dayOfYear());
+    EXPECT_FALSE(page.hasRefusedEntry());
     page.Write();
-    EXPECT_EQ(ruleOnDevice(office), "00000E10000200003A00020000AA00");
+    EXPECT_EQ(ruleOnDevice(office), "00000E10000200000106020000012C");
     page.Read();
     EXPECT_TRUE(page.dayOfYear());
-    EXPECT_EQ(page.rule().begin.dayOfYear, 0x3A00);
+    EXPECT_EQ(page.rule().begin.dayOfYear, 262);
+
+    page.loadFactoryPresets();
+    page.changeRuleForm();
+    ASSERT_TRUE(page.dayOfYear());
+    EXPECT_EQ(page.refusedRuleBox(), (DeviceTimePage::RuleBox{DeviceTimePage::Days, false})) << "day 14848";
+    page.Write();
+    EXPECT_EQ(ruleOnDevice(office), "00000E10000200000106020000012C") << "the device keeps its rule";
+    EXPECT_EQ(ui.events.count("focus refused entry"), 1);
+    EXPECT_TRUE(page.buttons().write);
+
+    page.editRuleText(DeviceTimePage::Days, false, "90");
+    EXPECT_EQ(page.refusedRuleBox(), (DeviceTimePage::RuleBox{DeviceTimePage::Days, true})) << "day 43520";
+    page.editRuleText(DeviceTimePage::Days, true, "300");
+    page.Write();
+    EXPECT_EQ(ruleOnDevice(office), "00000E1000020000005A020000012C");
+    EXPECT_FALSE(page.buttons().write);
+}
+
+// Values no box can show are written back as they were read, as long as
+// the user leaves their box alone.
+TEST_F(DeviceTimeTest, AnEditChangesOnlyItsOwnField)
+{
+    struct Case
+    {
+        const char *name;
+        const char *onDevice;
+        DeviceTimePage::Tag tag;
+        bool end;
+        const char *typed;
+        const char *written;
+    };
+    const QList<Case> cases = {
+        {"shift of -60 min kept", "FFFFF1F0020200000A07020000AA00", DeviceTimePage::BeginMonth, false, "4",
+         "FFFFF1F0020200004A07020000AA00"},
+        {"week 0 and weekday 7 kept", "00000E10020200003007020000AA00", DeviceTimePage::DeltaTime, false, "30",
+         "00000708020200003007020000AA00"},
+        {"end week changed alone", "00000E10020200003007020000AA00", DeviceTimePage::EndWeek, true, "Week 2",
+         "00000E10020200003007020000A400"},
+    };
+    for (const Case &c : cases) {
+        writeRule(office, c.onDevice);
+        show();
+        host.ticked = {node(office)};
+        page.editRuleText(c.tag, c.end, c.typed);
+        EXPECT_FALSE(page.hasRefusedEntry()) << c.name;
+        page.Write();
+        EXPECT_EQ(ruleOnDevice(office), c.written) << c.name;
+        page.Leave();
+    }
+}
+
+// A box left refused, or left empty by a read that failed, stops the rule;
+// the clock still goes.
+TEST_F(DeviceTimeTest, ARuleBoxWithoutAValueStopsTheRule)
+{
+    const QString rule = "00000E10020200003A00020000AA00";
+    writeRule(office, rule);
+    show();
+    host.ticked = {node(office)};
+    page.editRuleText(DeviceTimePage::BeginMonth, false, "13");
+    EXPECT_EQ(page.refusedRuleBox(), (DeviceTimePage::RuleBox{DeviceTimePage::BeginMonth, false}));
+    page.Write();
+    EXPECT_EQ(ruleOnDevice(office), rule);
+    page.editRuleText(DeviceTimePage::BeginMonth, false, "4");
+    EXPECT_FALSE(page.hasRefusedEntry());
+
+    page.Leave();
+    office.simulation().failNext(lns::DeviceOperation::CpRead);
+    show();
+    page.editRuleText(DeviceTimePage::DeltaTime, false, "30");
+    EXPECT_EQ(page.refusedRuleBox(), (DeviceTimePage::RuleBox{DeviceTimePage::BeginMonth, false}));
+    page.Write();
+    EXPECT_EQ(ruleOnDevice(office), rule);
+    for (const auto &[tag, text] : {std::pair{DeviceTimePage::BeginMonth, "3"}, {DeviceTimePage::BeginWeek, "Last week"},
+                                    {DeviceTimePage::BeginDay, "Sunday"}, {DeviceTimePage::EndMonth, "10"},
+                                    {DeviceTimePage::EndWeek, "Last week"}, {DeviceTimePage::EndDay, "Sunday"}})
+        page.editRuleText(tag, false, text);
+    EXPECT_FALSE(page.hasRefusedEntry());
+    page.Write();
+    EXPECT_EQ(ruleOnDevice(office), "00000708020000003A00000000AA00") << "the times show 00:00:00 after the failed read";
 }
 
 // After the question, a later edit is asked about again; without a new
@@ -164,7 +253,7 @@ TEST_F(DeviceTimeTest, EditsAfterTheQuestionAreAskedAboutAgain)
     EXPECT_FALSE(page.CustomQueryUnload(3));
     EXPECT_EQ(boxTexts().size(), 2);
 
-    page.editRule(page.rule());
+    page.editRuleText(DeviceTimePage::DeltaTime, false, "30");
     answer({MsgResult::No});
     page.Read();
     EXPECT_EQ(boxTexts().size(), 3) << "one Read asks once";

@@ -161,4 +161,37 @@ TEST_F(KeyFunctionTest, ARefusedEntryIsNeverWrittenByEnterOrByWrite)
     EXPECT_EQ(ui.events.count("focus refused entry"), 4);
 }
 
+// After a read that failed, a row whose function nobody chose has no value
+// to send: the write is refused rather than putting "not set" over the
+// device's commands, and the edit stays marked for a later Write.
+TEST_F(KeyFunctionTest, ARowWithoutAFunctionIsRefusedAfterAFailedRead)
+{
+    show();
+    host.ticked = {object(office, kBlindSwitch0)};
+    enterRow(0, 2, "100", "0");
+    enterRow(1, 4, "0", "0");
+    enterRow(2, 3, "100", "0");
+    page.Write();
+    const QString before = onDevice(office);
+    ASSERT_EQ(before, "02C8000004000000" "03C80000");
+
+    page.Leave();
+    office.simulation().failNext(lns::DeviceOperation::CpRead);
+    show();
+    ASSERT_EQ(page.function(0), -1);
+    page.selectFunction(1, 1);
+    ASSERT_TRUE(page.buttons().write);
+    page.Write();
+    EXPECT_EQ(onDevice(office), before);
+    EXPECT_EQ(host.statusTexts.last(), mrv::GetText(931));
+    EXPECT_TRUE(page.cpItems().Item(1).Changed());
+    EXPECT_TRUE(page.buttons().write);
+
+    page.selectFunction(0, 2);
+    page.selectFunction(2, 3);
+    page.Write();
+    EXPECT_EQ(onDevice(office).mid(8, 2), "01");
+    EXPECT_FALSE(page.cpItems().Item(1).Changed());
+}
+
 } // namespace
