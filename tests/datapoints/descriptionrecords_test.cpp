@@ -1,4 +1,4 @@
-#include "pages/statemachine/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 
 #include <gtest/gtest.h>
 
