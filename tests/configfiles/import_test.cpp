@@ -3,6 +3,8 @@
 #include "configfiles/configfile.h"
 #include "texts/textservice.h"
 
+#include <QFile>
+
 #include <functional>
 
 using namespace mrv;
@@ -354,4 +356,14 @@ TEST_F(ConfigImportTest, CancelledOpenDialogStopsWhenTheUserSaysSo)
     EXPECT_EQ(seams.prompts.texts(), QStringList{"Do you wish to end importing configuration?"});
     EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Import configuration stopped"));
     EXPECT_EQ(snapshot(hall), before);
+}
+
+// The user picked an existing file that has no extension: that file is read.
+TEST_F(ConfigImportTest, ExistingFileWithoutExtensionIsReadAsChosen)
+{
+    const QString bare = filePath(QStringLiteral("office"));
+    ASSERT_TRUE(QFile::copy(exported, bare));
+    importInto(hall, bare);
+    EXPECT_EQ(restorableValues(hall), restorableValues(office));
+    EXPECT_EQ(window.statusTexts.last(), kSuccess);
 }
