@@ -7,6 +7,7 @@
 #include "texts/plugininfo.h"
 #include "texts/producttitle.h"
 #include "texts/textservice.h"
+#include "platform/cp1252.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
 
@@ -43,16 +44,26 @@ void rememberConfigFolder(const QString &path)
                               QFileInfo(path).absolutePath() + QLatin1Char('/'));
 }
 
-// A dialog's answer, with the file extension added when the user gave none.
-QString chosenPath(const std::optional<QString> &answer)
+// The file the user means by a dialog's answer: the answer itself when it
+// names an existing file or has an extension, else the answer with the
+// extension of the configuration files.
+QString withConfigExtension(const QString &answer)
 {
-    if (!answer || answer->isEmpty())
-        return {};
-    QString path = *answer;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += kConfigFileExtension;
-    rememberConfigFolder(path);
-    return path;
+    const QFileInfo chosen(answer);
+    if (!chosen.suffix().isEmpty() || chosen.isFile())
+        return answer;
+    return answer + kConfigFileExtension;
+}
+
+// Whether a description can go into a file as it is: the file holds
+// Windows-1252 only.
+bool fitsConfigFile(const DescriptionRecord &description)
+{
+    for (const QString &text : {description.key, description.inputList, description.outputList}) {
+        if (platform::decodeCp1252(platform::encodeCp1252(text)) != text)
+            return false;
+    }
+    return true;
 }
 
 // Raised when one property collection cannot be set up or written.
@@ -68,18 +79,38 @@ CImpExpConfig::CImpExpConfig(lns::System system, ConfigFileWindow &window)
 {
 }
 
+// The dialog confirms replacing the file it was given; when the extension
+// is added to the answer, the file written is another one, and the user is
+// asked about that one before it is replaced.
 QString CImpExpConfig::SelectSaveFile(const QString &deviceName)
 {
     const QString title = GetText(999) + QStringLiteral(" [") + deviceName + QLatin1Char(']');
     const QString proposal = QDir(configFolder()).filePath(proposedFileName(deviceName));
-    return chosenPath(platform::fileDialogs().saveFileName(title, GetText(1000), proposal));
+    for (;;) {
+        const std::optional<QString> answer = platform::fileDialogs().saveFileName(title, GetText(1000), proposal);
+        if (!answer || answer->isEmpty())
+            return {};
+        const QString path = withConfigExtension(*answer);
+        if (path != *answer && QFileInfo::exists(path)
+            && platform::msgBox(GetText(1365, {QStringLiteral("%1"), QDir::toNativeSeparators(path)}),
+                                platform::MsgButtons::YesNo, platform::MsgIcon::Question, ProductTitle())
+                   != platform::MsgResult::Yes)
+            continue;
+        rememberConfigFolder(path);
+        return path;
+    }
 }
 
 QString CImpExpConfig::SelectOpenFile(const QString &deviceName)
 {
     const QString title = GetText(1260) + QStringLiteral(" [") + deviceName + QLatin1Char(']');
     const QString proposal = QDir(configFolder()).filePath(proposedFileName(deviceName));
-    return chosenPath(platform::fileDialogs().openFileName(title, GetText(1000), proposal));
+    const std::optional<QString> answer = platform::fileDialogs().openFileName(title, GetText(1000), proposal);
+    if (!answer || answer->isEmpty())
+        return {};
+    const QString path = withConfigExtension(*answer);
+    rememberConfigFolder(path);
+    return path;
 }
 
 // Shows the dialog until the user picks a file or agrees to stop.
@@ -137,8 +168,9 @@ void CImpExpConfig::ExportDeviceConfigToFile(const QList<lns::AppDevice> &oDvcs)
         if (!exportOneDevice(oDvcs[slot], static_cast<int>(oDvcs.size()) - 1, path))
             return;
         if (m_incomplete)
-            platform::msgBox(GetText(1253, {QStringLiteral("%1"), path}), platform::MsgButtons::Ok,
-                             platform::MsgIcon::Exclamation, kPlugInName);
+            platform::msgBox((QStringList{GetText(1253, {QStringLiteral("%1"), path})} + m_notes).join(
+                                 QStringLiteral("\n\n")),
+                             platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kPlugInName);
     }
     m_window.SetStatusBarText(GetText(1004));
     m_window.SetProgressbarValue(kFullBar);
@@ -148,6 +180,7 @@ void CImpExpConfig::ExportDeviceConfigToFile(const QList<lns::AppDevice> &oDvcs)
 bool CImpExpConfig::exportOneDevice(const lns::AppDevice &device, int progressSlots, QString &path)
 {
     m_incomplete = false;
+    m_notes.clear();
     m_progress = 0;
     try {
         const QString name = device.Name();
@@ -161,9 +194,9 @@ bool CImpExpConfig::exportOneDevice(const lns::AppDevice &device, int progressSl
         const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
         advanceProgress();
         m_window.SetStatusBarText(GetText(1001) + QStringLiteral(" [") + name + QLatin1Char(']'));
-        QMap<int, ControllerDescription> descriptions;
+        QMap<int, DescriptionRecord> descriptions;
         try {
-            descriptions = readSystemDescriptions(m_system);
+            descriptions = numberedDescriptions(readExtensionList(m_system.Extensions()));
         } catch (const lns::Error &) {
             // without the system's records no object gets a description block
         }
@@ -199,7 +232,7 @@ void CImpExpConfig::WriteConfigHeader(const lns::AppDevice &device)
 // The object's block; descriptions is null for the current-view export,
 // which writes no description block.
 void CImpExpConfig::writeObjectBlock(const lns::LonMarkObject &object,
-                                     const QMap<int, ControllerDescription> *descriptions)
+                                     const QMap<int, DescriptionRecord> *descriptions)
 {
     m_lines.append(objectLine(object.ProgrammaticName(), object.Name()));
     if (descriptions)
@@ -215,17 +248,23 @@ void CImpExpConfig::writeObjectBlock(const lns::LonMarkObject &object,
 }
 
 void CImpExpConfig::writeMatrixExtension(const lns::LonMarkObject &object,
-                                         const QMap<int, ControllerDescription> &descriptions)
+                                         const QMap<int, DescriptionRecord> &descriptions)
 {
     try {
         const lns::Extensions records = object.Extensions();
         const int count = records.Count();
         for (int i = 1; i <= count; ++i) {
             const lns::ExtensionRecord record = records.Item(i);
-            if (record.Name() != kObjectDescriptionName)
+            if (record.Name() != kObjectRecordName)
                 continue;
             if (const auto description = recordedDescription(descriptions, record.Value1())) {
-                m_lines += matrixExtensionLines(description->key, description->inputs, description->outputs);
+                if (!fitsConfigFile(*description)) {
+                    // Written as "?" the name would make the import record another description.
+                    m_incomplete = true;
+                    m_notes.append(GetText(1364, {QStringLiteral("%1"), object.Name()}));
+                    return;
+                }
+                m_lines += matrixExtensionLines(description->key, description->inputList, description->outputList);
                 return;
             }
         }
@@ -300,33 +339,38 @@ void CImpExpConfig::ExportDisplayedDataToFile(INvForm &oCurrentForm, const QList
     for (int slot = 0; slot < lmObjects.size(); ++slot)
         m_window.selectTargetRow(slot + 1, false);
     QString lastPath;
-    for (int slot = 0; slot < lmObjects.size(); ++slot) {
+    bool finished = true;
+    for (int slot = 0; slot < lmObjects.size() && finished; ++slot) {
         m_window.selectTargetRow(slot + 1, true);
         if (lmObjects[slot].isNull())
             continue;
-        if (!exportDisplayedObject(lmObjects[slot], static_cast<int>(lmObjects.size()) - 1, lastPath))
-            break;
+        finished = exportDisplayedObject(lmObjects[slot], static_cast<int>(lmObjects.size()) - 1, lastPath);
     }
     m_currentPage = nullptr;
     m_displayedOnly = false;
     if (m_incomplete)
         platform::msgBox(GetText(1253, {QStringLiteral("%1"), lastPath}), platform::MsgButtons::Ok,
                          platform::MsgIcon::Exclamation, kPlugInName);
+    // A stopped or failed export has said so in the status bar already.
+    if (!finished)
+        return;
     m_window.SetStatusBarText(GetText(1004));
     m_window.SetProgressbarValue(kFullBar);
 }
 
 // One file with the object's block only; false when the export ends here.
+// path becomes the file written.
 bool CImpExpConfig::exportDisplayedObject(const lns::LonMarkObject &object, int progressSlots, QString &path)
 {
     m_progress = 0;
+    QString file;
     try {
         const lns::AppDevice device = deviceOf(object);
         const QString name = device.Name();
         const int count = object.Parent().Count();
         m_window.SetProgressbarRange(0, progressSlots + count + 1);
         bool stopped = false;
-        path = chooseFile(true, name, 1002, 1003, stopped);
+        file = chooseFile(true, name, 1002, 1003, stopped);
         if (stopped)
             return false;
         const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
@@ -336,9 +380,12 @@ bool CImpExpConfig::exportDisplayedObject(const lns::LonMarkObject &object, int 
         for (int position = 1; position <= count; ++position)
             advanceProgress();
         writeObjectBlock(displayedHolderFor(object), nullptr);
-        return writeFile(path);
+        if (!writeFile(file))
+            return false;
+        path = file;
+        return true;
     } catch (const lns::Error &) {
-        reportFileError(path);
+        reportFileError(file);
         return false;
     }
 }

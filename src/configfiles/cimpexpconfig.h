@@ -1,7 +1,7 @@
 #pragma once
 
 #include "configfiles/configfilewindow.h"
-#include "configfiles/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 #include "datapoints/displayedcpitems.h"
 #include "datapoints/invform.h"
 #include "lns/lns.h"
@@ -61,8 +61,8 @@ private:
     lns::LonMarkObject displayedHolderFor(const lns::LonMarkObject &ticked) const;
     bool writeFile(const QString &path);
     void WriteConfigHeader(const lns::AppDevice &device);
-    void writeObjectBlock(const lns::LonMarkObject &object, const QMap<int, ControllerDescription> *descriptions);
-    void writeMatrixExtension(const lns::LonMarkObject &object, const QMap<int, ControllerDescription> &descriptions);
+    void writeObjectBlock(const lns::LonMarkObject &object, const QMap<int, DescriptionRecord> *descriptions);
+    void writeMatrixExtension(const lns::LonMarkObject &object, const QMap<int, DescriptionRecord> &descriptions);
     void ReadCpItems(const lns::ConfigProperties &properties, const CpReadSource &owner, int classId, int nvItem);
     bool IsCpDisplayed(const lns::ConfigProperty &property, int classId) const;
     void advanceProgress();
@@ -76,6 +76,7 @@ private:
     INvForm *m_currentPage = nullptr;
     bool m_displayedOnly = false;
     bool m_incomplete = false;
+    QStringList m_notes; // what the whole-device export left out, and why
     int m_failedWrites = 0;
     int m_progress = 0;
 };

@@ -60,6 +60,7 @@ void CImpExpConfig::ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelect
 // first one, so that a file that cannot be used changes nothing.
 void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &objects)
 {
+    QStringList notes;
     {
         const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
         const std::optional<ConfigFileLines> file = ConfigFileLines::fromLines(readLines(path));
@@ -68,27 +69,34 @@ void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &o
                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kPlugInName);
             return;
         }
-        const ImportPlan plan = PlanImport(*file, objects, readSystemDescriptions(m_system));
+        const ImportPlan plan = PlanImport(*file, objects, numberedDescriptions(readExtensionList(m_system.Extensions())));
         m_incomplete = plan.incomplete;
+        notes = plan.notes;
         m_window.SetStatusBarText(GetText(1250));
         for (const ObjectImport &object : plan.objects) {
             advanceProgress();
             m_failedWrites += ApplyObjectImport(object, m_system);
         }
     }
+    // What was passed over is told also when writes failed.
+    QStringList passedOver;
+    if (m_incomplete)
+        passedOver.append(GetText(1249, {QStringLiteral("%1"), path}));
+    passedOver += notes;
     if (m_failedWrites > 0) {
         m_window.SetStatusBarText(GetText(1244));
         m_window.ShowStatusError(true);
         m_window.SetProgressbarValue(kFullBar);
-        platform::msgBox(GetText(1251, {QStringLiteral("%1"), path, QStringLiteral("%2"),
-                                        QString::number(m_failedWrites)}),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ProductTitle());
+        const QString failed = GetText(1251, {QStringLiteral("%1"), path, QStringLiteral("%2"),
+                                              QString::number(m_failedWrites)});
+        platform::msgBox((QStringList{failed} + passedOver).join(QStringLiteral("\n\n")), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation, ProductTitle());
         return;
     }
     m_window.SetStatusBarText(GetText(1243));
     m_window.SetProgressbarValue(kFullBar);
-    if (m_incomplete)
-        platform::msgBox(GetText(1249, {QStringLiteral("%1"), path}), platform::MsgButtons::Ok,
+    if (!passedOver.isEmpty())
+        platform::msgBox(passedOver.join(QStringLiteral("\n\n")), platform::MsgButtons::Ok,
                          platform::MsgIcon::Information, kPlugInName);
 }
 

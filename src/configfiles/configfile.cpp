@@ -152,7 +152,12 @@ int ConfigFileLines::sectionEnd(int from, int to, bool stopAtNv) const
 
 ConfigFileLines::Range ConfigFileLines::objectBlock(const QString &programmaticName) const
 {
-    const int start = firstLineStartingWith(objectLinePrefix(programmaticName), kHeaderLineCount, m_endLine);
+    return objectBlock(programmaticName, kHeaderLineCount);
+}
+
+ConfigFileLines::Range ConfigFileLines::objectBlock(const QString &programmaticName, int from) const
+{
+    const int start = firstLineStartingWith(objectLinePrefix(programmaticName), qMax(from, kHeaderLineCount), m_endLine);
     if (start < 0)
         return {};
     return {start, sectionEnd(start + 1, m_endLine, false)};

@@ -77,6 +77,9 @@ public:
     // The block of the object with that programmatic name; empty when the
     // file has none. The range starts at the object line.
     Range objectBlock(const QString &programmaticName) const;
+    // The first block of that object starting at line `from` or later (a
+    // block the file holds twice); empty when there is none.
+    Range objectBlock(const QString &programmaticName, int from) const;
     // The object's own property lines: after the object line (and its
     // description block) up to its first NV line.
     Range objectProperties(const Range &block) const;

@@ -1,6 +1,8 @@
 #include "importplan.h"
 
 #include "conversions/mutils.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
 
 namespace mrv {
 
@@ -12,6 +14,8 @@ std::optional<QByteArray> elementBytes(const QStringList &elements, int byteLeng
 {
     QByteArray bytes;
     for (const QString &element : elements) {
+        if (element.size() % 2 != 0)
+            return std::nullopt; // half a byte is no value
         QByteArray value;
         try {
             value = HexToBytes(element);
@@ -50,19 +54,35 @@ bool planProperties(const ConfigFileLines &file, const ConfigFileLines::Range &r
     return complete;
 }
 
+// Why the object cannot run the description of that key, as the loader says
+// it: text 38 for another device's program, 39 for another kind of object;
+// "" when it can.
+QString descriptionMismatch(const QString &key, const lns::LonMarkObject &object)
+{
+    if (keyField(key, 1) != kDeviceProgramId)
+        return GetText(38);
+    if (keyField(key, 2) != QString::number(object.ProfileNumber()))
+        return GetText(39);
+    return {};
+}
+
 // The description of the object's block, placed among the system's records;
 // false when the block names a description that cannot be restored.
 bool planDescription(const ConfigFileLines &file, const ConfigFileLines::Range &block,
-                     QMap<int, ControllerDescription> &systemRecords, ObjectImport &import)
+                     QMap<int, DescriptionRecord> &systemRecords, ObjectImport &import, QStringList &notes)
 {
     const std::optional<QStringList> values = file.matrixExtension(block);
     if (!values)
         return true; // the object keeps its record
     if (values->size() != 3)
         return false;
-    const ControllerDescription description{values->at(0), values->at(1), values->at(2)};
+    const DescriptionRecord description{values->at(0), values->at(1), values->at(2)};
     if (!isReadableDescription(description))
         return false;
+    if (const QString mismatch = descriptionMismatch(description.key, import.object); !mismatch.isEmpty()) {
+        notes.append(GetText(1363, {QStringLiteral("%1"), import.object.Name(), QStringLiteral("%2"), mismatch}));
+        return false;
+    }
     const DescriptionPlace place = placeDescription(systemRecords, description);
     switch (place.kind) {
     case DescriptionPlace::Recorded:
@@ -83,7 +103,7 @@ bool planDescription(const ConfigFileLines &file, const ConfigFileLines::Range &
 } // namespace
 
 ImportPlan PlanImport(const ConfigFileLines &file, const lns::LonMarkObjects &objects,
-                      QMap<int, ControllerDescription> systemRecords)
+                      QMap<int, DescriptionRecord> systemRecords)
 {
     ImportPlan plan;
     const int count = objects.Count();
@@ -96,7 +116,9 @@ ImportPlan PlanImport(const ConfigFileLines &file, const lns::LonMarkObjects &ob
             plan.objects.append(import);
             continue;
         }
-        bool complete = planDescription(file, block, systemRecords, import);
+        if (file.objectBlock(import.object.ProgrammaticName(), block.last).first > 0)
+            plan.notes.append(GetText(1362, {QStringLiteral("%1"), import.object.Name()}));
+        bool complete = planDescription(file, block, systemRecords, import, plan.notes);
         const lns::ConfigProperties own = import.object.ConfigProperties();
         if (own.Count() > 0)
             complete = planProperties(file, file.objectProperties(block), own, import.writes) && complete;
@@ -127,7 +149,7 @@ int ApplyObjectImport(const ObjectImport &import, const lns::System &system)
         try {
             if (import.systemNumber > 0)
                 writeSystemDescription(system, import.systemNumber, *import.description);
-            writeObjectDescriptionKey(import.object, import.description->key);
+            RecordDescriptionOnObject(import.object, import.description->key);
         } catch (const lns::Error &) {
             ++failures;
         }
@@ -138,6 +160,7 @@ int ApplyObjectImport(const ObjectImport &import, const lns::System &system)
             property.WriteRawValues(0, write.dimension, write.bytes);
         } catch (const lns::Error &) {
             ++failures;
+            continue; // the database keeps what the device still holds
         }
         try {
             property.SetRawValuesFromDevice(0, write.dimension, write.bytes);

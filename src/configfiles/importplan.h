@@ -1,7 +1,7 @@
 #pragma once
 
 #include "configfiles/configfile.h"
-#include "configfiles/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 #include "lns/lns.h"
 
 #include <QByteArray>
@@ -29,7 +29,7 @@ struct ObjectImport
     lns::LonMarkObject object;
     // The description the object's record is to name; with systemNumber > 0
     // the system record of that number is written first.
-    std::optional<ControllerDescription> description;
+    std::optional<DescriptionRecord> description;
     int systemNumber = 0;
     QList<PropertyWrite> writes;
 };
@@ -41,6 +41,8 @@ struct ImportPlan
 {
     QList<ObjectImport> objects;
     bool incomplete = false;
+    // What the user is told beside: parts of the file that were passed over.
+    QStringList notes;
 };
 
 // Reads the file against every object of the collection and the system's
@@ -48,11 +50,12 @@ struct ImportPlan
 // are there, inside its own section, and read as hex of its byte length.
 // Writes nothing; throws lns::Error when the database cannot be read.
 ImportPlan PlanImport(const ConfigFileLines &file, const lns::LonMarkObjects &objects,
-                      QMap<int, ControllerDescription> systemRecords);
+                      QMap<int, DescriptionRecord> systemRecords);
 
 // Writes one object's part of the plan: its description records, then its
-// properties (WriteRawValues, then SetRawValuesFromDevice). Returns how many
-// properties or records could not be written; the rest is written anyway.
+// properties (WriteRawValues, then, when the device took the value,
+// SetRawValuesFromDevice). Returns how many properties or records could not
+// be written; the rest is written anyway.
 int ApplyObjectImport(const ObjectImport &import, const lns::System &system);
 
 } // namespace mrv

@@ -113,25 +113,25 @@ QStringList ConfigFilesTest::restorableValues(const lns::AppDevice &device) cons
     return values;
 }
 
-mrv::ControllerDescription ConfigFilesTest::description(const QString &name)
+mrv::DescriptionRecord ConfigFilesTest::description(const QString &name)
 {
-    mrv::ControllerDescription d;
+    mrv::DescriptionRecord d;
     d.key = QStringLiteral("9FF3A1050A060400\\22003\\") + name + QStringLiteral("\\1\\1.0\\");
     for (int i = 0; i < 24; ++i)
-        d.inputs += QStringLiteral("In %1\\1\\2\\3\\1\\").arg(i);
+        d.inputList += QStringLiteral("In %1\\1\\2\\3\\1\\").arg(i);
     for (int i = 0; i < 24; ++i)
-        d.outputs += QStringLiteral("Out %1\\1\\2\\0\\255\\0\\1\\").arg(i);
+        d.outputList += QStringLiteral("Out %1\\1\\2\\0\\255\\0\\1\\").arg(i);
     return d;
 }
 
-void ConfigFilesTest::recordOnSystem(int number, const mrv::ControllerDescription &d)
+void ConfigFilesTest::recordOnSystem(int number, const mrv::DescriptionRecord &d)
 {
     mrv::writeSystemDescription(system, number, d);
 }
 
 void ConfigFilesTest::recordOnObject(const lns::LonMarkObject &object, const QString &key)
 {
-    mrv::writeObjectDescriptionKey(object, key);
+    mrv::RecordDescriptionOnObject(object, key);
 }
 
 QStringList ConfigFilesTest::readLines(const QString &path) const

@@ -53,8 +53,8 @@ public:
     QStringList restorableValues(const lns::AppDevice &device) const;
 
     // A controller description of the name, with readable lists.
-    static mrv::ControllerDescription description(const QString &name);
-    void recordOnSystem(int number, const mrv::ControllerDescription &description);
+    static mrv::DescriptionRecord description(const QString &name);
+    void recordOnSystem(int number, const mrv::DescriptionRecord &description);
     void recordOnObject(const lns::LonMarkObject &object, const QString &key);
 
     QStringList readLines(const QString &path) const;

@@ -3,6 +3,7 @@
 #include "configfiles/configfile.h"
 #include "datapoints/displayedcpitems.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace mrv;
@@ -36,7 +37,7 @@ int countStartingWith(const QStringList &lines, const QString &prefix)
 
 TEST_F(ConfigFilesTest, WholeDeviceFileHoldsEveryObjectPropertyAndDescription)
 {
-    const ControllerDescription d = description(QStringLiteral("Office blinds"));
+    const DescriptionRecord d = description(QStringLiteral("Office blinds"));
     recordOnSystem(1, d);
     recordOnObject(object(office, kBlindController0), d.key);
     const QString path = filePath(QStringLiteral("office.tdc"));
@@ -56,7 +57,7 @@ TEST_F(ConfigFilesTest, WholeDeviceFileHoldsEveryObjectPropertyAndDescription)
     const qsizetype controller = lines.indexOf(objectLine(object(office, kBlindController0).ProgrammaticName(),
                                                           object(office, kBlindController0).Name()));
     ASSERT_GT(controller, 0);
-    EXPECT_EQ(lines.mid(controller + 1, 4), matrixExtensionLines(d.key, d.inputs, d.outputs));
+    EXPECT_EQ(lines.mid(controller + 1, 4), matrixExtensionLines(d.key, d.inputList, d.outputList));
     // A controller without a description has its property lines right away.
     const qsizetype other = lines.indexOf(objectLine(object(office, kLightController0).ProgrammaticName(),
                                                      object(office, kLightController0).Name()));
@@ -142,6 +143,86 @@ TEST_F(ConfigFilesTest, CurrentViewHoldsOnlyWhatThePageShows)
     CImpExpConfig(system, window).ExportDisplayedDataToFile(page, {lightSwitch});
     EXPECT_EQ(countStartingWith(readLines(path), QStringLiteral("[")), 0);
     EXPECT_EQ(countStartingWith(readLines(path), QStringLiteral("NV [")), lightSwitch.NetworkVariables().Count());
+}
+
+// The current view ends in success only when every file was written.
+TEST_F(ConfigFilesTest, CurrentViewThatWasStoppedOrFailedDoesNotSaySaved)
+{
+    StubPage page;
+    page.items.Add(QStringLiteral("heartbeat"), 1, 1, 11, QString(), QStringLiteral("FF"), 22, 9);
+    const lns::LonMarkObject lightSwitch = object(office, kLightSwitch0);
+    const struct
+    {
+        const char *name;
+        std::optional<QString> answer;
+        const char *lastStatus;
+    } cases[] = {
+        {"stopped", std::nullopt, "Saving configuration stopped"},
+        {"write failed", filePath(QStringLiteral("missing-folder/view.tdc")), "Error during saving configuration"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.statusTexts.clear();
+        seams.dialogs.answers = {c.answer};
+        seams.prompts.answers = {platform::MsgResult::Yes};
+        CImpExpConfig(system, window).ExportDisplayedDataToFile(page, {lightSwitch, object(office, kLightSwitch0 + 1)});
+        EXPECT_EQ(window.statusTexts.last(), QString::fromUtf8(c.lastStatus));
+        EXPECT_FALSE(window.statusTexts.contains(QStringLiteral("Configuration successfully saved")));
+        EXPECT_EQ(seams.dialogs.answers.size(), 0u); // no dialog for the second object
+    }
+}
+
+// Written as "?" the name would come back as another description.
+TEST_F(ConfigFilesTest, DescriptionOutsideTheFilesCodePageIsLeftOutWithAWarning)
+{
+    DescriptionRecord d = description(QStringLiteral("Büro Ωmega"));
+    recordOnSystem(1, d);
+    recordOnObject(object(office, kBlindController0), d.key);
+    const QString path = filePath(QStringLiteral("office.tdc"));
+    exportDevice(office, path);
+
+    const QStringList lines = readLines(path);
+    EXPECT_FALSE(lines.contains(kMatrixExtensionLine));
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during saving device configuration into file %1.\n\nObject %2: its "
+                                        "controller description holds characters that a configuration file cannot "
+                                        "keep; the description was not saved.")
+                             .arg(path, object(office, kBlindController0).Name()));
+
+    // Windows-1252 letters go into the file as they are.
+    seams.prompts.boxes.clear();
+    system.Extensions().Remove(systemRecordName(1));
+    d = description(QStringLiteral("Büro – Süd"));
+    recordOnSystem(1, d);
+    recordOnObject(object(office, kBlindController0), d.key);
+    exportDevice(office, path);
+    EXPECT_TRUE(readLines(path).contains(QStringLiteral("[1] ") + d.key));
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty());
+}
+
+// The save dialog asked about the name the user typed; the file written is
+// the one with the extension added, and that is the one asked about.
+TEST_F(ConfigFilesTest, SaveAsksBeforeReplacingTheFileWithTheAddedExtension)
+{
+    const QString typed = filePath(QStringLiteral("office"));
+    const QString written = typed + QStringLiteral(".TDC");
+    testsupport::writeFile(written, "keep me");
+    seams.dialogs.answers = {typed, typed};
+    seams.prompts.answers = {platform::MsgResult::No, platform::MsgResult::Yes};
+    CImpExpConfig(system, window).ExportDeviceConfigToFile({office});
+    EXPECT_EQ(seams.dialogs.titles.size(), 2); // No showed the dialog again
+    ASSERT_EQ(seams.prompts.boxes.size(), 2);
+    EXPECT_EQ(seams.prompts.boxes.first().text,
+              QStringLiteral("The file %1 already exists. Do you want to replace it?")
+                  .arg(QDir::toNativeSeparators(written)));
+    EXPECT_EQ(readLines(written).first(), kConfigWarningLine);
+    EXPECT_FALSE(QFile::exists(typed));
+
+    // A new name gets the extension without a question.
+    seams.prompts.boxes.clear();
+    seams.dialogs.answers = {filePath(QStringLiteral("fresh"))};
+    CImpExpConfig(system, window).ExportDeviceConfigToFile({office});
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty());
+    EXPECT_TRUE(QFile::exists(filePath(QStringLiteral("fresh.TDC"))));
 }
 
 // A slat-tracking table lives on the device's central object, whichever of

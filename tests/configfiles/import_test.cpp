@@ -1,6 +1,9 @@
 #include "configfilesfixture.h"
 
 #include "configfiles/configfile.h"
+#include "texts/textservice.h"
+
+#include <QFile>
 
 #include <functional>
 
@@ -55,7 +58,7 @@ public:
 
 TEST_F(ConfigImportTest, SecondDeviceReadsTheSameValuesAndDescriptions)
 {
-    const ControllerDescription d = description(QStringLiteral("Office blinds"));
+    const DescriptionRecord d = description(QStringLiteral("Office blinds"));
     recordOnSystem(1, d);
     recordOnObject(object(office, kBlindController0), d.key);
     exportDevice(office, exported);
@@ -75,18 +78,18 @@ TEST_F(ConfigImportTest, SecondDeviceReadsTheSameValuesAndDescriptions)
 
 TEST_F(ConfigImportTest, UnknownDescriptionGetsTheFirstFreeSystemRecord)
 {
-    const ControllerDescription d = description(QStringLiteral("New"));
+    const DescriptionRecord d = description(QStringLiteral("New"));
     recordOnSystem(1, d);
     recordOnObject(object(office, kBlindController0), d.key);
     exportDevice(office, exported);
-    system.Extensions().Remove(systemDescriptionName(1));
+    system.Extensions().Remove(systemRecordName(1));
     recordOnSystem(1, description(QStringLiteral("One")));
     recordOnSystem(3, description(QStringLiteral("Three")));
 
     importInto(hall, exported);
 
-    EXPECT_EQ(system.Extensions().Item(systemDescriptionName(2)).Value1(), d.key);
-    EXPECT_EQ(system.Extensions().Item(systemDescriptionName(2)).Value3(), d.outputs);
+    EXPECT_EQ(system.Extensions().Item(systemRecordName(2)).Value1(), d.key);
+    EXPECT_EQ(system.Extensions().Item(systemRecordName(2)).Value3(), d.outputList);
     EXPECT_EQ(object(hall, kBlindController0).Extensions().Item(QStringLiteral("TARVIN_Matrix")).Value1(), d.key);
     EXPECT_EQ(window.statusTexts.last(), kSuccess);
 }
@@ -196,11 +199,26 @@ INSTANTIATE_TEST_SUITE_P(
                  kBlindActuator0, "ContactSetAssignment"},
         PartCase{"ElementTooShort", [](QStringList &l) { l[lineOf(l, "[3 1 4]")] = "[3 1 4] 2710"; },
                  kBlindActuator0, "RunTimes"},
+        PartCase{"ElementOfOddLength", [](QStringList &l) { l[lineOf(l, "[10 6 1]") + 3] = "[10 6 1] 123"; },
+                 kBlindActuator0, "ContactSetAssignment"},
         PartCase{"PropertyMissingFromItsSection", [](QStringList &l) { removeElement(l, "[8 1 1]", 0); },
                  kLightSwitch0, "ContactType"},
         PartCase{"ObjectAfterTheEndMarker", [](QStringList &l) { objectBlockAfterTheEnd(l, 1); }, kLightSwitch0,
                  "SwitchBehaviour"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Database and device of one property, side by side.
+QStringList databaseAndDevice(const lns::AppDevice &device)
+{
+    QStringList pairs;
+    const lns::LonMarkObjects objects = device.Interface().lonmarkObjects();
+    for (int o = 1; o <= objects.Count(); ++o) {
+        const lns::ConfigProperties properties = objects.Item(o).ConfigProperties();
+        for (int i = 1; i <= properties.Count(); ++i)
+            pairs.append(properties.Item(i).databaseValue() + '|' + properties.Item(i).Value());
+    }
+    return pairs;
+}
 
 TEST_F(ConfigImportTest, FailedDeviceWriteEndsTheImportAsFailed)
 {
@@ -212,13 +230,52 @@ TEST_F(ConfigImportTest, FailedDeviceWriteEndsTheImportAsFailed)
     EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
     EXPECT_FALSE(window.statusTexts.contains(kSuccess));
     EXPECT_TRUE(window.errorMarks.contains(true));
+    // The database claims nothing the device does not hold.
+    for (const QString &pair : databaseAndDevice(hall))
+        EXPECT_EQ(pair.section('|', 0, 0), pair.section('|', 1, 1)) << pair.toStdString();
+}
+
+TEST_F(ConfigImportTest, FailedWritesAndPassedOverPartsAreBothReported)
+{
+    hall.simulation().failNext(lns::DeviceOperation::CpWrite, 1);
+    const QString path = damaged([](QStringList &l) { removeElement(l, "[8 1 1]", 0); });
+    importInto(hall, path);
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during import of configuration from file %1: 1 values could not be "
+                                        "written into the device.\n\nWarning: The imported data from file %1 does "
+                                        "not cover the complete device configuration set.")
+                             .arg(path));
+    EXPECT_EQ(seams.prompts.boxes.size(), 1);
+}
+
+// The format's rule: the first block of an object counts. The second is
+// passed over, and the user is told.
+TEST_F(ConfigImportTest, SecondBlockOfAnObjectIsIgnoredWithAWarning)
+{
+    const lns::LonMarkObject actuator = object(hall, kBlindActuator0);
+    const QString path = damaged([&](QStringList &l) {
+        const qsizetype start = lineOf(l, objectLinePrefix(actuator.ProgrammaticName()));
+        const qsizetype next = lineOf(l, QStringLiteral("Lonmark object ["), start + 1);
+        QStringList copy = l.mid(start, next - start);
+        copy[lineOf(copy, QStringLiteral("[3 1 4] "))] = QStringLiteral("[3 1 4] 00010002");
+        l.removeLast(); // the end marker
+        l += copy;
+        l.append(kConfigEndMarker);
+    });
+    importInto(hall, path);
+
+    EXPECT_EQ(propertyValue(actuator, QStringLiteral("RunTimes")),
+              propertyValue(object(office, kBlindActuator0), QStringLiteral("RunTimes")));
+    EXPECT_EQ(lastBox(), QStringLiteral("Object %1: the file holds its block more than once; only the first was read.")
+                             .arg(actuator.Name()));
+    EXPECT_EQ(window.statusTexts.last(), kSuccess);
 }
 
 struct DescriptionCase
 {
     const char *name;
-    std::function<void(ConfigFilesTest &, const ControllerDescription &)> systemBefore;
+    std::function<void(ConfigFilesTest &, const DescriptionRecord &)> systemBefore;
     std::function<void(QStringList &)> damage;
+    int reason; // the text that says why the description was not taken; 0: none
 };
 
 class RefusedDescriptionTest : public ConfigImportTest, public ::testing::WithParamInterface<DescriptionCase>
@@ -227,12 +284,12 @@ class RefusedDescriptionTest : public ConfigImportTest, public ::testing::WithPa
 
 TEST_P(RefusedDescriptionTest, LeavesObjectAndSystemRecords)
 {
-    const ControllerDescription d = description(QStringLiteral("Office blinds"));
+    const DescriptionRecord d = description(QStringLiteral("Office blinds"));
     recordOnSystem(1, d);
     recordOnObject(object(office, kBlindController0), d.key);
     exportDevice(office, exported);
     lines = readLines(exported);
-    system.Extensions().Remove(systemDescriptionName(1));
+    system.Extensions().Remove(systemRecordName(1));
     GetParam().systemBefore(*this, d);
     const QString oldKey = description(QStringLiteral("Old")).key;
     recordOnObject(object(hall, kBlindController0), oldKey);
@@ -243,6 +300,11 @@ TEST_P(RefusedDescriptionTest, LeavesObjectAndSystemRecords)
 
     EXPECT_EQ(snapshot(hall).filter(QStringLiteral("TARVIN")), before);
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("Warning: The imported data from file")));
+    if (GetParam().reason != 0) {
+        EXPECT_TRUE(lastBox().endsWith(QStringLiteral("Object %1: the controller description was not imported. %2")
+                                           .arg(object(hall, kBlindController0).Name(), GetText(GetParam().reason))))
+            << lastBox().toStdString();
+    }
     EXPECT_EQ(propertyValue(object(hall, kBlindActuator0), QStringLiteral("RunTimes")),
               propertyValue(object(office, kBlindActuator0), QStringLiteral("RunTimes")));
 }
@@ -251,25 +313,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedDescriptionTest,
     ::testing::Values(
         DescriptionCase{"KeyRecordedWithOtherOutputs",
-                        [](ConfigFilesTest &t, const ControllerDescription &d) {
-                            ControllerDescription other = d;
-                            other.outputs.replace(QStringLiteral("Out 3"), QStringLiteral("Out three"));
+                        [](ConfigFilesTest &t, const DescriptionRecord &d) {
+                            DescriptionRecord other = d;
+                            other.outputList.replace(QStringLiteral("Out 3"), QStringLiteral("Out three"));
                             t.recordOnSystem(1, other);
                         },
-                        [](QStringList &) {}},
+                        [](QStringList &) {}, 0},
         DescriptionCase{"SystemFull",
-                        [](ConfigFilesTest &t, const ControllerDescription &) {
+                        [](ConfigFilesTest &t, const DescriptionRecord &) {
                             for (int n = 1; n <= 100; ++n)
                                 t.recordOnSystem(n, ConfigFilesTest::description(QStringLiteral("T%1").arg(n)));
                         },
-                        [](QStringList &) {}},
-        DescriptionCase{"InputsCutShort", [](ConfigFilesTest &, const ControllerDescription &) {},
+                        [](QStringList &) {}, 0},
+        DescriptionCase{"InputsCutShort", [](ConfigFilesTest &, const DescriptionRecord &) {},
                         [](QStringList &l) {
                             const qsizetype i = lineOf(l, QStringLiteral("[2] "));
                             l[i] = l[i].left(l[i].size() / 2);
-                        }},
-        DescriptionCase{"BlockCutShort", [](ConfigFilesTest &, const ControllerDescription &) {},
-                        [](QStringList &l) { l.removeAt(lineOf(l, QStringLiteral("[3] "))); }}),
+                        },
+                        0},
+        DescriptionCase{"BlockCutShort", [](ConfigFilesTest &, const DescriptionRecord &) {},
+                        [](QStringList &l) { l.removeAt(lineOf(l, QStringLiteral("[3] "))); }, 0},
+        // Readable keys that the controller cannot run: the loader's refusals.
+        DescriptionCase{"KeyOfAnotherProgram", [](ConfigFilesTest &, const DescriptionRecord &) {},
+                        [](QStringList &l) {
+                            const qsizetype i = lineOf(l, QStringLiteral("[1] "));
+                            l[i].replace(QStringLiteral("9FF3A1050A060400"), QStringLiteral("9FF3A1050A060401"));
+                        },
+                        38},
+        DescriptionCase{"KeyOfTheOtherControllerKind", [](ConfigFilesTest &, const DescriptionRecord &) {},
+                        [](QStringList &l) {
+                            const qsizetype i = lineOf(l, QStringLiteral("[1] "));
+                            l[i].replace(QStringLiteral("\\22003\\"), QStringLiteral("\\22005\\"));
+                        },
+                        39}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigImportTest, CancelledOpenDialogStopsWhenTheUserSaysSo)
@@ -280,4 +356,14 @@ TEST_F(ConfigImportTest, CancelledOpenDialogStopsWhenTheUserSaysSo)
     EXPECT_EQ(seams.prompts.texts(), QStringList{"Do you wish to end importing configuration?"});
     EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Import configuration stopped"));
     EXPECT_EQ(snapshot(hall), before);
+}
+
+// The user picked an existing file that has no extension: that file is read.
+TEST_F(ConfigImportTest, ExistingFileWithoutExtensionIsReadAsChosen)
+{
+    const QString bare = filePath(QStringLiteral("office"));
+    ASSERT_TRUE(QFile::copy(exported, bare));
+    importInto(hall, bare);
+    EXPECT_EQ(restorableValues(hall), restorableValues(office));
+    EXPECT_EQ(window.statusTexts.last(), kSuccess);
 }

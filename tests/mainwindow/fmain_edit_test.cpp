@@ -1,7 +1,7 @@
 #include "treewindowfixture.h"
 
 #include "configfiles/configfile.h"
-#include "configfiles/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 #include "datapoints/displayedcpitems.h"
 #include "datapoints/lnsobjects.h"
 #include "texts/textservice.h"
@@ -21,13 +21,13 @@ QString blindControllerKey()
     return QStringLiteral("9FF3A1050A060400\\22003\\Office blinds\\1\\1.0\\");
 }
 
-ControllerDescription blindDescription()
+DescriptionRecord blindDescription()
 {
-    ControllerDescription d{blindControllerKey(), {}, {}};
+    DescriptionRecord d{blindControllerKey(), {}, {}};
     for (int i = 0; i < 24; ++i)
-        d.inputs += QStringLiteral("In %1\\1\\2\\3\\1\\").arg(i);
+        d.inputList += QStringLiteral("In %1\\1\\2\\3\\1\\").arg(i);
     for (int i = 0; i < 24; ++i)
-        d.outputs += QStringLiteral("Out %1\\1\\2\\0\\255\\0\\1\\").arg(i);
+        d.outputList += QStringLiteral("Out %1\\1\\2\\0\\255\\0\\1\\").arg(i);
     return d;
 }
 
@@ -116,7 +116,7 @@ TEST_F(EditMenuTest, ExportsOneDeviceAndImportsItIntoTheOther)
 {
     setObjectValues(demo->first);
     writeSystemDescription(demo->system, 1, blindDescription());
-    writeObjectDescriptionKey(DemoNetwork::object(demo->first, 19), blindControllerKey());
+    RecordDescriptionOnObject(DemoNetwork::object(demo->first, 19), blindControllerKey());
     const QString path = dataDir.filePath(QStringLiteral("MRV 1.TDC"));
 
     EXPECT_EQ(enabledEntries(), (QList<bool>{false, true, true}));

@@ -2,7 +2,7 @@
 
 #include "datapoints/recordreaders.h"
 #include "naming/connectionstate.h"
-#include "pages/statemachine/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 #include "platform/seams.h"
 #include "texts/producttitle.h"
 

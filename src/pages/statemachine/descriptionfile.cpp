@@ -3,6 +3,7 @@
 #include "conversions/mutils.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <cfloat>
@@ -64,6 +65,10 @@ struct FieldRange
 };
 
 constexpr FieldRange kByte{0, 255};
+// The input types the input state page knows; 14 and above it cannot show.
+constexpr qint64 kLastInputType = 13;
+// A from- or to-state of a transition that is not in use.
+constexpr qint64 kUnusedState = 255;
 constexpr FieldRange kTwoBits{0, 3};
 constexpr FieldRange kFlag{0, 1};
 constexpr FieldRange kSingle{0, 0, true};
@@ -308,10 +313,10 @@ int CheckRecHeartbeatEntry(const QString &entry)
 
 int CheckInputStateNameEntry(const QString &entry)
 {
-    return checkFields(entry, QLatin1Char('\\'), 5, [](int i, const QString &field, const QStringList &earlier) {
+    const int failed = checkFields(entry, QLatin1Char('\\'), 5, [](int i, const QString &field, const QStringList &earlier) {
         switch (i) {
         case 1:
-            return true;
+            return !field.isEmpty();
         case 2:
         case 3:
             return admitsPicture(field, earlier);
@@ -321,6 +326,12 @@ int CheckInputStateNameEntry(const QString &entry)
             return kFlag.admits(field);
         }
     });
+    if (failed != 0)
+        return failed;
+    // An input in use must be of a type the pages know.
+    const QStringList fields = entry.split(QLatin1Char('\\'));
+    const bool inUse = fileInteger(fields.at(4)) == 1;
+    return inUse && fileInteger(fields.at(3)) > kLastInputType ? 4 : 0;
 }
 
 int CheckOutputStateNameEntry(const QString &entry)
@@ -328,7 +339,7 @@ int CheckOutputStateNameEntry(const QString &entry)
     return checkFields(entry, QLatin1Char('\\'), 7, [](int i, const QString &field, const QStringList &earlier) {
         switch (i) {
         case 1:
-            return true;
+            return !field.isEmpty();
         case 2:
         case 3:
             return admitsPicture(field, earlier);
@@ -413,12 +424,39 @@ QString DescriptionFile::entry(DescriptionSection section, int n) const
     return value(sectionName(section), QStringLiteral("I%1").arg(n), kRecordedLength);
 }
 
+bool DescriptionFile::isLonger(const QString &section, const QString &key, int maxLength) const
+{
+    return m_profile.value(section, key, QString(), maxLength + 2).size() > maxLength;
+}
+
 std::optional<EntryFault> DescriptionFile::firstFaultyEntry() const
 {
     for (const DescriptionSection section : kCheckedSections) {
         for (int n = 0; n < entryCount(section); ++n) {
+            if (isLonger(sectionName(section), QStringLiteral("I%1").arg(n), kRecordedLength))
+                return EntryFault{section, n, 0, kRecordedLength};
             if (const int field = CheckEntry(section, entry(section, n)))
                 return EntryFault{section, n, field};
+        }
+    }
+    return firstTransitionToUnknownState();
+}
+
+// Run once every entry passed its own check: each transition leads from and
+// to output states the description has (in use), or is not in use (255).
+std::optional<EntryFault> DescriptionFile::firstTransitionToUnknownState() const
+{
+    QSet<qint64> states{kUnusedState};
+    for (int n = 0; n < entryCount(DescriptionSection::OutputStateName); ++n) {
+        const QStringList fields = entry(DescriptionSection::OutputStateName, n).split(QLatin1Char('\\'));
+        if (fileInteger(fields.at(6)) == 1)
+            states.insert(n);
+    }
+    for (int n = 0; n < entryCount(DescriptionSection::TransitCondition); ++n) {
+        const QStringList fields = entry(DescriptionSection::TransitCondition, n).split(QLatin1Char(','));
+        for (const int field : {1, 26}) {
+            if (!states.contains(fileInteger(fields.at(field - 1)).value_or(-1)))
+                return EntryFault{DescriptionSection::TransitCondition, n, field};
         }
     }
     return std::nullopt;

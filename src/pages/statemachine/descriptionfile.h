@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/statemachine/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 #include "platform/profile.h"
 
 #include <QString>
@@ -53,7 +53,8 @@ struct EntryFault
 {
     DescriptionSection section;
     int entry = 0;
-    int field = 0;
+    int field = 0; // 0 when the entry as a whole is at fault
+    int limit = 0; // the entry is longer than this many characters
 };
 
 // A description file read once; every lookup answers from that one reading.
@@ -73,8 +74,12 @@ public:
     // The entry of element n of a section.
     QString entry(DescriptionSection section, int n) const;
 
-    // The first entry that fails its check, section by section in the order
-    // of kCheckedSections; none when every entry is good.
+    // Whether the file's value of the key is longer than maxLength.
+    bool isLonger(const QString &section, const QString &key, int maxLength) const;
+
+    // The first entry that is too long or fails its check, section by section
+    // in the order of kCheckedSections; then the first transition from or to
+    // an output state the description does not use. None when all is good.
     std::optional<EntryFault> firstFaultyEntry() const;
 
     // The key and the lists the records take from the file.
@@ -82,6 +87,7 @@ public:
 
 private:
     explicit DescriptionFile(platform::ProfileFile profile);
+    std::optional<EntryFault> firstTransitionToUnknownState() const;
     platform::ProfileFile m_profile;
 };
 

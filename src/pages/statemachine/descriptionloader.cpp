@@ -133,12 +133,14 @@ private:
     const DescriptionLoader &m_loader;
 };
 
-QString fileCheckMessage(const QString &section, const QString &entry, int field)
+QString fileCheckMessage(const QString &section, const QString &entry, int field, int limit)
 {
     QString text = GetText(35) + QLatin1Char(' ') + GetText(36) + QLatin1Char(' ') + section + QStringLiteral(". ")
                    + GetText(37) + QStringLiteral(": ") + entry + QLatin1Char('.');
     if (field > 0)
         text += QLatin1Char(' ') + GetText(33) + QStringLiteral(": ") + QString::number(field) + QLatin1Char('.');
+    if (limit > 0)
+        text += QLatin1Char(' ') + GetText(1360, {QStringLiteral("%1"), QString::number(limit)});
     return text;
 }
 
@@ -230,7 +232,12 @@ bool DescriptionLoader::identityAccepted(const DescriptionFile &file)
     }
     // Name and revision become parts of the description key: a part that is
     // empty or holds "\" would make a key the catalogue cannot show.
+    // Longer parts would be recorded cut short.
     for (const QString &key : {QStringLiteral("Controllername"), QStringLiteral("Controllerrevision")}) {
+        if (file.isLonger(kInformation, key, DescriptionFile::kRecordedLength)) {
+            showCritical(fileCheckMessage(kInformation, key, 0, DescriptionFile::kRecordedLength));
+            return false;
+        }
         if (!isKeyPart(file.value(kInformation, key, DescriptionFile::kRecordedLength))) {
             showCritical(fileCheckMessage(kInformation, key));
             return false;
@@ -296,7 +303,8 @@ bool DescriptionLoader::ValidateDescriptionFile()
     if (!m_file)
         return false;
     if (const std::optional<EntryFault> fault = m_file->firstFaultyEntry()) {
-        showCritical(fileCheckMessage(sectionName(fault->section), QString::number(fault->entry), fault->field));
+        showCritical(fileCheckMessage(sectionName(fault->section), QString::number(fault->entry), fault->field,
+                                      fault->limit));
         return false;
     }
     DescriptionRecord description = m_file->descriptionRecord();
@@ -317,7 +325,7 @@ bool DescriptionLoader::ValidateDescriptionFile()
     m_alreadyRecorded = state == RecordedState::RecordedEqual;
     // A description that cannot be recorded is not written at all.
     if (!m_alreadyRecorded && !numberFree && m_choices.at(kTransitConditionChoice)) {
-        showCritical(fileCheckMessage(GetText(34), QStringLiteral("0")));
+        showCritical(GetText(1361, {QStringLiteral("%1"), QString::number(kMaxSystemRecords)}));
         return false;
     }
     m_description = std::move(description);
@@ -342,6 +350,32 @@ QString DescriptionLoader::GetDisplayedValueAsHex(int iItem, int iElement) const
         return {};
     const QStringList &elements = m_encoded.at(iItem - 1);
     return iElement >= 0 && iElement < elements.size() ? elements.at(iElement) : QString();
+}
+
+bool DescriptionLoader::holdsChosenProperties(const lns::LonMarkObject &target) const
+{
+    try {
+        const lns::ConfigProperties properties = target.ConfigProperties();
+        const int count = properties.Count();
+        for (int index = 0; index < kChoices; ++index) {
+            const DisplayedCpItem &item = m_items.Item(index + 1);
+            if (!m_choices.at(index))
+                continue;
+            if (item.Name().isEmpty())
+                return false;
+            bool found = false;
+            for (int position = 1; position <= count && !found; ++position) {
+                const lns::ConfigProperty property = properties.Item(position);
+                found = property.TypeIndex() == item.TypeIndex() && property.Dimension() == item.Dimension()
+                        && property.ByteLength() == item.ByteLength();
+            }
+            if (!found)
+                return false;
+        }
+        return true;
+    } catch (const lns::Error &) {
+        return false;
+    }
 }
 
 bool DescriptionLoader::recordDescription(const lns::LonMarkObject &target)
@@ -376,7 +410,10 @@ DescriptionWriteResult DescriptionLoader::Write(const QList<lns::LonMarkObject> 
                 m_items.Item(index + 1).setChanged(m_choices.at(index));
             // One target per send, so that each controller's outcome is known
             // before its description is recorded.
-            bool taken = m_items.SendChangedCpItems(form, m_pageObject, {target}, -1);
+            // The send passes over a property the target lacks; such a
+            // target has not taken the description.
+            bool taken = holdsChosenProperties(target);
+            taken = m_items.SendChangedCpItems(form, m_pageObject, {target}, -1) && taken;
             if (taken && m_choices.at(kTransitConditionChoice)) {
                 taken = recordDescription(target);
                 if (taken)

@@ -2,7 +2,7 @@
 
 #include "datapoints/displayedcpitems.h"
 #include "pages/statemachine/descriptionfile.h"
-#include "pages/statemachine/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 #include "lns/lns.h"
 
 #include <QList>
@@ -100,6 +100,7 @@ private:
     void clearFile();
     bool identityAccepted(const DescriptionFile &file);
     QString informationText(const DescriptionFile &file) const;
+    bool holdsChosenProperties(const lns::LonMarkObject &target) const;
     bool recordDescription(const lns::LonMarkObject &target);
     void encodeElements();
 
@@ -124,8 +125,8 @@ private:
     bool m_systemRecordWritten = false;
 };
 
-// The file-check message: the section and entry that failed, and the field
-// when known (0: not named).
-QString fileCheckMessage(const QString &section, const QString &entry, int field = 0);
+// The file-check message: the section and entry that failed, the field when
+// known (0: not named) and the length limit of an entry that is too long.
+QString fileCheckMessage(const QString &section, const QString &entry, int field = 0, int limit = 0);
 
 } // namespace mrv

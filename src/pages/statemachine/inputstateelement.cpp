@@ -9,12 +9,15 @@
 #include "pages/statemachine/inputstateconvert.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace mrv {
 
 namespace {
 
 constexpr int kSecondsPerDay = 86400;
+constexpr int kInvalidOccupancy = 255;
 // A time point is stored as a range of 10 s, a time range as at least 11 s.
 constexpr float kTimePointSpan = 10;
 constexpr float kShortestRange = 11;
@@ -74,12 +77,33 @@ std::optional<QTime> timeOfDay(float seconds)
     return QTime(whole / 3600, whole % 3600 / 60, whole % 60);
 }
 
+// The value rounded half to even when it lies in [low, high]; nullopt for
+// anything else, NaN and the infinities included.
+std::optional<qint64> roundedWithin(float value, qint64 low, qint64 high)
+{
+    const double rounded = roundHalfEven(value);
+    if (!(rounded >= static_cast<double>(low) && rounded <= static_cast<double>(high)))
+        return std::nullopt;
+    return static_cast<qint64>(rounded);
+}
+
 // Values 1 and 2 of a scene input: command x 256 + number, as hex of at
-// least four digits.
+// least four digits; "" for a value no 32-bit number holds, which shows as
+// invalid.
 QString sceneHex(float value)
 {
-    const qint64 n = static_cast<qint64>(roundHalfEven(value));
-    return QString::number(static_cast<quint32>(n), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const std::optional<qint64> n = roundedWithin(value, std::numeric_limits<qint32>::min(),
+                                                  std::numeric_limits<quint32>::max());
+    if (!n)
+        return {};
+    return QString::number(static_cast<quint32>(*n), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// The occupancy code of value 1; a value no integer holds shows as invalid.
+int occupancyOf(float value)
+{
+    return static_cast<int>(roundedWithin(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
+                                .value_or(kInvalidOccupancy));
 }
 
 bool decodeValues(InputStateValues &v, const InputStateElement &e, qint16 type, bool light)
@@ -123,11 +147,13 @@ bool decodeValues(InputStateValues &v, const InputStateElement &e, qint16 type, 
                     : command == QLatin1String("00") ? QStringLiteral("Recall")
                                                      : invalidText(),
                     type, light);
-        setEditText(v, Value2, QString::number(hexToUInt(sceneHex(e.value2).right(2))), type, light);
+        const QString number = sceneHex(e.value2);
+        setEditText(v, Value2, number.isEmpty() ? invalidText() : QString::number(hexToUInt(number.right(2))), type,
+                    light);
         break;
     }
     case InputType::Occupancy:
-        setEditText(v, Value1, OccupancyName(static_cast<int>(roundHalfEven(e.value1))), type, light);
+        setEditText(v, Value1, OccupancyName(occupancyOf(e.value1)), type, light);
         break;
     case InputType::Brightness:
         setEditText(v, Value1, singleToText(e.value1 / 500), type, light);

@@ -4,7 +4,7 @@
 #include "datapoints/recordreaders.h"
 #include "texts/textservice.h"
 #include "lns/extensions.h"
-#include "pages/statemachine/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 #include "platform/seams.h"
 
 #include <optional>

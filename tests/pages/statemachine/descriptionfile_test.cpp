@@ -125,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"InputNamePictureAbove6", DescriptionSection::InputStateName, "Wind\\7\\2\\1\\1\\", 2},
         CheckCase{"UnusedInputAnyPicture", DescriptionSection::InputStateName, "255\\200\\0\\255\\0\\", 0},
         CheckCase{"InputInUseFlag2", DescriptionSection::InputStateName, "Wind\\1\\2\\1\\2\\", 5},
+        // An empty name would end the record's list early for every reader.
+        CheckCase{"InputNameEmpty", DescriptionSection::InputStateName, "\\1\\2\\1\\1\\", 1},
+        CheckCase{"OutputNameEmpty", DescriptionSection::OutputStateName, "\\1\\2\\1\\0\\0\\1\\", 1},
+        // No page shows an input of type 14 or above.
+        CheckCase{"InputInUseOfType14", DescriptionSection::InputStateName, "Wind\\1\\2\\14\\1\\", 4},
+        CheckCase{"InputOfType13", DescriptionSection::InputStateName, "Window\\1\\2\\13\\1\\", 0},
+        CheckCase{"UnusedInputOfType14", DescriptionSection::InputStateName, "Spare\\1\\2\\14\\0\\", 0},
         CheckCase{"OutputNameGood", DescriptionSection::OutputStateName, "Up\\1\\2\\1\\16777215\\1\\1\\", 0},
         CheckCase{"OutputBackColourTooLarge", DescriptionSection::OutputStateName,
                   "Up\\1\\2\\1\\16777216\\1\\1\\", 5},
@@ -179,20 +186,60 @@ TEST(DescriptionFileReading, BuildsKeyAndListsFromTheFile)
     EXPECT_TRUE(record.outputList.isEmpty());
 }
 
-TEST(DescriptionFileReading, NamesTheFirstFaultySectionAndEntry)
+QByteArray shippedBlindBytes()
 {
     QFile source(shippedFile("BlindController.ini"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QByteArray bytes = source.readAll();
-    // Transition 57 loses a field.
-    const QByteArray entry57 = "I57=255," + QByteArray("0,").repeated(24) + "255,";
-    ASSERT_TRUE(bytes.contains(entry57));
-    bytes.replace(entry57, "I57=255," + QByteArray("0,").repeated(23) + "255,");
-    const std::optional<EntryFault> fault = DescriptionFile::fromBytes(bytes).firstFaultyEntry();
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->section, DescriptionSection::TransitCondition);
-    EXPECT_EQ(fault->entry, 57);
-    EXPECT_EQ(fault->field, 25); // the to-state 255 stands where input 23's condition belongs
+    return source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+}
+
+const QByteArray kTransition0 = "I0=0,1," + QByteArray("0,").repeated(23) + "1,\r";
+const QByteArray kTransition1 = "I1=1,2,";
+
+TEST(DescriptionFileReading, NamesTheFirstFaultySectionEntryAndField)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray from, to;
+        DescriptionSection section;
+        int entry, field, limit;
+    } cases[] = {
+        // The to-state 255 stands where input 23's condition belongs.
+        {"transition losing a field", "I57=255," + QByteArray("0,").repeated(24) + "255,",
+         "I57=255," + QByteArray("0,").repeated(23) + "255,", DescriptionSection::TransitCondition, 57, 25, 0},
+        {"transition to a state beyond 23", kTransition0, "I0=0,1," + QByteArray("0,").repeated(23) + "30,\r",
+         DescriptionSection::TransitCondition, 0, 26, 0},
+        {"transition to a state not in use", kTransition0, "I0=0,1," + QByteArray("0,").repeated(23) + "9,\r",
+         DescriptionSection::TransitCondition, 0, 26, 0},
+        {"transition from a state not in use", kTransition1, "I1=12,2,", DescriptionSection::TransitCondition, 1, 1,
+         0},
+        {"entry longer than its record allows", "I0=34,2,0,0,150,", "I0=34,2,0,0," + QByteArray(150, '0') + "150,",
+         DescriptionSection::InputState, 0, 0, 149},
+    };
+    const QByteArray shipped = shippedBlindBytes();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = shipped;
+        ASSERT_TRUE(bytes.contains(c.from));
+        bytes.replace(c.from, c.to);
+        const std::optional<EntryFault> fault = DescriptionFile::fromBytes(bytes).firstFaultyEntry();
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->section, c.section);
+        EXPECT_EQ(fault->entry, c.entry);
+        EXPECT_EQ(fault->field, c.field);
+        EXPECT_EQ(fault->limit, c.limit);
+    }
+}
+
+TEST(DescriptionFileReading, AnEntryOfExactlyTheLimitIsRead)
+{
+    QByteArray bytes = shippedBlindBytes();
+    const QByteArray entry = "I0=34,2,0,0," + QByteArray(113, '0') + "150,100,0,3,60,65535,0,0,0,";
+    ASSERT_EQ(entry.size() - 3, 149);
+    bytes.replace("I0=34,2,0,0,150,", "I0=34,2,0,0," + QByteArray(113, '0') + "150,");
+    const DescriptionFile file = DescriptionFile::fromBytes(bytes);
+    EXPECT_EQ(file.entry(DescriptionSection::InputState, 0), QString::fromLatin1(entry.mid(3)));
+    EXPECT_FALSE(file.firstFaultyEntry());
 }
 
 } // namespace

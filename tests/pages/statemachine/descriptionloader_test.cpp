@@ -185,6 +185,19 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
          fileCheckMessage("Information", "Controllername"), true},
         {"backslash in the revision", "Controllerrevision=1", "Controllerrevision=1\\a",
          fileCheckMessage("Information", "Controllerrevision"), true},
+        {"controller name longer than a key part may be", "Controllername=Blind standard",
+         "Controllername=" + QByteArray(150, 'n'), fileCheckMessage("Information", "Controllername", 0, 149), true},
+        {"empty name of the first input", "I0=Wind alarm\\", "I0=\\", fileCheckMessage("InputStateName", "0", 1),
+         false},
+        {"empty name of an output state", "I1=Wind protection\\", "I1=\\",
+         fileCheckMessage("OutputStateName", "1", 1), false},
+        {"input type no page shows", "I1=Brightness\\3\\4\\8\\", "I1=Brightness\\3\\4\\14\\",
+         fileCheckMessage("InputStateName", "1", 4), false},
+        {"transition to a state the description lacks",
+         "I0=0,1," + QByteArray("0,").repeated(23) + "1,\r", "I0=0,1," + QByteArray("0,").repeated(23) + "30,\r",
+         fileCheckMessage("TransitCondition", "0", 26), false},
+        {"entry longer than its record allows", "I0=34,2,0,0,150,", "I0=34,2,0,0," + QByteArray(150, '0') + "150,",
+         fileCheckMessage("InputState", "0", 0, 149), false},
     };
     const QString before = snapshot();
     for (const auto &c : cases) {
@@ -231,6 +244,31 @@ TEST_F(DescriptionLoaderTest, ControllerWhosePropertiesFailGetsNoRecord)
     EXPECT_EQ(result.recorded, QList<lns::LonMarkObject>{controller(20)});
     EXPECT_EQ(systemDescriptions().size(), 1);
     EXPECT_TRUE(l.WriteEnabled()); // the user may try again
+}
+
+TEST_F(DescriptionLoaderTest, TargetWithoutTheChosenPropertiesGetsNoRecord)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    const lns::LonMarkObject lightSwitch = controller(2); // holds none of the state machine properties
+    const DescriptionWriteResult result = l.Write({controller(19), lightSwitch});
+    EXPECT_EQ(result.status, DescriptionWriteResult::Status::Failed);
+    EXPECT_EQ(result.recorded, QList<lns::LonMarkObject>{controller(19)});
+    EXPECT_FALSE(GetMatrixExtension(readExtensionList(lightSwitch.Extensions())));
+}
+
+TEST_F(DescriptionLoaderTest, FullDatabaseIsToldBeforeAnythingIsWritten)
+{
+    for (int n = 1; n <= kMaxSystemRecords; ++n)
+        system.Extensions().Add(systemRecordName(n)).setValue1(QStringLiteral("key %1\\").arg(n));
+    const QString before = snapshot();
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    EXPECT_EQ(l.Write({controller(19)}).status, DescriptionWriteResult::Status::Refused);
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_EQ(seams.prompts.boxes.first().text, GetText(1361, {QStringLiteral("%1"), QStringLiteral("100")}));
+    EXPECT_TRUE(seams.prompts.boxes.first().text.contains(QStringLiteral("100")));
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(DescriptionLoaderTest, UntickedTransitionsWriteNoRecord)

@@ -233,6 +233,33 @@ TEST_F(InputStateElementTest, ElementsThatCannotBeReadDecodeNothing)
     EXPECT_FALSE(DecodeInputState(element("3E00 47A8C000 00000000 00000000 0000 0000 16"), 4, false));
 }
 
+// Values no integer holds (1e10, 1e30, -1e30, -3e9) read as invalid, not as
+// whatever a conversion of them happens to give.
+TEST_F(InputStateElementTest, SceneAndOccupancyValuesBeyondAnyIntegerShowAsInvalid)
+{
+    const struct
+    {
+        const char *name;
+        qint16 type;
+        const char *hex;
+        const char *value1, *value2;
+    } cases[] = {
+        {"scene 1e30", InputType::Scene, "24 40 7149F2CA 7149F2CA 00000000 00 00 0000 00", "Invalid", "Invalid"},
+        {"scene -1e30", InputType::SceneAlike, "24 40 F149F2CA F149F2CA 00000000 00 00 0000 00", "Invalid",
+         "Invalid"},
+        {"scene number 1e10", InputType::Scene, "24 40 43860000 501502F9 00000000 00 00 0000 00", "Learn", "Invalid"},
+        {"occupancy 1e30", InputType::Occupancy, "27 40 7149F2CA 00000000 00000000 00 00 0000 00", "Invalid", ""},
+        {"occupancy -3e9", InputType::Occupancy, "27 40 CF32D05E 00000000 00000000 00 00 0000 00", "Invalid", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto v = DecodeInputState(element(c.hex), c.type, false);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->edit(InputTag::Value1).text, c.value1);
+        EXPECT_EQ(v->edit(InputTag::Value2).text, c.value2);
+    }
+}
+
 TEST_F(InputStateElementTest, ModeAndDayRoutines)
 {
     const struct

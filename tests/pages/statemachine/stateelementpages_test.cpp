@@ -1,6 +1,6 @@
 #include "pages/statemachine/inputstatepage.h"
 #include "pages/statemachine/outputstatenames.h"
-#include "pages/statemachine/descriptionrecords.h"
+#include "datapoints/descriptionrecords.h"
 #include "pages/statemachine/shippeddescriptions.h"
 
 #include "datapoints/invform.h"
