@@ -1,7 +1,6 @@
 #include "datapointwidgets.h"
 
 #include "datapoints/cmouser.h"
-#include "datapoints/datapointui.h"
 #include "datapoints/formmsg.h"
 
 namespace mrv {
@@ -14,31 +13,27 @@ public:
     CMouser mouser;
 };
 
-class WidgetDataPointUi final : public DataPointUi
-{
-public:
-    std::unique_ptr<UiSpan> busyLock() override
-    {
-        auto span = std::make_unique<MouserSpan>();
-        span->mouser.SetBusy();
-        return span;
-    }
-
-    std::unique_ptr<UiSpan> arrowPointer() override
-    {
-        auto span = std::make_unique<MouserSpan>();
-        span->mouser.SetCursor(nullptr, vbArrow);
-        return span;
-    }
-
-    void showCommFailureNotice() override
-    {
-        formMsg notice;
-        notice.exec();
-    }
-};
-
 } // namespace
+
+std::unique_ptr<UiSpan> WidgetDataPointUi::busyLock()
+{
+    auto span = std::make_unique<MouserSpan>();
+    span->mouser.SetBusy();
+    return span;
+}
+
+std::unique_ptr<UiSpan> WidgetDataPointUi::arrowPointer()
+{
+    auto span = std::make_unique<MouserSpan>();
+    span->mouser.SetCursor(nullptr, vbArrow);
+    return span;
+}
+
+void WidgetDataPointUi::showCommFailureNotice()
+{
+    formMsg notice;
+    notice.exec();
+}
 
 void installDataPointWidgets()
 {

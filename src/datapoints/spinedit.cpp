@@ -137,18 +137,21 @@ void SpinEdit::AlignLabel(qint16 iAlignment, qint16 iLabelWidth)
 {
     QScopedValueRollback<bool> internal(m_internalUpdate, true);
     m_labelWidth = iLabelWidth;
+    const int labelWidth = shownLabelWidth();
     if (iAlignment == 0) {
-        m_editLeft = m_labelWidth;
+        m_alignment = iAlignment;
+        m_editLeft = labelWidth;
         m_editTop = 0;
         m_upDownTop = 0;
-        m_upDownLeft = m_labelWidth + m_editWidth;
-        takeSize(m_labelWidth + m_editWidth + kUpDownWidth, m_editHeight);
+        m_upDownLeft = labelWidth + m_editWidth;
+        takeSize(labelWidth + m_editWidth + kUpDownWidth, m_editHeight);
     } else if (iAlignment == 1) {
+        m_alignment = iAlignment;
         m_editLeft = 0;
         m_editTop = kLabelHeight;
         m_upDownLeft = m_editWidth;
         m_upDownTop = m_editTop;
-        takeSize(qMax(m_labelWidth, m_editWidth + kUpDownWidth), m_editHeight + kLabelHeight);
+        takeSize(qMax(labelWidth, m_editWidth + kUpDownWidth), m_editHeight + kLabelHeight);
     }
     applyLayout();
 }
@@ -156,6 +159,17 @@ void SpinEdit::AlignLabel(qint16 iAlignment, qint16 iLabelWidth)
 void SpinEdit::SetLabel(const QString &strLabel)
 {
     m_label1->setText(strLabel);
+    if (m_alignment >= 0)
+        AlignLabel(m_alignment, static_cast<qint16>(m_labelWidth));
+}
+
+// A caption wider than the width the page gave it takes the room it needs,
+// so that it is never cut.
+int SpinEdit::shownLabelWidth() const
+{
+    if (m_label1->text().isEmpty())
+        return m_labelWidth;
+    return qMax(m_labelWidth, pixelsToTwips(m_label1->sizeHint().width()));
 }
 
 void SpinEdit::SetLabelTooltipText(const QString &strTooltipText)
@@ -427,7 +441,7 @@ void SpinEdit::showValidity(bool valid)
 
 void SpinEdit::applyLayout()
 {
-    m_label1->setGeometry(twipsRect(0, 0, m_labelWidth, kLabelHeight));
+    m_label1->setGeometry(twipsRect(0, 0, shownLabelWidth(), kLabelHeight));
     m_text1->setGeometry(twipsRect(m_editLeft, m_editTop, m_editWidth, m_editHeight));
     m_upDown1->setGeometry(twipsRect(m_upDownLeft, m_upDownTop, kUpDownWidth, m_upDownHeight));
 }

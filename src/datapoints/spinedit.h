@@ -49,7 +49,7 @@ public:
     QString GetTextValue() const;
     qint32 GetSpinValue() const;
     // 0 puts the label left of the edit, 1 above it; the control takes the
-    // size of its parts.
+    // size of its parts. A caption wider than iLabelWidth widens the label.
     void AlignLabel(qint16 iAlignment, qint16 iLabelWidth = 2200);
     // The character after the first "&" becomes the access key of the edit.
     void SetLabel(const QString &strLabel);
@@ -102,6 +102,7 @@ private:
     void putText(const QString &text);
     void showValidity(bool valid);
     void applyLayout();
+    int shownLabelWidth() const;
     void takeSize(int widthTwips, int heightTwips);
 
     QString textForPosition(qint32 position, qint16 tag) const;
@@ -128,6 +129,7 @@ private:
 
     // Layout, in twips; the label stands at the top left corner.
     int m_labelWidth = 0;
+    qint16 m_alignment = -1; // none until AlignLabel sets 0 or 1
     int m_editLeft = 0;
     int m_editTop = 0;
     int m_editWidth = kDesignEditWidth;

@@ -1,5 +1,9 @@
 #include "updown.h"
 
+#include "datapoints/twips.h"
+
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,9 +20,13 @@ QToolButton *arrowButton(Qt::ArrowType arrow, QWidget *parent)
     button->setAutoRepeat(true);
     // The buttons leave the focus in the edit they serve.
     button->setFocusPolicy(Qt::NoFocus);
+    // The two buttons share whatever size the control has.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     return button;
 }
+
+// Each button must stay large enough to be hit.
+constexpr int kSmallestButtonHeight = 6;
 
 } // namespace
 
@@ -34,6 +42,26 @@ UpDown::UpDown(QWidget *parent)
     layout->addWidget(m_down);
     connect(m_up, &QToolButton::clicked, this, &UpDown::stepUp);
     connect(m_down, &QToolButton::clicked, this, &UpDown::stepDown);
+    // The buttons' own policy leaves the control no size of its own in a
+    // layout; it keeps its width and follows the height of its row.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+// As wide as designed, or as the font's line where that is wider; as high as
+// the edit box it stands beside.
+QSize UpDown::sizeHint() const
+{
+    const int width = std::max(twipsToPixels(kDesignWidth), fontMetrics().height());
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    const QSize line(fontMetrics().averageCharWidth(), std::max(fontMetrics().height(), 14) + 2);
+    return QSize(width, style()->sizeFromContents(QStyle::CT_LineEdit, &option, line, this).height());
+}
+
+QSize UpDown::minimumSizeHint() const
+{
+    return QSize(sizeHint().width(), 2 * kSmallestButtonHeight);
 }
 
 qint32 UpDown::bounded(qint64 value) const

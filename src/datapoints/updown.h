@@ -9,12 +9,21 @@ namespace mrv {
 // A pair of up and down buttons that hold an integer position inside a range.
 // It notifies every change of the position, whether a button or the owner
 // made it; setting the position it already has notifies nothing.
+//
+// In a layout it keeps its own width and takes the height of its row, so it
+// stands beside the edit it serves; an owner may also place it by hand.
 class UpDown : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The width of the control at design time, in twips.
+    static constexpr int kDesignWidth = 255;
+
     explicit UpDown(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     qint32 value() const { return m_value; }
     qint32 minimum() const { return m_minimum; }

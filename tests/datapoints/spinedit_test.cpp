@@ -5,6 +5,8 @@
 #include "texts/textservice.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -511,6 +513,29 @@ TEST_F(SpinEditTest, LayoutPlacesLabelEditAndUpDownInTwips)
     EXPECT_EQ(spin.size(), before);
 }
 
+// A caption longer than the width the page gave it is never cut: the label
+// grows, beside the edit or above it, and the control with it.
+TEST_F(SpinEditTest, ACaptionWiderThanItsLabelWidensTheLabel)
+{
+    const QString longCaption = QStringLiteral("Reversal correction Up/Downwards (s)");
+    for (const qint16 alignment : {qint16(0), qint16(1)}) {
+        SCOPED_TRACE(alignment);
+        spin.SetLabel(QStringLiteral("x"));
+        spin.SetEditWidth(1320);
+        spin.AlignLabel(alignment, 600);
+        EXPECT_EQ(spin.label()->width(), twipsToPixels(600));
+
+        spin.SetLabel(longCaption);
+        EXPECT_GE(spin.label()->width(), spin.label()->sizeHint().width());
+        EXPECT_LE(spin.label()->geometry().right(), spin.width());
+        EXPECT_GE(spin.width(), spin.label()->width());
+        if (alignment == 0) {
+            EXPECT_GE(spin.textBox()->x(), spin.label()->geometry().right());
+        }
+        EXPECT_EQ(spin.upDown()->geometry().left(), spin.textBox()->geometry().right() + 1);
+    }
+}
+
 TEST_F(SpinEditTest, HostResizeGivesTheEditTheRoomBesideTheUpDown)
 {
     spin.AlignLabel(1, 1000);
@@ -519,6 +544,51 @@ TEST_F(SpinEditTest, HostResizeGivesTheEditTheRoomBesideTheUpDown)
     EXPECT_EQ(spin.textBox()->height(), twipsToPixels(600));
     EXPECT_EQ(spin.upDown()->x(), spin.textBox()->geometry().right() + 1);
     EXPECT_EQ(spin.upDown()->height(), spin.textBox()->height());
+}
+
+} // namespace
+
+namespace {
+
+// An up-down beside the edit it serves, in the layouts the pages use, in a
+// window narrower than the row would like: the edit gives way, the up-down
+// keeps its width, and a click on its arrows moves it.
+TEST(UpDownInALayout, KeepsItsWidthBesideAStretchingEditAndTakesClicks)
+{
+    enum class Kind { Row, Grid };
+    for (const Kind kind : {Kind::Row, Kind::Grid}) {
+        SCOPED_TRACE(kind == Kind::Row ? "row" : "grid");
+        QWidget window;
+        auto *label = new QLabel(QStringLiteral("Output state"));
+        auto *edit = new QLineEdit;
+        auto *upDown = new UpDown;
+        upDown->setRange(0, 24);
+        if (kind == Kind::Row) {
+            auto *row = new QHBoxLayout(&window);
+            row->addWidget(label);
+            row->addWidget(edit, 1);
+            row->addWidget(upDown);
+        } else {
+            auto *grid = new QGridLayout(&window);
+            grid->addWidget(label, 0, 0);
+            grid->addWidget(edit, 0, 1);
+            grid->addWidget(upDown, 0, 2);
+        }
+        window.resize(120, 40);
+        window.show();
+        window.layout()->activate();
+
+        EXPECT_GE(upDown->width(), twipsToPixels(UpDown::kDesignWidth));
+        EXPECT_GE(upDown->height(), 2 * upDown->upButton()->height() - 1);
+        EXPECT_GT(upDown->upButton()->height(), 5);
+        EXPECT_TRUE(window.rect().contains(upDown->geometry()));
+
+        QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+        QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+        EXPECT_EQ(upDown->value(), 2);
+        QTest::mouseClick(upDown->downButton(), Qt::LeftButton);
+        EXPECT_EQ(upDown->value(), 1);
+    }
 }
 
 } // namespace

@@ -141,27 +141,36 @@ QString shippedInterfaceFolder()
     return QStringLiteral(MRV_SOURCE_DIR "/data/interface");
 }
 
-void ensureDemoNetwork(lns::ObjectServer &server, const QStringList &furtherDevices)
+void ensureDemoNetwork(lns::ObjectServer &server, const QString &variant,
+                       const std::function<void(lns::ObjectServer &)> &complete)
 {
     if (!server.IsOpen() && !QFileInfo::exists(QDir(platform::dataDir()).filePath(kDatabase))) {
-        seedDataDir((QStringList{QStringLiteral("demo")} + furtherDevices).join(QLatin1Char('+')), [&furtherDevices] {
+        seedDataDir(variant, [&complete] {
             lns::ObjectServer builder;
             lns::ensureDemoNetwork(builder, shippedInterfaceFolder());
-            if (furtherDevices.isEmpty())
-                return;
-            builder.Open();
-            lns::Network network = builder.Networks().Item(lns::kDemoNetworkName);
-            network.Open();
-            lns::System system = network.Systems().Item(1);
-            system.Open();
-            lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
-            const lns::DeviceTemplate demoType = devices.Item(lns::kDemoDeviceName).deviceTemplate();
-            for (const QString &name : furtherDevices)
-                devices.Add(name, demoType);
+            complete(builder);
             builder.Close();
         });
     }
     lns::ensureDemoNetwork(server, shippedInterfaceFolder());
+}
+
+void ensureDemoNetwork(lns::ObjectServer &server, const QStringList &furtherDevices)
+{
+    const QString variant = (QStringList{QStringLiteral("demo")} + furtherDevices).join(QLatin1Char('+'));
+    ensureDemoNetwork(server, variant, [&furtherDevices](lns::ObjectServer &builder) {
+        if (furtherDevices.isEmpty())
+            return;
+        builder.Open();
+        lns::Network network = builder.Networks().Item(lns::kDemoNetworkName);
+        network.Open();
+        lns::System system = network.Systems().Item(1);
+        system.Open();
+        lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
+        const lns::DeviceTemplate demoType = devices.Item(lns::kDemoDeviceName).deviceTemplate();
+        for (const QString &name : furtherDevices)
+            devices.Add(name, demoType);
+    });
 }
 
 } // namespace testsupport

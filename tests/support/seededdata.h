@@ -30,4 +30,9 @@ QString shippedInterfaceFolder();
 // when the network is first built.
 void ensureDemoNetwork(lns::ObjectServer &server, const QStringList &furtherDevices = {});
 
+// The same with what `complete` adds to a freshly built demo network (on a
+// closed server of its own), kept under the name `variant`.
+void ensureDemoNetwork(lns::ObjectServer &server, const QString &variant,
+                       const std::function<void(lns::ObjectServer &)> &complete);
+
 } // namespace testsupport

@@ -14,9 +14,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -168,8 +170,6 @@ fControllerMatrixView::fControllerMatrixView(SystemRecords systemRecords, QWidge
     m_tmrUpdateInStates.setInterval(kLayoutInterval);
     connect(&m_tmrAutoPoll, &QTimer::timeout, this, &fControllerMatrixView::tmrAutoPoll_Timer);
     connect(&m_tmrUpdateInStates, &QTimer::timeout, this, &fControllerMatrixView::tmrUpdateInStates_Timer);
-    m_tmrAutoPoll.start();
-    m_tmrUpdateInStates.start();
     resize(900, 600);
 }
 
@@ -274,6 +274,8 @@ void fControllerMatrixView::ShowMatrix(const lns::LonMarkObject &controller, con
     mouser.ReleaseLinks();
     show();
     raise();
+    m_tmrAutoPoll.start();
+    m_tmrUpdateInStates.start();
     // The lock shows the labels it hid for having no caption; what is hidden
     // here is hidden once it has gone, and the indicators follow the columns
     // where the shown window put them.
@@ -453,11 +455,37 @@ void fControllerMatrixView::ShowAutomateState()
     applyLabelVisibility();
 }
 
+void fControllerMatrixView::placeBeside(const QWidget &mainWindow)
+{
+    if (isVisible())
+        return;
+    const QScreen *screen = mainWindow.screen();
+    if (!screen)
+        return;
+    const QSize decorations = mainWindow.frameGeometry().size() - mainWindow.size();
+    const QRect available = screen->availableGeometry();
+    const QSize frame = size().boundedTo(available.size() - decorations) + decorations;
+    resize(frame - decorations);
+    move(matrixViewPlace(mainWindow.frameGeometry(), frame, available));
+}
+
+// A closed view polls nothing: the timers run only while it is shown.
 void fControllerMatrixView::closeEvent(QCloseEvent *event)
 {
+    m_tmrAutoPoll.stop();
+    m_tmrUpdateInStates.stop();
     globals().gMatrixViewOpen = false;
     m_matrix.Unload();
     QWidget::closeEvent(event);
+}
+
+void fControllerMatrixView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 fControllerMatrixView &matrixView()

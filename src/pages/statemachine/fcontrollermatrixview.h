@@ -24,7 +24,8 @@ namespace mrv {
 // the state diagram, and shows the controller's live state (the live state
 // of every used input under its column, the current output state and the
 // auto timer), on request or every five seconds while chkAutoPoll is ticked.
-// Closing it only hides it; the next ShowMatrix fills the grid again.
+// Closing it (or Escape) only hides it and stops its timers; the next
+// ShowMatrix fills the grid again and starts them.
 class fControllerMatrixView : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,9 @@ public:
     // with the key (filling the grid only when it holds another description
     // or was closed), selects as `request` says, and shows the window.
     void ShowMatrix(const lns::LonMarkObject &controller, const QString &key, const MatrixRequest &request);
+    // Puts the window beside the main window, or centred on it, unless it is
+    // already open where the user left it.
+    void placeBeside(const QWidget &mainWindow);
 
     // cmdReadInState: the live inputs, then the state and the timer.
     void cmdReadInState_Click();
@@ -68,6 +72,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();

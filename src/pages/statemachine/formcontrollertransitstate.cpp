@@ -117,6 +117,7 @@ fControllerMatrixView &formControllerTransitState::openedMatrixView()
 {
     fControllerMatrixView &view = matrixView();
     forwardKeysOf(view, mainWindow());
+    view.placeBeside(mainWindow());
     return view;
 }
 

@@ -11,6 +11,7 @@ constexpr int kTwipsRow = 280;
 constexpr int kTwipsInset = 120;
 constexpr int kTwipsPictureWidth = 270;
 constexpr int kTwipsPictureHeight = 285;
+constexpr int kTwipsNameGap = 60;
 
 // Of several transitions between the same two states only the first is
 // drawn. The marking ends at the first element not in use, so repeats after
@@ -129,6 +130,17 @@ DiagramMetrics DiagramMetrics::forRowHeight(int rowHeight)
     metrics.columnWidth = rowHeight * kTwipsColumn / kTwipsRow;
     metrics.pictureInset = rowHeight * kTwipsInset / kTwipsRow;
     metrics.pictureSize = QSize(rowHeight * kTwipsPictureWidth / kTwipsRow, rowHeight * kTwipsPictureHeight / kTwipsRow);
+    metrics.nameGap = std::max(1, rowHeight * kTwipsNameGap / kTwipsRow);
+    return metrics;
+}
+
+// A name has the column less the part of its own picture inside the column,
+// the picture of a child beside it and a gap on either side.
+DiagramMetrics DiagramMetrics::withRoomForNames(int widestName) const
+{
+    DiagramMetrics metrics = *this;
+    const int pictureInColumn = pictureSize.width() - pictureInset;
+    metrics.columnWidth = std::max(columnWidth, widestName + pictureInColumn + pictureInset + 2 * nameGap);
     return metrics;
 }
 
@@ -142,6 +154,23 @@ QRect pictureRect(const DiagramNode &node, const DiagramMetrics &metrics)
 {
     return QRect(QPoint(node.Column * metrics.columnWidth - metrics.pictureInset, node.Row * metrics.rowHeight),
                  metrics.pictureSize);
+}
+
+QRect nameRect(const DiagramNodes &nodes, int k, const DiagramMetrics &metrics)
+{
+    const DiagramNode &node = nodes[k];
+    const QRect box = boxRect(node, metrics);
+    const QRect firstRow(box.left(), box.top(), box.width(), metrics.rowHeight);
+    int left = box.left() + metrics.nameGap;
+    if (node.ParentIndex >= 0)
+        left = pictureRect(node, metrics).right() + 1 + metrics.nameGap;
+    int right = box.right() + 1 - metrics.nameGap;
+    for (qsizetype j = 1; j < nodes.size(); ++j) {
+        const QRect picture = pictureRect(nodes[j], metrics);
+        if (j != k && picture.intersects(firstRow) && picture.left() > box.left())
+            right = std::min(right, picture.left() - metrics.nameGap);
+    }
+    return QRect(left, firstRow.top(), std::max(0, right - left), firstRow.height());
 }
 
 QSize diagramSize(const DiagramNodes &nodes, const DiagramMetrics &metrics)

@@ -55,13 +55,22 @@ struct DiagramMetrics
     int rowHeight = 280;
     int pictureInset = 120;
     QSize pictureSize{270, 285};
+    // Space between a name and what stands beside it in its box.
+    int nameGap = 60;
 
     // Scaled so that a row is rowHeight high, in proportion to the twips above.
     static DiagramMetrics forRowHeight(int rowHeight);
+    // Columns widened where needed, so that a name this wide fits whole
+    // between the picture in front of its box and one of a child beside it.
+    DiagramMetrics withRoomForNames(int widestName) const;
 };
 
 QRect boxRect(const DiagramNode &node, const DiagramMetrics &metrics);
 QRect pictureRect(const DiagramNode &node, const DiagramMetrics &metrics);
+// Where the name of box k stands: its first row, behind the picture in front
+// of it and ending before any picture that reaches into that row from the
+// next column, so that no picture covers the name.
+QRect nameRect(const DiagramNodes &nodes, int k, const DiagramMetrics &metrics);
 // As wide as the rightmost box reaches, as high as the root's rows.
 QSize diagramSize(const DiagramNodes &nodes, const DiagramMetrics &metrics);
 // The node whose transition picture lies at the point (pictures lie in

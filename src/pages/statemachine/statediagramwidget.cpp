@@ -16,7 +16,6 @@ namespace mrv {
 namespace {
 
 constexpr int kRowTwips = 280;
-constexpr int kTextPadding = 4;
 // Room above and below a name, so that a column holds a name of common length.
 constexpr int kRowPadding = 8;
 
@@ -46,7 +45,11 @@ void StateDiagramWidget::setNodes(const DiagramNodes &nodes)
 
 DiagramMetrics StateDiagramWidget::metrics() const
 {
-    return DiagramMetrics::forRowHeight(std::max(twipsToPixels(kRowTwips), fontMetrics().height() + kRowPadding));
+    int widestName = 0;
+    for (const DiagramNode &node : m_nodes)
+        widestName = std::max(widestName, fontMetrics().horizontalAdvance(node.StateName));
+    return DiagramMetrics::forRowHeight(std::max(twipsToPixels(kRowTwips), fontMetrics().height() + kRowPadding))
+        .withRoomForNames(widestName);
 }
 
 QSize StateDiagramWidget::sizeHint() const
@@ -60,24 +63,24 @@ void StateDiagramWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const DiagramMetrics m = metrics();
-    for (const DiagramNode &node : m_nodes)
-        paintBox(painter, node, m);
+    for (qsizetype k = 0; k < m_nodes.size(); ++k)
+        paintBox(painter, static_cast<int>(k), m);
     for (qsizetype j = 1; j < m_nodes.size(); ++j)
         paintTransitionPicture(painter, pictureRect(m_nodes[j], m));
 }
 
-void StateDiagramWidget::paintBox(QPainter &painter, const DiagramNode &node, const DiagramMetrics &metrics) const
+void StateDiagramWidget::paintBox(QPainter &painter, int k, const DiagramMetrics &metrics) const
 {
+    const DiagramNode &node = m_nodes[k];
     const QRectF box = QRectF(boxRect(node, metrics)).adjusted(1.5, 1.5, -1.5, -1.5);
     const QColor back = fromWindowsColor(node.BackColor);
     painter.setPen(QPen(back.darker(160), 1));
     painter.setBrush(back);
     painter.drawRoundedRect(box, 3, 3);
     painter.setPen(fromWindowsColor(node.TextColor));
-    // The name stands in the box's first row, beside the picture that leads to it.
-    const int left = node.ParentIndex >= 0 ? metrics.pictureSize.width() - metrics.pictureInset + 2 : kTextPadding;
-    QRectF textRect(box.left() + left, box.top(), box.width() - left - kTextPadding, metrics.rowHeight - 3);
-    const QString text = fontMetrics().elidedText(node.StateName, Qt::ElideRight, int(textRect.width()));
+    // The columns are as wide as the widest name needs (metrics()).
+    const QRect textRect = nameRect(m_nodes, k, metrics);
+    const QString text = fontMetrics().elidedText(node.StateName, Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 

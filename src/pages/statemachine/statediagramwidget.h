@@ -24,7 +24,8 @@ public:
 
     void setNodes(const DiagramNodes &nodes);
     const DiagramNodes &nodes() const { return m_nodes; }
-    // Pixels, a row as high as a line of the widget's font needs.
+    // Pixels, a row as high as a line of the widget's font needs, a column
+    // as wide as the widest name needs.
     DiagramMetrics metrics() const;
 
     QSize sizeHint() const override;
@@ -42,7 +43,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void paintBox(QPainter &painter, const DiagramNode &node, const DiagramMetrics &metrics) const;
+    void paintBox(QPainter &painter, int k, const DiagramMetrics &metrics) const;
     void paintTransitionPicture(QPainter &painter, const QRect &rect) const;
 
     DiagramNodes m_nodes;

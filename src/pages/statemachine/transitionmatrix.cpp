@@ -4,6 +4,8 @@
 #include "texts/textservice.h"
 #include "pages/controller/controllerservice.h"
 
+#include <algorithm>
+
 namespace mrv {
 
 namespace {
@@ -169,6 +171,22 @@ QString matrixCaption(const QString &deviceName, const QString &controllerName, 
     const QString typeName = GetToken(FindMatrixDescription(systemRecords, key), 3, QStringLiteral("\\"));
     return deviceName + QLatin1Char('\\') + controllerName + QLatin1Char('\\') + GetText(kTextMatrix)
         + QStringLiteral(" [") + typeName + QLatin1Char(']');
+}
+
+QPoint matrixViewPlace(const QRect &mainFrame, const QSize &viewFrame, const QRect &available)
+{
+    QPoint place;
+    if (mainFrame.right() + viewFrame.width() <= available.right())
+        place = QPoint(mainFrame.right() + 1, mainFrame.top());
+    else if (mainFrame.left() - viewFrame.width() >= available.left())
+        place = QPoint(mainFrame.left() - viewFrame.width(), mainFrame.top());
+    else
+        place = mainFrame.center() - QPoint(viewFrame.width() / 2, viewFrame.height() / 2);
+    // The screen's far edges first, so that a window larger than the screen
+    // keeps its top left corner on it.
+    place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - viewFrame.width())));
+    place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - viewFrame.height())));
+    return place;
 }
 
 } // namespace mrv

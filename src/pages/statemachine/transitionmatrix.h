@@ -5,6 +5,9 @@
 #include "pages/statemachine/transitions.h"
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -121,5 +124,11 @@ QString autoTimerUnitText(int unit);
 // name, "]".
 QString matrixCaption(const QString &deviceName, const QString &controllerName, const ExtensionList &systemRecords,
                       const QString &key);
+
+// Where the view's window goes when it opens: beside the main window, on
+// its right or else on its left, where the screen has room for it there;
+// otherwise centred on the main window. Always inside the screen's available
+// area as far as its size allows. Frames include the window decorations.
+QPoint matrixViewPlace(const QRect &mainFrame, const QSize &viewFrame, const QRect &available);
 
 } // namespace mrv

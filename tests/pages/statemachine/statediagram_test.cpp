@@ -204,6 +204,38 @@ TEST(Geometry, BoxesAndPicturesFollowColumnsAndRows)
     EXPECT_EQ(pixels.pictureInset, 12);
 }
 
+// A name stands behind the picture in front of its box and ends before any
+// picture that reaches into its first row from the next column.
+TEST(Geometry, ANameEndsBeforeTheChildsPictureBesideIt)
+{
+    TransitionTable transitions = table({{0, 1}, {0, 2}, {1, 3}});
+    const DiagramNodes nodes = BuildStateDiagram(transitions, namedLooks());
+    const DiagramMetrics twips;
+    const struct
+    {
+        int box;
+        QRect name;
+    } cases[] = {
+        {0, QRect(60, 0, 1260, 280)},    // the root: its child's picture at 1380
+        {1, QRect(1710, 0, 1110, 280)},  // own picture to 1650, child's from 2880
+        {2, QRect(1710, 280, 1110, 280)}, // the picture of 3 reaches 5 twips into its row
+        {3, QRect(3210, 0, 1230, 280)},   // no picture beside it: to the box's end less the gap
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nameRect(nodes, c.box, twips), c.name) << c.box;
+
+    // Widened for a name of 2000: it fits whole where its box is narrowest.
+    const DiagramMetrics wide = twips.withRoomForNames(2000);
+    EXPECT_EQ(wide.columnWidth, 2000 + 270 + 2 * 60);
+    EXPECT_EQ(twips.withRoomForNames(100).columnWidth, 1500);
+    for (int k = 0; k < nodes.size(); ++k) {
+        const QRect name = nameRect(nodes, k, wide);
+        EXPECT_GE(name.width(), 2000) << k;
+        for (int j = 1; j < nodes.size(); ++j)
+            EXPECT_FALSE(name.intersects(pictureRect(nodes[j], wide))) << k << " under the picture of " << j;
+    }
+}
+
 TEST(MatrixRequests, NameTheStatesTheUserClicked)
 {
     TransitionTable transitions = table({{0, 1}, {0, 2}, {1, 3}});

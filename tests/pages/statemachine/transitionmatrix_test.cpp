@@ -170,4 +170,28 @@ TEST(Indicators, PictureAndTextFollowTheLiveState)
     EXPECT_EQ(autoTimerUnitText(-1), QStringLiteral("-1"));
 }
 
+// The view opens beside the main window where the screen has room, else
+// centred on it, and never reaches past the screen's edges.
+TEST(MatrixViewPlace, BesideTheMainWindowWhereThereIsRoomElseCentredOnIt)
+{
+    const QSize view(900, 600);
+    const struct
+    {
+        const char *what;
+        QRect main;
+        QRect screen;
+        QPoint place;
+    } cases[] = {
+        {"room on the right", {100, 100, 774, 533}, {0, 0, 1920, 1080}, {874, 100}},
+        {"room on the left only", {1100, 100, 774, 533}, {0, 0, 1920, 1080}, {200, 100}},
+        {"no room beside: centred", {400, 200, 774, 533}, {0, 0, 1680, 1050}, {336, 166}},
+        {"centred, held inside the screen", {800, 20, 774, 533}, {0, 0, 1600, 900}, {700, 0}},
+        {"a screen below the main window's height", {50, 400, 774, 533}, {0, 0, 1600, 800}, {0, 200}},
+        {"a second screen", {2000, 100, 774, 533}, {1920, 0, 1920, 1080}, {2774, 100}},
+        {"a screen smaller than the view", {0, 0, 774, 533}, {0, 0, 800, 480}, {0, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(matrixViewPlace(c.main, view, c.screen), c.place) << c.what;
+}
+
 } // namespace

@@ -260,6 +260,36 @@ TEST_F(TransitionViews, ClosingAndReopeningFillsTheGridAndReadsAgain)
     EXPECT_TRUE(view().matrix().bGridFilled());
 }
 
+// A closed view polls nothing: whether the window's button or Escape closed
+// it, both timers stop, and the next opening starts them with automatic
+// refreshing off.
+TEST_F(TransitionViews, ClosingStopsBothTimersAndOpeningStartsThem)
+{
+    enum class Close { Button, Escape };
+    readTransitions();
+    for (const Close how : {Close::Button, Close::Escape}) {
+        SCOPED_TRACE(how == Close::Button ? "button" : "Escape");
+        openMatrix();
+        EXPECT_TRUE(view().autoPollTimer().isActive());
+        EXPECT_TRUE(view().layoutTimer().isActive());
+        view().autoPoll()->setChecked(true);
+
+        if (how == Close::Button)
+            view().close();
+        else
+            QTest::keyClick(&view(), Qt::Key_Escape);
+        EXPECT_FALSE(view().isVisible());
+        EXPECT_FALSE(globals().gMatrixViewOpen);
+        EXPECT_FALSE(view().autoPollTimer().isActive());
+        EXPECT_FALSE(view().layoutTimer().isActive());
+
+        openMatrix(MatrixRequest{4, 4, 2});
+        EXPECT_TRUE(view().autoPollTimer().isActive());
+        EXPECT_FALSE(view().autoPoll()->isChecked());
+        view().close();
+    }
+}
+
 // ---- pictures to look at --------------------------------------------------
 
 // Renders both views to PNG files for a person to look at; the folder is

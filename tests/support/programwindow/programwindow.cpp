@@ -1,0 +1,470 @@
+#include "programwindow.h"
+
+#include "app/allpages.h"
+#include "datapoints/datapointui.h"
+#include "datapoints/updown.h"
+#include "mainwindow/globals.h"
+#include "naming/connectionstate.h"
+#include "pages/pagewindow.h"
+#include "pages/statemachine/shippeddescriptions.h"
+#include "platform/locale.h"
+#include "seededdata.h"
+#include "texts/textservice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace programwindow {
+
+namespace {
+
+QString describe(const QWidget *control)
+{
+    QString text;
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        text = label->text();
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        text = button->text();
+    else if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        text = box->text();
+    else if (const auto *combo = qobject_cast<const QComboBox *>(control))
+        text = combo->currentText();
+    const QString name = control->objectName().isEmpty() ? QStringLiteral("(unnamed)") : control->objectName();
+    return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(control->metaObject()->className()), name, text);
+}
+
+// A caption as it is painted: the mnemonic marks go, a doubled one stays.
+QString shownCaption(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+QString tooNarrow(const QWidget *control, int needed)
+{
+    return QStringLiteral("%1: needs %2 px, has %3 px").arg(describe(control)).arg(needed).arg(control->width());
+}
+
+std::optional<QString> labelFault(const QLabel *label)
+{
+    if (label->text().isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+        return std::nullopt;
+    const QString text = shownCaption(label->text());
+    const QRect room = label->contentsRect();
+    const int margin = 2 * label->margin() + qMax(0, label->indent());
+    if (label->wordWrap()) {
+        const int height = label->heightForWidth(label->width());
+        if (height > label->height())
+            return QStringLiteral("%1: needs %2 px high, has %3 px").arg(describe(label)).arg(height).arg(label->height());
+        return std::nullopt;
+    }
+    const int needed = widestLine(label->fontMetrics(), text) + margin;
+    if (needed > room.width())
+        return tooNarrow(label, needed + label->width() - room.width());
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    const int neededHeight = lines * label->fontMetrics().height() - label->fontMetrics().leading();
+    if (neededHeight > room.height())
+        return QStringLiteral("%1: needs %2 px high, has %3 px")
+            .arg(describe(label))
+            .arg(neededHeight)
+            .arg(label->height());
+    return std::nullopt;
+}
+
+std::optional<QString> buttonFault(const QAbstractButton *button)
+{
+    if (button->text().isEmpty())
+        return std::nullopt;
+    const int textWidth = widestLine(button->fontMetrics(), shownCaption(button->text()));
+    QStyle *style = button->style();
+    int needed = textWidth;
+    if (qobject_cast<const QCheckBox *>(button)) {
+        needed += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
+                  + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    } else if (qobject_cast<const QRadioButton *>(button)) {
+        needed += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button)
+                  + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+    } else if (qobject_cast<const QPushButton *>(button) || qobject_cast<const QToolButton *>(button)) {
+        needed += 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) / 2
+                  + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        if (!button->icon().isNull())
+            needed += button->iconSize().width() + 4;
+    }
+    if (needed > button->width())
+        return tooNarrow(button, needed);
+    return std::nullopt;
+}
+
+std::optional<QString> comboFault(const QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    if (widest > field.width())
+        return tooNarrow(combo, widest + combo->width() - field.width());
+    return std::nullopt;
+}
+
+// Overlapping siblings hide each other's text; group boxes and containers
+// may hold what they overlap.
+bool isTextControl(const QWidget *widget)
+{
+    return qobject_cast<const QLabel *>(widget) || qobject_cast<const QAbstractButton *>(widget)
+           || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget);
+}
+
+bool insideScrolledContent(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    return parent && qobject_cast<const QScrollArea *>(parent->parentWidget());
+}
+
+QPoint centreOf(const QWidget *control)
+{
+    return control->rect().center();
+}
+
+} // namespace
+
+void ProgramWindowTest::startProgram(int language)
+{
+    if (m_started)
+        TearDown();
+    m_started = true;
+    mrv::resetGlobals();
+    mrv::textService().gLanguage = static_cast<qint16>(language);
+    mrv::LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
+    mrv::textService().gTextInvalid = mrv::GetText(992);
+    platform::setDecimalSeparator(QStringLiteral("."));
+    mrv::registerAllPages();
+    mrv::installDataPointUi(&ui);
+
+    window = std::make_unique<mrv::fMain>();
+    tree = &dynamic_cast<mrv::ftree &>(window->treeWindow());
+    testsupport::ensureDemoNetwork(window->LcaOS(), QStringLiteral("demo+descriptions"), [](lns::ObjectServer &server) {
+        mrv::loadShippedDescriptions(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+    });
+    demo.emplace(window->LcaOS());
+    mrv::loadShippedDescriptions(window->LcaOS(), QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+    mrv::ConnectionState &connection = mrv::connectionState();
+    connection.gServerOpen = true;
+    connection.gNetwork = demo->network;
+    connection.gNetworkName = lns::kDemoNetworkName;
+    connection.gNetworkOpen = true;
+    connection.gSystem = demo->system;
+    mrv::BuildFeatureCatalogue();
+
+    window->ProcessDeviceCommand({demo->first}, {});
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    if (!window->isActiveWindow())
+        window->Activate();
+}
+
+void ProgramWindowTest::TearDown()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    window.reset();
+    demo.reset();
+    tree = nullptr;
+    mrv::installDataPointUi(nullptr);
+    mrv::resetGlobals();
+}
+
+QTreeWidgetItem *ProgramWindowTest::treeRow(const QString &nodeKey) const
+{
+    return tree->node(nodeKey);
+}
+
+QWidget *ProgramWindowTest::openPage(const QString &nodeKey)
+{
+    QTreeWidgetItem *item = treeRow(nodeKey);
+    EXPECT_NE(item, nullptr) << "no tree row " << nodeKey.toStdString();
+    if (!item)
+        return nullptr;
+    QTreeWidget *view = tree->trvObjects();
+    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    view->scrollToItem(item);
+    const QRect row = view->visualItemRect(item);
+    EXPECT_TRUE(row.isValid()) << "tree row " << nodeKey.toStdString() << " is not shown";
+    if (!row.isValid())
+        return nullptr;
+    // The press selects the row and shows its page, as the tree's mouse-down does.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    return visiblePage();
+}
+
+QWidget *ProgramWindowTest::visiblePage() const
+{
+    for (QWidget *page : window->pages()) {
+        if (page->isVisible())
+            return page;
+    }
+    return nullptr;
+}
+
+::testing::AssertionResult ProgramWindowTest::reachable(QWidget *control)
+{
+    if (!control)
+        return ::testing::AssertionFailure() << "no control";
+    const std::string name = describe(control).toStdString();
+    if (!control->isVisible())
+        return ::testing::AssertionFailure() << name << " is hidden";
+    if (!control->isEnabled())
+        return ::testing::AssertionFailure() << name << " is disabled";
+    if (control->width() <= 0 || control->height() <= 0)
+        return ::testing::AssertionFailure() << name << " has no size";
+    QWidget *top = control->window();
+    const QPoint centre = control->mapTo(top, centreOf(control));
+    if (!top->rect().contains(centre))
+        return ::testing::AssertionFailure() << name << " lies outside its window";
+    for (QWidget *parent = control->parentWidget(); parent && parent != top; parent = parent->parentWidget()) {
+        const QPoint inParent = control->mapTo(parent, centreOf(control));
+        if (!parent->rect().contains(inParent))
+            return ::testing::AssertionFailure() << name << " is cut off by " << describe(parent).toStdString();
+    }
+    QWidget *hit = top->childAt(centre);
+    if (hit != control && !control->isAncestorOf(hit))
+        return ::testing::AssertionFailure() << name << " is covered by "
+                                             << (hit ? describe(hit).toStdString() : std::string("nothing"));
+    return ::testing::AssertionSuccess();
+}
+
+void ProgramWindowTest::click(QWidget *control, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_TRUE(reachable(control));
+    QTest::mouseClick(control, Qt::LeftButton, modifiers, centreOf(control));
+}
+
+void ProgramWindowTest::clickAt(QWidget *control, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_TRUE(reachable(control));
+    ASSERT_TRUE(control->rect().contains(at)) << describe(control).toStdString();
+    QTest::mouseClick(control, Qt::LeftButton, modifiers, at);
+}
+
+void ProgramWindowTest::press(QWidget *control)
+{
+    ASSERT_TRUE(reachable(control));
+    QTest::mousePress(control, Qt::LeftButton, {}, centreOf(control));
+}
+
+void ProgramWindowTest::release(QWidget *control)
+{
+    // The button is held: the program may have disabled it in between, and the
+    // release still reaches it, as the mouse's release does.
+    ASSERT_NE(control, nullptr);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, centreOf(control));
+}
+
+void ProgramWindowTest::drag(QWidget *control, QPoint from, QPoint to)
+{
+    ASSERT_TRUE(reachable(control));
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(control, &move);
+    }
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+}
+
+void ProgramWindowTest::typeInto(QLineEdit *box, const QString &text)
+{
+    ASSERT_TRUE(reachable(box));
+    QTest::mouseClick(box, Qt::LeftButton, {}, centreOf(box));
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+void ProgramWindowTest::key(QWidget *control, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_TRUE(reachable(control));
+    QTest::keyClick(control, key, modifiers);
+}
+
+void ProgramWindowTest::clickUp(mrv::UpDown *upDown)
+{
+    ASSERT_TRUE(reachable(upDown));
+    click(upDown->upButton());
+}
+
+void ProgramWindowTest::clickDown(mrv::UpDown *upDown)
+{
+    ASSERT_TRUE(reachable(upDown));
+    click(upDown->downButton());
+}
+
+void ProgramWindowTest::clickRead()
+{
+    auto *page = dynamic_cast<mrv::PageWindow *>(visiblePage());
+    ASSERT_NE(page, nullptr) << "no page window is shown";
+    click(page->btnRead());
+}
+
+void ProgramWindowTest::clickWrite()
+{
+    auto *page = dynamic_cast<mrv::PageWindow *>(visiblePage());
+    ASSERT_NE(page, nullptr) << "no page window is shown";
+    click(page->btnWrite());
+}
+
+void ProgramWindowTest::clickReset()
+{
+    auto *page = dynamic_cast<mrv::PageWindow *>(visiblePage());
+    ASSERT_NE(page, nullptr) << "no page window is shown";
+    click(page->btnReset());
+}
+
+void ProgramWindowTest::tickTarget(int row, bool ticked)
+{
+    QTreeWidget *list = tree->lstDest();
+    ASSERT_GE(row, 1);
+    ASSERT_LE(row, list->topLevelItemCount());
+    QTreeWidgetItem *item = list->topLevelItem(row - 1);
+    if ((item->checkState(0) == Qt::Checked) == ticked)
+        return;
+    list->scrollToItem(item);
+    const QRect rowRect = list->visualItemRect(item);
+    ASSERT_TRUE(rowRect.isValid()) << "target row " << row << " is not shown";
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = rowRect;
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    const QPoint at = box.isValid() ? box.center() : QPoint(rowRect.left() + 8, rowRect.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(item->checkState(0) == Qt::Checked, ticked) << "the click missed the check box of row " << row;
+}
+
+int ProgramWindowTest::targetRows() const
+{
+    return tree->lstDest()->topLevelItemCount();
+}
+
+QString ProgramWindowTest::variableOnDevice(int nvIndex) const
+{
+    return QString::fromLatin1(device().variable(nvIndex).toHex().toUpper());
+}
+
+QString ProgramWindowTest::propertyOnDevice(int objectPosition, const char *propertyName) const
+{
+    return QString::fromLatin1(
+        device().propertyOnDevice(object(objectPosition).Name(), propertyName).toHex().toUpper());
+}
+
+void ProgramWindowTest::answer(std::initializer_list<platform::MsgResult> answers)
+{
+    seams.prompts.answers.assign(answers.begin(), answers.end());
+}
+
+QString ProgramWindowTest::statusText() const
+{
+    const QList<QLabel *> labels = window->statusBar()->findChildren<QLabel *>();
+    QStringList texts;
+    for (const QLabel *label : labels) {
+        if (!label->text().isEmpty())
+            texts.append(label->text());
+    }
+    return texts.join(QLatin1Char('|'));
+}
+
+QStringList cutControls(const QWidget *page)
+{
+    QStringList faults;
+    if (!page)
+        return {QStringLiteral("no page")};
+    const QWidget *parent = page->parentWidget();
+    if (parent && !parent->rect().contains(page->geometry()))
+        faults.append(QStringLiteral("%1 reaches past %2").arg(describe(page), describe(parent)));
+    const QList<QWidget *> widgets = page->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(page) || widget->isWindow())
+            continue;
+        std::optional<QString> fault;
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            fault = labelFault(label);
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            fault = buttonFault(button);
+        else if (const auto *box = qobject_cast<const QLineEdit *>(widget)) {
+            if (!fitsIn(box, box->text()))
+                fault = tooNarrow(box, box->fontMetrics().horizontalAdvance(box->text()));
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+            fault = comboFault(combo);
+        if (fault)
+            faults.append(*fault);
+
+        const QWidget *holder = widget->parentWidget();
+        if (holder && !insideScrolledContent(widget) && !holder->rect().contains(widget->geometry())
+            && widget->width() > 0 && widget->height() > 0)
+            faults.append(QStringLiteral("%1 reaches past %2").arg(describe(widget), describe(holder)));
+        if (isTextControl(widget) && holder) {
+            const QObjectList &siblings = holder->children();
+            for (qsizetype i = siblings.indexOf(widget) + 1; i < siblings.size(); ++i) {
+                const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
+                if (!sibling || !isTextControl(sibling) || !sibling->isVisibleTo(page))
+                    continue;
+                if (widget->geometry().intersects(sibling->geometry()))
+                    faults.append(QStringLiteral("%1 overlaps %2").arg(describe(widget), describe(sibling)));
+            }
+        }
+    }
+    return faults;
+}
+
+bool fitsIn(const QLineEdit *box, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const QMargins margins = box->textMargins();
+    // QLineEdit keeps a horizontal margin of 2 pixels inside its contents.
+    const int room = contents.width() - margins.left() - margins.right() - 4;
+    return box->fontMetrics().horizontalAdvance(text) <= room;
+}
+
+bool saveWindowPicture(const QWidget *window, const QString &path)
+{
+    return const_cast<QWidget *>(window)->grab().save(path);
+}
+
+} // namespace programwindow

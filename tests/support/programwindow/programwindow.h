@@ -1,0 +1,137 @@
+#pragma once
+
+#include "datapoints/datapointwidgets.h"
+#include "lns/devicesimulation.h"
+#include "lns/lns.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/ftree.h"
+#include "platform/seams.h"
+#include "testsupport.h"
+#include "treefixture.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QLineEdit;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace mrv {
+class UpDown;
+}
+
+namespace programwindow {
+
+// The widget data-point UI of the program, with the real busy lock; only the
+// communication-failure notice is counted instead of shown, as message boxes
+// are answered through the seams.
+class CountingWidgetUi final : public mrv::WidgetDataPointUi
+{
+public:
+    void showCommFailureNotice() override { ++notices; }
+    int notices = 0;
+};
+
+// The program as `lns-host demo` shows it: the demo network with the shipped
+// controller descriptions loaded, the catalogue read from it, every page
+// registered, the widget data-point UI (the real busy lock) installed, and
+// the main window shown at its fixed size with the demo device in its tree.
+// Boxes, questions and file dialogs go through scripted seams.
+//
+// Tests drive the window as a user does: openPage() clicks a tree row, the
+// helpers below click, press and type on the real controls and fail the test
+// when a control cannot be reached (hidden, disabled, no size, covered or
+// outside the window).
+class ProgramWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { startProgram(0); }
+    void TearDown() override;
+
+    // Starts the program in language 0 (English) or 1 (German).
+    void startProgram(int language);
+
+    // Clicks the row of the tree node with that key (expanding its parents
+    // and scrolling to it first) and returns the page shown then, or nullptr.
+    QWidget *openPage(const QString &nodeKey);
+    template <class Page>
+    Page *open(const QString &nodeKey)
+    {
+        return dynamic_cast<Page *>(openPage(nodeKey));
+    }
+    QWidget *visiblePage() const;
+    QTreeWidgetItem *treeRow(const QString &nodeKey) const;
+
+    // Whether a user can reach the control: visible, enabled, with a size,
+    // inside the main window and not covered by another control at its
+    // centre. The message says why not.
+    static ::testing::AssertionResult reachable(QWidget *control);
+
+    // Mouse and keys on the real controls. Each fails the test (and does
+    // nothing) when the control cannot be reached.
+    void click(QWidget *control, Qt::KeyboardModifiers modifiers = {});
+    void clickAt(QWidget *control, QPoint at, Qt::KeyboardModifiers modifiers = {});
+    void press(QWidget *control);
+    void release(QWidget *control);
+    void drag(QWidget *control, QPoint from, QPoint to);
+    // Clicks into the box, selects its text with the keyboard and types.
+    void typeInto(QLineEdit *box, const QString &text);
+    void key(QWidget *control, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    // Clicks the up or the down arrow of an up-down.
+    void clickUp(mrv::UpDown *upDown);
+    void clickDown(mrv::UpDown *upDown);
+    // Clicks a standard button of the shown page.
+    void clickRead();
+    void clickWrite();
+    void clickReset();
+
+    // The target list beside the tree: ticks or clears a row (1-based) with
+    // a click on its check box.
+    void tickTarget(int row, bool ticked = true);
+    int targetRows() const;
+
+    // The demo device and what it holds.
+    lns::DeviceSimulation device() const { return demo->first.simulation(); }
+    lns::LonMarkObject object(int position) const { return treetest::DemoNetwork::object(demo->first, position); }
+    QString variableOnDevice(int nvIndex) const;
+    QString propertyOnDevice(int objectPosition, const char *propertyName) const;
+
+    // Scripted answers of the next boxes and questions, and the texts shown.
+    void answer(std::initializer_list<platform::MsgResult> answers);
+    QStringList boxTexts() const { return seams.prompts.texts(); }
+    QString statusText() const;
+    int commFailureNotices() const { return ui.notices; }
+
+    testsupport::TempDataDir dataDir;
+    testsupport::ScriptedSeams seams;
+    CountingWidgetUi ui;
+    std::unique_ptr<mrv::fMain> window;
+    mrv::ftree *tree = nullptr;
+    std::optional<treetest::DemoNetwork> demo;
+
+private:
+    bool m_started = false;
+};
+
+// The controls of a shown page whose text does not fit: a label, check box,
+// radio button or push button narrower than its text, an edit box or combo
+// box narrower than its text, a control that overlaps a sibling or reaches
+// past its parent. One line per fault, naming the control.
+QStringList cutControls(const QWidget *page);
+
+// Whether a text fits the box as a value it shows; for widest values that a
+// box does not show at the moment ("Invalid", "SET_DOWN").
+bool fitsIn(const QLineEdit *box, const QString &text);
+
+// A picture of the whole main window, as the user sees it.
+bool saveWindowPicture(const QWidget *window, const QString &path);
+
+} // namespace programwindow
