@@ -5,6 +5,7 @@
 #include <array>
 
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 class QTableWidget;
 
@@ -41,6 +42,9 @@ protected:
 private:
     void sync();
     void placeEditor();
+    int dataRowAt(int y) const;
+    bool gridPress(QMouseEvent *event);
+    bool gridDrag(QMouseEvent *event);
     bool gridKey(QKeyEvent *event);
     bool editorKey(QKeyEvent *event);
 
@@ -50,6 +54,7 @@ private:
     std::array<UpDown *, 4> m_spins{};
     QPushButton *m_import = nullptr;
     bool m_syncing = false;
+    bool m_dragging = false;
 };
 
 } // namespace mrv
