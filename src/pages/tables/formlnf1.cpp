@@ -1,6 +1,7 @@
 #include "formlnf1.h"
 
 #include "pages/tables/lnfpage.h"
+#include "datapoints/lnsobjects.h"
 #include "datapoints/updown.h"
 #include "mainwindow/fmain.h"
 #include "texts/textservice.h"
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -143,6 +145,24 @@ void formLNF1::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRea
     m_page->ShowForm(object, bWrite, bRead, table, mainWindow().bLnfImportAllowed);
     m_import->setEnabled(m_page->importEnabled());
     sync();
+}
+
+void formLNF1::showTitle(const lns::LonMarkObject &object, const QString &title)
+{
+    QString text;
+    try {
+        text = deviceOf(object).Name() + QLatin1Char('\\') + title;
+    } catch (const lns::Error &) {
+        return;
+    }
+    // names come from the network database and are shown as they are
+    lblAll()->setTextFormat(Qt::PlainText);
+    lblAll()->setText(text);
+    lblAll()->setToolTip(text);
+    QFont font = lblAll()->font();
+    font.setBold(true);
+    lblAll()->setFont(font);
+    lblAll()->setVisible(true);
 }
 
 void formLNF1::enableWriteControls(bool enabled)

@@ -38,6 +38,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void enableWriteControls(bool enabled) override;
+    // The title names the device and the table, not the object shown.
+    void showTitle(const lns::LonMarkObject &object, const QString &title) override;
 
 private:
     void sync();

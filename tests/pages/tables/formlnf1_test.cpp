@@ -6,6 +6,7 @@
 #include "texts/textservice.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -73,6 +74,7 @@ protected:
 
 TEST_F(SlatWindowTest, AnEditTypedAndSteppedInTheGridIsWrittenToTheDevice)
 {
+    EXPECT_EQ(page->lblAll()->text(), "MRV 1\\Slat tracking table 3");
     EXPECT_EQ(page->flgSun()->item(0, 0)->text(), "Sun angle");
     EXPECT_EQ(page->flgSun()->item(1, 3)->text(), "Angle");
     EXPECT_FALSE(page->editorText(0)->isVisible());
