@@ -31,6 +31,10 @@ configure_and_build() {
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
 
+# Runs every test of the build folder and says how long the pass took.
 run_tests() {
-    (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+    local start=$SECONDS status=0
+    (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300) || status=$?
+    echo "Test pass of $(basename "$BUILD_DIR"): $((SECONDS - start)) s"
+    return $status
 }

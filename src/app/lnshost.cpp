@@ -168,12 +168,11 @@ QString describeApp(const lns::ComponentApp &app)
         .arg(ObjectClassIdToName(static_cast<qint16>(app.ObjectClassId())));
 }
 
-int countPlugInAppsIn(const lns::ComponentApps &apps)
+void countPlugInAppsIn(const lns::ComponentApps &apps, int &count, int enough)
 {
-    int count = 0;
-    for (int i = 1; i <= apps.Count(); ++i)
+    const int size = apps.Count();
+    for (int i = 1; i <= size && count < enough; ++i)
         count += apps.Item(i).ProgId() == kPlugInProgId ? 1 : 0;
-    return count;
 }
 
 // The plug-in's window, loaded by its first object and owned here.
@@ -392,17 +391,20 @@ QStringList describeCommands(lns::ObjectServer &server, const QString &network, 
     return lines;
 }
 
-int countPlugInApps(lns::ObjectServer &server, const QString &network)
+int countPlugInApps(lns::ObjectServer &server, const QString &network, int enough)
 {
     const lns::System system = openSystem(server, network);
-    int count = countPlugInAppsIn(system.componentApps());
+    int count = 0;
+    countPlugInAppsIn(system.componentApps(), count, enough);
     const lns::DeviceTemplates templates = system.TemplateLibrary().deviceTemplates();
-    for (int t = 1; t <= templates.Count(); ++t) {
+    const int templateCount = templates.Count();
+    for (int t = 1; t <= templateCount && count < enough; ++t) {
         const lns::DeviceTemplate deviceTemplate = templates.Item(t);
-        count += countPlugInAppsIn(deviceTemplate.componentApps());
+        countPlugInAppsIn(deviceTemplate.componentApps(), count, enough);
         const lns::LonMarkObjects objects = deviceTemplate.Interface().lonmarkObjects();
-        for (int o = 1; o <= objects.Count(); ++o)
-            count += countPlugInAppsIn(objects.Item(o).componentApps());
+        const int objectCount = objects.Count();
+        for (int o = 1; o <= objectCount && count < enough; ++o)
+            countPlugInAppsIn(objects.Item(o).componentApps(), count, enough);
     }
     return count;
 }
@@ -486,7 +488,7 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
                 mrv::loadShippedDescriptions(server, lns::shippedInterfaceFolder());
                 // A first look shows a device in use, not one fresh from the factory.
                 mrv::commissionDemoDevice(server);
-                registered = countPlugInApps(server, lns::kDemoNetworkName) > 0;
+                registered = countPlugInApps(server, lns::kDemoNetworkName, 1) > 0;
             }
             Request demo = request;
             demo.network = lns::kDemoNetworkName;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -77,8 +78,9 @@ qint16 classOfPath(lns::ObjectServer &server, const QString &network, const QStr
 QStringList describeCommands(lns::ObjectServer &server, const QString &network, const QString &path);
 
 // How many component applications of the plug-in the network's system, its
-// device templates and their LonMark objects hold.
-int countPlugInApps(lns::ObjectServer &server, const QString &network);
+// device templates and their LonMark objects hold; the count stops once it
+// has reached `enough`.
+int countPlugInApps(lns::ObjectServer &server, const QString &network, int enough = INT_MAX);
 
 // Points the registry's LonWorks Path at the folder above the programs'
 // folder, whose bin/ holds the interface-file tool, unless it is set.

@@ -65,6 +65,7 @@ void Context::closeDatabase()
     if (!m_open)
         return;
     m_open = false;
+    m_prepared.clear(); // statements go before their connection
     openNetworks.clear();
     openSystems.clear();
     dsOptions.clear();
@@ -96,8 +97,38 @@ QSqlQuery Context::run(const QString &sql, const QVariantList &args) const
 
 QVariant Context::scalar(const QString &sql, const QVariantList &args) const
 {
-    QSqlQuery query = run(sql, args);
-    return query.next() ? query.value(0) : QVariant();
+    return firstValue(sql, args).value_or(QVariant());
+}
+
+QSqlQuery &Context::preparedStatement(const QString &sql) const
+{
+    const auto found = m_prepared.find(sql);
+    if (found != m_prepared.end())
+        return *found;
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw Error(QStringLiteral("Network database error: %1").arg(query.lastError().text()));
+    return *m_prepared.insert(sql, query);
+}
+
+std::optional<QVariant> Context::firstValue(const QString &sql, const QVariantList &args) const
+{
+    requireServerOpen();
+    QSqlQuery &query = preparedStatement(sql);
+    for (int i = 0; i < args.size(); ++i)
+        query.bindValue(i, args[i]);
+    if (!query.exec()) {
+        const QString reason = query.lastError().text();
+        query.finish();
+        throw Error(QStringLiteral("Network database error: %1").arg(reason));
+    }
+    std::optional<QVariant> value;
+    if (query.next())
+        value = query.value(0);
+    // Done with it, so that it holds no lock on the database until its next use.
+    query.finish();
+    return value;
 }
 
 void Context::transaction(const std::function<void()> &work)

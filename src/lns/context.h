@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace lns::detail {
 
@@ -50,6 +51,10 @@ public:
     QSqlQuery run(const QString &sql, const QVariantList &args = {}) const;
     // The first column of the first row, or an invalid variant.
     QVariant scalar(const QString &sql, const QVariantList &args = {}) const;
+    // The first column of the first row, or nullopt when there is no row.
+    // The statement is prepared once per connection and kept for the next
+    // call, which makes the many small reads of the object model cheap.
+    std::optional<QVariant> firstValue(const QString &sql, const QVariantList &args = {}) const;
     // Runs the work inside one transaction; nested calls join the outer one.
     void transaction(const std::function<void()> &work);
 
@@ -78,7 +83,9 @@ public:
 
 private:
     QSqlDatabase database() const;
+    QSqlQuery &preparedStatement(const QString &sql) const;
 
+    mutable QHash<QString, QSqlQuery> m_prepared; // by SQL text; only while the database is open
     bool m_open = false;
     int m_transactionDepth = 0;
 };

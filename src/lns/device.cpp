@@ -165,6 +165,7 @@ AppDevice AppDevices::Add(const QString &name, const DeviceTemplate &deviceTempl
         detail::copyInterface(ctx, templateInterface, interfaceId, m_ref.systemId);
         ctx.run(QStringLiteral("UPDATE devices SET interface_id = ? WHERE id = ?"), {interfaceId, id});
         detail::resetDevice(ctx, id);
+        detail::startClockAtHostTime(ctx, id);
     });
     return AppDevice(refTo(id));
 }

@@ -18,6 +18,13 @@ namespace lns {
 
 namespace {
 
+// Compiled once: the file is split at it line by line.
+const QRegularExpression &whitespace()
+{
+    static const QRegularExpression runOfWhitespace(QStringLiteral("\\s+"));
+    return runOfWhitespace;
+}
+
 const QByteArray kCompanionMagic = "MRV-XFB 1";
 
 // A token as a message quotes it: long values are cut, so the message stays readable.
@@ -248,7 +255,7 @@ struct Parser
         } catch (const Error &error) {
             throw Error(QStringLiteral("%1, line %2: %3").arg(fileName).arg(idLine + 1).arg(error.message()));
         }
-        const QStringList counts = programIdLine.mid(23).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList counts = programIdLine.mid(23).split(whitespace(), Qt::SkipEmptyParts);
         const LineReader countReader(fileName, idLine + 1, counts);
         countReader.expectTokens(3, QStringLiteral("<program ID> <NV count> <object count> <CP count>"));
         const int nvCount = countReader.number(0, QStringLiteral("the NV count"), 0, 4096);
@@ -259,7 +266,7 @@ struct Parser
             const QString line = lines.at(i).trimmed();
             if (line.isEmpty() || line.startsWith(QLatin1Char('*')) || line.startsWith(QLatin1Char('#')))
                 continue;
-            const QStringList tokens = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            const QStringList tokens = line.split(whitespace(), Qt::SkipEmptyParts);
             const LineReader reader(fileName, i + 1, tokens);
             const QString keyword = tokens.first();
             if (keyword == QLatin1String("NV"))

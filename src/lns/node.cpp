@@ -58,12 +58,12 @@ Ref Node::refTo(qint64 id) const
 QVariant Node::field(const char *table, const char *column) const
 {
     const Context &ctx = context();
-    QSqlQuery query = ctx.run(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?")
-                                  .arg(QString::fromLatin1(column), QString::fromLatin1(table)),
-                              {m_ref.id});
-    if (!query.next())
+    const std::optional<QVariant> value = ctx.firstValue(
+        QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
+        {m_ref.id});
+    if (!value)
         throw Error(QStringLiteral("The %1 no longer exists in the network database.").arg(nounOfTable(table)));
-    return query.value(0);
+    return *value;
 }
 
 void Node::setField(const char *table, const char *column, const QVariant &value) const

@@ -88,17 +88,25 @@ QString followerOf(const QString &input)
     return QString();
 }
 
-// The device keeps wall-clock fields; reckoning them as UTC keeps daylight
-// saving changes of the host out of the offset.
-QDateTime wallTime(const QDateTime &time)
+// The device keeps date and time fields of its own and runs them on by the
+// time that passes. That time is counted on the host's UTC clock, so the
+// host's daylight saving changes never move the device's clock; the offset
+// is the distance of the device's fields, read as UTC, from that clock.
+qint64 hostMSecs(const Context &ctx)
 {
-    return QDateTime(time.date(), time.time(), Qt::UTC);
+    return ctx.clock().toMSecsSinceEpoch();
 }
 
 QDateTime deviceWallClock(const Context &ctx, qint64 deviceId)
 {
     const qint64 offset = ctx.scalar(QStringLiteral("SELECT clock_offset_ms FROM devices WHERE id = ?"), {deviceId}).toLongLong();
-    return wallTime(ctx.clock()).addMSecs(offset);
+    return QDateTime::fromMSecsSinceEpoch(hostMSecs(ctx) + offset, Qt::UTC);
+}
+
+void setWallClock(Context &ctx, qint64 deviceId, QDate date, QTime time)
+{
+    ctx.run(QStringLiteral("UPDATE devices SET clock_offset_ms = ? WHERE id = ?"),
+            {QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - hostMSecs(ctx), deviceId});
 }
 
 QByteArray timeStamp(const QDateTime &time)
@@ -121,8 +129,7 @@ void setClock(Context &ctx, qint64 deviceId, const QByteArray &stamp)
     const QTime time{int(quint8(stamp[4])), int(quint8(stamp[5])), int(quint8(stamp[6]))};
     if (!date.isValid() || !time.isValid())
         return; // the device ignores a time stamp that is no date and time
-    ctx.run(QStringLiteral("UPDATE devices SET clock_offset_ms = ? WHERE id = ?"),
-            {wallTime(ctx.clock()).msecsTo(QDateTime(date, time, Qt::UTC)), deviceId});
+    setWallClock(ctx, deviceId, date, time);
 }
 
 void updateObjectStatus(Context &ctx, qint64 deviceId)
@@ -194,6 +201,12 @@ QString operationName(DeviceOperation operation)
 }
 
 } // namespace
+
+void startClockAtHostTime(Context &ctx, qint64 deviceId)
+{
+    const QDateTime now = ctx.clock();
+    setWallClock(ctx, deviceId, now.date(), now.time());
+}
 
 QDateTime deviceClock(const Context &ctx, qint64 deviceId)
 {

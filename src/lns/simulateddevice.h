@@ -18,6 +18,8 @@ void requireAnswer(Context &ctx, qint64 deviceId, DeviceOperation operation);
 
 // The device clock now, in local time.
 QDateTime deviceClock(const Context &ctx, qint64 deviceId);
+// Sets a new device's clock to the host's local time.
+void startClockAtHostTime(Context &ctx, qint64 deviceId);
 
 // What the device holds for a variable now (the clock runs).
 QByteArray readVariable(const Context &ctx, qint64 deviceId, int nvIndex);

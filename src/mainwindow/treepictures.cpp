@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace mrv {
 
@@ -16,7 +17,7 @@ QPixmap canvas()
     return pixmap;
 }
 
-QPixmap shape(int kind, bool active)
+QPixmap drawnShape(int kind, bool active)
 {
     QPixmap pixmap = canvas();
     QPainter painter(&pixmap);
@@ -34,6 +35,18 @@ QPixmap shape(int kind, bool active)
     default: // line: pages
         painter.drawRect(2, 6, 12, 4);
         break;
+    }
+    return pixmap;
+}
+
+// Every node of the tree shows one of these, so each is drawn once.
+QPixmap shape(int kind, bool active)
+{
+    const QString key = QStringLiteral("mrv-tree-picture-%1-%2").arg(kind).arg(active);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = drawnShape(kind, active);
+        QPixmapCache::insert(key, pixmap);
     }
     return pixmap;
 }

@@ -84,22 +84,29 @@ std::optional<QString> readQuoted(const QString &line, qsizetype &pos)
 
 // A value's line continues on the next one when it ends in a backslash, as
 // regedit writes long binary values; headers and comments never continue.
-bool continuesOnNextLine(const QString &logicalLine, const QString &physicalLine)
+bool continuesOnNextLine(const QString &logicalLine, QStringView physicalLine)
 {
     return physicalLine.trimmed().endsWith(QLatin1Char('\\')) && !logicalLine.startsWith(QLatin1Char('['))
            && !logicalLine.startsWith(QLatin1Char(';'));
 }
 
 // The file's lines with each value's continuation lines joined to it by '\n'.
+// A long binary value runs over thousands of lines, so each one is appended
+// in place rather than copying what was joined so far.
 QStringList logicalLines(const QString &text)
 {
     QStringList out;
     QString pending;
     bool continuing = false;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        pending = continuing ? pending + QLatin1Char('\n') + line : line.trimmed();
+        if (continuing) {
+            pending += QLatin1Char('\n');
+            pending += line;
+        } else {
+            pending = line.trimmed().toString();
+        }
         continuing = continuesOnNextLine(pending, line);
         if (!continuing)
             out.append(pending);

@@ -24,7 +24,11 @@ QString settingValue(const QString &section, const QString &key, const QString &
 bool setSettingValue(const QString &section, const QString &key, const QString &value)
 {
     QSettings settings(settingsFilePath(), QSettings::IniFormat);
-    settings.setValue(settingsKey(section, key), value);
+    const QString name = settingsKey(section, key);
+    // Writing the file again for a value it holds already costs a flush to disk.
+    if (settings.contains(name) && settings.value(name).toString() == value)
+        return true;
+    settings.setValue(name, value);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -1,6 +1,7 @@
 #include "configfilesfixture.h"
 
 #include "configfiles/configfile.h"
+#include "seededdata.h"
 #include "texts/textservice.h"
 
 #include <QFile>
@@ -9,7 +10,7 @@ void ConfigFilesTest::SetUp()
 {
     mrv::textService() = mrv::TextService();
     mrv::LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
-    lns::ensureDemoNetwork(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+    testsupport::ensureDemoNetwork(server, {QStringLiteral("Hall")});
     server.Open();
     network = server.Networks().Item(lns::kDemoNetworkName);
     network.Open();
@@ -17,7 +18,7 @@ void ConfigFilesTest::SetUp()
     system.Open();
     lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
     office = devices.Item(lns::kDemoDeviceName);
-    hall = devices.Add(QStringLiteral("Hall"), office.deviceTemplate());
+    hall = devices.Item(QStringLiteral("Hall"));
 }
 
 void ConfigFilesTest::TearDown()

@@ -2,6 +2,7 @@
 
 #include "datapoints/pagecontract.h"
 #include "platform/settings.h"
+#include "seededdata.h"
 #include "texts/textservice.h"
 
 namespace {
@@ -75,7 +76,7 @@ void DataPointTest::SetUp()
     mrv::resetDatapointGlobals();
     mrv::installDataPointUi(&ui);
 
-    lns::ensureDemoNetwork(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+    testsupport::ensureDemoNetwork(server, {QStringLiteral("Hall")});
     server.Open();
     network = server.Networks().Item(lns::kDemoNetworkName);
     network.Open();
@@ -83,7 +84,7 @@ void DataPointTest::SetUp()
     system.Open();
     lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
     office = devices.Item(lns::kDemoDeviceName);
-    hall = devices.Add(QStringLiteral("Hall"), office.deviceTemplate());
+    hall = devices.Item(QStringLiteral("Hall"));
 }
 
 void DataPointTest::TearDown()

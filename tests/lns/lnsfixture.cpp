@@ -1,8 +1,10 @@
 #include "lnsfixture.h"
 
+#include "seededdata.h"
+
 void DemoNetworkTest::SetUp()
 {
-    lns::ensureDemoNetwork(server, shippedInterfaceFolder());
+    testsupport::ensureDemoNetwork(server);
     server.Open();
     network = server.Networks().Item(lns::kDemoNetworkName);
     network.Open();

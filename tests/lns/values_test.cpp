@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ctime>
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -200,6 +202,68 @@ TEST_F(DeviceValueTest, TheClockRunsFromTheTimeItWasSet)
     EXPECT_EQ(simulation().clock(), QDateTime(QDate(2007, 11, 1), QTime(0, 0, 4)));
     device().Reset();
     EXPECT_EQ(simulation().clock(), QDateTime(QDate(2007, 11, 1), QTime(0, 0, 4))) << "the clock runs through a reset";
+}
+
+// Sets the host's time zone while it lives.
+class HostTimeZone
+{
+public:
+    explicit HostTimeZone(const char *zone)
+        : m_previous(qgetenv("TZ"))
+        , m_hadPrevious(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~HostTimeZone()
+    {
+        if (m_hadPrevious)
+            qputenv("TZ", m_previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+TEST_F(DeviceValueTest, TheClockRunsOnThroughTheHostsSummerTimeChanges)
+{
+    const HostTimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    struct Change
+    {
+        const char *name;
+        QDateTime beforeUtc; // half an hour before the change
+        QTime hostBefore;
+        QTime hostAfter; // an hour later
+    };
+    const Change changes[] = {
+        {"autumn", QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC), QTime(2, 30), QTime(2, 30)},
+        {"spring", QDateTime(QDate(2026, 3, 29), QTime(0, 30), Qt::UTC), QTime(1, 30), QTime(3, 30)},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        QDateTime now = change.beforeUtc.toLocalTime();
+        server.setClock([&] { return now; });
+        ASSERT_EQ(now.time(), change.hostBefore) << "the host's zone is in force";
+        lns::NetworkVariable clock = rawHex(1);
+        clock.setValue("7\tea\ta\t19\tc\t0\t0"); // 2026-10-25 12:00:00
+        now = change.beforeUtc.addSecs(3600).toLocalTime();
+        ASSERT_EQ(now.time(), change.hostAfter);
+        EXPECT_EQ(clock.Value(), "7\tea\ta\t19\td\t0\t0") << "an hour later it is 13:00";
+    }
+}
+
+TEST_F(DeviceValueTest, ANewDeviceClockStartsAtTheHostsLocalTime)
+{
+    const HostTimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    const QDateTime now = QDateTime(QDate(2026, 7, 1), QTime(10, 0), Qt::UTC).toLocalTime();
+    server.setClock([&] { return now; });
+    const lns::AppDevice added =
+        system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices().Add("Added", device().deviceTemplate());
+    EXPECT_EQ(added.simulation().clock(), QDateTime(QDate(2026, 7, 1), QTime(12, 0)));
 }
 
 TEST_F(DeviceValueTest, ResetPutsInputsBackToTheirDefaults)

@@ -1,5 +1,6 @@
 #include "treefixture.h"
 
+#include "seededdata.h"
 #include "texts/plugininfo.h"
 #include "texts/textservice.h"
 
@@ -13,7 +14,7 @@ void loadEnglishTexts()
 
 DemoNetwork::DemoNetwork(lns::ObjectServer &server)
 {
-    lns::ensureDemoNetwork(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+    testsupport::ensureDemoNetwork(server);
     if (!server.IsOpen())
         server.Open();
     network = server.Networks().Item(lns::kDemoNetworkName);

@@ -160,6 +160,37 @@ TEST_F(RegistryStoreTest, AContinuedValueKeepsItsLinesOnSave)
     EXPECT_FALSE(machine.stringValue("SOFTWARE\\A", "Blob").has_value());
 }
 
+// A binary value as regedit exports it: "name"=hex:.. with 25 bytes a line,
+// each line but the last ending in ",\" and the next indented by two spaces.
+QString regeditBinary(const QString &name, int bytes, const QString &lineEnd)
+{
+    QString text = '"' + name + "\"=hex:";
+    for (int i = 0; i < bytes; ++i) {
+        text += QString::asprintf("%02x", i % 251);
+        if (i + 1 < bytes)
+            text += (i % 25 == 24) ? ",\\" + lineEnd + "  " : ",";
+    }
+    return text + lineEnd;
+}
+
+TEST_F(RegistryStoreTest, ALargeBinaryValueIsReadAndKeptWholeWithWhatFollowsIt)
+{
+    // 256 KiB over more than 10,000 lines: joining them must not copy what was joined before.
+    const QString blob = regeditBinary("Blob", 256 * 1024, "\r\n");
+    testsupport::writeFile(machine.filePath(), ("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n" +
+                                                blob + "\"After\"=\"x\"\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\B]\r\n"
+                                                "\"Next\"=\"y\"\r\n")
+                                                   .toUtf8());
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "After"), "x");
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\B", "Next"), "y");
+    EXPECT_EQ(machine.subkeys("SOFTWARE"), (QStringList{"A", "B"}));
+
+    ASSERT_TRUE(machine.setStringValue("SOFTWARE\\B", "New", "z"));
+    const QString text = QString::fromUtf8(fileBytes(machine.filePath()));
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n" + blob + "\"After\"=\"x\"\r\n"));
+    EXPECT_EQ(RegistryStore(machine.filePath()).stringValue("SOFTWARE\\B", "New"), "z");
+}
+
 TEST_F(RegistryStoreTest, ARegeditExportIsReadAndWrittenBackInItsOwnEncoding)
 {
     const QString text = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n"

@@ -8,6 +8,7 @@
 #include "pages/pagewindow.h"
 #include "pages/statemachine/shippeddescriptions.h"
 #include "platform/locale.h"
+#include "seededdata.h"
 #include "texts/textservice.h"
 
 #include <QAbstractButton>
@@ -168,6 +169,9 @@ void ProgramWindowTest::startProgram(int language)
 
     window = std::make_unique<mrv::fMain>();
     tree = &dynamic_cast<mrv::ftree &>(window->treeWindow());
+    testsupport::ensureDemoNetwork(window->LcaOS(), QStringLiteral("demo+descriptions"), [](lns::ObjectServer &server) {
+        mrv::loadShippedDescriptions(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+    });
     demo.emplace(window->LcaOS());
     mrv::loadShippedDescriptions(window->LcaOS(), QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
     mrv::ConnectionState &connection = mrv::connectionState();
