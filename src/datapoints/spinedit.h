@@ -103,6 +103,7 @@ private:
     void showValidity(bool valid);
     void applyLayout();
     int shownLabelWidth() const;
+    int shownEditWidth() const;
     void takeSize(int widthTwips, int heightTwips);
 
     QString textForPosition(qint32 position, qint16 tag) const;

@@ -141,6 +141,7 @@ void setStateColors(QWidget *widget, qint32 back, qint32 text)
 void showLook(QLabel *label, const StateLook &look)
 {
     label->setText(look.name);
+    label->setMinimumWidth(std::max(twipsToPixels(kStateColumnWidth), label->sizeHint().width()));
     label->setToolTip(look.name);
     setStateColors(label, look.backColor, look.textColor);
 }
