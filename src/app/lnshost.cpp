@@ -1,5 +1,6 @@
 #include "lnshost.h"
 
+#include "app/democommission.h"
 #include "host/cregistry.h"
 #include "host/interfacefiles.h"
 #include "host/mainwindowadapter.h"
@@ -483,6 +484,8 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
                 // The controllers run the shipped descriptions, so that the
                 // tree shows their state machine rows from the start.
                 mrv::loadShippedDescriptions(server, lns::shippedInterfaceFolder());
+                // A first look shows a device in use, not one fresh from the factory.
+                mrv::commissionDemoDevice(server);
                 registered = countPlugInApps(server, lns::kDemoNetworkName) > 0;
             }
             Request demo = request;

@@ -166,6 +166,10 @@ void ftree::buildControls()
     m_trvObjects->setHeaderHidden(true);
     m_trvObjects->setColumnCount(1);
     m_trvObjects->setIconSize(QSize(16, 16));
+    // A caption wider than the pane is read by scrolling sideways, not cut.
+    m_trvObjects->header()->setStretchLastSection(false);
+    m_trvObjects->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_trvObjects->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_trvObjects->setContextMenuPolicy(Qt::PreventContextMenu);
     m_trvObjects->installEventFilter(this);
     m_trvObjects->viewport()->installEventFilter(this);

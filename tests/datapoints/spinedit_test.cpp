@@ -540,8 +540,9 @@ TEST_F(SpinEditTest, HostResizeGivesTheEditTheRoomBesideTheUpDown)
 {
     spin.AlignLabel(1, 1000);
     spin.resize(twipsToPixels(3000), twipsToPixels(900));
-    EXPECT_EQ(spin.textBox()->width(), twipsToPixels(2400));
-    EXPECT_EQ(spin.textBox()->height(), twipsToPixels(600));
+    // The host's pixels go back to twips and again to pixels: a pixel either way.
+    EXPECT_NEAR(spin.textBox()->width(), twipsToPixels(2400), 1);
+    EXPECT_NEAR(spin.textBox()->height(), twipsToPixels(600), 1);
     EXPECT_EQ(spin.upDown()->x(), spin.textBox()->geometry().right() + 1);
     EXPECT_EQ(spin.upDown()->height(), spin.textBox()->height());
 

@@ -1,12 +1,14 @@
 #include "mainwindow/fmain.h"
 
 #include "datapoints/invform.h"
+#include "datapoints/twips.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treewindow.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -417,7 +419,35 @@ TEST(MainWindowLayout, KeepsItsFixedSize)
 {
     fMain window;
     window.resize(200, 200);
-    EXPECT_EQ(window.size(), QSize(774, 533));
+    EXPECT_EQ(window.size(), QSize(twipsToPixels(fMain::kWidthTwips), twipsToPixels(fMain::kHeightTwips)));
+}
+
+// The design size is kept in the unit of the font in use: a larger font
+// gives a proportionally larger window, and no font a smaller one than the
+// design's pixels.
+TEST(MainWindowLayout, ItsSizeFollowsTheFont)
+{
+    struct Case
+    {
+        int pixelSize;
+        QSize expected;
+    };
+    const QFont saved = QApplication::font();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const double scale12 = designScaleFor(font);
+    const QSize at12(qRound(fMain::kWidthTwips * scale12 / 15), qRound(fMain::kHeightTwips * scale12 / 15));
+    const Case cases[] = {{5, QSize(774, 533)}, {12, at12}, {24, at12 * 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pixelSize);
+        font.setPixelSize(c.pixelSize);
+        QApplication::setFont(font);
+        fMain window;
+        window.resize(200, 200);
+        EXPECT_NEAR(window.width(), c.expected.width(), c.expected.width() * 0.05);
+        EXPECT_NEAR(window.height(), c.expected.height(), c.expected.height() * 0.05);
+    }
+    QApplication::setFont(saved);
 }
 
 } // namespace

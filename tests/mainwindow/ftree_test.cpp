@@ -1,9 +1,14 @@
 #include "datapoints/invform.h"
+#include "datapoints/twips.h"
 #include "mainwindow/forminfo.h"
 #include "platform/settings.h"
+#include "texts/textservice.h"
 #include "treewindowfixture.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -415,13 +420,13 @@ TEST_F(TreeWindowTest, ColumnWidthsAreKeptInTheSettings)
 {
     list()->setColumnWidth(0, 120);
     tree->SaveColumnWidths();
-    EXPECT_EQ(platform::settingValue("Optionen", "DestColWidth1", ""), "1800");
+    EXPECT_EQ(platform::settingValue("Optionen", "DestColWidth1", ""), QString::number(pixelsToTwips(120)));
 
     const struct
     {
         const char *stored;
         int pixels;
-    } cases[] = {{"1500", 100}, {"abc", 120}, {"40000", 120}, {"-15", 120}, {"0", 0}};
+    } cases[] = {{"1500", twipsToPixels(1500)}, {"abc", 120}, {"40000", 120}, {"-15", 120}, {"0", 0}};
     for (const auto &c : cases) {
         list()->setColumnWidth(0, 120);
         platform::setSettingValue("Optionen", "DestColWidth1", c.stored);
@@ -439,12 +444,43 @@ TEST_F(TreeWindowTest, TheSeparatorMovesBetweenItsLimitsAndIsRemembered)
     EXPECT_EQ(platform::settingValue("Optionen", "DestWindowHeight", "none"), "3510");
     tree->dropSeparatorAt(4005);
     EXPECT_EQ(platform::settingValue("Optionen", "DestWindowHeight", "none"), "4005");
-    EXPECT_EQ(tree->lstDest()->geometry().top(), 272); // 4085 twips
-    EXPECT_EQ(tree->lblSeparator()->geometry().top(), 267);
+    EXPECT_EQ(tree->lstDest()->geometry().top(), twipsToPixels(4085));
+    EXPECT_EQ(tree->lblSeparator()->geometry().top(), twipsToPixels(4005));
 
     window.reset();
     window = std::make_unique<fMain>();
     EXPECT_EQ(dynamic_cast<ftree &>(window->treeWindow()).separatorLayout().separatorTop, 4005);
+}
+
+// Every row's caption can be read whole in both languages: the column is as
+// wide as its widest row and the pane scrolls sideways to reach it.
+TEST_F(TreeWindowTest, EveryCaptionCanBeReadInBothLanguages)
+{
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        textService().gLanguage = language;
+        LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
+        tree->ClearTree();
+        window->ProcessDeviceCommand({demo->first}, {});
+        QTreeWidget *trv = tree->trvObjects();
+        trv->expandAll();
+        QCoreApplication::processEvents();
+
+        int widest = 0;
+        QStringList slatTracking;
+        for (QTreeWidgetItemIterator it(trv); *it; ++it) {
+            QTreeWidgetItem *item = *it;
+            const QRect rect = trv->visualItemRect(item);
+            const int needed = trv->iconSize().width() + trv->fontMetrics().horizontalAdvance(item->text(0));
+            EXPECT_GE(rect.width(), needed) << item->text(0).toStdString();
+            widest = std::max(widest, rect.right() + trv->horizontalScrollBar()->value());
+            if (item->parent() && ftree::keyOf(item->parent()).startsWith("DevLNF"))
+                slatTracking.append(item->text(0));
+        }
+        EXPECT_LE(widest, trv->horizontalScrollBar()->maximum() + trv->viewport()->width());
+        EXPECT_EQ(slatTracking.size(), 4);
+        EXPECT_EQ(QSet<QString>(slatTracking.begin(), slatTracking.end()).size(), 4);
+    }
 }
 
 } // namespace

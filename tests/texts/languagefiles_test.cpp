@@ -80,4 +80,25 @@ TEST(ShippedLanguages, AreListedByTheirNames)
     EXPECT_EQ(textService().gLanguages[1].Name, "Deutsch");
 }
 
+// A text that reads the same in both files is German left in the English one,
+// unless it is a word or sign both languages share.
+TEST(ShippedLanguages, EnglishTextsAreNotTheGermanOnes)
+{
+    const QSet<QString> shared{"0",        "1",      "---",         "Details",   "X",           "s",
+                               "min",      "Revision", "Motor",     "Motor %1%2%3", "(s)",     "Version",
+                               "Delta",    " Pause", "&Info",       "Ma&ximum (°)", "Mi&nimum (°)", "&OK",
+                               "&Reset"};
+    const auto linesOf = [](int language) {
+        return languageFileLines(readAll(QDir(kLanguageFolder).filePath(languageFileName(language))));
+    };
+    const QStringList english = linesOf(0);
+    const QStringList german = linesOf(1);
+    ASSERT_EQ(english.size(), german.size());
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        const QString text = english[i].left(english[i].lastIndexOf(QStringLiteral("//")));
+        if (!text.isEmpty() && english[i] == german[i])
+            EXPECT_TRUE(shared.contains(text)) << "text " << i + 1 << ": " << text.toStdString();
+    }
+}
+
 } // namespace

@@ -118,8 +118,11 @@ TEST_F(ConfigLoadWindowTest, AChosenFileShowsItsInformationAndTheBoxesChooseWhat
     EXPECT_TRUE(page->btnWrite()->isEnabled());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(MRV_RENDER_DIR)));
     EXPECT_TRUE(page->grab().save(QStringLiteral(MRV_RENDER_DIR "/config-load-page.png")));
-    for (int index = 0; index < formConfigLoad::kChoices; ++index)
-        QTest::mouseClick(page->chkWriteDefault(index), Qt::LeftButton);
+    // A user clicks the box where its mark is, whatever room its caption leaves.
+    for (int index = 0; index < formConfigLoad::kChoices; ++index) {
+        QCheckBox *box = page->chkWriteDefault(index);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+    }
     EXPECT_FALSE(page->page().loader().WriteChoice(1));
     EXPECT_FALSE(page->btnWrite()->isEnabled());
 }
