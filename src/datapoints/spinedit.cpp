@@ -291,7 +291,7 @@ void SpinEdit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (!m_internalUpdate && event->size() != m_ownSize)
-        UserControl_Resize();
+        UserControl_Resize(event->oldSize());
 }
 
 // Runs after every change of the position and once for each arrow key.
@@ -400,14 +400,14 @@ void SpinEdit::Text1_KeyDown(int key)
 // A resize by the host window gives the edit the room beside the up-down.
 // Only the side the host changed counts: a layout that squeezes the control's
 // height leaves the edit's width alone.
-void SpinEdit::UserControl_Resize()
+void SpinEdit::UserControl_Resize(const QSize &before)
 {
     const int width = pixelsToTwips(this->width());
     const int height = pixelsToTwips(this->height());
-    if (this->width() != m_ownSize.width() && width > 600)
+    if (this->width() != before.width() && width > 600)
         m_editWidth = width - 600;
     m_upDownLeft = m_editLeft + shownEditWidth();
-    if (this->height() != m_ownSize.height() && height > 560) {
+    if (this->height() != before.height() && height > 560) {
         m_editHeight = height - 300;
         m_upDownHeight = m_editHeight;
     }

@@ -94,7 +94,8 @@ private:
     void Text1_Change();
     void Text1_Validate();
     void Text1_KeyDown(int key);
-    void UserControl_Resize();
+    // before: the size the control had until the host resized it.
+    void UserControl_Resize(const QSize &before);
 
     void stepByKey(bool up);
     void cutLastCharacter();

@@ -547,8 +547,9 @@ TEST_F(SpinEditTest, HostResizeGivesTheEditTheRoomBesideTheUpDown)
     EXPECT_EQ(spin.upDown()->height(), spin.textBox()->height());
 
     // A layout that squeezes only the height leaves the edit's width alone.
+    const int editWidth = spin.textBox()->width();
     spin.resize(spin.width(), spin.height() - twipsToPixels(150));
-    EXPECT_EQ(spin.textBox()->width(), twipsToPixels(2400));
+    EXPECT_EQ(spin.textBox()->width(), editWidth);
 }
 
 // However narrow the page made the edit, the invalid-value text fits in it.
