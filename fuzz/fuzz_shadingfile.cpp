@@ -2,8 +2,8 @@
 // their ranges into diagram values.
 #include "fuzzsupport.h"
 
-#include "configfiles/annualshade.h"
-#include "configfiles/shadingfile.h"
+#include "pages/tables/annualshade.h"
+#include "pages/tables/shadingfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -19,6 +19,8 @@ namespace mrv {
 namespace {
 
 constexpr int kFullBar = 32000;
+// The device's central object in its LonMark-object collection.
+constexpr int kCentralObjectPosition = 18;
 const QString kConfigFolderSetting = QStringLiteral("ConfigFolder");
 
 // A device name as the dialogs propose it: no folder separators.
@@ -273,6 +275,20 @@ bool CImpExpConfig::IsCpDisplayed(const lns::ConfigProperty &property, int class
     return false;
 }
 
+// The object whose block holds the shown properties for a ticked object: a
+// page whose properties live on its device's central object (a slat-tracking
+// table) saves the central object of each ticked object's device.
+lns::LonMarkObject CImpExpConfig::displayedHolderFor(const lns::LonMarkObject &ticked) const
+{
+    const DisplayedCpItems *shown = m_currentPage ? m_currentPage->GetDisplayedCpItems() : nullptr;
+    if (!shown || shown->LonmarkObject().isNull())
+        return ticked;
+    const lns::LonMarkObject holder = shown->LonmarkObject();
+    if (!(holder == holder.Parent().Item(kCentralObjectPosition)))
+        return ticked;
+    return ticked.Parent().Item(kCentralObjectPosition);
+}
+
 void CImpExpConfig::ExportDisplayedDataToFile(INvForm &oCurrentForm, const QList<lns::LonMarkObject> &lmObjects)
 {
     m_displayedOnly = true;
@@ -319,7 +335,7 @@ bool CImpExpConfig::exportDisplayedObject(const lns::LonMarkObject &object, int 
         WriteConfigHeader(device);
         for (int position = 1; position <= count; ++position)
             advanceProgress();
-        writeObjectBlock(object, nullptr);
+        writeObjectBlock(displayedHolderFor(object), nullptr);
         return writeFile(path);
     } catch (const lns::Error &) {
         reportFileError(path);

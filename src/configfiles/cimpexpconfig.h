@@ -58,6 +58,7 @@ private:
     QString chooseFile(bool save, const QString &deviceName, int stopQuestion, int stopStatus, bool &stopped);
     bool exportOneDevice(const lns::AppDevice &device, int progressSlots, QString &path);
     bool exportDisplayedObject(const lns::LonMarkObject &object, int progressSlots, QString &path);
+    lns::LonMarkObject displayedHolderFor(const lns::LonMarkObject &ticked) const;
     bool writeFile(const QString &path);
     void WriteConfigHeader(const lns::AppDevice &device);
     void writeObjectBlock(const lns::LonMarkObject &object, const QMap<int, ControllerDescription> *descriptions);

@@ -143,3 +143,35 @@ TEST_F(ConfigFilesTest, CurrentViewHoldsOnlyWhatThePageShows)
     EXPECT_EQ(countStartingWith(readLines(path), QStringLiteral("[")), 0);
     EXPECT_EQ(countStartingWith(readLines(path), QStringLiteral("NV [")), lightSwitch.NetworkVariables().Count());
 }
+
+// A slat-tracking table lives on the device's central object, whichever of
+// the device's objects is ticked: the file holds that object with the table.
+TEST_F(ConfigFilesTest, CurrentViewOfATableOnTheCentralObjectSavesTheCentralObject)
+{
+    constexpr int kCentralObject = 18;
+    const lns::LonMarkObject central = object(office, kCentralObject);
+    StubPage page;
+    page.items.Add(QStringLiteral("1"), 4, 10, 19, QString(), QStringLiteral("7F7F7F7F"), 28, -1);
+    page.items.setLonmarkObject(central);
+    const QString path = filePath(QStringLiteral("table.tdc"));
+    seams.dialogs.answers.push_back(path);
+    CImpExpConfig(system, window).ExportDisplayedDataToFile(page, {object(office, 1)});
+
+    const QStringList lines = readLines(path);
+    EXPECT_EQ(lines[5], objectLine(central.ProgrammaticName(), central.Name()));
+    EXPECT_EQ(countStartingWith(lines, QStringLiteral("Lonmark object [")), 1);
+    EXPECT_EQ(countStartingWith(lines, QStringLiteral("[")), 10); // the table's ten elements, nothing else
+    EXPECT_EQ(countStartingWith(lines, QStringLiteral("[19 10 4] ")), 10);
+
+    // A page shown for the ticked object itself still saves that object.
+    const lns::LonMarkObject controller = object(office, kBlindController0);
+    page.items.RemoveAll();
+    page.items.Add(QStringLiteral("1"), 144, 1, 16, QString(), QString(), 28, -1);
+    page.items.setLonmarkObject(controller);
+    seams.dialogs.answers.push_back(path);
+    CImpExpConfig(system, window).ExportDisplayedDataToFile(page, {object(office, kBlindController0 + 1)});
+    const QStringList shading = readLines(path);
+    EXPECT_EQ(shading[5], objectLine(object(office, kBlindController0 + 1).ProgrammaticName(),
+                                     object(office, kBlindController0 + 1).Name()));
+    EXPECT_EQ(countStartingWith(shading, QStringLiteral("[16 1 144] ")), 1);
+}

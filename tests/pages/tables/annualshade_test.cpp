@@ -1,5 +1,5 @@
-#include "configfiles/annualshade.h"
-#include "configfiles/shadingfile.h"
+#include "pages/tables/annualshade.h"
+#include "pages/tables/shadingfile.h"
 
 #include <QLocale>
 
@@ -197,6 +197,10 @@ TEST(ShadingFile, RangeValuesConvertToShadedQuarterHours)
         {"08:00-12:20;", span(32, 48)},
         {"00:00-24:00;", span(0, 95)},
         {"20:00-06:00;", {}},
+        // An interval that ends where it starts holds no whole quarter hour:
+        // every quarter hour is tested alike, the first one included.
+        {"00:00-00:00;", {}},
+        {"00:00-00:14;", {0}},
         {"08:00-12:00; ", {-1}},
         {"08:00-12:00", {-1}},
         {"0800-12:00;", {-1}},
@@ -243,6 +247,32 @@ TEST(ShadingFile, FindsTheWindowSectionAndItsRanges)
     EXPECT_FALSE(mrv::readShadingSection(QByteArray("Fenster: MRV 1_0\nZB01=08:00-12:00;"), "MRV 1_0").windowFound)
         << "a line feed alone does not end a line";
     EXPECT_EQ(mrv::shadingWindowName("MRV 1", 5), "MRV 1_5");
+}
+
+TEST(ShadingFile, RangeLinesAreFoundInAnyOrderWithinTheirSection)
+{
+    const QByteArray file = fileOf({"Fenster: A_0", "ZB03=03:00-04:00;", "ZB01=01:00-02:00;", "zb02=02:00-03:00;",
+                                    "ZB01=09:00-10:00;", "Fenster: A_1", "ZB04=04:00-05:00;"});
+    const mrv::ShadingSection section = mrv::readShadingSection(file, "A_0");
+    EXPECT_EQ(section.ranges[0], "01:00-02:00;") << "the first line of a range counts";
+    EXPECT_EQ(section.ranges[1], "02:00-03:00;");
+    EXPECT_EQ(section.ranges[2], "03:00-04:00;");
+    EXPECT_EQ(section.ranges[3], "") << "not taken from the next window";
+    EXPECT_EQ(section.missingRanges, QList<int>({4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_FALSE(section.noRangeFound());
+
+    EXPECT_TRUE(mrv::readShadingSection(fileOf({"Fenster: A_0", "garbage", "Fenster: A_1", "ZB01=01:00-02:00;"}), "A_0")
+                    .noRangeFound());
+}
+
+TEST(ShadingFile, IntervalsEndingBeforeTheyStartAreNamed)
+{
+    std::array<QString, 12> ranges;
+    ranges[0] = "08:00-12:00;20:00-06:00;";
+    ranges[2] = "12:00-24:00;";
+    ranges[4] = "00:00-00:00;23:59-00:00;";
+    ranges[11] = "10:30-10:29;";
+    EXPECT_EQ(mrv::reversedIntervals(ranges), QStringList({"ZB01 20:00-06:00", "ZB05 23:59-00:00", "ZB12 10:30-10:29"}));
 }
 
 TEST(ShadingFile, AMissingRangeLeavesTheLaterRangesInPlace)

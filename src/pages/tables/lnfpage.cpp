@@ -66,6 +66,11 @@ void LnfPage::Read()
         setButtons(buttons);
     }
     UpdateTable();
+    // A failed read shows the stored rows again: nothing on screen differs
+    // from what the page holds, so nothing is left to send.
+    clearChangedMarks();
+    if (m_tableChanged)
+        m_tableChanged();
 }
 
 void LnfPage::UpdateTable()

@@ -5,6 +5,7 @@
 #include <array>
 
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 class QTableWidget;
 
@@ -37,10 +38,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void enableWriteControls(bool enabled) override;
+    // The title names the device and the table, not the object shown.
+    void showTitle(const lns::LonMarkObject &object, const QString &title) override;
 
 private:
     void sync();
     void placeEditor();
+    int dataRowAt(int y) const;
+    bool gridPress(QMouseEvent *event);
+    bool gridDrag(QMouseEvent *event);
     bool gridKey(QKeyEvent *event);
     bool editorKey(QKeyEvent *event);
 
@@ -50,6 +56,7 @@ private:
     std::array<UpDown *, 4> m_spins{};
     QPushButton *m_import = nullptr;
     bool m_syncing = false;
+    bool m_dragging = false;
 };
 
 } // namespace mrv

@@ -1,6 +1,6 @@
 #include "formjvd.h"
 
-#include "configfiles/jvdpage.h"
+#include "pages/tables/jvdpage.h"
 #include "mainwindow/fmain.h"
 #include "texts/textservice.h"
 
@@ -20,8 +20,11 @@ namespace {
 
 const QColor kSunColour(255, 128, 0);
 const QColor kShadeColour(255, 255, 192);
-// The smallest cell that still takes a click comfortably.
-constexpr int kMinimumCell = 12;
+// The smallest cell that still takes a click: narrow enough that the
+// diagram with its month ruler fits the page at the program's size, so the
+// whole day can be scrolled into view and painted.
+constexpr int kMinimumCellWidth = 8;
+constexpr int kMinimumCellHeight = 10;
 constexpr int kPreferredCell = 16;
 
 constexpr int kTextHourArrow = 1164;
@@ -64,7 +67,7 @@ QSize ShadeDiagram::sizeHint() const
 
 QSize ShadeDiagram::minimumSizeHint() const
 {
-    return {ShadeLayout::kVisibleColumns * kMinimumCell, AnnualShade::kRows * kMinimumCell};
+    return {ShadeLayout::kVisibleColumns * kMinimumCellWidth, AnnualShade::kRows * kMinimumCellHeight};
 }
 
 void ShadeDiagram::paintEvent(QPaintEvent *)
@@ -149,22 +152,20 @@ formJVD::formJVD(fMain &main, QWidget *parent)
     grid->addWidget(m_monthRuler, 0, 0);
     grid->addWidget(m_diagram, 0, 1);
     grid->addWidget(m_scroll, 1, 1);
-    auto *hours = new QHBoxLayout;
-    hours->setContentsMargins(0, 0, 0, 0);
-    hours->addWidget(m_hourRuler, 1);
-    hours->addWidget(hourArrow);
-    grid->addLayout(hours, 2, 1);
+    // The hour ruler is as wide as the diagram; its caption stands beyond.
+    grid->addWidget(m_hourRuler, 2, 1);
+    grid->addWidget(hourArrow, 2, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     contentLayout()->addLayout(grid, 1);
 
-    auto *hover = new QHBoxLayout;
-    hover->addWidget(dateCaption);
-    hover->addWidget(lblJVD(4));
-    hover->addSpacing(24);
-    hover->addWidget(timeCaption);
-    hover->addWidget(lblJVD(5));
-    hover->addStretch(1);
+    // The hover labels one below the other, so the longest date range fits.
+    auto *hover = new QGridLayout;
+    hover->addWidget(dateCaption, 0, 0);
+    hover->addWidget(lblJVD(4), 0, 1);
+    hover->addWidget(timeCaption, 1, 0);
+    hover->addWidget(lblJVD(5), 1, 1);
+    hover->setColumnStretch(1, 1);
     contentLayout()->addLayout(hover);
 
     m_sunAll = new QPushButton(this);
@@ -227,6 +228,8 @@ void formJVD::refresh()
         lblJVD(kFirstHourLabel + i)->setText(QString::number(model.hourLabelValue(i)));
     lblJVD(4)->setText(m_page->hoverDate());
     lblJVD(5)->setText(m_page->hoverTime());
+    // A label that went from one digit to two needs the room for both.
+    placeRulers();
     m_diagram->update();
 }
 

@@ -1,6 +1,7 @@
 #include "formlnf1.h"
 
-#include "configfiles/lnfpage.h"
+#include "pages/tables/lnfpage.h"
+#include "datapoints/lnsobjects.h"
 #include "datapoints/updown.h"
 #include "mainwindow/fmain.h"
 #include "texts/textservice.h"
@@ -8,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -41,7 +44,9 @@ formLNF1::formLNF1(fMain &main, QWidget *parent)
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // The page keeps the selection itself (one column, anchored at the
+    // current cell); the view only shows it.
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setStyleSheet(QStringLiteral("QTableWidget { background-color: %1; color: black; }").arg(kGridBackground.name()));
     m_grid->setSpan(0, 0, 1, 2);
     m_grid->setSpan(0, 2, 1, 2);
@@ -65,15 +70,20 @@ formLNF1::formLNF1(fMain &main, QWidget *parent)
             m_grid->setItem(row + kHeaderRows, column, item);
         }
     }
-    const int rowHeight = m_grid->fontMetrics().height() + 8;
+    // The grid shows every row and column without scrolling: sized from the
+    // sections as the headers really laid them out.
+    const int rowHeight = std::max(m_grid->fontMetrics().height() + 8, m_grid->verticalHeader()->minimumSectionSize());
     const int columnWidth = m_grid->fontMetrics().horizontalAdvance(GetText(kTextSetpoint)) / 2 + 40;
     for (int row = 0; row < m_grid->rowCount(); ++row)
         m_grid->setRowHeight(row, rowHeight);
     for (int column = 0; column < SlatGrid::kColumns; ++column)
         m_grid->setColumnWidth(column, std::max(columnWidth, 90));
-    m_grid->setFixedSize(m_grid->columnWidth(0) * SlatGrid::kColumns + 2 * m_grid->frameWidth() + 2,
-                         rowHeight * m_grid->rowCount() + 2 * m_grid->frameWidth() + 2);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setFixedSize(m_grid->horizontalHeader()->length() + 2 * m_grid->frameWidth(),
+                         m_grid->verticalHeader()->length() + 2 * m_grid->frameWidth());
     m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
 
     for (int column = 0; column < SlatGrid::kColumns; ++column) {
         const SlatColumn &c = slatColumn(column);
@@ -106,18 +116,6 @@ formLNF1::formLNF1(fMain &main, QWidget *parent)
         m_page->grid().setCurrentCell(row - kHeaderRows, column);
         sync();
     });
-    connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] {
-        if (m_syncing)
-            return;
-        const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
-        if (ranges.isEmpty())
-            return;
-        const SlatGrid &grid = m_page->grid();
-        const int current = grid.currentRow() + kHeaderRows;
-        const int other = ranges.first().topRow() == current ? ranges.first().bottomRow() : ranges.first().topRow();
-        m_page->grid().selectTo(std::max(other, kHeaderRows) - kHeaderRows, grid.currentColumn());
-        sync();
-    });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &formLNF1::placeEditor);
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &formLNF1::placeEditor);
 
@@ -135,6 +133,8 @@ formLNF1::formLNF1(fMain &main, QWidget *parent)
     contentLayout()->addLayout(commands);
     contentLayout()->addStretch(1);
 
+    m_page->setTableListener([this] { sync(); });
+
     translate();
     m_import->setToolTip(GetText(kTextImportTip));
     m_import->setEnabled(false);
@@ -145,6 +145,24 @@ void formLNF1::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRea
     m_page->ShowForm(object, bWrite, bRead, table, mainWindow().bLnfImportAllowed);
     m_import->setEnabled(m_page->importEnabled());
     sync();
+}
+
+void formLNF1::showTitle(const lns::LonMarkObject &object, const QString &title)
+{
+    QString text;
+    try {
+        text = deviceOf(object).Name() + QLatin1Char('\\') + title;
+    } catch (const lns::Error &) {
+        return;
+    }
+    // names come from the network database and are shown as they are
+    lblAll()->setTextFormat(Qt::PlainText);
+    lblAll()->setText(text);
+    lblAll()->setToolTip(text);
+    QFont font = lblAll()->font();
+    font.setBold(true);
+    lblAll()->setFont(font);
+    lblAll()->setVisible(true);
 }
 
 void formLNF1::enableWriteControls(bool enabled)
@@ -205,6 +223,17 @@ void formLNF1::placeEditor()
 
 bool formLNF1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: return gridPress(static_cast<QMouseEvent *>(event));
+        case QEvent::MouseMove: return gridDrag(static_cast<QMouseEvent *>(event));
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            return true;
+        default: break;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_grid)
@@ -213,6 +242,52 @@ bool formLNF1::eventFilter(QObject *watched, QEvent *event)
             return editorKey(key);
     }
     return PageWindow::eventFilter(watched, event);
+}
+
+// The data row under a point of the grid, the first or last data row for a
+// point above or below them.
+int formLNF1::dataRowAt(int y) const
+{
+    int row = m_grid->rowAt(y);
+    if (row < 0)
+        row = y < 0 ? 0 : m_grid->rowCount() - 1;
+    return std::max(row, kHeaderRows) - kHeaderRows;
+}
+
+// A click makes a cell current (its editor opens); Shift+click moves only
+// the selection's other end, so the editor stays where it is.
+bool formLNF1::gridPress(QMouseEvent *event)
+{
+    m_grid->setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton)
+        return true;
+    const QPoint position = event->position().toPoint();
+    const int row = m_grid->rowAt(position.y());
+    const int column = m_grid->columnAt(position.x());
+    if (row < kHeaderRows || column < 0)
+        return true;
+    SlatGrid &grid = m_page->grid();
+    if (event->modifiers() & Qt::ShiftModifier) {
+        grid.selectTo(row - kHeaderRows, column);
+    } else {
+        if (row - kHeaderRows != grid.currentRow() || column != grid.currentColumn() || !grid.editorOpen())
+            grid.setCurrentCell(row - kHeaderRows, column);
+        else
+            grid.selectTo(grid.currentRow(), column);
+        m_dragging = true;
+    }
+    sync();
+    return true;
+}
+
+// Dragging with the button held selects rows from the current cell on.
+bool formLNF1::gridDrag(QMouseEvent *event)
+{
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+        return false;
+    m_page->grid().selectTo(dataRowAt(event->position().toPoint().y()), m_grid->columnAt(event->position().toPoint().x()));
+    sync();
+    return true;
 }
 
 bool formLNF1::gridKey(QKeyEvent *event)

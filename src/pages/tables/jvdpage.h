@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configfiles/annualshade.h"
+#include "pages/tables/annualshade.h"
 #include "pages/featureframe.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include "datapoints/timecodecs.h"
 #include "platform/cp1252.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace mrv {
@@ -16,6 +17,19 @@ constexpr int kRangeTagLength = 5;
 QString rangeTag(int range)
 {
     return QStringLiteral("ZB%1").arg(range, 2, 10, QLatin1Char('0'));
+}
+
+// Minutes after midnight of "h:mm" or "hh:mm" (seconds ignored), "24:00"
+// as the day's end; nullopt for anything else.
+std::optional<int> minuteOfDay(const QString &text)
+{
+    if (text == QLatin1String("24:00"))
+        return 24 * 60;
+    static const QRegularExpression time(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::\\d{2})?$"));
+    const QRegularExpressionMatch match = time.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt() * 60 + match.captured(2).toInt();
 }
 
 } // namespace
@@ -41,17 +55,14 @@ ShadingSection readShadingSection(const QByteArray &fileBytes, const QString &wi
     while (end < lines.size() && !lines[end].contains(kWindowMarker))
         ++end;
 
-    qsizetype next = first + 1;
     for (int range = 1; range <= 12; ++range) {
-        qsizetype line = next;
+        qsizetype line = first + 1;
         while (line < end && !lines[line].contains(rangeTag(range), Qt::CaseInsensitive))
             ++line;
-        if (line == end) {
+        if (line == end)
             section.missingRanges.append(range);
-            continue;
-        }
-        section.ranges[range - 1] = lines[line].mid(kRangeTagLength);
-        next = line + 1;
+        else
+            section.ranges[range - 1] = lines[line].mid(kRangeTagLength);
     }
     return section;
 }
@@ -66,6 +77,22 @@ std::optional<QString> shadingHex(const std::array<QString, 12> &ranges)
         hex += encoded;
     }
     return hex;
+}
+
+QStringList reversedIntervals(const std::array<QString, 12> &ranges)
+{
+    QStringList reversed;
+    for (int range = 1; range <= 12; ++range) {
+        const QStringList intervals = ranges[range - 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString &interval : intervals) {
+            const qsizetype dash = interval.indexOf(QLatin1Char('-'));
+            const std::optional<int> start = minuteOfDay(interval.left(dash));
+            const std::optional<int> end = minuteOfDay(interval.mid(dash + 1));
+            if (dash > 0 && start && end && *end < *start)
+                reversed << rangeTag(range) + QLatin1Char(' ') + interval;
+        }
+    }
+    return reversed;
 }
 
 } // namespace mrv

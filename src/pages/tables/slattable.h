@@ -89,6 +89,7 @@ public:
     // Keys in the editor's text box: Enter, Esc, Up, Down.
     void editKey(int key, bool modified = false);
     // Keys on the grid; printable is the character a key types, if any.
+    // Shift with Up or Down extends the selection within the column.
     // Returns whether the grid used the key.
     bool gridKey(int key, bool shift, bool modified = false, const QString &printable = QString());
 

@@ -1,6 +1,6 @@
 #include "jvdpage.h"
 
-#include "configfiles/shadingfile.h"
+#include "pages/tables/shadingfile.h"
 #include "datapoints/cpcatalogue.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/lnsobjects.h"
@@ -30,6 +30,8 @@ constexpr int kTextWindowNotFound = 940;
 constexpr int kTextImportDone = 941;
 constexpr int kTextImportError = 942;
 constexpr int kTextImportFileError = 946;
+constexpr int kTextReversedIntervals = 1345;
+constexpr int kTextNoRangeInWindow = 1346;
 const QString kFolderSetting = QStringLiteral("JvdFolder");
 // Progress: twelve ranges read, then twelve converted.
 constexpr int kImportSteps = 24;
@@ -185,7 +187,8 @@ std::optional<QString> JvdPage::importFileName()
 }
 
 // The diagram changes only when the whole file converts; a range the
-// window's section lacks imports as all sun and is named in the status.
+// window's section lacks imports as all sun and is named in the status, as
+// is an interval that shades nothing because it ends before it starts.
 void JvdPage::importFrom(const QString &path)
 {
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
@@ -219,6 +222,15 @@ void JvdPage::importFrom(const QString &path)
         DisplayStatusProgress(kImportSteps);
         return;
     }
+    if (section.noRangeFound()) {
+        // A window line without any range line is no diagram: importing it
+        // would make the whole year sunny.
+        DisplayStatusText(GetText(kTextImportError));
+        ShowStatusError(true);
+        importMessage(GetText(kTextNoRangeInWindow, {QStringLiteral("%1"), window}));
+        DisplayStatusProgress(kImportSteps);
+        return;
+    }
     DisplayStatusProgress(AnnualShade::kRanges);
     const std::optional<QString> hex = shadingHex(section.ranges);
     AnnualShade imported;
@@ -237,6 +249,10 @@ void JvdPage::importFrom(const QString &path)
             tags << QStringLiteral("ZB%1").arg(range, 2, 10, QLatin1Char('0'));
         status += QStringLiteral(" (%1: %2)").arg(tags.join(QStringLiteral(", ")), GetText(kTextNoValue));
     }
+    const QStringList reversed = reversedIntervals(section.ranges);
+    if (!reversed.isEmpty())
+        status += QStringLiteral("; ")
+                  + GetText(kTextReversedIntervals, {QStringLiteral("%1"), reversed.join(QStringLiteral(", "))});
     DisplayStatusText(status);
     DisplayStatusProgress(kImportSteps);
 }

@@ -1,4 +1,4 @@
-#include "configfiles/slattable.h"
+#include "pages/tables/slattable.h"
 #include "datapoints/localenumbers.h"
 #include "texts/textservice.h"
 

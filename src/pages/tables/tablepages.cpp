@@ -1,7 +1,7 @@
 #include "tablepages.h"
 
-#include "configfiles/formjvd.h"
-#include "configfiles/formlnf1.h"
+#include "pages/tables/formjvd.h"
+#include "pages/tables/formlnf1.h"
 #include "pages/pageregistration.h"
 
 namespace mrv {

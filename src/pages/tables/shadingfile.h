@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -16,14 +17,16 @@ namespace mrv {
 // The file is Windows-1252 text with CR LF line ends. A window's section
 // opens with the first line that ends in "Fenster: <window name>" (exact
 // case) and runs up to the next window line. Within it, range n is the first
-// line after range n-1 holding "ZBnn" (any case); its value follows the tag
-// and one separator character.
+// line holding "ZBnn" (any case), wherever it stands among the others; its
+// value follows the tag and one separator character.
 struct ShadingSection
 {
     bool windowFound = false;
     std::array<QString, 12> ranges;
     // Ranges without a line in the section (1-based); they count as all sun.
     QList<int> missingRanges;
+    // The section has not one range line: there is nothing to import.
+    bool noRangeFound() const { return missingRanges.size() == int(ranges.size()); }
 };
 
 ShadingSection readShadingSection(const QByteArray &fileBytes, const QString &windowName);
@@ -31,6 +34,10 @@ ShadingSection readShadingSection(const QByteArray &fileBytes, const QString &wi
 // The window name of a controller in the file: the device's name, "_" and
 // the controller number.
 QString shadingWindowName(const QString &deviceName, int controllerNumber);
+
+// The intervals of the ranges that shade nothing because they end before
+// they start ("ZB03 20:00-06:00"), for the user to see what was left out.
+QStringList reversedIntervals(const std::array<QString, 12> &ranges);
 
 // The 288-digit diagram value of the twelve ranges; nullopt when a range
 // does not convert.

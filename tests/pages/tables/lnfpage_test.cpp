@@ -1,4 +1,4 @@
-#include "configfiles/lnfpage.h"
+#include "pages/tables/lnfpage.h"
 #include "pagetest.h"
 #include "texts/textservice.h"
 
@@ -96,13 +96,30 @@ TEST_F(LnfPageTest, AnUncommittedValueIsLeftOutOfTheWriteAndDroppedByRead)
     EXPECT_EQ(row(4), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
 }
 
-TEST_F(LnfPageTest, AnUnreachableDeviceLeavesTheStoredRows)
+// The failed read shows the stored rows again, so nothing is left marked:
+// leaving asks nothing and can never write the stored rows over the device.
+TEST_F(LnfPageTest, AnUnreachableDeviceLeavesTheStoredRowsAndNothingToSend)
 {
     show(4);
+    const QString stored = onDevice(office, 4);
+    const QStringList shown = row(0);
+    page.grid().setCurrentCell(0, 0);
+    page.grid().typeText("10");
+    page.grid().editKey(Qt::Key_Return);
+    ASSERT_TRUE(page.cpItems().Item(1).Changed());
     office.simulation().setUnreachable(true);
+    answer({platform::MsgResult::No});
     page.Read();
-    EXPECT_EQ(row(0), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
+    EXPECT_EQ(row(0), shown);
     EXPECT_TRUE(page.buttons().read);
+    EXPECT_FALSE(page.buttons().write);
+    EXPECT_FALSE(page.cpItems().Item(1).Changed());
+
+    office.simulation().setUnreachable(false);
+    const int boxes = boxTexts().size();
+    EXPECT_TRUE(page.CustomQueryUnload());
+    EXPECT_EQ(boxTexts().size(), boxes);
+    EXPECT_EQ(onDevice(office, 4), stored);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configfiles/slattable.h"
+#include "pages/tables/slattable.h"
 #include "pages/featureframe.h"
 
 namespace mrv {
@@ -24,6 +24,9 @@ public:
     // The import button is there and may be enabled; it has no action.
     bool importEnabled() const { return m_importEnabled; }
 
+    // Called when Read has refilled the grid, so the window shows it.
+    void setTableListener(std::function<void()> listener) { m_tableChanged = std::move(listener); }
+
     QString GetDisplayedValueAsHex(int iItem, int iElement) override;
     void DisplayValue(const QString &strValue, int iItem, int iElement) override;
 
@@ -40,6 +43,7 @@ private:
     // Kept from one show to the next, also for another table.
     std::array<SlatRow, SlatGrid::kRows> m_rows{};
     SlatGrid m_grid;
+    std::function<void()> m_tableChanged;
 };
 
 } // namespace mrv

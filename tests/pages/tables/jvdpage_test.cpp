@@ -1,4 +1,4 @@
-#include "configfiles/jvdpage.h"
+#include "pages/tables/jvdpage.h"
 #include "pagetest.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
@@ -27,6 +27,8 @@ void useTexts()
     texts[946] = QStringLiteral("Error during import from file [%1].");
     texts[983] = QStringLiteral("Slat tracking table");
     texts[984] = QStringLiteral("Annual shade diagram");
+    texts[1345] = QStringLiteral("Intervals ending before they start were ignored: %1");
+    texts[1346] = QStringLiteral("Window [%1] has no time range (ZB01 to ZB12).");
 }
 
 const QString kDefaultHex = QStringLiteral("0003FFFFFFFFFFFFFFFFFC00").repeated(12);
@@ -195,6 +197,10 @@ TEST_F(JvdPageTest, AFileWithFaultsLeavesTheDiagramAsItWas)
          "Importing data . . ."},
         {"the name in another case", {"Fenster: mrv 1_0", "ZB01=08:00-12:00;"}, "Window [MRV 1_0] not found",
          "Importing data . . ."},
+        {"a window line followed by garbage", {"Fenster: MRV 1_0", "Z B01=08:00-12:00;", "garbage"},
+         "Window [MRV 1_0] has no time range (ZB01 to ZB12).", "Error during import"},
+        {"ranges only in the next window", {"Fenster: MRV 1_0", "Fenster: MRV 1_1", "ZB01=08:00-12:00;"},
+         "Window [MRV 1_0] has no time range (ZB01 to ZB12).", "Error during import"},
     };
     for (const Case &c : cases) {
         show();
@@ -208,7 +214,30 @@ TEST_F(JvdPageTest, AFileWithFaultsLeavesTheDiagramAsItWas)
         EXPECT_EQ(boxTexts().last(), c.box.arg(path)) << c.name;
         EXPECT_EQ(host.statusTexts.last(), c.status) << c.name;
     }
-    EXPECT_EQ(host.errorMarks.count(true), 1);
+    EXPECT_EQ(host.errorMarks.count(true), 3);
+}
+
+TEST_F(JvdPageTest, AWindowWithoutRangesLeavesTheDiagramUnchangedAndUnmarked)
+{
+    show();
+    import(writeFile({"Fenster: MRV 1_0", "garbage"}));
+    EXPECT_EQ(page.shade().GetShadeHex(), kDefaultHex);
+    EXPECT_FALSE(changed());
+    EXPECT_FALSE(page.buttons().write);
+}
+
+TEST_F(JvdPageTest, AnIntervalEndingBeforeItStartsIsNamedInTheStatus)
+{
+    show();
+    QStringList lines = {"Fenster: MRV 1_0", "ZB01=20:00-06:00;08:00-09:00;"};
+    for (int range = 2; range <= 12; ++range)
+        lines << QStringLiteral("ZB%1=").arg(range, 2, 10, QLatin1Char('0'));
+    import(writeFile(lines));
+    EXPECT_EQ(host.statusTexts.last(),
+              "Import successful; Intervals ending before they start were ignored: ZB01 20:00-06:00");
+    EXPECT_FALSE(page.shade().isSun(1, 32));
+    EXPECT_TRUE(page.shade().isSun(1, 90));
+    EXPECT_TRUE(changed());
 }
 
 TEST_F(JvdPageTest, ARangeMissingFromTheSectionImportsAsSunAndIsNamed)

@@ -196,6 +196,14 @@ bool SlatGrid::gridKey(int key, bool shift, bool modified, const QString &printa
         edited();
         return true;
     }
+    // Shift with an arrow key moves the selection's other end; a selection
+    // never leaves the current column.
+    if (shift && !modified && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        selectTo(m_selectionEnd + (key == Qt::Key_Up ? -1 : 1), m_column);
+        return true;
+    }
+    if (shift && !modified && (key == Qt::Key_Left || key == Qt::Key_Right))
+        return true;
     if (key == Qt::Key_Escape && !shift && !modified) {
         cancelEdit();
         return true;
