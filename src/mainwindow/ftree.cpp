@@ -170,6 +170,10 @@ void ftree::buildControls()
     m_trvObjects->header()->setStretchLastSection(false);
     m_trvObjects->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_trvObjects->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Expanding a row shows captions that the column did not measure yet.
+    const auto fitColumn = [this] { m_trvObjects->resizeColumnToContents(0); };
+    connect(m_trvObjects, &QTreeWidget::itemExpanded, this, fitColumn);
+    connect(m_trvObjects, &QTreeWidget::itemCollapsed, this, fitColumn);
     m_trvObjects->setContextMenuPolicy(Qt::PreventContextMenu);
     m_trvObjects->installEventFilter(this);
     m_trvObjects->viewport()->installEventFilter(this);

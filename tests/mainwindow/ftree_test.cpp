@@ -463,7 +463,11 @@ TEST_F(TreeWindowTest, EveryCaptionCanBeReadInBothLanguages)
         tree->ClearTree();
         window->ProcessDeviceCommand({demo->first}, {});
         QTreeWidget *trv = tree->trvObjects();
-        trv->expandAll();
+        QCoreApplication::processEvents();
+        // Rows open one at a time after the tree is shown, as the user's
+        // clicks on their arrows open them.
+        for (QTreeWidgetItemIterator it(trv); *it; ++it)
+            (*it)->setExpanded(true);
         QCoreApplication::processEvents();
 
         int widest = 0;
