@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -143,15 +145,15 @@ void SpinEdit::AlignLabel(qint16 iAlignment, qint16 iLabelWidth)
         m_editLeft = labelWidth;
         m_editTop = 0;
         m_upDownTop = 0;
-        m_upDownLeft = labelWidth + m_editWidth;
-        takeSize(labelWidth + m_editWidth + kUpDownWidth, m_editHeight);
+        m_upDownLeft = labelWidth + shownEditWidth();
+        takeSize(labelWidth + shownEditWidth() + kUpDownWidth, m_editHeight);
     } else if (iAlignment == 1) {
         m_alignment = iAlignment;
         m_editLeft = 0;
         m_editTop = kLabelHeight;
-        m_upDownLeft = m_editWidth;
+        m_upDownLeft = shownEditWidth();
         m_upDownTop = m_editTop;
-        takeSize(qMax(labelWidth, m_editWidth + kUpDownWidth), m_editHeight + kLabelHeight);
+        takeSize(qMax(labelWidth, shownEditWidth() + kUpDownWidth), m_editHeight + kLabelHeight);
     }
     applyLayout();
 }
@@ -161,6 +163,20 @@ void SpinEdit::SetLabel(const QString &strLabel)
     m_label1->setText(strLabel);
     if (m_alignment >= 0)
         AlignLabel(m_alignment, static_cast<qint16>(m_labelWidth));
+}
+
+// The edit holds at least the invalid-value text, whatever width the page
+// gave it, so that the text is never cut.
+int SpinEdit::shownEditWidth() const
+{
+    if (!m_hasInvalid || m_invalidText.isEmpty())
+        return m_editWidth;
+    QStyleOptionFrame option;
+    option.initFrom(m_text1);
+    const int frame = m_text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_text1);
+    // The edit keeps two pixels inside its frame on either side.
+    const int needed = m_text1->fontMetrics().horizontalAdvance(m_invalidText) + 2 * frame + 4 + 2;
+    return qMax(m_editWidth, pixelsToTwips(needed));
 }
 
 // A caption wider than the width the page gave it takes the room it needs,
@@ -205,6 +221,8 @@ void SpinEdit::SetInvalid(qint32 lInvalid)
     m_invalidValue = lInvalid;
     m_invalidText = GetText(kInvalidTextNumber);
     m_maxTextLen = static_cast<qint16>(qMax<qsizetype>(m_maxTextLen, m_invalidText.size()));
+    if (m_alignment >= 0)
+        AlignLabel(m_alignment, static_cast<qint16>(m_labelWidth));
 }
 
 void SpinEdit::HasInvalid(bool bHasInvalid)
@@ -220,7 +238,7 @@ void SpinEdit::SetWrap(bool bWrap)
 void SpinEdit::SetEditWidth(qint16 iWidth)
 {
     m_editWidth = iWidth;
-    m_upDownLeft = m_editLeft + m_editWidth;
+    m_upDownLeft = m_editLeft + shownEditWidth();
     applyLayout();
 }
 
@@ -273,7 +291,7 @@ void SpinEdit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (!m_internalUpdate && event->size() != m_ownSize)
-        UserControl_Resize();
+        UserControl_Resize(event->oldSize());
 }
 
 // Runs after every change of the position and once for each arrow key.
@@ -380,14 +398,16 @@ void SpinEdit::Text1_KeyDown(int key)
 }
 
 // A resize by the host window gives the edit the room beside the up-down.
-void SpinEdit::UserControl_Resize()
+// Only the side the host changed counts: a layout that squeezes the control's
+// height leaves the edit's width alone.
+void SpinEdit::UserControl_Resize(const QSize &before)
 {
     const int width = pixelsToTwips(this->width());
     const int height = pixelsToTwips(this->height());
-    if (width > 600)
+    if (this->width() != before.width() && width > 600)
         m_editWidth = width - 600;
-    m_upDownLeft = m_editLeft + m_editWidth;
-    if (height > 560) {
+    m_upDownLeft = m_editLeft + shownEditWidth();
+    if (this->height() != before.height() && height > 560) {
         m_editHeight = height - 300;
         m_upDownHeight = m_editHeight;
     }
@@ -442,7 +462,7 @@ void SpinEdit::showValidity(bool valid)
 void SpinEdit::applyLayout()
 {
     m_label1->setGeometry(twipsRect(0, 0, shownLabelWidth(), kLabelHeight));
-    m_text1->setGeometry(twipsRect(m_editLeft, m_editTop, m_editWidth, m_editHeight));
+    m_text1->setGeometry(twipsRect(m_editLeft, m_editTop, shownEditWidth(), m_editHeight));
     m_upDown1->setGeometry(twipsRect(m_upDownLeft, m_upDownTop, kUpDownWidth, m_upDownHeight));
 }
 

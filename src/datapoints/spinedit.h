@@ -94,7 +94,8 @@ private:
     void Text1_Change();
     void Text1_Validate();
     void Text1_KeyDown(int key);
-    void UserControl_Resize();
+    // before: the size the control had until the host resized it.
+    void UserControl_Resize(const QSize &before);
 
     void stepByKey(bool up);
     void cutLastCharacter();
@@ -103,6 +104,7 @@ private:
     void showValidity(bool valid);
     void applyLayout();
     int shownLabelWidth() const;
+    int shownEditWidth() const;
     void takeSize(int widthTwips, int heightTwips);
 
     QString textForPosition(qint32 position, qint16 tag) const;

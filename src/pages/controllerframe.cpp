@@ -107,12 +107,14 @@ bool ControllerPageFrame::runsSameDescription(const lns::LonMarkObject &target, 
 }
 
 // Every matching controller gets the same items; the write fails when any
-// of them failed, and then the items stay marked so that Write repeats it.
+// of them failed or when every ticked controller was refused, and then the
+// items stay marked so that Write repeats it.
 void ControllerPageFrame::writeSameDescription()
 {
     setButtons(PageButtons{false, false, false, buttons().autoPoll});
     const QString shownDescription = matrixRecordValue(currentObject()).value_or(QString());
     const QList<bool> written = changedMarks();
+    bool anySent = false;
     bool allSent = true;
     for (const lns::LonMarkObject &target : targets()) {
         if (target.isNull())
@@ -121,16 +123,18 @@ void ControllerPageFrame::writeSameDescription()
             if (!runsSameDescription(target, shownDescription))
                 continue;
             restoreChangedMarks(written);
+            anySent = true;
             allSent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, writtenElement()) && allSent;
         } catch (const std::exception &) {
             allSent = false;
         }
     }
-    if (allSent)
+    const bool succeeded = anySent && allSent;
+    if (succeeded)
         clearChangedMarks();
     else
         restoreChangedMarks(written);
-    setButtons(PageButtons{readAllowed(), !allSent && writeAllowed(), writeAllowed(), buttons().autoPoll});
+    setButtons(PageButtons{readAllowed(), !succeeded && writeAllowed(), writeAllowed(), buttons().autoPoll});
 }
 
 } // namespace mrv

@@ -545,6 +545,28 @@ TEST_F(SpinEditTest, HostResizeGivesTheEditTheRoomBesideTheUpDown)
     EXPECT_NEAR(spin.textBox()->height(), twipsToPixels(600), 1);
     EXPECT_EQ(spin.upDown()->x(), spin.textBox()->geometry().right() + 1);
     EXPECT_EQ(spin.upDown()->height(), spin.textBox()->height());
+
+    // A layout that squeezes only the height leaves the edit's width alone.
+    const int editWidth = spin.textBox()->width();
+    spin.resize(spin.width(), spin.height() - twipsToPixels(150));
+    EXPECT_EQ(spin.textBox()->width(), editWidth);
+}
+
+// However narrow the page made the edit, the invalid-value text fits in it.
+TEST_F(SpinEditTest, TheEditHoldsTheInvalidTextWhateverWidthThePageGaveIt)
+{
+    textService().gTexts[992] = QStringLiteral("Ungültig");
+    spin.SetMaxTextLen(3);
+    spin.SetSpinRange(1, 255);
+    spin.SetInvalid(256);
+    spin.SetEditWidth(300);
+    spin.SetLabel(QStringLiteral("Wind"));
+    spin.AlignLabel(0, 600);
+    spin.SetText(QStringLiteral("Ungültig"));
+    const QLineEdit *box = spin.textBox();
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(box->text()) + 4);
+    EXPECT_EQ(spin.upDown()->x(), box->geometry().right() + 1);
+    EXPECT_EQ(spin.width(), spin.upDown()->geometry().right() + 1);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -140,6 +141,7 @@ void setStateColors(QWidget *widget, qint32 back, qint32 text)
 void showLook(QLabel *label, const StateLook &look)
 {
     label->setText(look.name);
+    label->setMinimumWidth(std::max(twipsToPixels(kStateColumnWidth), label->sizeHint().width()));
     label->setToolTip(look.name);
     setStateColors(label, look.backColor, look.textColor);
 }
@@ -293,8 +295,16 @@ void fControllerMatrixView::fillGrid()
         header << m_matrix.inputName(k);
     header << GetText(14);
     m_grid->setHorizontalHeaderLabels(header);
+    // The two state columns are at least as wide as their longest name.
+    int widestState = 0;
+    for (const QString &name : m_matrix.looks().names)
+        widestState = std::max(widestState, m_grid->fontMetrics().horizontalAdvance(name));
+    const int stateColumnRoom = widestState + 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
     for (int column = 0; column < kMatrixColumns; ++column) {
-        m_grid->setColumnWidth(column, twipsToPixels(m_matrix.columnWidth(column)));
+        int width = twipsToPixels(m_matrix.columnWidth(column));
+        if (column == 0 || column == kToStateColumn)
+            width = std::max(width, stateColumnRoom);
+        m_grid->setColumnWidth(column, width);
         m_grid->setColumnHidden(column, m_matrix.columnWidth(column) == 0);
         m_grid->horizontalHeaderItem(column)->setToolTip(m_matrix.columnToolTip(column));
     }

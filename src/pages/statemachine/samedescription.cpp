@@ -50,7 +50,8 @@ bool SendToSameDescription(DisplayedCpItems &items, INvForm &page, const lns::Lo
         if (item->Changed())
             changed.append(item);
     }
-    bool lastSent = false;
+    bool anySent = false;
+    bool allSent = true;
     for (const lns::LonMarkObject &target : targets) {
         if (target.isNull())
             continue;
@@ -63,13 +64,17 @@ bool SendToSameDescription(DisplayedCpItems &items, INvForm &page, const lns::Lo
             refuse(GetText(48, {QStringLiteral("%1"), nameOf(target)}));
             continue;
         }
-        lastSent = items.SendChangedCpItems(page, shown, {target}, elementNumber);
+        anySent = true;
+        allSent = items.SendChangedCpItems(page, shown, {target}, elementNumber) && allSent;
         for (DisplayedCpItem *item : changed)
             item->setChanged(true);
     }
-    for (DisplayedCpItem *item : items.NewEnum())
-        item->setChanged(false);
-    return lastSent;
+    const bool succeeded = anySent && allSent;
+    if (succeeded) {
+        for (DisplayedCpItem *item : items.NewEnum())
+            item->setChanged(false);
+    }
+    return succeeded;
 }
 
 } // namespace mrv

@@ -17,8 +17,9 @@ class INvForm;
 // that every matching target receives the same data: elementNumber -1 sends
 // whole properties, any other number that element alone. A target without a
 // description record, or with another description, is named in a message
-// box and skipped. Afterwards no item is marked changed. True when the last
-// send succeeded; false when nothing was sent.
+// box and skipped. True, and no item marked changed any more, when at least
+// one target received the items and every send succeeded; otherwise the
+// edited items stay marked, so that the user can write them again.
 bool SendToSameDescription(DisplayedCpItems &items, INvForm &page, const lns::LonMarkObject &shown,
                            const QList<lns::LonMarkObject> &targets, int elementNumber);
 

@@ -45,9 +45,11 @@ void StateDiagramWidget::setNodes(const DiagramNodes &nodes)
 
 DiagramMetrics StateDiagramWidget::metrics() const
 {
+    // A pixel either side for the rounding of the glyphs' advances, which
+    // otherwise elides a name that fits exactly.
     int widestName = 0;
     for (const DiagramNode &node : m_nodes)
-        widestName = std::max(widestName, fontMetrics().horizontalAdvance(node.StateName));
+        widestName = std::max(widestName, fontMetrics().horizontalAdvance(node.StateName) + 2);
     return DiagramMetrics::forRowHeight(std::max(twipsToPixels(kRowTwips), fontMetrics().height() + kRowPadding))
         .withRoomForNames(widestName);
 }

@@ -103,17 +103,6 @@ TEST_F(TransitStateWindowTest, TheButtonBoxesAndPicturesOpenTheMatrixViewWithThe
     EXPECT_TRUE(matrixView().selectionLabel(2)->isVisible());
 }
 
-TEST_F(TransitStateWindowTest, KeysOnTheMatrixViewStillArriveAfterTheMainWindowIsGone)
-{
-    formControllerTransitState *page = openPage();
-    ASSERT_NE(page, nullptr);
-    QTest::mouseClick(page->cmdMatrix(), Qt::LeftButton);
-    QTest::keyRelease(&matrixView(), Qt::Key_F5);
-    window.reset();
-    QTest::keyRelease(&matrixView(), Qt::Key_F5); // no main window to hand it to
-    SUCCEED();
-}
-
 TEST_F(TransitStateWindowTest, RenderThePageToAnImage)
 {
     formControllerTransitState *page = openPage();

@@ -1,3 +1,5 @@
+#include "naming/connectionstate.h"
+#include "pages/statemachine/controllerinstatepage.h"
 #include "pages/statemachine/outputstatenames.h"
 #include "pages/statemachine/outputstatepage.h"
 #include "pages/statemachine/recheartbeat.h"
@@ -8,6 +10,9 @@
 #include "lns/devicesimulation.h"
 #include "pagetest.h"
 
+#include <functional>
+#include <string>
+
 using namespace mrv;
 
 namespace {
@@ -16,6 +21,7 @@ const QString kInterfaceFolder = QStringLiteral(MRV_SOURCE_DIR "/data/interface"
 const QString kBlindKey = QStringLiteral("9FF3A1050A060400\\22003\\Blind standard\\1\\1.0\\");
 constexpr int kBlind0 = 19; // positions in the device's LonMark objects
 constexpr int kBlind1 = 20;
+constexpr int kLight0 = 23;
 
 // The demo device with the shipped descriptions in its controllers (the
 // second device "Hall" runs none), with the program's texts.
@@ -50,7 +56,90 @@ public:
 
     OutputStatePage outputPage{host, [this] { return systemRecords(); }};
     RecHeartbeatPage recHbPage{host, [this] { return systemRecords(); }};
+    qint16 autoTimerUnit = -1;
+    ControllerInStatePage inStatePage{host, &autoTimerUnit};
+
+    // Whether the page holds an edit it has not sent.
+    static bool marked(ControllerPageFrame &page)
+    {
+        for (const DisplayedCpItem *item : page.cpItems().NewEnum()) {
+            if (item->Changed())
+                return true;
+        }
+        return false;
+    }
 };
+
+// A write whose every ticked controller is refused (no description: text 32;
+// another description: text 48) sent nothing: it is no success. The edit
+// stays marked, Write stays enabled and the status bar does not say "sent".
+TEST_F(OutputStatePagesTest, AWriteThatEveryTargetRefusedKeepsTheEditAndWrite)
+{
+    connectionState().gSystem = system; // the input state page reads the time unit's records
+    struct Page
+    {
+        const char *name;
+        ControllerPageFrame *frame;
+        std::function<void()> showAndEdit;
+        const char *property;
+        int byteLength;
+    };
+    const Page pages[] = {
+        {"input state", &inStatePage,
+         [&] {
+             inStatePage.ShowForm(object(kBlind0), true, true, 11, kBlindKey);
+             inStatePage.state().setEditText(InputTag::Value2, QStringLiteral("5"));
+             inStatePage.markEdited(1);
+         },
+         "InputState", 19},
+        {"output state", &outputPage,
+         [&] {
+             outputPage.ShowForm(object(kBlind0), true, true, kBlindKey, 2, 19);
+             outputPage.setEditText(OutputTag::Setting, QStringLiteral("50.5"));
+         },
+         "OutputState", 9},
+        {"receive heartbeat", &recHbPage,
+         [&] {
+             recHbPage.ShowForm(object(kBlind0), true, true, kBlindKey);
+             recHbPage.setTimeout(2, 10);
+         },
+         "RecHeartbeat", 2},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<QList<lns::LonMarkObject>()> ticked;
+        int refusals;
+    } cases[] = {
+        {"no description", [&] { return QList<lns::LonMarkObject>{object(hall, kBlind0)}; }, 1},
+        {"another description", [&] { return QList<lns::LonMarkObject>{object(kLight0)}; }, 1},
+        {"both", [&] { return QList<lns::LonMarkObject>{object(kLight0), lns::LonMarkObject(), object(hall, kBlind0)}; },
+         2},
+    };
+    for (const Page &page : pages) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(page.name) + ", " + c.name);
+            attach(*page.frame);
+            page.showAndEdit();
+            ASSERT_TRUE(marked(*page.frame));
+            const QStringList light = deviceElements(kLight0, page.property, page.byteLength);
+            const QStringList hallBefore = deviceElements(hall, kBlind0, page.property, page.byteLength);
+            const qsizetype boxesBefore = boxTexts().size();
+            host.statusTexts.clear();
+            host.ticked = c.ticked();
+
+            page.frame->Write();
+
+            EXPECT_EQ(boxTexts().size() - boxesBefore, c.refusals);
+            EXPECT_EQ(deviceElements(kLight0, page.property, page.byteLength), light);
+            EXPECT_EQ(deviceElements(hall, kBlind0, page.property, page.byteLength), hallBefore);
+            EXPECT_TRUE(marked(*page.frame));
+            EXPECT_TRUE(page.frame->buttons().write);
+            EXPECT_FALSE(host.statusTexts.contains(GetText(933)));
+        }
+    }
+    resetConnectionState();
+}
 
 TEST_F(OutputStatePagesTest, AnOutputStateIsReadAndWrittenAloneToControllersOfTheSameDescription)
 {

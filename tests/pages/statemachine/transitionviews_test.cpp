@@ -142,6 +142,23 @@ TEST_F(TransitionViews, ClickingABoxOrAPictureNamesTheStatesForTheMatrix)
     EXPECT_EQ(area.verticalScrollBar()->singleStep(), m.rowHeight);
 }
 
+// Every box shows its whole name between the picture in front of it and the
+// pictures of its children, in the widget's own font.
+TEST_F(TransitionViews, EveryNameShowsWholeBesideThePictures)
+{
+    readTransitions();
+    StateDiagramWidget diagram;
+    diagram.setNodes(page.nodes());
+    const DiagramMetrics m = diagram.metrics();
+    const QFontMetrics font = diagram.fontMetrics();
+    for (int k = 0; k < page.nodes().size(); ++k) {
+        const QString name = page.nodes()[k].StateName;
+        const QRect room = nameRect(page.nodes(), k, m);
+        EXPECT_EQ(font.elidedText(name, Qt::ElideRight, room.width()), name) << k;
+        EXPECT_TRUE(boxRect(page.nodes()[k], m).contains(room)) << k;
+    }
+}
+
 // ---- the matrix view ------------------------------------------------------
 
 TEST_F(TransitionViews, OpeningTheMatrixListsTheTransitionsAndReadsTheLiveStateOnce)

@@ -1,0 +1,260 @@
+#include "programwindow.h"
+
+#include "datapoints/spinedit.h"
+#include "datapoints/updown.h"
+#include "mainwindow/globals.h"
+#include "pages/statemachine/controllerinstatepage.h"
+#include "pages/statemachine/fcontrollermatrixview.h"
+#include "pages/statemachine/formconfigload.h"
+#include "pages/statemachine/formcontrollerinstate.h"
+#include "pages/statemachine/formcontrolleroutstate.h"
+#include "pages/statemachine/formcontrollerrechb.h"
+#include "pages/statemachine/formcontrollertransitstate.h"
+#include "pages/statemachine/outputstatepage.h"
+#include "pages/statemachine/statediagramwidget.h"
+#include "texts/textservice.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace mrv;
+using programwindow::ProgramWindowTest;
+
+namespace {
+
+constexpr int kBlindController0 = 19;
+const QString kFirstBlindController = QStringLiteral("BCo00000");
+
+// The state machine pages of the first blind controller, opened from their
+// tree rows in the whole program and driven through their controls.
+class StateMachineWindows : public ProgramWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        matrixView().close();
+        ProgramWindowTest::TearDown();
+    }
+
+    // The first row below the controller's node whose key starts so and,
+    // where given, ends so.
+    QString rowKey(const QString &prefix, const QString &ending = {},
+                   const QString &controller = kFirstBlindController) const
+    {
+        for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
+            const QString key = ftree::keyOf(*it);
+            if (!key.startsWith(prefix) || !key.endsWith(ending))
+                continue;
+            for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent()) {
+                if (ftree::keyOf(up) == controller)
+                    return key;
+            }
+        }
+        ADD_FAILURE() << "no row " << prefix.toStdString() << "…" << ending.toStdString();
+        return {};
+    }
+    QString inputRow(int input) const
+    {
+        return rowKey(QStringLiteral("BCoTypeInput"), QStringLiteral("%1").arg(input, 3, 10, QChar('0')) + "00000");
+    }
+    QString outputRow(int state) const
+    {
+        return rowKey(QStringLiteral("BCoTypeOutput"), QStringLiteral("%1").arg(state, 2, 10, QChar('0')) + "00000");
+    }
+
+    // The elements of a property of the first blind controller on the device.
+    QStringList elements(const char *property, int byteLength, int position = kBlindController0) const
+    {
+        const QString all = propertyOnDevice(position, property);
+        QStringList split;
+        for (qsizetype at = 0; at + 2 * byteLength <= all.size(); at += 2 * byteLength)
+            split.append(all.mid(at, 2 * byteLength));
+        return split;
+    }
+    void onlyFirstTargetTicked()
+    {
+        for (int row = 1; row <= targetRows(); ++row)
+            tickTarget(row, row == 1);
+    }
+};
+
+TEST_F(StateMachineWindows, TheInputStatePageWritesAValueTypedIntoItsBox)
+{
+    auto *page = open<formControllerInState>(inputRow(11)); // generic, with a receive heartbeat of 300 s
+    ASSERT_NE(page, nullptr);
+    onlyFirstTargetTicked();
+    clickRead();
+    const QStringList before = elements("InputState", 19);
+
+    typeInto(page->spinEdit(InputTag::Value2)->textBox(), QStringLiteral("4"));
+    clickUp(page->spinEdit(InputTag::Value2)->upDown());
+    EXPECT_EQ(page->spinEdit(InputTag::Value2)->GetTextValue(), QStringLiteral("5"));
+    clickWrite();
+
+    QStringList expected = before;
+    expected[11] = before[11].left(12) + "40A00000" + before[11].mid(20);
+    EXPECT_EQ(elements("InputState", 19), expected);
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
+    EXPECT_TRUE(boxTexts().isEmpty());
+}
+
+TEST_F(StateMachineWindows, TheOutputStatePageWritesATypedSettingAndALearnSceneTargetChosenWithTheArrows)
+{
+    auto *page = open<formControllerOutState>(outputRow(2));
+    ASSERT_NE(page, nullptr);
+    onlyFirstTargetTicked();
+    clickRead();
+    const QStringList before = elements("OutputState", 9);
+    typeInto(page->spinEdit(OutputTag::Setting)->textBox(), QStringLiteral("50.5"));
+    clickWrite();
+    EXPECT_EQ(elements("OutputState", 9)[2], before[2].left(6) + "65" + before[2].mid(8));
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
+
+    // The target's up-down stands beside its name and takes clicks.
+    page = open<formControllerOutState>(outputRow(6));
+    ASSERT_NE(page, nullptr);
+    click(page->optSource(0));
+    ASSERT_TRUE(reachable(page->spinStateEdit()));
+    EXPECT_GT(page->spinStateEdit()->width(), 10);
+    while (page->spinStateEdit()->value() != kNoTarget)
+        clickUp(page->spinStateEdit()); // past the highest used state: no target
+    EXPECT_EQ(page->txtStateEdit()->text(), GetText(992));
+    clickDown(page->spinStateEdit()); // back to the highest used state
+    EXPECT_EQ(page->spinStateEdit()->value(), 8);
+    EXPECT_EQ(page->txtStateEdit()->text(), QStringLiteral("Manual"));
+    clickDown(page->spinStateEdit());
+    EXPECT_EQ(page->spinStateEdit()->value(), 7);
+    clickWrite();
+    EXPECT_EQ(elements("OutputState", 9)[6].left(6), QStringLiteral("066407"));
+}
+
+TEST_F(StateMachineWindows, TheReceiveHeartbeatPageWritesItsFourElements)
+{
+    auto *page = open<formControllerRecHb>(rowKey(QStringLiteral("BCoTypeRecHB")));
+    ASSERT_NE(page, nullptr);
+    onlyFirstTargetTicked();
+    clickRead();
+    ASSERT_EQ(elements("RecHeartbeat", 2), (QStringList{"7801", "7801", "FF00", "FF00"}));
+    EXPECT_EQ(page->timeout(0)->GetTextValue(), QStringLiteral("135"));
+
+    typeInto(page->timeout(3)->textBox(), QStringLiteral("10"));
+    QComboBox *next = page->nextState(2);
+    key(next, Qt::Key_Home);
+    key(next, Qt::Key_Down);
+    EXPECT_EQ(next->currentText(), QStringLiteral("Wind protection"));
+    clickWrite();
+    EXPECT_EQ(elements("RecHeartbeat", 2), (QStringList{"7801", "7801", "FF01", "F500"}));
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
+}
+
+TEST_F(StateMachineWindows, TheDiagramOpensTheMatrixViewBesideTheMainWindowAndEscapeClosesIt)
+{
+    auto *page = open<formControllerTransitState>(rowKey(QStringLiteral("BCoTypeMatrix")));
+    ASSERT_NE(page, nullptr);
+    clickRead();
+    StateDiagramWidget *diagram = page->fraPaint()->diagram();
+    const DiagramNodes nodes = diagram->nodes();
+    ASSERT_GT(nodes.size(), 2);
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
+
+    const DiagramMetrics m = diagram->metrics();
+    clickAt(diagram, nameRect(nodes, 1, m).center());
+    fControllerMatrixView &view = matrixView();
+    ASSERT_TRUE(view.isVisible());
+    EXPECT_EQ(view.selectionLabel(1)->text(), nodes[1].StateName);
+    // Beside the main window or over it, never at the screen's corner.
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(view.frameGeometry().intersects(window->frameGeometry())
+                || view.frameGeometry().left() == window->frameGeometry().right() + 1
+                || view.frameGeometry().right() + 1 == window->frameGeometry().left());
+    EXPECT_TRUE(available.contains(view.frameGeometry().topLeft()));
+    EXPECT_TRUE(view.autoPollTimer().isActive());
+
+    key(view.autoPoll(), Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_FALSE(view.autoPollTimer().isActive());
+    EXPECT_FALSE(globals().gMatrixViewOpen);
+
+    click(page->cmdMatrix());
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_FALSE(view.selectionLabel(2)->isVisible());
+}
+
+// The view outlives the main window that opened it: its keys still work and
+// reach no main window that is gone.
+TEST_F(StateMachineWindows, KeysOnTheMatrixViewStillArriveAfterTheMainWindowIsGone)
+{
+    auto *page = open<formControllerTransitState>(rowKey(QStringLiteral("BCoTypeMatrix")));
+    ASSERT_NE(page, nullptr);
+    click(page->cmdMatrix());
+    fControllerMatrixView &view = matrixView();
+    ASSERT_TRUE(view.isVisible());
+    // A key release goes to the main window, which does nothing with it.
+    QTest::keyRelease(&view, Qt::Key_F5);
+    EXPECT_TRUE(view.isVisible());
+
+    window.reset();
+    QTest::keyRelease(&view, Qt::Key_F5); // no main window to hand it to
+    EXPECT_TRUE(view.isVisible());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_FALSE(view.autoPollTimer().isActive());
+    EXPECT_FALSE(view.layoutTimer().isActive());
+}
+
+TEST_F(StateMachineWindows, TheLoaderWritesAChosenDescriptionFileIntoTheTickedController)
+{
+    QFile shipped(QStringLiteral(MRV_SOURCE_DIR "/data/interface/BlindController.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray bytes = shipped.readAll();
+    ASSERT_TRUE(bytes.contains("\nI2=255,0,"));
+    bytes.replace("\nI2=255,0,", "\nI2=245,3,");
+    const QString path = dataDir.filePath(QStringLiteral("files/BlindController.ini"));
+    testsupport::writeFile(path, bytes);
+
+    auto *page = open<formConfigLoad>(rowKey(QStringLiteral("BCoTypeFile")));
+    ASSERT_NE(page, nullptr);
+    onlyFirstTargetTicked();
+    seams.dialogs.answers = {path};
+    click(page->btnSelect());
+    EXPECT_TRUE(page->btnWrite()->isEnabled());
+    clickWrite();
+    EXPECT_EQ(elements("RecHeartbeat", 2), (QStringList{"7801", "7801", "F503", "FF00"}));
+    EXPECT_EQ(elements("RecHeartbeat", 2, kBlindController0 + 1)[2], QStringLiteral("FF00")) << "not ticked";
+}
+
+// Every state machine page shows its texts whole at the program's size, in
+// English and in German.
+TEST_F(StateMachineWindows, EveryPageShowsItsTextsWholeInBothLanguages)
+{
+    for (const int language : {0, 1}) {
+        startProgram(language);
+        const QStringList rows{inputRow(5), inputRow(11), inputRow(1), outputRow(2), outputRow(6),
+                               rowKey(QStringLiteral("BCoTypeMatrix")), rowKey(QStringLiteral("BCoTypeRecHB")),
+                               rowKey(QStringLiteral("BCoTypeFile"))};
+        for (const QString &row : rows) {
+            SCOPED_TRACE(QStringLiteral("%1 in language %2").arg(row).arg(language).toStdString());
+            QWidget *page = openPage(row);
+            ASSERT_NE(page, nullptr);
+            if (auto *outputs = dynamic_cast<formControllerOutState *>(page))
+                click(outputs->optSource(0)); // the learn-scene row as well
+            EXPECT_EQ(programwindow::cutControls(page), QStringList());
+        }
+        auto *page = open<formControllerTransitState>(rowKey(QStringLiteral("BCoTypeMatrix")));
+        ASSERT_NE(page, nullptr);
+        click(page->cmdMatrix());
+        EXPECT_EQ(programwindow::cutControls(&matrixView()), QStringList()) << language;
+        matrixView().close();
+    }
+}
+
+} // namespace
