@@ -96,8 +96,9 @@ TEST(ShippedLanguages, EnglishTextsAreNotTheGermanOnes)
     ASSERT_EQ(english.size(), german.size());
     for (qsizetype i = 0; i < english.size(); ++i) {
         const QString text = english[i].left(english[i].lastIndexOf(QStringLiteral("//")));
-        if (!text.isEmpty() && english[i] == german[i])
+        if (!text.isEmpty() && english[i] == german[i]) {
             EXPECT_TRUE(shared.contains(text)) << "text " << i + 1 << ": " << text.toStdString();
+        }
     }
 }
 
