@@ -214,8 +214,8 @@ TEST_F(SwitchWindow, AKeyRowWithoutAFunctionIsNotWritten)
     EXPECT_TRUE(statusText().contains(GetText(931))) << statusText().toStdString();
     EXPECT_TRUE(page->btnWrite()->isEnabled());
 
-    clickRead();
     answer({MsgResult::No});
+    clickRead();
     EXPECT_EQ(page->cboSensorFunction(0)->currentText(), "SET_DOWN");
 }
 
