@@ -4,6 +4,7 @@
 #include "datapoints/spinedit.h"
 #include "naming/mmain.h"
 #include "pages/pageregistration.h"
+#include "pages/userrelease.h"
 #include "texts/textservice.h"
 
 #include <QCheckBox>
@@ -32,33 +33,6 @@ constexpr int kTextMinAngleTip = 1125;
 constexpr qint16 kEditWidthTwips = 1320;
 constexpr qint16 kLabelWidthTwips = 1445;
 constexpr qint16 kMaxTextLength = 20;
-
-// Hands on the left-button releases the user makes on a button. The button's
-// own released() is no use here: it also comes when the busy lock of the
-// press's write disables the held button, and the user's real release then
-// finds the button no longer down and reports nothing.
-class UserRelease final : public QObject
-{
-public:
-    UserRelease(QPushButton *button, std::function<void()> released)
-        : QObject(button)
-        , m_released(std::move(released))
-    {
-        button->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            m_released();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_released;
-};
 
 } // namespace
 
