@@ -340,6 +340,16 @@ platform::MsgResult ConsolePrompts::messageBox(platform::MsgIcon, const QString 
     return platform::MsgResult::Ok;
 }
 
+void prepareDemoNetwork(lns::ObjectServer &server)
+{
+    const bool built = lns::ensureDemoNetwork(server);
+    // The controllers run the shipped descriptions, so that the tree shows
+    // their state machine rows from the start.
+    mrv::loadShippedDescriptions(server, lns::shippedInterfaceFolder());
+    if (built)
+        mrv::commissionDemoDevice(server);
+}
+
 QStringList networkNames(lns::ObjectServer &server)
 {
     if (!server.IsOpen())
@@ -482,12 +492,7 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             bool registered = false;
             {
                 lns::ObjectServer server;
-                lns::ensureDemoNetwork(server);
-                // The controllers run the shipped descriptions, so that the
-                // tree shows their state machine rows from the start.
-                mrv::loadShippedDescriptions(server, lns::shippedInterfaceFolder());
-                // A first look shows a device in use, not one fresh from the factory.
-                mrv::commissionDemoDevice(server);
+                prepareDemoNetwork(server);
                 registered = countPlugInApps(server, lns::kDemoNetworkName, 1) > 0;
             }
             Request demo = request;

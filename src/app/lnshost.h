@@ -61,6 +61,13 @@ public:
                                    platform::MsgButtons buttons) override;
 };
 
+// Builds the demo network where it is missing (see lns::ensureDemoNetwork),
+// gives its controllers the shipped descriptions and, when the device was
+// made by this call, the values an integrator would have set: a first look
+// shows a device in use, and later starts show what the user left. Throws
+// lns::Error.
+void prepareDemoNetwork(lns::ObjectServer &server);
+
 // The names of the database's networks.
 QStringList networkNames(lns::ObjectServer &server);
 // Subsystems, devices and their LonMark objects of the network's system, one

@@ -75,7 +75,7 @@ QString shippedInterfaceFolder()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/interface");
 }
 
-void ensureDemoNetwork(ObjectServer &server, const QString &interfaceFolder)
+bool ensureDemoNetwork(ObjectServer &server, const QString &interfaceFolder)
 {
     const QString shippedXif = shippedXifIn(interfaceFolder);
     const QString xifName = QFileInfo(shippedXif).fileName();
@@ -115,8 +115,10 @@ void ensureDemoNetwork(ObjectServer &server, const QString &interfaceFolder)
     }
 
     AppDevices devices = subsystem.AppDevices();
-    if (!hasItem(devices, kDemoDeviceName))
-        devices.Add(kDemoDeviceName, deviceTemplate);
+    if (hasItem(devices, kDemoDeviceName))
+        return false;
+    devices.Add(kDemoDeviceName, deviceTemplate);
+    return true;
 }
 
 } // namespace lns

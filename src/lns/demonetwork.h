@@ -19,8 +19,8 @@ QString shippedInterfaceFolder();
 // the shipped .XIF and .XFB; subsystem "Subsystem 1"; and device "MRV 1"
 // made from the template that the import of the shipped file yields. What
 // exists already is kept, so a second run changes nothing. The server,
-// network and system are left open or closed as they were found. Throws
-// lns::Error.
-void ensureDemoNetwork(ObjectServer &server, const QString &interfaceFolder = shippedInterfaceFolder());
+// network and system are left open or closed as they were found. Returns
+// whether the device was made by this call. Throws lns::Error.
+bool ensureDemoNetwork(ObjectServer &server, const QString &interfaceFolder = shippedInterfaceFolder());
 
 } // namespace lns

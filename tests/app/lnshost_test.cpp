@@ -1,10 +1,15 @@
+#include "app/democommission.h"
 #include "app/lnshost.h"
 #include "host/cregistry.h"
 #include "host/plugincontext.h"
+#include "lns/demonetwork.h"
 #include "lns/lns.h"
+#include "lns/openscope.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
+#include "pages/statemachine/shippeddescriptions.h"
 #include "texts/textservice.h"
+#include "seededdata.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -16,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -184,6 +190,69 @@ TEST_F(LnsHostTest, DemoShowsTheDemoDeviceUntilTheWindowIsClosed)
     EXPECT_FALSE(connectionState().gNetworkOpen);
     lns::ObjectServer server;
     EXPECT_EQ(countPlugInApps(server, "Demo"), 23) << "the demo registers the plug-in when it is missing";
+}
+
+// The demo device's value of a commissioned property.
+QString deviceValue(const CommissionedValue &value)
+{
+    lns::ObjectServer server;
+    lns::OpenScope scope(server);
+    const lns::System system = scope.open(server.Networks().Item(lns::kDemoNetworkName));
+    const lns::Interface face =
+        system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices().Item(lns::kDemoDeviceName).Interface();
+    const lns::ConfigProperties properties = value.holder == CommissionedValue::Holder::Object
+                                                 ? face.lonmarkObjects().Item(value.index + 1).ConfigProperties()
+                                                 : face.NetworkVariables().Item(value.index + 1).ConfigProperties();
+    return properties.Item(value.name).Value();
+}
+
+// The first commissioned property whose factory value differs from it.
+const CommissionedValue &firstChangeOfCommissioning()
+{
+    for (const CommissionedValue &value : demoCommissioning()) {
+        if (deviceValue(value) != value.value)
+            return value;
+    }
+    throw std::runtime_error("commissioning changes nothing");
+}
+
+// A data directory with the demo network whose controllers already run the
+// shipped descriptions, as the demo leaves it.
+class DemoPreparation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        lns::ObjectServer server;
+        testsupport::ensureDemoNetwork(server, QStringLiteral("described"), [](lns::ObjectServer &builder) {
+            loadShippedDescriptions(builder, lns::shippedInterfaceFolder());
+        });
+    }
+
+    testsupport::TempDataDir dataDir;
+};
+
+TEST_F(DemoPreparation, CommissionsTheDeviceOnlyWhenItMakesIt)
+{
+    const CommissionedValue &change = firstChangeOfCommissioning();
+    const QString factory = deviceValue(change);
+    {
+        lns::ObjectServer server;
+        prepareDemoNetwork(server);
+    }
+    EXPECT_EQ(deviceValue(change), factory) << "a device the demo did not make keeps its values";
+
+    {
+        lns::ObjectServer server;
+        lns::OpenScope scope(server);
+        const lns::System system = scope.open(server.Networks().Item(lns::kDemoNetworkName));
+        system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices().Remove(lns::kDemoDeviceName);
+    }
+    {
+        lns::ObjectServer server;
+        prepareDemoNetwork(server);
+    }
+    EXPECT_EQ(deviceValue(change), change.value) << "the device it made is commissioned";
 }
 
 TEST_F(LnsHostTest, RegisterThenListTheCommandsOfADeviceAndOfAnObject)

@@ -23,7 +23,7 @@ TEST(DemoNetwork, IsBuiltOnceAndLeftAsItWasFound)
 {
     testsupport::TempDataDir dataDir;
     lns::ObjectServer server;
-    lns::ensureDemoNetwork(server, shippedFolder());
+    EXPECT_TRUE(lns::ensureDemoNetwork(server, shippedFolder())) << "the device was made";
     EXPECT_FALSE(server.IsOpen()) << "a closed server is closed again";
 
     server.Open();
@@ -37,7 +37,7 @@ TEST(DemoNetwork, IsBuiltOnceAndLeftAsItWasFound)
     EXPECT_TRUE(QFileInfo::exists(folder + "/61407300.XIF"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/61407300.XFB"));
 
-    lns::ensureDemoNetwork(server, shippedFolder());
+    EXPECT_FALSE(lns::ensureDemoNetwork(server, shippedFolder())) << "the device was there";
     EXPECT_TRUE(system.IsOpen()) << "an open system stays open";
     EXPECT_EQ(server.Networks().Count(), 1);
     EXPECT_EQ(system.Subsystems().Count(), 1);
