@@ -29,10 +29,6 @@ const QSet<QString> kKnownCuts = {
     // boxes reach past the edit, captions wider than their room.
     QStringLiteral("en BCoInOut00000"), QStringLiteral("de BCoInOut00000"),
     QStringLiteral("en LCoInOut00000"), QStringLiteral("de LCoInOut00000"),
-    QStringLiteral("en BAcInOut00000"), QStringLiteral("de BAcInOut00000"),
-    QStringLiteral("en LAcInOut00000"), QStringLiteral("de LAcInOut00000"),
-    // Blind delta page: the two boxes cannot show "Ungültig" whole.
-    QStringLiteral("de BAcDelta00000"),
 };
 
 // One row for every page of every kind of object: the rows of the first

@@ -31,12 +31,15 @@ public:
     ActrBlindConfigPage &page() const { return *m_page; }
     QLineEdit *txtMaxAngle() const { return m_txtMaxAngle; }
     QLineEdit *txtMinAngle() const { return m_txtMinAngle; }
+    UpDown *spinMaxAngle() const { return m_spinMaxAngle; }
+    UpDown *spinMinAngle() const { return m_spinMinAngle; }
     SpinEdit *SpinEditPrefAngle() const { return m_prefAngle; }
     // 1-based: 1 up, 2 down, 3 turn time.
     QLineEdit *txtLen(int index) const { return m_txtLen.at(index - 1); }
     UpDown *spinLen(int index) const { return m_spinLen.at(index - 1); }
     // 1-based, 1 to 4.
     QLineEdit *txtKorr(int index) const { return m_txtKorr.at(index - 1); }
+    UpDown *spinKorr(int index) const { return m_spinKorr.at(index - 1); }
 
 protected:
     void enableWriteControls(bool enabled) override;

@@ -1,5 +1,6 @@
 #include "formactrdelta.h"
 
+#include "datapoints/localenumbers.h"
 #include "datapoints/updown.h"
 #include "pages/actuator/actrdelta.h"
 #include "pages/pairbinding.h"
@@ -14,6 +15,15 @@ namespace {
 
 constexpr int kTextLengthCaption = 1119;
 constexpr int kTextAngleCaption = 1120;
+
+// Room for a few digits and for the invalid text, as every value box of
+// the program has: its frame and the line edit's inner margins come on top.
+int boxWidth(const QLineEdit *box)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    const int text = qMax(metrics.horizontalAdvance(QStringLiteral("00000")), metrics.horizontalAdvance(invalidText()));
+    return text + 12;
+}
 
 } // namespace
 
@@ -33,7 +43,7 @@ formActrDelta::formActrDelta(fMain &main, QWidget *parent)
         label->setProperty("Tag", caption);
         box = new QLineEdit(this);
         box->setObjectName(boxName);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
+        box->setFixedWidth(boxWidth(box));
         upDown = new UpDown(this);
         upDown->setObjectName(upDownName);
         label->setBuddy(box);

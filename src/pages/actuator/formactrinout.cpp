@@ -3,6 +3,7 @@
 #include "datapoints/localenumbers.h"
 #include "datapoints/spinedit.h"
 #include "naming/mmain.h"
+#include "pages/actuator/commandedits.h"
 #include "pages/pageregistration.h"
 #include "pages/userrelease.h"
 #include "texts/textservice.h"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -31,8 +33,29 @@ constexpr int kTextStopTip = 1127;
 constexpr int kTextMaxAngleTip = 1129;
 constexpr int kTextMinAngleTip = 1125;
 constexpr qint16 kEditWidthTwips = 1320;
-constexpr qint16 kLabelWidthTwips = 1445;
 constexpr qint16 kMaxTextLength = 20;
+
+// The widest texts a command field shows: every function name, a setting
+// or rotation at the end of its range, a raw number the device may hold,
+// and the invalid text.
+QStringList widestTexts(qint16 tag)
+{
+    QStringList texts{invalidText()};
+    switch (tag) {
+    case kSettingFunctionTag:
+        for (int function = 0; function <= 5; ++function)
+            texts.append(SettingFunctionText(function));
+        texts.append(QStringLiteral("254"));
+        break;
+    case kSettingValueTag:
+        texts.append({SettingValueText(199), QStringLiteral("254")});
+        break;
+    default:
+        texts.append({SettingRotationText(-17999), QStringLiteral("-32768")});
+        break;
+    }
+    return texts;
+}
 
 } // namespace
 
@@ -46,11 +69,14 @@ formActrInOut::formActrInOut(fMain &main, QWidget *parent)
     m_page->setMouseButtons(GetMouseButtons);
     setFrame(std::move(page));
 
+    // The variables' names head the rows; the command's fields carry their
+    // captions above the boxes, so that the three fit beside the name in
+    // either language.
     auto *grid = new QGridLayout;
     for (int i = 0; i < 2; ++i) {
         m_names[i] = new QLabel(this);
         m_names[i]->setObjectName(QStringLiteral("lblActrInOut%1").arg(i));
-        grid->addWidget(m_names[i], i, 0);
+        grid->addWidget(m_names[i], i, 0, Qt::AlignLeft | (i == 0 ? Qt::AlignBottom : Qt::AlignVCenter));
     }
     m_edits[0] = setUpEdit("SpinEditFunction", 0, 5, kFunctionInvalid, QStringLiteral("(function)"),
                            kSettingFunctionTag);
@@ -58,19 +84,23 @@ formActrInOut::formActrInOut(fMain &main, QWidget *parent)
     m_edits[2] = setUpEdit("SpinEditRotation", -17999, 18000, kRotationInvalid, QStringLiteral("(rotation)"),
                            kSettingRotationTag);
     auto *command = new QHBoxLayout;
-    command->addWidget(m_edits[0]);
-    command->addWidget(m_edits[1]);
-    command->addWidget(new QLabel(QStringLiteral("%"), this));
-    command->addWidget(m_edits[2]);
-    command->addWidget(new QLabel(QStringLiteral("\u00B0"), this));
+    command->addWidget(m_edits[0], 0, Qt::AlignBottom);
+    command->addWidget(m_edits[1], 0, Qt::AlignBottom);
+    command->addWidget(unitLabel(0, QStringLiteral("%")), 0, Qt::AlignBottom);
+    command->addWidget(m_edits[2], 0, Qt::AlignBottom);
+    command->addWidget(unitLabel(1, QStringLiteral("\u00B0")), 0, Qt::AlignBottom);
     command->addStretch(1);
     grid->addLayout(command, 0, 1);
+    m_names[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_names[0]->setMinimumHeight(m_edits[0]->textBox()->height());
 
     m_feedback = new QLabel(this);
     m_feedback->setObjectName(QStringLiteral("lblCtrlInOut"));
     m_feedback->setFrameShape(QFrame::Panel);
     m_feedback->setFrameShadow(QFrame::Sunken);
-    m_feedback->setMinimumWidth(m_feedback->fontMetrics().horizontalAdvance(QStringLiteral("SET_STATE 100.0 -359.98 ")));
+    // The widest feedback: the longest function name with a setting and a
+    // rotation that are not set.
+    m_feedback->setMinimumWidth(labelWidthFor(m_feedback, {QStringLiteral("SET_STATE 127.5 -655.36")}));
     grid->addWidget(m_feedback, 1, 1, Qt::AlignLeft);
 
     auto *buttons = new QHBoxLayout;
@@ -81,13 +111,13 @@ formActrInOut::formActrInOut(fMain &main, QWidget *parent)
     m_btnMinAngle = addButton("btnMinAngle", BlindButton::MinAngle, QStringLiteral("\u2198"), kTextMinAngleTip);
     for (QPushButton *button : {m_cmdUp, m_cmdStop, m_cmdDown, m_btnMaxAngle, m_btnMinAngle})
         buttons->addWidget(button);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 2, 1);
+    // A row of its own: the caption is long in either language.
     m_chkEnableSetOff = new QCheckBox(this);
     m_chkEnableSetOff->setObjectName(QStringLiteral("chkEnableSetOff"));
     m_chkEnableSetOff->setProperty("Tag", kTextEnableSetOff);
-    buttons->addSpacing(12);
-    buttons->addWidget(m_chkEnableSetOff);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 2, 1);
+    grid->addWidget(m_chkEnableSetOff, 3, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
     contentLayout()->addLayout(grid);
 
@@ -110,12 +140,22 @@ SpinEdit *formActrInOut::setUpEdit(const char *name, qint32 minimum, qint32 maxi
     spin->SetMaxTextLen(kMaxTextLength);
     spin->SetLabel(label);
     spin->SetText(QString());
-    spin->AlignLabel(0, kLabelWidthTwips);
+    placeCaptionAbove(spin, kEditWidthTwips, widestTexts(tag));
     spin->SetClientReference(m_page);
     spin->SetWrap(true);
     spin->setTag(tag);
     connect(spin, &SpinEdit::SpinChanged, this, [this, tag] { m_page->onCommandChanged(tag); });
     return spin;
+}
+
+// A unit beside a field's box, level with the box's text.
+QLabel *formActrInOut::unitLabel(int index, const QString &unit)
+{
+    auto *label = new QLabel(unit, this);
+    label->setObjectName(QStringLiteral("lblUnit%1").arg(index));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFixedHeight(m_edits[0]->textBox()->height());
+    return label;
 }
 
 QPushButton *formActrInOut::addButton(const char *name, BlindButton button, const QString &symbol, int toolTip)

@@ -48,6 +48,7 @@ private:
 
     SpinEdit *setUpEdit(const char *name, qint32 minimum, qint32 maximum, qint32 invalid, const QString &label,
                         qint16 tag);
+    QLabel *unitLabel(int index, const QString &unit);
     QPushButton *addButton(const char *name, BlindButton button, const QString &symbol, int toolTip);
     SpinEdit *edit(qint16 tag) const { return m_edits[tag - kSettingFunctionTag]; }
 

@@ -1,10 +1,14 @@
 #include "formlactrinout.h"
 
+#include "datapoints/localenumbers.h"
 #include "datapoints/spinedit.h"
+#include "pages/actuator/commandedits.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace mrv {
@@ -17,6 +21,15 @@ constexpr qint16 kMaxTextLength = 11;
 const QColor kNormalOutput(192, 192, 192);
 const QColor kAlarmOutput(255, 128, 128);
 
+// The widest texts an edit of the command shows: the level or state names,
+// a raw number the device may hold, and the invalid text.
+QStringList widestTexts(int tag)
+{
+    if (tag == LActrInOutPage::kLevelTag)
+        return {invalidText(), SwitchLevelTextOfByte(199), QStringLiteral("254")};
+    return {invalidText(), SwitchStateTextOfByte(0), SwitchStateTextOfByte(1), QStringLiteral("254")};
+}
+
 } // namespace
 
 formLActrInOut::formLActrInOut(fMain &main, QWidget *parent)
@@ -28,26 +41,34 @@ formLActrInOut::formLActrInOut(fMain &main, QWidget *parent)
     m_page->setCommandView(this);
     setFrame(std::move(page));
 
+    // The variables' names head the rows; the command's edits carry their
+    // captions above the boxes.
     auto *grid = new QGridLayout;
     for (int i = 0; i < 2; ++i) {
         m_names[i] = new QLabel(this);
         m_names[i]->setObjectName(QStringLiteral("lblActrInOut%1").arg(i));
-        grid->addWidget(m_names[i], i, 0);
+        grid->addWidget(m_names[i], i, 0, Qt::AlignLeft | (i == 0 ? Qt::AlignBottom : Qt::AlignVCenter));
     }
     m_percent = setUpEdit("SpinEditSettingPercent", 200, QStringLiteral("(value)"), LActrInOutPage::kLevelTag);
     m_onOff = setUpEdit("SpinEditSettingOnOff", 1, QStringLiteral("(state)"), LActrInOutPage::kStateTag);
     auto *command = new QHBoxLayout;
-    command->addWidget(m_percent);
-    command->addWidget(m_onOff);
+    command->addWidget(m_percent, 0, Qt::AlignBottom);
+    command->addWidget(m_onOff, 0, Qt::AlignBottom);
     command->addStretch(1);
     grid->addLayout(command, 0, 1);
+    m_names[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_names[0]->setMinimumHeight(m_percent->textBox()->height());
 
     m_output = new QLabel(this);
     m_output->setObjectName(QStringLiteral("lblActorOutput"));
     m_output->setAutoFillBackground(true);
     m_output->setFrameShape(QFrame::Panel);
     m_output->setFrameShadow(QFrame::Sunken);
-    m_output->setMinimumWidth(m_percent->sizeHint().width());
+    // The widest feedback: level and state both not set, or raw numbers.
+    const QString invalid = invalidText();
+    m_output->setMinimumWidth(labelWidthFor(m_output, {invalid + QLatin1Char(' ') + invalid,
+                                                       QStringLiteral("254 254"), SwitchFeedbackOf(QStringLiteral("C801")).text,
+                                                       SwitchFeedbackOf(QStringLiteral("0000")).text}));
     showFeedback({QStringLiteral(" "), false});
     grid->addWidget(m_output, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
@@ -68,7 +89,7 @@ SpinEdit *formLActrInOut::setUpEdit(const char *name, qint32 maximum, const QStr
     edit->SetMaxTextLen(kMaxTextLength);
     edit->SetLabel(label);
     edit->SetText(QStringLiteral("0"));
-    edit->AlignLabel(0);
+    placeCaptionAbove(edit, kEditWidthTwips, widestTexts(tag));
     edit->SetClientReference(m_page);
     edit->setTag(tag);
     connect(edit, &SpinEdit::SpinChanged, this, [this] { m_page->onCommandChanged(); });

@@ -1,76 +1,86 @@
+#include "programwindow.h"
+
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
-#include "pages/actuator/actuatorpages.h"
 #include "pages/actuator/formactrblindconfig.h"
 #include "platform/locale.h"
 #include "texts/textservice.h"
-#include "treewindowfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 using namespace mrv;
-using treetest::DemoNetwork;
-using treetest::TreeWindowTest;
+using programwindow::ProgramWindowTest;
 
 namespace {
 
 constexpr int kBlindActuator0 = 10;
 
-class BlindConfigWindowTest : public TreeWindowTest
+// The blind parameters page in the running program, with a decimal comma.
+class BlindConfigWindowTest : public ProgramWindowTest
 {
 protected:
     void SetUp() override
     {
-        TreeWindowTest::SetUp();
-        textService().gTextInvalid = GetText(992);
+        ProgramWindowTest::SetUp();
         platform::setDecimalSeparator(QStringLiteral(","));
-        registerActuatorPages();
-        window->ProcessDeviceCommand({demo->first}, {});
     }
     void TearDown() override
     {
         platform::setDecimalSeparator(QStringLiteral("."));
-        TreeWindowTest::TearDown();
+        ProgramWindowTest::TearDown();
     }
-    lns::LonMarkObject actuator() const { return DemoNetwork::object(demo->first, kBlindActuator0); }
-    QString onDevice(const char *property) const
+    void setOnDevice(const char *property, const char *hex)
     {
-        return QString::fromLatin1(
-            demo->first.simulation().propertyOnDevice(actuator().Name(), property).toHex().toUpper());
-    }
-    static void type(QLineEdit *box, const QString &text)
-    {
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        object(kBlindActuator0).ConfigProperties().Item(QLatin1String(property)).setValue(hex);
     }
 };
 
 TEST_F(BlindConfigWindowTest, TheRowShowsThePageAndReturnWritesTheTickedActuator)
 {
-    actuator().ConfigProperties().Item(QStringLiteral("RunTimes")).setValue("27102710");
-    select(QStringLiteral("BAcBehangparameter00000"));
-    auto *page = dynamic_cast<formActrBlindConfig *>(visiblePage());
+    setOnDevice("RunTimes", "27102710");
+    auto *page = open<formActrBlindConfig>(QStringLiteral("BAcBehangparameter00000"));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->lblAll()->text().endsWith(GetText(989)));
     EXPECT_EQ(page->txtLen(1)->text(), "300,00");
     EXPECT_FALSE(page->btnWrite()->isEnabled());
 
-    type(page->txtLen(2), QStringLiteral("1,98"));
+    typeInto(page->txtLen(2), QStringLiteral("1,98"));
     EXPECT_EQ(page->spinLen(2)->value(), 66);
     EXPECT_TRUE(page->btnWrite()->isEnabled());
-    QTest::keyClick(page->txtLen(1), Qt::Key_Up);
+    key(page->txtLen(1), Qt::Key_Up);
     EXPECT_EQ(page->txtLen(1)->text(), "300,03");
-    QTest::keyClick(page->txtLen(1), Qt::Key_Return);
-    EXPECT_EQ(onDevice("RunTimes"), "27110042");
+    key(page->txtLen(1), Qt::Key_Return);
+    EXPECT_EQ(propertyOnDevice(kBlindActuator0, "RunTimes"), "27110042");
     EXPECT_FALSE(page->btnWrite()->isEnabled());
 
-    type(page->SpinEditPrefAngle()->textBox(), QStringLiteral("-5"));
+    typeInto(page->SpinEditPrefAngle()->textBox(), QStringLiteral("-5"));
     EXPECT_TRUE(page->btnWrite()->isEnabled());
-    QTest::mouseClick(page->btnWrite(), Qt::LeftButton);
-    EXPECT_EQ(onDevice("SlatAngleSettings").mid(4, 2), "FB");
+    clickWrite();
+    EXPECT_EQ(propertyOnDevice(kBlindActuator0, "SlatAngleSettings").mid(4, 2), "FB");
+}
+
+// Read brings the device's values back after an edit; the arrows of a
+// correction and of an angle step their fields, and only the properties
+// they belong to go out.
+TEST_F(BlindConfigWindowTest, ReadShowsTheDeviceAndTheArrowsEditCorrectionAndAngle)
+{
+    setOnDevice("SlatAngleSettings", "48B81E003A");
+    setOnDevice("RunTimeCorrections", "00000000");
+    auto *page = open<formActrBlindConfig>(QStringLiteral("BAcBehangparameter00000"));
+    ASSERT_NE(page, nullptr);
+    setOnDevice("RunTimeCorrections", "00000A00");
+    clickRead();
+    EXPECT_EQ(page->txtKorr(3)->text(), "0,30");
+
+    clickUp(page->spinKorr(4));
+    EXPECT_EQ(page->txtKorr(4)->text(), "0,03");
+    clickDown(page->spinMinAngle());
+    EXPECT_EQ(page->txtMinAngle()->text(), "-73");
+    clickWrite();
+    EXPECT_EQ(propertyOnDevice(kBlindActuator0, "RunTimeCorrections"), "00000A01");
+    EXPECT_EQ(propertyOnDevice(kBlindActuator0, "SlatAngleSettings"), "48B71E003A");
 }
 
 } // namespace

@@ -1,55 +1,43 @@
-#include "datapoints/datapointui.h"
-#include "datapoints/datapointwidgets.h"
+#include "programwindow.h"
+
 #include "datapoints/localenumbers.h"
 #include "datapoints/spinedit.h"
-#include "pages/actuator/actuatorpages.h"
+#include "datapoints/updown.h"
+#include "mainwindow/fmain.h"
 #include "pages/actuator/formactrinout.h"
-#include "platform/locale.h"
+#include "platform/seams.h"
 #include "texts/textservice.h"
-#include "treewindowfixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include <functional>
 #include <utility>
 
 using namespace mrv;
-using treetest::TreeWindowTest;
+using programwindow::ProgramWindowTest;
 
 namespace {
 
 const QString kInOutNode = QStringLiteral("BAcInOut00000");
 constexpr int kCommandNv = 16;
 constexpr int kFeedbackNv = 20;
+constexpr int kBlindActuator0 = 10;
 
-class BlindActuatorInOutTest : public TreeWindowTest
+// The blind actuator's operation page in the running program.
+class BlindActuatorInOutTest : public ProgramWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        TreeWindowTest::SetUp();
-        textService().gTextInvalid = GetText(992);
-        platform::setDecimalSeparator(QStringLiteral("."));
-        registerActuatorPages();
-        window->ProcessDeviceCommand({demo->first}, {});
-    }
-    formActrInOut *shown() const { return dynamic_cast<formActrInOut *>(visiblePage()); }
-    QString onDevice(int nvIndex) const
-    {
-        return QString::fromLatin1(demo->first.simulation().variable(nvIndex).toHex().toUpper());
-    }
+    formActrInOut *openInOut() { return open<formActrInOut>(kInOutNode); }
 };
 
-TEST_F(BlindActuatorInOutTest, TheInOutRowShowsCommandAndFeedback)
+TEST_F(BlindActuatorInOutTest, ReadShowsCommandAndFeedbackAndWriteSendsTheTypedCommand)
 {
-    demo->first.simulation().drive(kCommandNv, QByteArray::fromHex("0565189C"));
-    demo->first.simulation().drive(kFeedbackNv, QByteArray::fromHex("FFFF7FFF"));
-    select(kInOutNode);
-    formActrInOut *form = shown();
+    device().drive(kCommandNv, QByteArray::fromHex("0565189C"));
+    device().drive(kFeedbackNv, QByteArray::fromHex("FFFF7FFF"));
+    formActrInOut *form = openInOut();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->lblActrInOut(0)->text(), "nviSetpointPos_1");
     EXPECT_EQ(form->lblActrInOut(1)->text(), "nvoSetpointFb_1");
@@ -57,22 +45,39 @@ TEST_F(BlindActuatorInOutTest, TheInOutRowShowsCommandAndFeedback)
     EXPECT_EQ(form->SpinEditSetting()->GetTextValue(), "50.5");
     EXPECT_EQ(form->SpinEditRotation()->GetTextValue(), "126");
     EXPECT_EQ(form->lblCtrlInOut()->text(), "SET_NUL 127.5 655.34");
-    EXPECT_TRUE(form->cmdUp()->isEnabled());
-    EXPECT_TRUE(form->btnWrite()->isEnabled());
+
+    device().drive(kFeedbackNv, QByteArray::fromHex("0265E764"));
+    clickRead();
+    EXPECT_EQ(form->lblCtrlInOut()->text(), "SET_DOWN 50.5 -126.00");
 
     // typing SET_UP empties setting and rotation
-    form->SpinEditFunction()->textBox()->selectAll();
-    QTest::keyClicks(form->SpinEditFunction()->textBox(), "SET_UP");
+    typeInto(form->SpinEditFunction()->textBox(), QStringLiteral("SET_UP"));
     EXPECT_EQ(form->SpinEditSetting()->GetTextValue(), invalidText());
     EXPECT_EQ(form->SpinEditRotation()->GetTextValue(), invalidText());
-    QTest::mouseClick(form->btnWrite(), Qt::LeftButton);
-    EXPECT_EQ(onDevice(kCommandNv), "03FF7FFF");
+    clickWrite();
+    EXPECT_EQ(variableOnDevice(kCommandNv), "03FF7FFF");
 }
 
-// The buttons as the running program has them: the real busy lock disables
-// the held button while its command is written. The mouse follows the
-// test's presses and releases; every command the actuator took is recorded
-// at the pause after the write.
+TEST_F(BlindActuatorInOutTest, TheArrowsStepEachFieldAndWriteSendsTheResult)
+{
+    device().drive(kCommandNv, QByteArray::fromHex("00000000"));
+    formActrInOut *form = openInOut();
+    ASSERT_NE(form, nullptr);
+    clickUp(form->SpinEditFunction()->upDown());
+    EXPECT_EQ(form->SpinEditFunction()->GetTextValue(), "SET_ON");
+    typeInto(form->SpinEditSetting()->textBox(), QStringLiteral("50"));
+    clickUp(form->SpinEditSetting()->upDown());
+    EXPECT_EQ(form->SpinEditSetting()->GetTextValue(), "50.5");
+    clickDown(form->SpinEditRotation()->upDown());
+    EXPECT_EQ(form->SpinEditRotation()->GetTextValue(), "-0.02");
+    clickWrite();
+    EXPECT_EQ(variableOnDevice(kCommandNv), "0165FFFF");
+}
+
+// The drive and angle buttons with the real busy lock, which disables the
+// held button while its command is written. The mouse state the page asks
+// for follows the test's presses and releases; every command the actuator
+// took is recorded at the pause after its write.
 class BlindActuatorButtonTest : public BlindActuatorInOutTest
 {
 protected:
@@ -85,7 +90,7 @@ protected:
         }
         void sleep(int) override
         {
-            written.append(m_test.onDevice(kCommandNv));
+            written.append(m_test.variableOnDevice(kCommandNv));
             if (duringWrite)
                 std::exchange(duringWrite, nullptr)();
         }
@@ -96,37 +101,37 @@ protected:
         BlindActuatorButtonTest &m_test;
     };
 
-    void SetUp() override
-    {
-        BlindActuatorInOutTest::SetUp();
-        installDataPointWidgets();
-    }
-    void TearDown() override
-    {
-        BlindActuatorInOutTest::TearDown();
-        installDataPointUi(nullptr);
-    }
     formActrInOut *showPage(bool setOff)
     {
-        select(kInOutNode);
-        formActrInOut *form = shown();
+        // the angle buttons turn to the actuator's limits, 75 and 0 degrees
+        object(kBlindActuator0)
+            .ConfigProperties()
+            .Item(QStringLiteral("SlatAngleLimits"))
+            .setValue("4b0005180518003900000000140302583c0a28012c000a");
+        formActrInOut *form = openInOut();
         if (!form)
             return nullptr;
         if (form->chkEnableSetOff()->isChecked() != setOff)
-            QTest::mouseClick(form->chkEnableSetOff(), Qt::LeftButton);
+            click(form->chkEnableSetOff());
+        EXPECT_EQ(form->chkEnableSetOff()->isChecked(), setOff);
         form->page().setMouseButtons([this] { return mouseDown ? 1 : 0; });
         platform::installSleeper(&recorder);
         return form;
     }
-    void press(QPushButton *button)
+    void TearDown() override
+    {
+        platform::installSleeper(&seams.sleeper);
+        BlindActuatorInOutTest::TearDown();
+    }
+    void pressButton(QPushButton *button)
     {
         mouseDown = true;
-        QTest::mousePress(button, Qt::LeftButton);
+        press(button);
     }
-    void release(QPushButton *button)
+    void releaseButton(QPushButton *button)
     {
         mouseDown = false;
-        QTest::mouseRelease(button, Qt::LeftButton);
+        release(button);
     }
 
     bool mouseDown = false;
@@ -154,26 +159,29 @@ TEST_P(BlindActuatorButtons, SendTheirCommandAndOnTheUsersReleaseSetOff)
     auto *button = form->findChild<QPushButton *>(QString::fromLatin1(c.button));
     ASSERT_NE(button, nullptr);
     if (c.releasedDuringWrite)
-        recorder.duringWrite = [&] { release(button); };
+        recorder.duringWrite = [&] { releaseButton(button); };
 
-    press(button);
+    pressButton(button);
     EXPECT_TRUE(button->isEnabled());
-    if (!c.releasedDuringWrite)
-        release(button);
+    if (!c.releasedDuringWrite) {
+        // held: only the press's command has gone out
+        EXPECT_EQ(recorder.written, QStringList{c.written.first()});
+        releaseButton(button);
+    }
     EXPECT_EQ(recorder.written, c.written);
     // a stray release sends nothing more
-    QTest::mouseRelease(button, Qt::LeftButton);
+    release(button);
     EXPECT_EQ(recorder.written, c.written);
     // the actuator follows its setpoint
-    EXPECT_EQ(onDevice(kFeedbackNv), c.written.last());
+    EXPECT_EQ(variableOnDevice(kFeedbackNv), c.written.last());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BlindActuatorButtons,
     testing::Values(PressCase{"UpWithoutSetOff", "cmdUp", false, false, {"03FF7FFF"}},
+                    PressCase{"UpHeldThenReleased", "cmdUp", true, false, {"03FF7FFF", "00FF7FFF"}},
                     PressCase{"DownHeldThenReleased", "cmdDown", true, false, {"02FF7FFF", "00FF7FFF"}},
                     PressCase{"DownReleasedDuringItsWrite", "cmdDown", true, true, {"02FF7FFF", "00FF7FFF"}},
-                    // the demo actuator limits its slats to 75 and 0 degrees
                     PressCase{"MaxAngleWithoutSetOff", "btnMaxAngle", false, false, {"05FF0EA6"}},
                     PressCase{"MinAngleHeldThenReleased", "btnMinAngle", true, false, {"05FF0000", "00FF7FFF"}},
                     PressCase{"MaxAngleReleasedDuringItsWrite", "btnMaxAngle", true, true, {"05FF0EA6", "00FF7FFF"}},
@@ -185,23 +193,22 @@ TEST_F(BlindActuatorButtonTest, ASecondPressOfTheSameCommandSendsNothing)
 {
     formActrInOut *form = showPage(false);
     ASSERT_NE(form, nullptr);
-    press(form->cmdUp());
-    release(form->cmdUp());
-    press(form->cmdUp());
-    release(form->cmdUp());
+    pressButton(form->cmdUp());
+    releaseButton(form->cmdUp());
+    pressButton(form->cmdUp());
+    releaseButton(form->cmdUp());
     EXPECT_EQ(recorder.written, QStringList({"03FF7FFF"}));
 }
 
 TEST_F(BlindActuatorInOutTest, AutoPollShowsTheFeedback)
 {
-    select(kInOutNode);
-    formActrInOut *form = shown();
+    formActrInOut *form = openInOut();
     ASSERT_NE(form, nullptr);
     QCheckBox *autoPoll = form->autoPollBox();
     ASSERT_NE(autoPoll, nullptr);
     EXPECT_EQ(autoPoll->objectName(), "chkAllAutoPoll");
-    QTest::mouseClick(autoPoll, Qt::LeftButton);
-    demo->first.simulation().drive(kFeedbackNv, QByteArray::fromHex("0265E764"));
+    click(autoPoll);
+    device().drive(kFeedbackNv, QByteArray::fromHex("0265E764"));
     window->NvMonitorUpdate(kFeedbackNv, "2\t65\te7\t64", lns::MonitorInfo{kFeedbackNv, demo->first.Handle()});
     EXPECT_EQ(form->lblCtrlInOut()->text(), "SET_DOWN 50.5 -126.00");
 }

@@ -1,69 +1,49 @@
+#include "programwindow.h"
+
 #include "datapoints/updown.h"
-#include "pages/actuator/actrdelta.h"
-#include "pages/actuator/actuatorpages.h"
 #include "pages/actuator/formactrdelta.h"
-#include "platform/locale.h"
 #include "texts/textservice.h"
-#include "treewindowfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 using namespace mrv;
-using treetest::DemoNetwork;
-using treetest::TreeWindowTest;
+using programwindow::ProgramWindowTest;
 
 namespace {
 
 constexpr int kBlindActuator0 = 10;
 
-// The main window on the demo device with the actuator pages registered.
-class BlindActuatorWindowTest : public TreeWindowTest
+// The blind delta page in the running program.
+class BlindDeltaWindowTest : public ProgramWindowTest
 {
 protected:
-    void SetUp() override
+    void setOnDevice(const char *hex)
     {
-        TreeWindowTest::SetUp();
-        textService().gTextInvalid = GetText(992);
-        platform::setDecimalSeparator(QStringLiteral("."));
-        registerActuatorPages();
-        window->ProcessDeviceCommand({demo->first}, {});
-    }
-    template <class Page>
-    Page *shownPage() const
-    {
-        return dynamic_cast<Page *>(visiblePage());
-    }
-    lns::LonMarkObject actuator() const { return DemoNetwork::object(demo->first, kBlindActuator0); }
-    QString onDevice(const char *property) const
-    {
-        return QString::fromLatin1(
-            demo->first.simulation().propertyOnDevice(actuator().Name(), property).toHex().toUpper());
-    }
-    static void type(QLineEdit *box, const QString &text)
-    {
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        object(kBlindActuator0).ConfigProperties().Item(QStringLiteral("DeltaSettings")).setValue(hex);
     }
 };
 
-TEST_F(BlindActuatorWindowTest, TheDeltaRowShowsThePageAndEnterWritesTheTickedActuator)
+TEST_F(BlindDeltaWindowTest, TheDeltaRowShowsThePageAndEnterWritesTheTickedActuator)
 {
-    select(QStringLiteral("BAcDelta00000"));
-    formActrDelta *page = shownPage<formActrDelta>();
+    setOnDevice("0000");
+    auto *page = open<formActrDelta>(QStringLiteral("BAcDelta00000"));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->lblAll()->text().endsWith("\\Delta"));
-    EXPECT_EQ(page->txtDeltaPos()->text(), "0");
+    EXPECT_TRUE(page->lblAll()->text().endsWith("\\" + GetText(990)));
+    setOnDevice("652A");
+    clickRead();
+    EXPECT_EQ(page->txtDeltaPos()->text(), "50");
+    EXPECT_EQ(page->txtDeltaAngle()->text(), "42");
     EXPECT_FALSE(page->btnWrite()->isEnabled());
-    type(page->txtDeltaAngle(), QStringLiteral("45"));
+
+    typeInto(page->txtDeltaAngle(), QStringLiteral("45"));
     EXPECT_EQ(page->spinDeltaAngle()->value(), 45);
-    QTest::keyClick(page->txtDeltaPos(), Qt::Key_Up);
-    EXPECT_EQ(page->txtDeltaPos()->text(), "1");
+    clickUp(page->spinDeltaPos());
+    EXPECT_EQ(page->txtDeltaPos()->text(), "51");
     EXPECT_TRUE(page->btnWrite()->isEnabled());
-    QTest::keyClick(page->txtDeltaPos(), Qt::Key_Return);
-    EXPECT_EQ(onDevice("DeltaSettings"), "022D");
+    key(page->txtDeltaPos(), Qt::Key_Return);
+    EXPECT_EQ(propertyOnDevice(kBlindActuator0, "DeltaSettings"), "662D");
     EXPECT_FALSE(page->btnWrite()->isEnabled());
 }
 

@@ -1,108 +1,96 @@
+#include "programwindow.h"
+
 #include "datapoints/spinedit.h"
+#include "datapoints/updown.h"
+#include "mainwindow/fmain.h"
 #include "pages/actuator/formlactrinout.h"
 #include "pages/actuator/formlactrsteuerung.h"
-#include "platform/locale.h"
 #include "texts/textservice.h"
-#include "treewindowfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 using namespace mrv;
-using treetest::DemoNetwork;
-using treetest::TreeWindowTest;
+using programwindow::ProgramWindowTest;
 
 namespace {
 
 const QString kInOutNode = QStringLiteral("LAcInOut01000");
-constexpr int kLightActuator1 = 15;
+constexpr int kCommandNv = 25;
+constexpr int kFeedbackNv = 29;
+constexpr int kCentralObject = 18;
 
-class LightActuatorWindowTest : public TreeWindowTest
-{
-protected:
-    void SetUp() override
-    {
-        TreeWindowTest::SetUp();
-        textService().gTextInvalid = GetText(992);
-        platform::setDecimalSeparator(QStringLiteral("."));
-        registerActuatorPages();
-        window->ProcessDeviceCommand({demo->first}, {});
-    }
-    template <class Page>
-    Page *page() const
-    {
-        return dynamic_cast<Page *>(visiblePage());
-    }
-    QString onDevice(int nvIndex) const
-    {
-        return QString::fromLatin1(demo->first.simulation().variable(nvIndex).toHex().toUpper());
-    }
-    static void type(SpinEdit *edit, const QString &text)
-    {
-        edit->textBox()->selectAll();
-        QTest::keyClicks(edit->textBox(), text);
-    }
-};
+// The light actuator pages in the running program.
+using LightActuatorWindowTest = ProgramWindowTest;
 
 TEST_F(LightActuatorWindowTest, TheInOutRowShowsTheActuatorAndSwitchesIt)
 {
-    select(kInOutNode);
-    auto *form = page<formLActrInOut>();
+    auto *form = open<formLActrInOut>(kInOutNode);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->lblActrInOut(0)->text(), "nviLampValue_2");
     EXPECT_EQ(form->lblActrInOut(1)->text(), "nvoLampValueFb_2");
     EXPECT_FALSE(form->btnWrite()->isEnabled());
-    ASSERT_NE(form->autoPollBox(), nullptr);
-    EXPECT_TRUE(form->autoPollBox()->isEnabled());
+    EXPECT_TRUE(reachable(form->autoPollBox()));
 
-    type(form->SpinEditSettingPercent(), "50");
-    type(form->SpinEditSettingOnOff(), GetText(86));
+    typeInto(form->SpinEditSettingPercent()->textBox(), QStringLiteral("50"));
+    typeInto(form->SpinEditSettingOnOff()->textBox(), GetText(86));
     EXPECT_EQ(form->SpinEditSettingPercent()->GetSpinValue(), 100);
     EXPECT_EQ(form->SpinEditSettingOnOff()->GetSpinValue(), 1);
-    ASSERT_TRUE(form->btnWrite()->isEnabled());
-    QTest::mouseClick(form->btnWrite(), Qt::LeftButton);
-    EXPECT_EQ(onDevice(25), "6401");
-    EXPECT_EQ(onDevice(29), "6401");
-    QTest::mouseClick(form->btnRead(), Qt::LeftButton);
+    clickWrite();
+    EXPECT_EQ(variableOnDevice(kCommandNv), "6401");
+    EXPECT_EQ(variableOnDevice(kFeedbackNv), "6401");
+    clickRead();
     EXPECT_EQ(form->lblActorOutput()->text(), "50 " + GetText(86));
     EXPECT_EQ(form->lblActorOutput()->palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
+// Below its lowest value each edit reaches the invalid text, which goes out
+// as FF.
+TEST_F(LightActuatorWindowTest, TheArrowsStepTheEditsDownToNotSet)
+{
+    device().drive(kCommandNv, QByteArray::fromHex("0101"));
+    auto *form = open<formLActrInOut>(kInOutNode);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SpinEditSettingOnOff()->GetTextValue(), GetText(86));
+    clickDown(form->SpinEditSettingPercent()->upDown());
+    EXPECT_EQ(form->SpinEditSettingPercent()->GetTextValue(), "0");
+    clickDown(form->SpinEditSettingPercent()->upDown());
+    EXPECT_EQ(form->SpinEditSettingPercent()->GetTextValue(), GetText(992));
+    clickDown(form->SpinEditSettingOnOff()->upDown());
+    EXPECT_EQ(form->SpinEditSettingOnOff()->GetTextValue(), GetText(85));
+    clickWrite();
+    EXPECT_EQ(variableOnDevice(kCommandNv), "FF00");
+}
+
 TEST_F(LightActuatorWindowTest, AnOddFeedbackShowsOnLightRed)
 {
-    demo->first.simulation().drive(29, QByteArray::fromHex("E601"));
-    select(kInOutNode);
-    auto *form = page<formLActrInOut>();
+    device().drive(kFeedbackNv, QByteArray::fromHex("E601"));
+    auto *form = open<formLActrInOut>(kInOutNode);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->lblActorOutput()->text(), "230 " + GetText(86));
     EXPECT_EQ(form->lblActorOutput()->palette().color(QPalette::Window), QColor(255, 128, 128));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(LightActuatorWindowTest, TheParameterRowShowsTheActuatorsElementsAndWritesTheClickedBox)
 {
-    const lns::LonMarkObject central = DemoNetwork::object(demo->first, 18);
+    const lns::LonMarkObject central = object(kCentralObject);
     central.ConfigProperties().Item("LampSendAfterReset").WriteRawValues(0, 4, QByteArray::fromHex("00000200"));
-    select(QStringLiteral("LAcParameter02000"));
-    auto *form = page<formLActrSteuerung>();
+    auto *form = open<formLActrSteuerung>(QStringLiteral("LAcParameter02000"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->chkSendAfterReset()->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(form->cboDefaultValue()->currentIndex(), 0);
     EXPECT_EQ(form->cboDefaultValue()->count(), 3);
     EXPECT_FALSE(form->btnWrite()->isEnabled());
+    tickTarget(1, false);
+    tickTarget(3);
 
-    QTest::mouseClick(form->chkSendAfterReset(), Qt::LeftButton);
+    click(form->chkSendAfterReset());
     EXPECT_EQ(form->chkSendAfterReset()->checkState(), Qt::Checked);
     ASSERT_TRUE(form->btnWrite()->isEnabled());
-    QTest::keyClick(form->cboDefaultValue(), Qt::Key_Return);
-    EXPECT_EQ(demo->first.simulation().propertyOnDevice(central.Name(), "LampSendAfterReset").toHex(), "00000100");
+    key(form->cboDefaultValue(), Qt::Key_Return);
+    EXPECT_EQ(device().propertyOnDevice(central.Name(), "LampSendAfterReset").toHex(), "00000100");
     EXPECT_FALSE(form->btnWrite()->isEnabled());
 }
 
