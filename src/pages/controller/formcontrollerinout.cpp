@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace mrv {
 
 namespace {
@@ -65,6 +68,38 @@ void setColours(QWidget &widget, const QColor &background, const QColor &text)
     widget.setAutoFillBackground(true);
     widget.setPalette(palette);
 }
+
+// Hands on the presses the user makes with the left button on a drive
+// button. The button's own pressed() also comes when the mouse moves over a
+// held button that the busy lock of the press's write let go, and that must
+// not send the drive command again.
+class UserPress final : public QObject
+{
+public:
+    UserPress(QPushButton *button, std::function<void()> pressed)
+        : QObject(button)
+        , m_pressed(std::move(pressed))
+    {
+        button->installEventFilter(this);
+        connect(button, &QPushButton::pressed, this, [this] {
+            if (std::exchange(m_mousePressed, false))
+                m_pressed();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            m_mousePressed = event->type() == QEvent::MouseButtonPress
+                             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_pressed;
+    bool m_mousePressed = false;
+};
 
 ExtensionList shownSystemRecords()
 {
@@ -417,8 +452,7 @@ QPushButton *formControllerInOut::addDriveButton(const QString &name, DriveButto
     drive->setObjectName(name);
     drive->setToolTip(GetText(toolTip));
     drive->setAutoDefault(false);
-    connect(drive, &QPushButton::pressed, this,
-            [this, button] { page().pressDrive(button, m_chkEnableSetOff->isChecked()); });
+    new UserPress(drive, [this, button] { page().pressDrive(button, m_chkEnableSetOff->isChecked()); });
     new UserRelease(drive, [this, button] { page().releaseDrive(button, m_chkEnableSetOff->isChecked()); });
     return drive;
 }
