@@ -27,8 +27,6 @@ namespace {
 const QSet<QString> kKnownCuts = {
     // Operation pages of the controllers and actuators: the numeric edits'
     // boxes reach past the edit, captions wider than their room.
-    QStringLiteral("en BCoInOut00000"), QStringLiteral("de BCoInOut00000"),
-    QStringLiteral("en LCoInOut00000"), QStringLiteral("de LCoInOut00000"),
     QStringLiteral("en BAcInOut00000"), QStringLiteral("de BAcInOut00000"),
     QStringLiteral("en LAcInOut00000"), QStringLiteral("de LAcInOut00000"),
     // Blind delta page: the two boxes cannot show "Ungültig" whole.
