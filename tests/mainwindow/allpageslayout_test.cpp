@@ -25,10 +25,6 @@ namespace {
 // Pages that still cut a text, by language and tree row, until their fixes
 // land.
 const QSet<QString> kKnownCuts = {
-    // Operation pages of the controllers and actuators: the numeric edits'
-    // boxes reach past the edit, captions wider than their room.
-    QStringLiteral("en BCoInOut00000"), QStringLiteral("de BCoInOut00000"),
-    QStringLiteral("en LCoInOut00000"), QStringLiteral("de LCoInOut00000"),
 };
 
 // One row for every page of every kind of object: the rows of the first

@@ -4,6 +4,7 @@
 #include "datapoints/lnsrecords.h"
 #include "datapoints/nvtable.h"
 #include "datapoints/spinedit.h"
+#include "datapoints/twips.h"
 #include "datapoints/updown.h"
 #include "datapoints/valuecodecs.h"
 #include "datapoints/wincolor.h"
@@ -21,8 +22,15 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace mrv {
 
@@ -40,6 +48,8 @@ constexpr int kTextConvertError = 931;
 constexpr qint16 kSpinEditWidth = 1320;
 constexpr qint16 kSpinLabelWidth = 1445;
 constexpr int kSceneMaximum = 255;
+// QLineEdit keeps this margin beside its text inside the frame.
+constexpr int kLineEditTextMargin = 2;
 
 // The caption elements and the names they show.
 constexpr int kManualSwitchCaption = 0;
@@ -66,6 +76,81 @@ void setColours(QWidget &widget, const QColor &background, const QColor &text)
     widget.setPalette(palette);
 }
 
+// The widest text any edit of the page shows: names of the enumerations,
+// the longest numbers and the invalid-value text.
+int widestValueText(const QFontMetrics &metrics)
+{
+    QStringList texts = {invalidText(), GetText(85), GetText(86), QStringLiteral("-32768"), QStringLiteral("-179.99"),
+                         QStringLiteral("131.068")};
+    for (int code = 0; code <= 5; ++code)
+        texts.append(SettingFunctionName(code));
+    for (int code = 0; code <= 3; ++code)
+        texts.append(OccupancyName(code));
+    int widest = 0;
+    for (const QString &text : std::as_const(texts))
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+// Every edit of the page is as wide as the widest value any of them shows,
+// and never narrower than its design width.
+qint16 editWidthFor(const SpinEdit &spin)
+{
+    const QLineEdit &box = *spin.textBox();
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    const QSize contents(widestValueText(box.fontMetrics()) + 2 * kLineEditTextMargin, box.fontMetrics().height());
+    const int pixels = box.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &box).width();
+    return static_cast<qint16>(qMax<int>(kSpinEditWidth, pixelsToTwips(pixels) + 1));
+}
+
+// Hands on the presses the user makes with the left button on a drive
+// button. The button's own pressed() also comes when the mouse moves over a
+// held button that the busy lock of the press's write let go, and that must
+// not send the drive command again.
+class UserPress final : public QObject
+{
+public:
+    UserPress(QPushButton *button, std::function<void()> pressed)
+        : QObject(button)
+        , m_pressed(std::move(pressed))
+    {
+        button->installEventFilter(this);
+        connect(button, &QPushButton::pressed, this, [this] {
+            if (std::exchange(m_mousePressed, false))
+                m_pressed();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            m_mousePressed = event->type() == QEvent::MouseButtonPress
+                             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_pressed;
+    bool m_mousePressed = false;
+};
+
+// A scroll area that asks for the whole height of its rows, so that the page
+// gives it every line it has before it scrolls.
+class RowsArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QSize rows = widget() ? widget()->sizeHint() : QSize();
+        const int frame = 2 * frameWidth();
+        return rows + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
 ExtensionList shownSystemRecords()
 {
     return systemRecords(connectionState().gSystem);
@@ -82,15 +167,30 @@ ControllerInOutWindow::ControllerInOutWindow(fMain &main, ControllerKind kind, Q
     m_page->setMouseButtons(GetMouseButtons);
     setFrame(std::move(page));
 
-    auto *controller = new QGroupBox(this);
+    // The rows need more height than the page has; they scroll rather than
+    // squeeze their values and captions.
+    auto *scroll = new RowsArea(this);
+    scroll->setObjectName(QStringLiteral("scrControllerInOut"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget(scroll);
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    // Never smaller than the rows need: a numeric edit that a layout squeezes
+    // takes the squeezed size as its new design.
+    m_body->setSizeConstraint(QLayout::SetMinimumSize);
+    auto *controller = new QGroupBox(body);
     m_controllerGrid = new QGridLayout(controller);
     buildControllerRows(*m_controllerGrid);
-    contentLayout()->addWidget(controller);
+    m_body->addWidget(controller);
     buildStateRow();
-    auto *inputs = new QGroupBox(this);
+    auto *inputs = new QGroupBox(body);
     auto *inputGrid = new QGridLayout(inputs);
     buildInputRows(*inputGrid);
-    contentLayout()->addWidget(inputs);
+    m_body->addWidget(inputs);
+    m_body->addStretch(1);
+    scroll->setWidget(body);
+    contentLayout()->addWidget(scroll, 1);
 
     QCheckBox *allAutoPoll = addAutoPollBox(QStringLiteral("chkAllAutoPoll"), kTextAllAutoPoll);
     connect(allAutoPoll, &QCheckBox::clicked, this, [this](bool ticked) {
@@ -117,11 +217,14 @@ SpinEdit *ControllerInOutWindow::addSpin(const SpinSetup &setup)
     auto *spin = new SpinEdit(this);
     spin->SetSpinRange(setup.minimum, setup.maximum);
     spin->SetInvalid(setup.invalid);
-    spin->SetEditWidth(kSpinEditWidth);
+    spin->SetEditWidth(editWidthFor(*spin));
     spin->SetMaxTextLen(setup.maxTextLength);
     spin->SetLabel(setup.label);
     spin->SetText(QStringLiteral("0"));
-    spin->AlignLabel(0, kSpinLabelWidth);
+    // The label stands above the edit, so that three values fit beside a
+    // row's caption in both languages.
+    spin->AlignLabel(1, kSpinLabelWidth);
+    spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     spin->SetClientReference(m_page);
     spin->setTag(setup.tag);
     const OperationControl control = setup.control;
@@ -167,7 +270,7 @@ void ControllerInOutWindow::buildControllerRows(QGridLayout &grid)
 
 void ControllerInOutWindow::buildStateRow()
 {
-    auto *row = new QHBoxLayout;
+    auto *rows = new QGridLayout;
     auto *caption = new QLabel(this);
     caption->setProperty("Tag", kTextStateCaption);
     m_lblTransitState2 = new QLabel(this);
@@ -180,18 +283,21 @@ void ControllerInOutWindow::buildStateRow()
     m_lblTimer->setObjectName(QStringLiteral("lblTimer"));
     m_lblTimer->setFrameShape(QFrame::Panel);
     m_lblTimer->setFrameShadow(QFrame::Sunken);
-    m_lblTimer->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+    m_lblTimer->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
     m_chkPollState = new QCheckBox(QStringLiteral("Automatisch aktualisieren"), this);
     m_chkPollState->setObjectName(QStringLiteral("chkPollState"));
     connect(m_chkPollState, &QCheckBox::toggled, this, &ControllerInOutWindow::pollStateToggled);
-    row->addWidget(caption);
-    row->addWidget(m_lblTransitState2, 1);
-    row->addSpacing(12);
-    row->addWidget(timerCaption);
-    row->addWidget(m_lblTimer);
-    row->addSpacing(12);
-    row->addWidget(m_chkPollState);
-    contentLayout()->addLayout(row);
+    auto *timerRow = new QHBoxLayout;
+    timerRow->addWidget(m_lblTimer);
+    timerRow->addSpacing(12);
+    timerRow->addWidget(m_chkPollState);
+    timerRow->addStretch(1);
+    rows->addWidget(caption, 0, 0);
+    rows->addWidget(m_lblTransitState2, 0, 1);
+    rows->addWidget(timerCaption, 1, 0);
+    rows->addLayout(timerRow, 1, 1);
+    rows->setColumnStretch(1, 1);
+    m_body->addLayout(rows);
 }
 
 void ControllerInOutWindow::addSceneRow(QGridLayout &grid, int row, int scene)
@@ -238,13 +344,15 @@ void ControllerInOutWindow::buildInputRows(QGridLayout &grid)
     m_inputControls << m_captions.value(kLuxAstro0Caption) << m_captions.value(kLuxAstro1Caption);
     addSceneRow(grid, 2, 0);
     addSceneRow(grid, 3, 1);
+    // Wind, occupancy and terminal load in columns, their first and second
+    // input in rows.
     const QList<std::pair<C, C>> pairs = {{C::Wind0, C::Wind1}, {C::Occ0, C::Occ1}, {C::TermLoad0, C::TermLoad1}};
-    int row = 4;
+    int column = 1;
     for (const auto &[first, second] : pairs) {
-        grid.addWidget(m_spins.value(first), row, 1);
-        grid.addWidget(m_spins.value(second), row, 2);
+        grid.addWidget(m_spins.value(first), 4, column);
+        grid.addWidget(m_spins.value(second), 5, column);
         m_inputControls << m_spins.value(first) << m_spins.value(second);
-        ++row;
+        ++column;
     }
     grid.setColumnStretch(4, 1);
 }
@@ -254,6 +362,25 @@ void ControllerInOutWindow::ShowControllerInOut(const lns::LonMarkObject &object
 {
     setInputsVisible(showInputs);
     m_page->ShowForm(object, bWrite, bRead);
+}
+
+void ControllerInOutWindow::setWindowShown(bool shown)
+{
+    if (shown)
+        settleRows();
+    PageWindow::setWindowShown(shown);
+}
+
+// The rows take the sizes their edits ask for now, before they are shown: an
+// edit first shown at a size that an older layout gave it would keep that
+// size as its design.
+void ControllerInOutWindow::settleRows()
+{
+    for (QGroupBox *group : m_body->parentWidget()->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly)) {
+        group->layout()->activate();
+        group->updateGeometry();
+    }
+    m_body->activate();
 }
 
 void ControllerInOutWindow::setInputsVisible(bool visible)
@@ -339,11 +466,18 @@ void ControllerInOutWindow::setSpinRange(OperationControl control, qint32 minimu
     }
 }
 
+QColor ControllerInOutWindow::normalTextColor() const
+{
+    // The colour of the usable page: the busy lock of a Read has the page
+    // disabled while the values arrive.
+    return palette().color(QPalette::Active, QPalette::WindowText);
+}
+
 void ControllerInOutWindow::showSetpoint(const QString &text, bool outOfRange)
 {
     m_lblSetpointPos->setText(text);
     setColours(*m_lblSetpointPos, colorFromWindows(outOfRange ? kSetpointWarning : kSetpointNormal),
-               palette().color(QPalette::WindowText));
+               normalTextColor());
 }
 
 void ControllerInOutWindow::showSceneText(int scene, const QString &text)
@@ -382,7 +516,7 @@ void ControllerInOutWindow::clearDisplayedValues()
         txtScene(scene)->setText(blank);
     m_lblSetpointPos->setText(blank);
     m_lblTransitState2->setText(blank);
-    setColours(*m_lblTransitState2, colorFromWindows(kButtonFace), palette().color(QPalette::WindowText));
+    setColours(*m_lblTransitState2, colorFromWindows(kButtonFace), normalTextColor());
     m_lblTimer->setText(blank);
 }
 
@@ -403,10 +537,9 @@ formControllerInOut::formControllerInOut(fMain &main, QWidget *parent)
     row->addWidget(m_cmdUp);
     row->addWidget(m_cmdStop);
     row->addWidget(m_cmdDown);
-    row->addSpacing(12);
-    row->addWidget(m_chkEnableSetOff);
     row->addStretch(1);
     controllerGrid().addLayout(row, kDriveRow, 1, 1, 3);
+    controllerGrid().addWidget(m_chkEnableSetOff, kDriveRow + 1, 1, 1, 3, Qt::AlignLeft);
     finishSetup();
     m_chkEnableSetOff->setToolTip(GetText(kTextEnableSetOffTip));
 }
@@ -417,8 +550,8 @@ QPushButton *formControllerInOut::addDriveButton(const QString &name, DriveButto
     drive->setObjectName(name);
     drive->setToolTip(GetText(toolTip));
     drive->setAutoDefault(false);
-    connect(drive, &QPushButton::pressed, this,
-            [this, button] { page().pressDrive(button, m_chkEnableSetOff->isChecked()); });
+    drive->setFixedWidth(drive->fontMetrics().height() * 3);
+    new UserPress(drive, [this, button] { page().pressDrive(button, m_chkEnableSetOff->isChecked()); });
     new UserRelease(drive, [this, button] { page().releaseDrive(button, m_chkEnableSetOff->isChecked()); });
     return drive;
 }

@@ -11,6 +11,7 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 
 namespace mrv {
 
@@ -66,6 +67,7 @@ public:
 
 protected:
     void enableWriteControls(bool enabled) override;
+    void setWindowShown(bool shown) override;
     virtual void enableDriveControls(bool /*enabled*/) {}
     // Where the blind page puts its drive buttons.
     QGridLayout &controllerGrid() const { return *m_controllerGrid; }
@@ -87,6 +89,8 @@ private:
     void stepScene(int scene);
     void pollStateToggled(bool ticked);
     void setInputsVisible(bool visible);
+    void settleRows();
+    QColor normalTextColor() const;
 
     ControllerInOutPage *m_page = nullptr;
     QMap<OperationControl, SpinEdit *> m_spins;
@@ -100,6 +104,7 @@ private:
     QCheckBox *m_chkPollState = nullptr;
     QTimer *m_tmrGetState = nullptr;
     QGridLayout *m_controllerGrid = nullptr;
+    QVBoxLayout *m_body = nullptr;
     QColor m_sceneTextColor;
 };
 

@@ -1,66 +1,87 @@
-#include "datapoints/datapointui.h"
-#include "datapoints/datapointwidgets.h"
+#include "programwindow.h"
+
+#include "datapoints/localenumbers.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
-#include "texts/textservice.h"
+#include "datapoints/valuecodecs.h"
 #include "lns/devicesimulation.h"
 #include "pages/controller/formcontrollerinout.h"
-#include "platform/locale.h"
 #include "platform/settings.h"
-#include "testsupport.h"
-#include "treewindowfixture.h"
+#include "texts/textservice.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 #include <utility>
 
 using namespace mrv;
 using C = OperationControl;
-using treetest::TreeWindowTest;
+using programwindow::ProgramWindowTest;
 
 namespace {
 
 const QString kBlindInOut = QStringLiteral("BCoInOut00000");
 const QString kLightInOut = QStringLiteral("LCoInOut00000");
 constexpr int kManualSwitch = 44;
+constexpr int kSetpoint = 46;
 constexpr int kScene0 = 36;
+constexpr int kScene1 = 37;
 constexpr int kServiceRequest = 42;
+constexpr int kLightManualSwitch = 56;
 
-// The main window on the demo device with the two operation pages registered.
-class ControllerInOutWindowTest : public TreeWindowTest
+// The operation pages in the running program, opened from their tree rows.
+class ControllerInOutWindowTest : public ProgramWindowTest
 {
 protected:
-    void SetUp() override
+    formControllerInOut *openBlind() { return open<formControllerInOut>(kBlindInOut); }
+    static QScrollArea *rows(QWidget *page)
     {
-        TreeWindowTest::SetUp();
-        textService().gTextInvalid = GetText(992);
-        platform::setDecimalSeparator(QStringLiteral("."));
-        registerControllerInOutPages();
-        window->ProcessDeviceCommand({demo->first}, {});
+        return page->findChild<QScrollArea *>(QStringLiteral("scrControllerInOut"));
     }
-    ControllerInOutWindow *page() const { return dynamic_cast<ControllerInOutWindow *>(visiblePage()); }
-    formControllerInOut *blindPage() const { return dynamic_cast<formControllerInOut *>(visiblePage()); }
-    lns::DeviceSimulation device() const { return demo->first.simulation(); }
-    QString onDevice(int nvIndex) const { return QString::fromLatin1(device().variable(nvIndex).toHex().toUpper()); }
+    // The rows scroll: the user turns the wheel over them until the control
+    // is in sight.
+    static void scrollTo(QWidget *control)
+    {
+        QScrollArea *area = nullptr;
+        for (QWidget *parent = control->parentWidget(); parent && !area; parent = parent->parentWidget())
+            area = qobject_cast<QScrollArea *>(parent);
+        ASSERT_NE(area, nullptr);
+        QWidget *view = area->viewport();
+        const auto inSight = [&] {
+            const QRect shown(control->mapTo(view, QPoint(0, 0)), control->size());
+            return view->rect().contains(shown);
+        };
+        for (int turn = 0; turn < 40 && !inSight(); ++turn) {
+            const bool below = control->mapTo(view, QPoint(0, 0)).y() > 0;
+            const QPoint at = view->rect().center();
+            QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, below ? -120 : 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
+        }
+        ASSERT_TRUE(inSight()) << control->objectName().toStdString() << " cannot be scrolled into sight";
+    }
 };
 
 TEST_F(ControllerInOutWindowTest, TheInOutRowShowsTheDevicesValuesWithNothingToSend)
 {
     device().drive(kManualSwitch, QByteArray::fromHex("03640FA0"));
-    device().drive(37, QByteArray::fromHex("010C"));
+    device().drive(kScene1, QByteArray::fromHex("010C"));
     lns::ControllerState state;
     state.autoTimer = 42;
     device().setController(0, state);
 
-    select(kBlindInOut);
+    formControllerInOut *blind = openBlind();
 
-    formControllerInOut *blind = blindPage();
     ASSERT_NE(blind, nullptr);
     EXPECT_EQ(blind->spinEdit(C::Function)->GetTextValue(), "SET_UP");
     EXPECT_EQ(blind->spinEdit(C::Setting)->GetTextValue(), "50");
@@ -70,19 +91,32 @@ TEST_F(ControllerInOutWindowTest, TheInOutRowShowsTheDevicesValuesWithNothingToS
     EXPECT_EQ(blind->lblTimer()->text(), "42");
     EXPECT_TRUE(blind->lblAll()->text().endsWith("\\" + GetText(973)));
     EXPECT_FALSE(blind->btnWrite()->isEnabled());
-    EXPECT_TRUE(blind->cmdUp()->isEnabled());
+    EXPECT_TRUE(reachable(blind->cmdUp()));
     EXPECT_TRUE(blind->tmrGetState()->isActive());
     EXPECT_EQ(blind->tmrGetState()->interval(), 3000);
 }
 
-// The drive buttons as the running program has them: the real busy lock
-// disables the held button while its command is written. The mouse follows
-// the test's presses and releases; every value the device took is recorded
-// at the pause after the write.
+// The values arrive while the busy lock of the Read has the page disabled;
+// they are still shown in the page's normal text colour.
+TEST_F(ControllerInOutWindowTest, TheSetPointIsShownInTheNormalTextColour)
+{
+    device().drive(kSetpoint, QByteArray::fromHex("03640FA0"));
+    formControllerInOut *blind = openBlind();
+    ASSERT_NE(blind, nullptr);
+    clickRead();
+
+    QLabel *setpoint = blind->lblSetpointPos();
+    EXPECT_EQ(setpoint->text(), "SET_UP 50 80");
+    EXPECT_EQ(setpoint->palette().color(QPalette::Active, QPalette::WindowText).name(),
+              blind->palette().color(QPalette::Active, QPalette::WindowText).name());
+}
+
+// The drive buttons with the real busy lock, which disables the held button
+// while its command is written. Every value the device took is recorded at
+// the pause after each write.
 class DriveButtonTest : public ControllerInOutWindowTest
 {
 protected:
-    // Records the manual-switch value at every pause and runs the hook once.
     class WriteRecorder final : public platform::Sleeper
     {
     public:
@@ -92,7 +126,7 @@ protected:
         }
         void sleep(int) override
         {
-            written.append(m_test.onDevice(kManualSwitch));
+            written.append(m_test.variableOnDevice(kManualSwitch));
             if (duringWrite)
                 std::exchange(duringWrite, nullptr)();
         }
@@ -106,38 +140,26 @@ protected:
     void SetUp() override
     {
         ControllerInOutWindowTest::SetUp();
-        installDataPointWidgets();
         platform::setSettingValue(platform::kOptionsSection, QStringLiteral("MsgIfCommFailure"), QStringLiteral("0"));
-    }
-    void TearDown() override
-    {
-        ControllerInOutWindowTest::TearDown();
-        installDataPointUi(nullptr);
     }
     formControllerInOut *showBlind(bool setOff)
     {
-        select(kBlindInOut);
-        formControllerInOut *blind = blindPage();
+        formControllerInOut *blind = openBlind();
         if (!blind)
             return nullptr;
         if (blind->chkEnableSetOff()->isChecked() != setOff)
-            QTest::mouseClick(blind->chkEnableSetOff(), Qt::LeftButton);
-        blind->page().setMouseButtons([this] { return mouseDown ? 1 : 0; });
+            click(blind->chkEnableSetOff());
+        EXPECT_EQ(blind->chkEnableSetOff()->isChecked(), setOff);
         platform::installSleeper(&recorder);
         return blind;
     }
-    void press(QPushButton *button)
+    // The held mouse trembles over the button.
+    static void jiggle(QPushButton *button)
     {
-        mouseDown = true;
-        QTest::mousePress(button, Qt::LeftButton);
-    }
-    void release(QPushButton *button)
-    {
-        mouseDown = false;
-        QTest::mouseRelease(button, Qt::LeftButton);
+        QWidget *top = button->window();
+        QTest::mouseMove(top->windowHandle(), button->mapTo(top, button->rect().center() + QPoint(1, 1)));
     }
 
-    bool mouseDown = false;
     WriteRecorder recorder{*this};
 };
 
@@ -147,14 +169,15 @@ struct DriveCase
     const char *button;
     bool setOff;
     bool releasedDuringWrite;
-    QStringList written;
+    QStringList whileHeld;
+    QStringList afterRelease;
 };
 
 class DriveButtons : public DriveButtonTest, public testing::WithParamInterface<DriveCase>
 {
 };
 
-TEST_P(DriveButtons, SendTheCommandAndOnTheUsersReleaseSetOff)
+TEST_P(DriveButtons, SendTheCommandOnceAndSetOffOnlyOnTheUsersRelease)
 {
     const DriveCase c = GetParam();
     formControllerInOut *blind = showBlind(c.setOff);
@@ -165,29 +188,31 @@ TEST_P(DriveButtons, SendTheCommandAndOnTheUsersReleaseSetOff)
         recorder.duringWrite = [&] { release(button); };
 
     press(button);
-    EXPECT_TRUE(button->isEnabled());
-    if (!c.releasedDuringWrite)
+    EXPECT_TRUE(reachable(button)) << "the write's lock let the button go";
+    if (!c.releasedDuringWrite) {
+        jiggle(button);
+        EXPECT_EQ(recorder.written, c.whileHeld);
         release(button);
-    EXPECT_EQ(recorder.written, c.written);
-    EXPECT_FALSE(blind->btnWrite()->isEnabled());
-    // a release counts once (Stop, which never looks for a release it
-    // missed, still waits for its own)
-    if (button != blind->cmdStop() || !c.releasedDuringWrite) {
-        QTest::mouseRelease(button, Qt::LeftButton);
-        EXPECT_EQ(recorder.written, c.written);
     }
+    EXPECT_EQ(recorder.written, c.afterRelease);
+    EXPECT_FALSE(blind->btnWrite()->isEnabled());
+
+    // a release counts once
+    release(button);
+    EXPECT_EQ(recorder.written, c.afterRelease);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DriveButtons,
     testing::Values(
-        DriveCase{"UpHeldThenReleased", "cmdUp", true, false, {"03FF7FFF", "00FF7FFF"}},
-        DriveCase{"UpWithoutSetOff", "cmdUp", false, false, {"03FF7FFF"}},
-        DriveCase{"DownReleasedDuringItsWrite", "cmdDown", true, true, {"02FF7FFF", "00FF7FFF"}},
-        DriveCase{"DownReleasedDuringItsWriteWithoutSetOff", "cmdDown", false, true, {"02FF7FFF"}},
-        DriveCase{"StopHeldThenReleased", "cmdStop", true, false, {"04FF7FFF", "00FF7FFF"}},
+        DriveCase{"UpHeldThenReleased", "cmdUp", true, false, {"03FF7FFF"}, {"03FF7FFF", "00FF7FFF"}},
+        DriveCase{"UpWithoutSetOff", "cmdUp", false, false, {"03FF7FFF"}, {"03FF7FFF"}},
+        DriveCase{"DownHeldThenReleased", "cmdDown", true, false, {"02FF7FFF"}, {"02FF7FFF", "00FF7FFF"}},
+        DriveCase{"DownReleasedDuringItsWrite", "cmdDown", true, true, {}, {"02FF7FFF", "00FF7FFF"}},
+        DriveCase{"DownReleasedDuringItsWriteWithoutSetOff", "cmdDown", false, true, {}, {"02FF7FFF"}},
+        DriveCase{"StopHeldThenReleased", "cmdStop", true, false, {"04FF7FFF"}, {"04FF7FFF", "00FF7FFF"}},
         // Stop never looks for a release it missed
-        DriveCase{"StopReleasedDuringItsWrite", "cmdStop", true, true, {"04FF7FFF"}}),
+        DriveCase{"StopReleasedDuringItsWrite", "cmdStop", true, true, {}, {"04FF7FFF"}}),
     [](const testing::TestParamInfo<DriveCase> &info) { return std::string(info.param.name); });
 
 // After a read that failed at show the function edit still has the range it
@@ -208,57 +233,79 @@ TEST_F(DriveButtonTest, AfterAFailedReadTheButtonsStillSendTheirCommand)
 
 TEST_F(ControllerInOutWindowTest, TheSceneUpDownStepsKeywordAndNumberAndWriteSendsTheScene)
 {
-    select(kBlindInOut);
-    ControllerInOutWindow *shown = page();
-    ASSERT_NE(shown, nullptr);
-    QLineEdit *box = shown->txtScene(0);
-    UpDown *upDown = shown->spinScene(0);
-    box->setText(QStringLiteral("SC_RECALL 12"));
-    box->setCursorPosition(2);
+    device().drive(kScene0, QByteArray::fromHex("010C"));
+    formControllerInOut *blind = openBlind();
+    ASSERT_NE(blind, nullptr);
+    clickRead();
+    QLineEdit *box = blind->txtScene(0);
+    UpDown *upDown = blind->spinScene(0);
+    scrollTo(upDown);
+    ASSERT_EQ(box->text(), "SC_LEARN 12");
 
-    upDown->stepUp();
-    EXPECT_EQ(box->text(), "SC_LEARN 12");
-    EXPECT_EQ(box->selectedText(), "SC_LEARN ");
-    upDown->stepUp(); // the caret stayed in the keyword
+    // the caret in the keyword: the up-down steps the keyword
+    click(box);
+    key(box, Qt::Key_Home);
+    key(box, Qt::Key_Right);
+    clickUp(upDown);
     EXPECT_EQ(box->text(), "SC_NUL 12");
-    upDown->stepDown();
+    EXPECT_EQ(box->selectedText(), "SC_NUL ");
+    clickDown(upDown);
     EXPECT_EQ(box->text(), "SC_LEARN 12");
 
-    box->setCursorPosition(static_cast<int>(box->text().size()));
-    upDown->setValue(13);
+    // the caret in the number: the up-down's value replaces it
+    click(box);
+    key(box, Qt::Key_End);
+    clickUp(upDown);
     EXPECT_EQ(box->text(), "SC_LEARN 13");
     EXPECT_EQ(box->selectedText(), "13");
-    EXPECT_TRUE(shown->btnWrite()->isEnabled());
+    EXPECT_TRUE(blind->btnWrite()->isEnabled());
 
-    QTest::mouseClick(shown->btnWrite(), Qt::LeftButton);
-    EXPECT_EQ(onDevice(kScene0), "010D");
-    EXPECT_FALSE(shown->btnWrite()->isEnabled());
+    clickWrite();
+    EXPECT_EQ(variableOnDevice(kScene0), "010D");
+    EXPECT_FALSE(blind->btnWrite()->isEnabled());
+}
+
+TEST_F(ControllerInOutWindowTest, TheLightPageSendsTheTypedSwitchValue)
+{
+    device().drive(kLightManualSwitch, QByteArray::fromHex("0000"));
+    auto *light = open<formLControllerInOut>(kLightInOut);
+    ASSERT_NE(light, nullptr);
+    clickRead();
+    ASSERT_EQ(light->spinEdit(C::SettingPercent)->GetTextValue(), "0");
+
+    typeInto(light->spinEdit(C::SettingPercent)->textBox(), QStringLiteral("50"));
+    clickUp(light->spinEdit(C::SettingOnOff)->upDown());
+    EXPECT_EQ(light->spinEdit(C::SettingOnOff)->GetTextValue(), GetText(86));
+    clickWrite();
+
+    EXPECT_EQ(variableOnDevice(kLightManualSwitch), "6401");
+    EXPECT_FALSE(light->btnWrite()->isEnabled());
 }
 
 TEST_F(ControllerInOutWindowTest, TheStateTimerAsksOnlyWhilePollStateIsTicked)
 {
-    select(kBlindInOut);
-    ControllerInOutWindow *shown = page();
-    ASSERT_NE(shown, nullptr);
+    formControllerInOut *blind = openBlind();
+    ASSERT_NE(blind, nullptr);
     lns::ControllerState state;
     state.autoTimer = 77;
     device().setController(0, state);
-    const auto tick = [&] { QMetaObject::invokeMethod(shown->tmrGetState(), "timeout"); };
+    const auto tick = [&] { QMetaObject::invokeMethod(blind->tmrGetState(), "timeout"); };
 
     tick();
-    EXPECT_NE(shown->lblTimer()->text(), "77");
+    EXPECT_NE(blind->lblTimer()->text(), "77");
 
-    shown->autoPollBox()->click();
-    ASSERT_TRUE(shown->autoPollBox()->isChecked());
-    shown->chkPollState()->click();
-    EXPECT_FALSE(shown->autoPollBox()->isChecked());
+    click(blind->autoPollBox());
+    ASSERT_TRUE(blind->autoPollBox()->isChecked());
+    scrollTo(blind->chkPollState());
+    click(blind->chkPollState());
+    EXPECT_FALSE(blind->autoPollBox()->isChecked());
     tick();
-    EXPECT_EQ(shown->lblTimer()->text(), "77");
-    shown->autoPollBox()->click();
-    EXPECT_FALSE(shown->chkPollState()->isChecked());
+    EXPECT_EQ(blind->lblTimer()->text(), "77");
+    click(blind->autoPollBox());
+    EXPECT_FALSE(blind->chkPollState()->isChecked());
 }
 
-// The differences of the light page, against the blind page.
+// The light page against the blind page.
 struct KindCase
 {
     const char *node;
@@ -280,8 +327,7 @@ TEST_P(PageKinds, ShowTheirOwnControllerVariables)
 {
     const KindCase c = GetParam();
     device().drive(c.manualSwitchNv, QByteArray::fromHex(c.manualSwitchValue));
-    select(QString::fromLatin1(c.node));
-    ControllerInOutWindow *shown = page();
+    auto *shown = dynamic_cast<ControllerInOutWindow *>(openPage(QString::fromLatin1(c.node)));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->objectName(), c.window);
     EXPECT_EQ(shown->lblControllerInOut(0)->text(), GetText(c.captionTexts[0]));
@@ -292,7 +338,7 @@ TEST_P(PageKinds, ShowTheirOwnControllerVariables)
     ASSERT_NE(shown->spinEdit(c.firstControl), nullptr);
     EXPECT_EQ(shown->spinEdit(c.firstControl)->GetTextValue(), c.firstText);
     // the state request of the show names the page's controller
-    EXPECT_EQ(onDevice(kServiceRequest), c.stateRequest);
+    EXPECT_EQ(variableOnDevice(kServiceRequest), c.stateRequest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,19 +348,67 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"LCoInOut00000", "formLControllerInOut", {110, 111, 112}, false, 56, "6401",
                              C::SettingPercent, "50", "0004000000"}));
 
-} // namespace
-
 TEST_F(ControllerInOutWindowTest, AReadFromTheWindowLeavesNothingToAskAboutWhenLeaving)
 {
-    testsupport::ScriptedSeams seams;
-    seams.prompts.answers = {platform::MsgResult::Cancel};
-    select(kBlindInOut);
-    ASSERT_NE(blindPage(), nullptr);
+    answer({platform::MsgResult::Cancel});
+    formControllerInOut *blind = openBlind();
+    ASSERT_NE(blind, nullptr);
 
-    QTest::mouseClick(blindPage()->btnRead(), Qt::LeftButton);
-    EXPECT_FALSE(blindPage()->btnWrite()->isEnabled());
-    select(kLightInOut);
+    clickRead();
+    EXPECT_FALSE(blind->btnWrite()->isEnabled());
+    EXPECT_NE(open<formLControllerInOut>(kLightInOut), nullptr);
 
-    EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
-    EXPECT_NE(dynamic_cast<formLControllerInOut *>(visiblePage()), nullptr);
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
 }
+
+// Every caption, value and check box can be read whole in both languages
+// without scrolling sideways; every numeric edit holds the widest values it
+// shows, and its box and arrows can be reached.
+struct LayoutCase
+{
+    const char *node;
+    int language;
+};
+
+class PageLayout : public ControllerInOutWindowTest, public testing::WithParamInterface<LayoutCase>
+{
+};
+
+TEST_P(PageLayout, ShowsEveryTextAndValueWhole)
+{
+    const LayoutCase c = GetParam();
+    startProgram(c.language);
+    device().drive(kSetpoint, QByteArray::fromHex("05C8B9B1"));
+    auto *page = dynamic_cast<ControllerInOutWindow *>(openPage(QString::fromLatin1(c.node)));
+    ASSERT_NE(page, nullptr);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(programwindow::cutControls(page), QStringList());
+    ASSERT_NE(rows(page), nullptr);
+    EXPECT_FALSE(rows(page)->horizontalScrollBar()->isVisible());
+    const QStringList widest = {invalidText(), QStringLiteral("SET_STATE"), QStringLiteral("UNOCCUPIED"),
+                                QStringLiteral("-179.99"), QStringLiteral("-163.84"), GetText(85), GetText(86)};
+    for (SpinEdit *spin : page->findChildren<SpinEdit *>()) {
+        for (const QString &text : widest)
+            EXPECT_TRUE(programwindow::fitsIn(spin->textBox(), text)) << text.toStdString() << " in " << spin->label()->text().toStdString();
+        scrollTo(spin);
+        EXPECT_TRUE(reachable(spin->textBox()));
+        EXPECT_TRUE(reachable(spin->upDown()->upButton()));
+        EXPECT_TRUE(reachable(spin->upDown()->downButton()));
+    }
+    for (QWidget *control : {static_cast<QWidget *>(page->txtScene(1)), static_cast<QWidget *>(page->spinScene(1)),
+                             static_cast<QWidget *>(page->chkPollState())}) {
+        scrollTo(control);
+        EXPECT_TRUE(reachable(control));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageLayout,
+                         testing::Values(LayoutCase{"BCoInOut00000", 0}, LayoutCase{"BCoInOut00000", 1},
+                                         LayoutCase{"LCoInOut00000", 0}, LayoutCase{"LCoInOut00000", 1}),
+                         [](const testing::TestParamInfo<LayoutCase> &info) {
+                             return std::string(info.param.node).substr(0, 3)
+                                    + (info.param.language ? "German" : "English");
+                         });
+
+} // namespace

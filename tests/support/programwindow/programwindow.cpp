@@ -275,18 +275,24 @@ void ProgramWindowTest::clickAt(QWidget *control, QPoint at, Qt::KeyboardModifie
     QTest::mouseClick(control, Qt::LeftButton, modifiers, at);
 }
 
+// The press and the release of a held button go through the window, as the
+// mouse's do: the application's mouse-button state follows them, so the
+// program sees the button held until the release, and the release reaches
+// the control that took the press.
 void ProgramWindowTest::press(QWidget *control)
 {
     ASSERT_TRUE(reachable(control));
-    QTest::mousePress(control, Qt::LeftButton, {}, centreOf(control));
+    QWidget *top = control->window();
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, centreOf(control)));
 }
 
 void ProgramWindowTest::release(QWidget *control)
 {
-    // The button is held: the program may have disabled it in between, and the
-    // release still reaches it, as the mouse's release does.
+    // The program may have disabled the control in between; the release
+    // still reaches it.
     ASSERT_NE(control, nullptr);
-    QTest::mouseRelease(control, Qt::LeftButton, {}, centreOf(control));
+    QWidget *top = control->window();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, centreOf(control)));
 }
 
 void ProgramWindowTest::drag(QWidget *control, QPoint from, QPoint to)
