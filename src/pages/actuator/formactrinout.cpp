@@ -5,7 +5,7 @@
 #include "naming/mmain.h"
 #include "pages/actuator/commandedits.h"
 #include "pages/pageregistration.h"
-#include "pages/userrelease.h"
+#include "pages/userbuttons.h"
 #include "texts/textservice.h"
 
 #include <QCheckBox>
@@ -164,8 +164,7 @@ QPushButton *formActrInOut::addButton(const char *name, BlindButton button, cons
     push->setObjectName(QLatin1String(name));
     push->setToolTip(GetText(toolTip));
     push->setAutoDefault(false);
-    connect(push, &QPushButton::pressed, this,
-            [this, button] { m_page->pressButton(button, m_chkEnableSetOff->isChecked()); });
+    new UserPress(push, [this, button] { m_page->pressButton(button, m_chkEnableSetOff->isChecked()); });
     new UserRelease(push, [this, button] { m_page->releaseButton(button, m_chkEnableSetOff->isChecked()); });
     return push;
 }

@@ -10,7 +10,7 @@
 #include "datapoints/wincolor.h"
 #include "naming/mmain.h"
 #include "pages/pageregistration.h"
-#include "pages/userrelease.h"
+#include "pages/userbuttons.h"
 #include "naming/connectionstate.h"
 #include "texts/textservice.h"
 
@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <utility>
 
 namespace mrv {
@@ -103,38 +102,6 @@ qint16 editWidthFor(const SpinEdit &spin)
     const int pixels = box.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &box).width();
     return static_cast<qint16>(qMax<int>(kSpinEditWidth, pixelsToTwips(pixels) + 1));
 }
-
-// Hands on the presses the user makes with the left button on a drive
-// button. The button's own pressed() also comes when the mouse moves over a
-// held button that the busy lock of the press's write let go, and that must
-// not send the drive command again.
-class UserPress final : public QObject
-{
-public:
-    UserPress(QPushButton *button, std::function<void()> pressed)
-        : QObject(button)
-        , m_pressed(std::move(pressed))
-    {
-        button->installEventFilter(this);
-        connect(button, &QPushButton::pressed, this, [this] {
-            if (std::exchange(m_mousePressed, false))
-                m_pressed();
-        });
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
-            m_mousePressed = event->type() == QEvent::MouseButtonPress
-                             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_pressed;
-    bool m_mousePressed = false;
-};
 
 // A scroll area that asks for the whole height of its rows, so that the page
 // gives it every line it has before it scrolls.

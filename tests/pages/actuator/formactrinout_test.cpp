@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <utility>
@@ -164,7 +165,9 @@ TEST_P(BlindActuatorButtons, SendTheirCommandAndOnTheUsersReleaseSetOff)
     pressButton(button);
     EXPECT_TRUE(button->isEnabled());
     if (!c.releasedDuringWrite) {
-        // held: only the press's command has gone out
+        // held, the mouse trembling over the button: only the press's command has gone out
+        QWidget *top = button->window();
+        QTest::mouseMove(top->windowHandle(), button->mapTo(top, button->rect().center() + QPoint(1, 1)));
         EXPECT_EQ(recorder.written, QStringList{c.written.first()});
         releaseButton(button);
     }
