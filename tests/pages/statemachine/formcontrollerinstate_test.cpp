@@ -6,10 +6,13 @@
 #include "texts/textservice.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeEdit>
 
 using namespace mrv;
@@ -42,6 +45,9 @@ protected:
         auto *page = open<formControllerInState>(inputRow(input));
         if (page)
             onlyFirstTargetTicked();
+        // The page settles its layout for the input's type before a user can
+        // act on it, as the event loop runs.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return page;
     }
     static QStringList visibleControls(const formControllerInState &page)
@@ -113,6 +119,30 @@ TEST_F(InputStateWindow, EachInputTypeShowsItsOwnControlsWithinReach)
             EXPECT_TRUE(reachable(page->btnRead()));
         }
     }
+}
+
+// With a font too large for the page's room the controls scroll: the last
+// one lies below the room, and the scroll bar brings it up to be edited.
+TEST_F(InputStateWindow, ControlsBeyondThePagesRoomAreReachedByScrolling)
+{
+    formControllerInState *page = openInput(11);
+    ASSERT_NE(page, nullptr);
+    QFont large = page->font();
+    large.setPointSizeF(large.pointSizeF() * 2.5);
+    page->setFont(large);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QLineEdit *mode = page->spinEdit(InputTag::Mode)->textBox();
+    ASSERT_FALSE(reachable(mode)) << "the page holds the controls: no test of scrolling";
+    auto *area = page->findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+
+    key(area->verticalScrollBar(), Qt::Key_End);
+    ASSERT_TRUE(reachable(mode));
+    EXPECT_TRUE(reachable(page->btnRead()));
+    clickUp(page->spinEdit(InputTag::Mode)->upDown());
+    EXPECT_EQ(mode->text(), GetText(60)); // "Mode 3"
+    clickWrite();
+    EXPECT_EQ(inputStates()[11].right(2).left(1), QStringLiteral("3"));
 }
 
 TEST_F(InputStateWindow, TheAlwaysOptionDisablesThePickersAndWritesEqualValues)
