@@ -19,14 +19,14 @@ using namespace statemachinetest;
 class TransitionWindow : public StateMachineWindows
 {
 protected:
-    // The transitions whose rows the matrix view highlights.
+    // The transitions whose shown rows the matrix view highlights.
     static QList<int> highlightedRows(const fControllerMatrixView &view)
     {
         QList<int> rows;
         const QColor highlight = fromWindowsColor(kHighlightColor);
         for (int row = 0; row < view.grid()->rowCount(); ++row) {
             const QTableWidgetItem *cell = view.grid()->item(row, 1);
-            if (cell && cell->background().color() == highlight)
+            if (cell && !view.grid()->isRowHidden(row) && cell->background().color() == highlight)
                 rows.append(row);
         }
         return rows;
