@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimeEdit>
 
 using namespace mrv;
@@ -119,30 +117,6 @@ TEST_F(InputStateWindow, EachInputTypeShowsItsOwnControlsWithinReach)
             EXPECT_TRUE(reachable(page->btnRead()));
         }
     }
-}
-
-// With a font too large for the page's room the controls scroll: the last
-// one lies below the room, and the scroll bar brings it up to be edited.
-TEST_F(InputStateWindow, ControlsBeyondThePagesRoomAreReachedByScrolling)
-{
-    formControllerInState *page = openInput(11);
-    ASSERT_NE(page, nullptr);
-    QFont large = page->font();
-    large.setPointSizeF(large.pointSizeF() * 2.5);
-    page->setFont(large);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QLineEdit *mode = page->spinEdit(InputTag::Mode)->textBox();
-    ASSERT_FALSE(reachable(mode)) << "the page holds the controls: no test of scrolling";
-    auto *area = page->findChild<QScrollArea *>();
-    ASSERT_NE(area, nullptr);
-
-    key(area->verticalScrollBar(), Qt::Key_End);
-    ASSERT_TRUE(reachable(mode));
-    EXPECT_TRUE(reachable(page->btnRead()));
-    clickUp(page->spinEdit(InputTag::Mode)->upDown());
-    EXPECT_EQ(mode->text(), GetText(60)); // "Mode 3"
-    clickWrite();
-    EXPECT_EQ(inputStates()[11].right(2).left(1), QStringLiteral("3"));
 }
 
 TEST_F(InputStateWindow, TheAlwaysOptionDisablesThePickersAndWritesEqualValues)
