@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <functional>
@@ -172,16 +173,39 @@ TEST_F(EntryRules, YesThatSendsNothingKeepsThePageAndItsEdit)
     }
 }
 
-// The host ends the program while a page's box has the focus: the box loses
-// it while the page logic it is bound to still lives.
+// Counts the times a control gets the focus.
+class FocusCount : public QObject
+{
+public:
+    int focusIns = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            ++focusIns;
+        return false;
+    }
+};
+
+// The host ends the program while an entry is refused. The main window's
+// lock takes the focus from the box, which takes it back once events run
+// again; the unloaded page goes later, with its box holding the focus. The
+// box must lose it while the page logic it is bound to still lives.
 TEST_F(EntryRules, APageDeletedWhileItsBoxHasTheFocusGoesCleanly)
 {
     const EntryPage entry = entryPages().front();
     mrv::PageWindow *page = openWithRefusedEntry(entry, QString());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(entry.box(page)->hasFocus());
-    delete page;
+    const QPointer<QLineEdit> box = entry.box(page);
+    ASSERT_TRUE(box->hasFocus());
+    FocusCount focus;
+    box->installEventFilter(&focus);
+    answer({MsgResult::No});
+    window->close();
     settle();
+    EXPECT_EQ(focus.focusIns, 1) << "the refused box took the focus back before the page went";
+    EXPECT_TRUE(box.isNull());
     EXPECT_EQ(visiblePage(), nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -182,8 +183,15 @@ void formControllerInState::layOutControls()
     grid->addWidget(spinEdit(InputTag::RecHeartbeat), 10, 0, Qt::AlignLeft);
     grid->addWidget(spinEdit(InputTag::Mode), 11, 0, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
-    contentLayout()->addWidget(m_controls);
-    contentLayout()->addStretch(1);
+    grid->setRowStretch(12, 1);
+    // The generic input's controls are more than a short page holds with a
+    // wide font; they scroll rather than being cut.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scrControls"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(m_controls);
+    contentLayout()->addWidget(area, 1);
 }
 
 void formControllerInState::alignLabels()

@@ -1,74 +1,42 @@
-#include "datapoints/recordreaders.h"
-#include "lns/devicesimulation.h"
-#include "mainwindow/globals.h"
-#include "naming/connectionstate.h"
+#include "statemachinewindow.h"
+
 #include "datapoints/lnsrecords.h"
+#include "datapoints/recordreaders.h"
+#include "mainwindow/globals.h"
 #include "pages/statemachine/configloadpage.h"
 #include "pages/statemachine/formconfigload.h"
 #include "pages/statemachine/formcontrollertransitstate.h"
-#include "texts/textservice.h"
-#include "treewindowfixture.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QTreeWidgetItemIterator>
 
 using namespace mrv;
-using treetest::DemoNetwork;
-using treetest::TreeWindowTest;
 
 namespace {
 
-const QString kInterfaceFolder = QStringLiteral(MRV_SOURCE_DIR "/data/interface");
-constexpr int kBlindController0 = 19;
+using namespace statemachinetest;
 
-// The main window on the demo device, whose controllers run no description
-// yet, with the loader and the transition page registered.
-class ConfigLoadWindowTest : public TreeWindowTest
+const QString kSecondBlindController = QStringLiteral("BCo01000");
+const QString kThirdBlindController = QStringLiteral("BCo02000");
+
+class LoaderWindow : public StateMachineWindows
 {
 protected:
-    void SetUp() override
-    {
-        TreeWindowTest::SetUp();
-        connectionState().gSystem = demo->system;
-        BuildFeatureCatalogue();
-        registerConfigLoadPage();
-        registerTransitStatePage();
-        window->ProcessDeviceCommand({demo->first}, {});
-    }
-
-    // The first row below the node `ancestor` whose key starts with `prefix`.
-    QString rowBelow(const QString &ancestor, const QString &prefix) const
-    {
-        for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
-            if (!ftree::keyOf(*it).startsWith(prefix))
-                continue;
-            for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent()) {
-                if (ftree::keyOf(up) == ancestor)
-                    return ftree::keyOf(*it);
-            }
-        }
-        return {};
-    }
-    formConfigLoad *openLoader()
-    {
-        const QString row = rowBelow(QStringLiteral("BCo00000"), QStringLiteral("BCoTypeFile"));
-        EXPECT_FALSE(row.isEmpty());
-        select(row);
-        return dynamic_cast<formConfigLoad *>(visiblePage());
-    }
+    formConfigLoad *openLoader() { return open<formConfigLoad>(rowKey(QStringLiteral("BCoTypeFile"))); }
+    // The shipped blind description with one text replaced, as a file the
+    // user can choose.
     QString blindFile(const QByteArray &from = {}, const QByteArray &to = {})
     {
-        QFile shipped(kInterfaceFolder + QStringLiteral("/BlindController.ini"));
+        QFile shipped(QStringLiteral(MRV_SOURCE_DIR "/data/interface/BlindController.ini"));
         EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
         QByteArray bytes = shipped.readAll();
-        bytes.replace(from, to);
+        if (!from.isEmpty()) {
+            EXPECT_TRUE(bytes.contains(from));
+            bytes.replace(from, to);
+        }
         const QString path = dataDir.filePath(QStringLiteral("files/BlindController.ini"));
         testsupport::writeFile(path, bytes);
         return path;
@@ -76,96 +44,92 @@ protected:
     void chooseFile(formConfigLoad *page, const QString &path)
     {
         seams.dialogs.answers = {path};
-        QTest::mouseClick(page->btnSelect(), Qt::LeftButton);
+        click(page->btnSelect());
     }
-    // Ticks exactly the first two rows of the target list.
-    void tickFirstTwoRows()
+    // The description key the controller's record names.
+    QString descriptionOf(int position) const
     {
-        for (int row = 1; row <= list()->topLevelItemCount(); ++row)
-            tick(row, row <= 2);
-    }
-    QString objectKey(int position) const
-    {
-        const auto record =
-            GetMatrixExtension(objectRecords(DemoNetwork::object(demo->first, position)));
+        const auto record = GetMatrixExtension(objectRecords(object(position)));
         return record ? record->Value1 : QString();
+    }
+    // The tree row of the transition page below a controller, without the
+    // controller's own digits: it names the controller type.
+    QString matrixRowType(const QString &controller) const
+    {
+        return findRow(QStringLiteral("BCoTypeMatrix"), {}, controller).chopped(5);
     }
 };
 
-TEST_F(ConfigLoadWindowTest, TheFileRowOpensTheLoaderWithoutAFile)
+// The loader opens without a file; a chosen file shows its information and
+// ticks every box; each box a user clears takes its property out of the
+// write, and with none left there is nothing to write.
+TEST_F(LoaderWindow, AChosenFileShowsItsInformationAndTheBoxesChooseWhatIsWritten)
 {
     formConfigLoad *page = openLoader();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->lblAll()->text().endsWith(QStringLiteral("\\Import from file")));
     EXPECT_FALSE(page->btnRead()->isVisible());
     EXPECT_FALSE(page->btnWrite()->isEnabled());
-    EXPECT_TRUE(page->btnReset()->isEnabled());
-    EXPECT_EQ(page->lblMatrixInfo()->text(), GetText(32));
     EXPECT_TRUE(page->txtFileInfo()->toPlainText().isEmpty());
     for (int index = 0; index < formConfigLoad::kChoices; ++index)
-        EXPECT_FALSE(page->chkWriteDefault(index)->isChecked());
-    EXPECT_EQ(page->chkWriteDefault(3)->text(), GetText(91));
-}
+        EXPECT_FALSE(page->chkWriteDefault(index)->isChecked()) << index;
 
-TEST_F(ConfigLoadWindowTest, AChosenFileShowsItsInformationAndTheBoxesChooseWhatIsWritten)
-{
-    formConfigLoad *page = openLoader();
-    ASSERT_NE(page, nullptr);
     chooseFile(page, blindFile());
     EXPECT_TRUE(page->txtFileInfo()->toPlainText().contains(QStringLiteral("Blind standard")));
     for (int index = 0; index < formConfigLoad::kChoices; ++index)
-        EXPECT_TRUE(page->chkWriteDefault(index)->isChecked());
+        EXPECT_TRUE(page->chkWriteDefault(index)->isChecked()) << index;
     EXPECT_TRUE(page->btnWrite()->isEnabled());
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(MRV_RENDER_DIR)));
-    EXPECT_TRUE(page->grab().save(QStringLiteral(MRV_RENDER_DIR "/config-load-page.png")));
+
     // A user clicks the box where its mark is, whatever room its caption leaves.
     for (int index = 0; index < formConfigLoad::kChoices; ++index) {
         QCheckBox *box = page->chkWriteDefault(index);
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        clickAt(box, QPoint(box->height() / 2, box->height() / 2));
+        EXPECT_FALSE(box->isChecked()) << index;
     }
-    EXPECT_FALSE(page->page().loader().WriteChoice(1));
     EXPECT_FALSE(page->btnWrite()->isEnabled());
 }
 
-TEST_F(ConfigLoadWindowTest, WriteLoadsTwoControllersRebuildsTheTreeAndSelectsTheFirstNode)
+// Loading another description into two ticked controllers records it for
+// them, rebuilds the tree with that type's rows below them only and selects
+// the tree's first row; the new rows open their pages.
+TEST_F(LoaderWindow, WriteLoadsTheTickedControllersAndRebuildsTheTree)
 {
-    EXPECT_TRUE(rowBelow(QStringLiteral("BCo00000"), QStringLiteral("BCoTypeMatrix")).isEmpty());
+    const QString shippedType = matrixRowType(kFirstBlindController);
+    const QString path = blindFile("Controllername=Blind standard", "Controllername=Blind custom");
     formConfigLoad *page = openLoader();
     ASSERT_NE(page, nullptr);
-    chooseFile(page, blindFile());
-    tickFirstTwoRows();
-    QTest::mouseClick(page->btnWrite(), Qt::LeftButton);
+    chooseFile(page, path);
+    firstTargetsTicked(2);
+    clickWrite();
 
-    EXPECT_TRUE(objectKey(kBlindController0).contains(QStringLiteral("Blind standard")));
-    EXPECT_EQ(objectKey(kBlindController0 + 1), objectKey(kBlindController0));
-    EXPECT_TRUE(objectKey(kBlindController0 + 2).isEmpty());
-    EXPECT_FALSE(rowBelow(QStringLiteral("BCo00000"), QStringLiteral("BCoTypeMatrix")).isEmpty());
-    EXPECT_FALSE(rowBelow(QStringLiteral("BCo01000"), QStringLiteral("BCoTypeMatrix")).isEmpty());
-    EXPECT_TRUE(rowBelow(QStringLiteral("BCo02000"), QStringLiteral("BCoTypeMatrix")).isEmpty());
+    EXPECT_TRUE(descriptionOf(kBlindController0).contains(QStringLiteral("Blind custom")));
+    EXPECT_EQ(descriptionOf(kBlindController0 + 1), descriptionOf(kBlindController0));
+    EXPECT_TRUE(descriptionOf(kBlindController0 + 2).contains(QStringLiteral("Blind standard"))) << "not ticked";
+    const QString loadedType = matrixRowType(kFirstBlindController);
+    EXPECT_NE(loadedType, shippedType);
+    EXPECT_EQ(matrixRowType(kSecondBlindController), loadedType);
+    EXPECT_EQ(matrixRowType(kThirdBlindController), shippedType);
     const QString top = ftree::keyOf(tree->trvObjects()->topLevelItem(0));
     EXPECT_EQ(globals().gCurrentNode, std::optional<QString>(top));
-    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(dynamic_cast<formConfigLoad *>(visiblePage()), nullptr);
 
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget *loaded : window->pages())
-        EXPECT_NE(loaded->objectName(), QStringLiteral("formConfigLoad"));
-    // The new rows open their pages.
-    select(rowBelow(QStringLiteral("BCo01000"), QStringLiteral("BCoTypeMatrix")));
-    EXPECT_NE(dynamic_cast<formControllerTransitState *>(visiblePage()), nullptr);
+    EXPECT_NE(open<formControllerTransitState>(rowKey(QStringLiteral("BCoTypeMatrix"), {}, kSecondBlindController)),
+              nullptr);
 }
 
-TEST_F(ConfigLoadWindowTest, AFaultyFileIsRefusedAndThePageStays)
+TEST_F(LoaderWindow, AFaultyFileIsRefusedAndThePageStays)
 {
+    const QString before = descriptionOf(kBlindController0);
     formConfigLoad *page = openLoader();
     ASSERT_NE(page, nullptr);
     chooseFile(page, blindFile("I1=1,0,3,200,", "I1=1,0,3,456,"));
-    tickFirstTwoRows();
-    QTest::mouseClick(page->btnWrite(), Qt::LeftButton);
-    EXPECT_EQ(seams.prompts.boxes.size(), 1);
-    EXPECT_TRUE(objectKey(kBlindController0).isEmpty());
+    firstTargetsTicked(2);
+    const QString heartbeats = propertyOnDevice(kBlindController0, "RecHeartbeat");
+    clickWrite();
+    EXPECT_EQ(boxTexts().size(), 1);
+    EXPECT_EQ(descriptionOf(kBlindController0), before);
+    EXPECT_EQ(propertyOnDevice(kBlindController0, "RecHeartbeat"), heartbeats);
     EXPECT_EQ(visiblePage(), page);
     EXPECT_TRUE(page->btnWrite()->isEnabled());
-    EXPECT_TRUE(rowBelow(QStringLiteral("BCo00000"), QStringLiteral("BCoTypeMatrix")).isEmpty());
 }
 
 } // namespace

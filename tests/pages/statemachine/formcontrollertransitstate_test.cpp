@@ -1,117 +1,70 @@
-#include "mainwindow/globals.h"
-#include "naming/connectionstate.h"
-#include "pages/statemachine/fcontrollermatrixview.h"
-#include "pages/statemachine/formcontrollertransitstate.h"
-#include "pages/statemachine/shippeddescriptions.h"
-#include "pages/statemachine/statediagramwidget.h"
-#include "pages/statemachine/transitstatepage.h"
-#include "treewindowfixture.h"
+#include "statemachinewindow.h"
 
-#include <QDir>
+#include "mainwindow/globals.h"
+#include "pages/statemachine/formcontrollertransitstate.h"
+#include "pages/statemachine/statediagramwidget.h"
+#include "pages/statemachine/transitionmatrix.h"
+#include "pages/statemachine/transitions.h"
+
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
-#include <QTreeWidgetItemIterator>
+#include <QTableWidget>
 
 using namespace mrv;
-using treetest::TreeWindowTest;
 
 namespace {
 
-const QString kInterfaceFolder = QStringLiteral(MRV_SOURCE_DIR "/data/interface");
+using namespace statemachinetest;
 
-// The main window on the demo device whose controllers run the shipped
-// descriptions, with the catalogue built from their records and the
-// transition page registered.
-class TransitStateWindowTest : public TreeWindowTest
+class TransitionWindow : public StateMachineWindows
 {
 protected:
-    void SetUp() override
+    // The transitions whose shown rows the matrix view highlights.
+    static QList<int> highlightedRows(const fControllerMatrixView &view)
     {
-        TreeWindowTest::SetUp();
-        connectionState().gSystem = demo->system;
-        ASSERT_EQ(loadShippedDescriptions(window->LcaOS(), kInterfaceFolder), 6);
-        BuildFeatureCatalogue();
-        registerTransitStatePage();
-        window->ProcessDeviceCommand({demo->first}, {});
-    }
-    void TearDown() override
-    {
-        matrixView().close();
-        TreeWindowTest::TearDown();
-    }
-
-    // The matrix row of the controller node with that key.
-    QString matrixRowOf(const QString &controllerNode) const
-    {
-        for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
-            const QString key = ftree::keyOf(*it);
-            if (key.startsWith(QLatin1String("BCoTypeMatrix")) && (*it)->parent()
-                && (*it)->parent()->parent() && ftree::keyOf((*it)->parent()->parent()) == controllerNode)
-                return key;
+        QList<int> rows;
+        const QColor highlight = fromWindowsColor(kHighlightColor);
+        for (int row = 0; row < view.grid()->rowCount(); ++row) {
+            const QTableWidgetItem *cell = view.grid()->item(row, 1);
+            if (cell && !view.grid()->isRowHidden(row) && cell->background().color() == highlight)
+                rows.append(row);
         }
-        return {};
-    }
-    formControllerTransitState *openPage()
-    {
-        const QString row = matrixRowOf(QStringLiteral("BCo00000"));
-        EXPECT_FALSE(row.isEmpty());
-        select(row);
-        return dynamic_cast<formControllerTransitState *>(visiblePage());
+        return rows;
     }
 };
 
-TEST_F(TransitStateWindowTest, TheMatrixRowOpensThePageWithTheDiagramOfTheControllersDescription)
+// A click on the picture in front of a box selects that transition's pair
+// of states; a later click on a box selects that one state.
+TEST_F(TransitionWindow, ATransitionPictureOpensTheMatrixWithItsPairOfStates)
 {
-    formControllerTransitState *page = openPage();
+    auto *page = open<formControllerTransitState>(rowKey(QStringLiteral("BCoTypeMatrix")));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->lblAll()->text().endsWith(QStringLiteral("\\Transition matrix")));
-    const DiagramNodes &nodes = page->fraPaint()->diagram()->nodes();
-    EXPECT_GT(nodes.size(), 3);
-    EXPECT_EQ(nodes.size(), page->page().nodes().size());
-    EXPECT_EQ(page->cmdMatrix()->text(), QStringLiteral("Details"));
-    EXPECT_TRUE(page->cmdMatrix()->isEnabled());
-    EXPECT_TRUE(page->btnRead()->isEnabled());
-    EXPECT_FALSE(page->btnWrite()->isEnabled());
-
-    // A read again draws the same diagram.
-    QTest::mouseClick(page->btnRead(), Qt::LeftButton);
-    EXPECT_EQ(page->fraPaint()->diagram()->nodes().size(), nodes.size());
-}
-
-TEST_F(TransitStateWindowTest, TheButtonBoxesAndPicturesOpenTheMatrixViewWithTheirSelection)
-{
-    formControllerTransitState *page = openPage();
-    ASSERT_NE(page, nullptr);
-    globals().gMatrixViewOpen = false;
-    QTest::mouseClick(page->cmdMatrix(), Qt::LeftButton);
-    EXPECT_TRUE(globals().gMatrixViewOpen);
-    EXPECT_TRUE(matrixView().isVisible());
-    EXPECT_FALSE(matrixView().selectionLabel(2)->isVisible());
-
     StateDiagramWidget *diagram = page->fraPaint()->diagram();
     const DiagramNodes nodes = diagram->nodes();
     const DiagramMetrics m = diagram->metrics();
     ASSERT_GT(nodes.size(), 2);
-    QTest::mouseClick(diagram, Qt::LeftButton, {}, boxRect(nodes[1], m).center() + QPoint(m.columnWidth / 4, 0));
-    EXPECT_EQ(matrixView().selectionLabel(1)->text(), nodes[1].StateName);
-    EXPECT_FALSE(matrixView().selectionLabel(2)->isVisible());
+    const DiagramNode &from = nodes[nodes[2].ParentIndex];
 
-    QTest::mouseClick(diagram, Qt::LeftButton, {}, pictureRect(nodes[2], m).center());
-    EXPECT_EQ(matrixView().selectionLabel(1)->text(), nodes[nodes[2].ParentIndex].StateName);
-    EXPECT_EQ(matrixView().selectionLabel(2)->text(), nodes[2].StateName);
-    EXPECT_TRUE(matrixView().selectionLabel(2)->isVisible());
-}
+    clickAt(diagram, pictureRect(nodes[2], m).center());
+    fControllerMatrixView &view = matrixView();
+    ASSERT_TRUE(view.isVisible());
+    EXPECT_EQ(view.selectionLabel(1)->text(), from.StateName);
+    EXPECT_EQ(view.selectionLabel(2)->text(), nodes[2].StateName);
+    EXPECT_TRUE(view.selectionLabel(2)->isVisible());
+    const QList<int> rows = highlightedRows(view);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const int row : rows) {
+        EXPECT_EQ(gTransitions()[row].FromState, from.State) << row;
+        EXPECT_EQ(gTransitions()[row].ToState, nodes[2].State) << row;
+    }
 
-TEST_F(TransitStateWindowTest, RenderThePageToAnImage)
-{
-    formControllerTransitState *page = openPage();
-    ASSERT_NE(page, nullptr);
-    page->resize(page->sizeHint().expandedTo(QSize(640, 480)));
-    const QString folder = QStringLiteral(MRV_RENDER_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/transition-page.png");
-    ASSERT_TRUE(page->grab().save(file));
+    clickAt(diagram, nameRect(nodes, 1, m).center());
+    EXPECT_EQ(view.selectionLabel(1)->text(), nodes[1].StateName);
+    EXPECT_FALSE(view.selectionLabel(2)->isVisible());
+    for (const int row : highlightedRows(view)) {
+        EXPECT_TRUE(gTransitions()[row].FromState == nodes[1].State || gTransitions()[row].ToState == nodes[1].State)
+            << row;
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "programwindow.h"
+#include "statemachinewindow.h"
 
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
@@ -23,69 +23,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 using namespace mrv;
-using programwindow::ProgramWindowTest;
 
 namespace {
 
-constexpr int kBlindController0 = 19;
-const QString kFirstBlindController = QStringLiteral("BCo00000");
-
-// The state machine pages of the first blind controller, opened from their
-// tree rows in the whole program and driven through their controls.
-class StateMachineWindows : public ProgramWindowTest
-{
-protected:
-    void TearDown() override
-    {
-        matrixView().close();
-        ProgramWindowTest::TearDown();
-    }
-
-    // The first row below the controller's node whose key starts so and,
-    // where given, ends so.
-    QString rowKey(const QString &prefix, const QString &ending = {},
-                   const QString &controller = kFirstBlindController) const
-    {
-        for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
-            const QString key = ftree::keyOf(*it);
-            if (!key.startsWith(prefix) || !key.endsWith(ending))
-                continue;
-            for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent()) {
-                if (ftree::keyOf(up) == controller)
-                    return key;
-            }
-        }
-        ADD_FAILURE() << "no row " << prefix.toStdString() << "…" << ending.toStdString();
-        return {};
-    }
-    QString inputRow(int input) const
-    {
-        return rowKey(QStringLiteral("BCoTypeInput"), QStringLiteral("%1").arg(input, 3, 10, QChar('0')) + "00000");
-    }
-    QString outputRow(int state) const
-    {
-        return rowKey(QStringLiteral("BCoTypeOutput"), QStringLiteral("%1").arg(state, 2, 10, QChar('0')) + "00000");
-    }
-
-    // The elements of a property of the first blind controller on the device.
-    QStringList elements(const char *property, int byteLength, int position = kBlindController0) const
-    {
-        const QString all = propertyOnDevice(position, property);
-        QStringList split;
-        for (qsizetype at = 0; at + 2 * byteLength <= all.size(); at += 2 * byteLength)
-            split.append(all.mid(at, 2 * byteLength));
-        return split;
-    }
-    void onlyFirstTargetTicked()
-    {
-        for (int row = 1; row <= targetRows(); ++row)
-            tickTarget(row, row == 1);
-    }
-};
+using namespace statemachinetest;
 
 TEST_F(StateMachineWindows, TheInputStatePageWritesAValueTypedIntoItsBox)
 {
@@ -94,17 +37,25 @@ TEST_F(StateMachineWindows, TheInputStatePageWritesAValueTypedIntoItsBox)
     onlyFirstTargetTicked();
     clickRead();
     const QStringList before = elements("InputState", 19);
+    const QStringList otherBefore = elements("InputState", 19, kBlindController0 + 1);
+    ASSERT_EQ(before[11].mid(32, 4), QStringLiteral("012C"));
 
     typeInto(page->spinEdit(InputTag::Value2)->textBox(), QStringLiteral("4"));
     clickUp(page->spinEdit(InputTag::Value2)->upDown());
     EXPECT_EQ(page->spinEdit(InputTag::Value2)->GetTextValue(), QStringLiteral("5"));
     clickWrite();
 
+    // Only value 2 of the one element changes; the heartbeat bytes stay.
     QStringList expected = before;
     expected[11] = before[11].left(12) + "40A00000" + before[11].mid(20);
     EXPECT_EQ(elements("InputState", 19), expected);
+    EXPECT_EQ(elements("InputState", 19, kBlindController0 + 1), otherBefore) << "not ticked";
     EXPECT_FALSE(page->btnWrite()->isEnabled());
     EXPECT_TRUE(boxTexts().isEmpty());
+
+    clickRead();
+    EXPECT_EQ(page->spinEdit(InputTag::Value2)->GetTextValue(), QStringLiteral("5"));
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
 }
 
 TEST_F(StateMachineWindows, TheOutputStatePageWritesATypedSettingAndALearnSceneTargetChosenWithTheArrows)

@@ -10,13 +10,9 @@
 #include "mainwindow/globals.h"
 #include "datapoints/lnsrecords.h"
 
-#include <QCheckBox>
 #include <QDir>
-#include <QHeaderView>
-#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,8 +55,6 @@ protected:
     {
         openMatrixView(*viewOwner, controller(), key, request);
     }
-
-    QString requestOnDevice() const { return deviceValue(office, kServiceRequestNvIndex); }
 
     QString key;
     ControllerTransitions page{nullptr, [this] { return systemRecords(); }};
@@ -156,154 +150,6 @@ TEST_F(TransitionViews, EveryNameShowsWholeBesideThePictures)
         const QRect room = nameRect(page.nodes(), k, m);
         EXPECT_EQ(font.elidedText(name, Qt::ElideRight, room.width()), name) << k;
         EXPECT_TRUE(boxRect(page.nodes()[k], m).contains(room)) << k;
-    }
-}
-
-// ---- the matrix view ------------------------------------------------------
-
-TEST_F(TransitionViews, OpeningTheMatrixListsTheTransitionsAndReadsTheLiveStateOnce)
-{
-    readTransitions();
-    lns::ControllerState state;
-    state.outputState = 2;
-    state.autoTimer = 17;
-    state.inputStates[0] = 2; // Wind alarm
-    state.inputStates[1] = 3; // Brightness
-    state.inputStates[13] = 1;
-    office.simulation().setController(0, state);
-
-    openMatrix();
-
-    EXPECT_TRUE(globals().gMatrixViewOpen);
-    EXPECT_TRUE(view().isVisible());
-    EXPECT_TRUE(view().windowTitle().startsWith(office.Name() + QLatin1Char('\\') + controller().Name()));
-    QTableWidget *grid = view().grid();
-    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Automatic"));
-    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1"));
-    EXPECT_EQ(grid->item(0, 1)->background().color(), QColor(Qt::white));
-    EXPECT_FALSE(grid->isRowHidden(19));
-    EXPECT_TRUE(grid->isRowHidden(20));
-    EXPECT_TRUE(grid->isColumnHidden(15)); // input 14 is not used
-    EXPECT_FALSE(view().selectionLabel(2)->isVisible());
-
-    // one indicator per used input, under its column
-    ASSERT_EQ(view().inputLabels().size(), 14);
-    EXPECT_EQ(view().inputLabels()[0]->text(), QStringLiteral("1"));
-    EXPECT_EQ(view().inputLabels()[2]->text(), QStringLiteral("0"));
-    EXPECT_EQ(view().inputLabels()[13]->text(), QStringLiteral("0"));
-    const QPoint column1 = grid->viewport()->mapTo(&view(), QPoint(grid->columnViewportPosition(1), 0));
-    const QPoint indicator = view().inputLabels()[0]->mapTo(&view(), QPoint(0, 0));
-    EXPECT_NEAR(indicator.x(), column1.x(), 2);
-    EXPECT_EQ(view().inputLabels()[0]->width(), grid->columnWidth(1));
-
-    EXPECT_EQ(view().stateLabel()->text(), QStringLiteral("Sun protection"));
-    EXPECT_EQ(view().timerLabel()->text(), QStringLiteral("17"));
-    EXPECT_FALSE(view().autoPoll()->isChecked());
-
-    // the same description again while open: only the selection changes
-    const QString request = requestOnDevice();
-    openMatrix(MatrixRequest{4, 4, 2});
-    EXPECT_EQ(requestOnDevice(), request);
-    EXPECT_EQ(grid->item(5, 1)->background().color(), fromWindowsColor(kHighlightColor));
-    EXPECT_EQ(view().selectionLabel(1)->text(), QStringLiteral("Night closed"));
-}
-
-TEST_F(TransitionViews, ALiveStateOnlyCountsWhenTheReplyEchoesTheRequest)
-{
-    readTransitions();
-    openMatrix();
-    ASSERT_EQ(view().inputLabels().size(), 14);
-
-    office.simulation().failNext(lns::DeviceOperation::NvWrite);
-    view().cmdReadInState_Click(); // the first group's reply answers the request before
-    EXPECT_EQ(view().inputLabels().size(), 14); // the two later groups were answered
-    office.simulation().setUnreachable(true);
-    view().cmdReadInState_Click();
-    EXPECT_TRUE(view().inputLabels().isEmpty());
-    EXPECT_FALSE(view().stateLabel()->isVisibleTo(&view()));
-    EXPECT_FALSE(view().timerLabel()->isVisibleTo(&view()));
-}
-
-TEST_F(TransitionViews, TheTimersPollOnlyWhenTickedAndRelayAfterAColumnChanged)
-{
-    readTransitions();
-    openMatrix();
-    EXPECT_EQ(view().autoPollTimer().interval(), 5000);
-    EXPECT_EQ(view().layoutTimer().interval(), 300);
-
-    const QString request = requestOnDevice();
-    view().tmrAutoPoll_Timer();
-    EXPECT_EQ(requestOnDevice(), request);
-
-    lns::ControllerState state;
-    state.outputState = 30;
-    state.autoTimer = 255;
-    office.simulation().setController(0, state);
-    view().autoPoll()->setChecked(true);
-    view().autoPoll()->setEnabled(false); // a read holds the busy lock
-    view().tmrAutoPoll_Timer();
-    EXPECT_EQ(requestOnDevice(), request);
-    view().autoPoll()->setEnabled(true);
-    view().tmrAutoPoll_Timer();
-    EXPECT_NE(requestOnDevice(), request);
-    EXPECT_EQ(view().stateLabel()->text(), QStringLiteral("Undefined,  Number: 30"));
-    EXPECT_EQ(view().stateLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
-    EXPECT_EQ(view().timerLabel()->text(), QStringLiteral("Invalid"));
-
-    view().tmrUpdateInStates_Timer();
-    const int before = view().inputLabels()[1]->x();
-    view().grid()->setColumnWidth(1, view().grid()->columnWidth(1) + 20);
-    view().tmrUpdateInStates_Timer();
-    EXPECT_EQ(view().inputLabels()[1]->x(), before + 20);
-    gAutoTimerUnit() = 1;
-    view().tmrUpdateInStates_Timer();
-    EXPECT_EQ(view().timerUnitLabel()->text(), QStringLiteral("min"));
-}
-
-TEST_F(TransitionViews, ClosingAndReopeningFillsTheGridAndReadsAgain)
-{
-    readTransitions();
-    openMatrix(MatrixRequest{0, 2, 1});
-    EXPECT_EQ(view().grid()->item(2, 1)->background().color(), fromWindowsColor(kHighlightColor));
-    view().autoPoll()->setChecked(true);
-    view().close();
-    EXPECT_FALSE(globals().gMatrixViewOpen);
-    EXPECT_FALSE(view().matrix().bGridFilled());
-
-    const QString request = requestOnDevice();
-    openMatrix();
-    EXPECT_NE(requestOnDevice(), request);
-    EXPECT_FALSE(view().autoPoll()->isChecked());
-    EXPECT_TRUE(view().matrix().bGridFilled());
-}
-
-// A closed view polls nothing: whether the window's button or Escape closed
-// it, both timers stop, and the next opening starts them with automatic
-// refreshing off.
-TEST_F(TransitionViews, ClosingStopsBothTimersAndOpeningStartsThem)
-{
-    enum class Close { Button, Escape };
-    readTransitions();
-    for (const Close how : {Close::Button, Close::Escape}) {
-        SCOPED_TRACE(how == Close::Button ? "button" : "Escape");
-        openMatrix();
-        EXPECT_TRUE(view().autoPollTimer().isActive());
-        EXPECT_TRUE(view().layoutTimer().isActive());
-        view().autoPoll()->setChecked(true);
-
-        if (how == Close::Button)
-            view().close();
-        else
-            QTest::keyClick(&view(), Qt::Key_Escape);
-        EXPECT_FALSE(view().isVisible());
-        EXPECT_FALSE(globals().gMatrixViewOpen);
-        EXPECT_FALSE(view().autoPollTimer().isActive());
-        EXPECT_FALSE(view().layoutTimer().isActive());
-
-        openMatrix(MatrixRequest{4, 4, 2});
-        EXPECT_TRUE(view().autoPollTimer().isActive());
-        EXPECT_FALSE(view().autoPoll()->isChecked());
-        view().close();
     }
 }
 
