@@ -69,13 +69,11 @@ struct LayoutCase
     QStringList units;
 };
 
-// Each input type shows its own controls, every one of them where a user
-// can reach it in either language, also right after a type that showed more.
-TEST_F(InputStateWindow, EachInputTypeShowsItsOwnControlsWithinReach)
+QList<LayoutCase> layoutCases()
 {
     const QStringList frames{"fraDelay", "fraFade", "SpinEditFade"};
     const QStringList twoValues = QStringList{"SpinEditNvSel", "SpinEditValue1", "SpinEditValue2"} + frames;
-    const QList<LayoutCase> cases{
+    return {
         {"wind", 0, twoValues, {"m/s", "m/s"}},
         {"brightness", 1, twoValues, {"klx", "klx"}},
         {"terminal load", 2, twoValues, {"%", "%"}},
@@ -95,29 +93,43 @@ TEST_F(InputStateWindow, EachInputTypeShowsItsOwnControlsWithinReach)
              + frames + QStringList{"SpinEditMode"},
          {"", ""}},
     };
-    for (const int language : {0, 1}) {
-        startProgram(language);
-        for (const LayoutCase &c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 in language %2").arg(QLatin1String(c.name)).arg(language).toStdString());
-            ASSERT_NE(openInput(11), nullptr); // the type with the most controls first
-            formControllerInState *page = openInput(c.input);
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(visibleControls(*page), c.visible);
-            EXPECT_EQ(page->lblUnit(0)->text(), c.units[0]);
-            EXPECT_EQ(page->lblUnit(1)->text(), c.units[1]);
-            EXPECT_FALSE(page->btnWrite()->isEnabled());
-            for (const QString &name : c.visible) {
-                QWidget *control = page->findChild<QWidget *>(name);
-                if (auto *edit = qobject_cast<SpinEdit *>(control))
-                    control = edit->textBox();
-                if (control->isEnabled()) {
-                    EXPECT_TRUE(reachable(control)) << name.toStdString();
-                }
+}
+
+class InputStateLayout : public InputStateWindow, public testing::WithParamInterface<int>
+{
+};
+
+// Each input type shows its own controls, every one of them where a user
+// can reach it in either language, also right after a type that showed more.
+TEST_P(InputStateLayout, EachInputTypeShowsItsOwnControlsWithinReach)
+{
+    const int language = GetParam();
+    startProgram(language);
+    for (const LayoutCase &c : layoutCases()) {
+        SCOPED_TRACE(QStringLiteral("%1 in language %2").arg(QLatin1String(c.name)).arg(language).toStdString());
+        ASSERT_NE(openInput(11), nullptr); // the type with the most controls first
+        formControllerInState *page = openInput(c.input);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(visibleControls(*page), c.visible);
+        EXPECT_EQ(page->lblUnit(0)->text(), c.units[0]);
+        EXPECT_EQ(page->lblUnit(1)->text(), c.units[1]);
+        EXPECT_FALSE(page->btnWrite()->isEnabled());
+        for (const QString &name : c.visible) {
+            QWidget *control = page->findChild<QWidget *>(name);
+            if (auto *edit = qobject_cast<SpinEdit *>(control))
+                control = edit->textBox();
+            if (control->isEnabled()) {
+                EXPECT_TRUE(reachable(control)) << name.toStdString();
             }
-            EXPECT_TRUE(reachable(page->btnRead()));
         }
+        EXPECT_TRUE(reachable(page->btnRead()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, InputStateLayout, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == 0 ? "English" : "German");
+                         });
 
 TEST_F(InputStateWindow, TheAlwaysOptionDisablesThePickersAndWritesEqualValues)
 {
