@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
+#include <string>
+
 using namespace mrv;
 
 namespace {
