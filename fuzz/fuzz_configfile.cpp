@@ -14,6 +14,8 @@
 #include "lns/lns.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,37 +41,47 @@ mrv::DescriptionRecord recordedDescription(const QString &key, const QString &in
     return description;
 }
 
+// Nothing but this process uses the work folder's database, so it keeps its
+// file lock between statements instead of taking it anew for each of the
+// thousands of reads a plan makes.
+void holdDatabaseLocks()
+{
+    for (const QString &connection : QSqlDatabase::connectionNames())
+        QSqlQuery(QSqlDatabase::database(connection, false)).exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+}
+
+// Built once for the whole run and never torn down: the database it holds
+// would otherwise be closed after Qt's own globals are gone.
 DemoDevice &demo()
 {
     static int argc = 1;
     static char name[] = "fuzz_configfile";
     static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static DemoDevice device;
-    static const bool ready = [] {
+    static DemoDevice *const device = [] {
+        new QCoreApplication(argc, argv);
         fuzzsupport::workFolder();
-        DemoDevice &d = device;
-        lns::ensureDemoNetwork(d.server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
-        d.server.Open();
-        lns::Network network = d.server.Networks().Item(lns::kDemoNetworkName);
+        auto *d = new DemoDevice;
+        lns::ensureDemoNetwork(d->server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
+        d->server.Open();
+        lns::Network network = d->server.Networks().Item(lns::kDemoNetworkName);
         network.Open();
-        d.system = network.Systems().Item(1);
-        d.system.Open();
-        d.objects = d.system.Subsystems()
-                        .Item(lns::kDemoSubsystemName)
-                        .AppDevices()
-                        .Item(lns::kDemoDeviceName)
-                        .Interface()
-                        .lonmarkObjects();
+        d->system = network.Systems().Item(1);
+        d->system.Open();
+        d->objects = d->system.Subsystems()
+                         .Item(lns::kDemoSubsystemName)
+                         .AppDevices()
+                         .Item(lns::kDemoDeviceName)
+                         .Interface()
+                         .lonmarkObjects();
         mrv::writeSystemDescription(
-            d.system, 2,
+            d->system, 2,
             recordedDescription(QStringLiteral("9FF3A1050A060400\\22005\\Light standard\\1\\1.0\\"),
                                 QStringLiteral("Other")));
-        d.descriptions = mrv::numberedDescriptions(mrv::readExtensionList(d.system.Extensions()));
-        return true;
+        d->descriptions = mrv::numberedDescriptions(mrv::readExtensionList(d->system.Extensions()));
+        holdDatabaseLocks();
+        return d;
     }();
-    Q_UNUSED(ready);
-    return device;
+    return *device;
 }
 
 } // namespace
