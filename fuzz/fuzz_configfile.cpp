@@ -50,6 +50,19 @@ void holdDatabaseLocks()
         QSqlQuery(QSqlDatabase::database(connection, false)).exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
 }
 
+// How many rows the database connections have changed since they were opened.
+qint64 databaseChanges()
+{
+    qint64 changes = 0;
+    for (const QString &connection : QSqlDatabase::connectionNames()) {
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        if (!query.exec(QStringLiteral("SELECT total_changes()")) || !query.next())
+            std::abort();
+        changes += query.value(0).toLongLong();
+    }
+    return changes;
+}
+
 // Built once for the whole run and never torn down: the database it holds
 // would otherwise be closed after Qt's own globals are gone.
 DemoDevice &demo()
@@ -92,7 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto file = mrv::ConfigFileLines::fromLines(mrv::decodeConfigFile(fuzzsupport::bytesOf(data, size)));
     if (!file)
         return 0;
+    const qint64 changesBefore = databaseChanges();
     const mrv::ImportPlan plan = mrv::PlanImport(*file, device.objects, device.descriptions);
+    // Planning reads the database and never writes it.
+    if (databaseChanges() != changesBefore)
+        std::abort();
     // Every write of the plan has exactly the bytes its property takes.
     for (const mrv::ObjectImport &object : plan.objects) {
         for (const mrv::PropertyWrite &write : object.writes) {
