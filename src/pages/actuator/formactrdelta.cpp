@@ -2,7 +2,6 @@
 
 #include "datapoints/updown.h"
 #include "pages/actuator/actrdelta.h"
-#include "pages/pairbinding.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,19 +27,14 @@ formActrDelta::formActrDelta(fMain &main, QWidget *parent)
     auto *grid = new QGridLayout;
     const auto addRow = [this, grid](int row, int caption, PlainPair &pair, QLineEdit *&box, UpDown *&upDown,
                                      const QString &boxName, const QString &upDownName) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QStringLiteral("lblParam%1").arg(row));
-        label->setProperty("Tag", caption);
-        box = new QLineEdit(this);
-        box->setObjectName(boxName);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
-        upDown = new UpDown(this);
-        upDown->setObjectName(upDownName);
-        label->setBuddy(box);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(box, row, 1);
-        grid->addWidget(upDown, row, 2);
-        new PairBinding(pair, *m_page, box, upDown);
+        const PairRow made = addPairRow(grid, row, pair,
+                                        {.captionName = QStringLiteral("lblParam%1").arg(row),
+                                         .boxName = boxName,
+                                         .upDownName = upDownName,
+                                         .captionText = caption,
+                                         .widestValue = QStringLiteral("000")});
+        box = made.box;
+        upDown = made.upDown;
         box->setText(pair.text());
     };
     addRow(0, kTextLengthCaption, m_page->length(), m_txtDeltaPos, m_spinDeltaPos, QStringLiteral("txtDeltaPos"),
