@@ -1,20 +1,25 @@
 #include "pagewindow.h"
 
 #include "datapoints/twips.h"
+#include "datapoints/updown.h"
 #include "naming/mmain.h"
 #include "texts/textservice.h"
 #include "texts/translatecontrols.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/treepictures.h"
 #include "mainwindow/treewindow.h"
+#include "pages/editpairs.h"
+#include "pages/pairbinding.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -99,6 +104,32 @@ private:
     QPointer<QWidget> m_focusGivenAwayBy;
 };
 
+// Return or Enter in a watched control is the page's Return.
+class PageWindow::ReturnToPage final : public QObject
+{
+public:
+    explicit ReturnToPage(PageWindow &page)
+        : QObject(&page)
+        , m_page(page)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_page.frame().ReturnPressed();
+        return true;
+    }
+
+private:
+    PageWindow &m_page;
+};
+
 void MainWindowPageHost::SetStatusBarText(const QString &text)
 {
     m_main.SetStatusBarText(text, 1, false);
@@ -131,6 +162,7 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
     , m_main(main)
     , m_host(main)
     , m_clickGuard(new ClickGuard(*this))
+    , m_returnToPage(new ReturnToPage(*this))
 {
     setWindowIcon(treePicture(3));
     auto *outer = new QVBoxLayout(this);
@@ -218,6 +250,44 @@ void PageWindow::translate()
     m_btnReset->setToolTip(GetText(kTextResetTip));
     if (m_autoPoll)
         m_autoPoll->setToolTip(GetText(kTextAutoPollTip));
+}
+
+void PageWindow::passReturnToPage(QWidget *control)
+{
+    control->installEventFilter(m_returnToPage);
+}
+
+PageWindow::PairRow PageWindow::newPairRow(QGridLayout *grid, int row, const PairRowSpec &spec)
+{
+    auto *caption = new QLabel(this);
+    caption->setObjectName(spec.captionName);
+    if (spec.captionText != 0)
+        caption->setProperty("Tag", spec.captionText);
+    auto *box = new QLineEdit(this);
+    box->setObjectName(spec.boxName);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(spec.widestValue + QStringLiteral("00")) + 8);
+    auto *upDown = new UpDown(this);
+    upDown->setObjectName(spec.upDownName);
+    caption->setBuddy(box);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(box, row, 1);
+    grid->addWidget(upDown, row, 2);
+    return {caption, box, upDown};
+}
+
+PageWindow::PairRow PageWindow::addPairRow(QGridLayout *grid, int row, EditPair &pair, const PairRowSpec &spec)
+{
+    const PairRow made = newPairRow(grid, row, spec);
+    new PairBinding(pair, *m_frame, made.box, made.upDown);
+    return made;
+}
+
+PageWindow::PairRow PageWindow::addPairRow(QGridLayout *grid, int row, InvalidPositionPair &pair,
+                                           const PairRowSpec &spec)
+{
+    const PairRow made = newPairRow(grid, row, spec);
+    new PairBinding(pair, *m_frame, made.box, made.upDown);
+    return made;
 }
 
 void PageWindow::setWindowShown(bool shown)

@@ -9,13 +9,18 @@
 #include <memory>
 
 class QCheckBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
 namespace mrv {
 
+class EditPair;
+class InvalidPositionPair;
+class UpDown;
 class fMain;
 
 // The page's way to the main window: its status bar and the tree window's
@@ -88,6 +93,31 @@ protected:
     // Texts from the controls' text numbers, tool tips of the standard
     // controls; call at the end of the page's constructor.
     void translate();
+    // Return or Enter in the control goes to the page's ReturnPressed
+    // instead of to the control.
+    void passReturnToPage(QWidget *control);
+
+    // A caption beside a text box and its up-down, bound to an edit pair.
+    struct PairRowSpec
+    {
+        QString captionName;
+        QString boxName;
+        QString upDownName;
+        // The caption's text number; 0 leaves the caption to the page.
+        int captionText = 0;
+        // The box is as wide as this value and two digits more.
+        QString widestValue;
+    };
+    struct PairRow
+    {
+        QLabel *caption;
+        QLineEdit *box;
+        UpDown *upDown;
+    };
+    // Puts caption, box and up-down into the first three columns of the
+    // grid's row and binds them to the pair.
+    PairRow addPairRow(QGridLayout *grid, int row, EditPair &pair, const PairRowSpec &spec);
+    PairRow addPairRow(QGridLayout *grid, int row, InvalidPositionPair &pair, const PairRowSpec &spec);
 
     // PageView: a page with controls of its own overrides these.
     void setWindowShown(bool shown) override;
@@ -107,8 +137,11 @@ private:
     bool m_left = false;
     class ClickGuard;
     ClickGuard *m_clickGuard = nullptr;
+    class ReturnToPage;
+    ReturnToPage *m_returnToPage = nullptr;
 
     void leaveOnce();
+    PairRow newPairRow(QGridLayout *grid, int row, const PairRowSpec &spec);
     QLabel *m_lblAll = nullptr;
     QVBoxLayout *m_content = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;

@@ -1,11 +1,13 @@
 #include "configfilesfixture.h"
 
 #include "configfiles/configfile.h"
+#include "seededdata.h"
 #include "texts/textservice.h"
 
 #include <QFile>
 
 #include <functional>
+#include <string_view>
 
 using namespace mrv;
 
@@ -280,6 +282,31 @@ struct DescriptionCase
 
 class RefusedDescriptionTest : public ConfigImportTest, public ::testing::WithParamInterface<DescriptionCase>
 {
+public:
+    void SetUp() override
+    {
+        if (GetParam().name == std::string_view("SystemFull"))
+            seedFullSystem();
+        ConfigImportTest::SetUp();
+    }
+
+    // The demo network with "Hall" and every system description number
+    // taken, T1 to T100. Writing a hundred records takes long, so they are
+    // written once and the network copied for each test.
+    void seedFullSystem()
+    {
+        testsupport::ensureDemoNetwork(server, QStringLiteral("demo+Hall+full-system"), [](lns::ObjectServer &builder) {
+            builder.Open();
+            lns::Network network = builder.Networks().Item(lns::kDemoNetworkName);
+            network.Open();
+            lns::System system = network.Systems().Item(1);
+            system.Open();
+            lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
+            devices.Add(QStringLiteral("Hall"), devices.Item(lns::kDemoDeviceName).deviceTemplate());
+            for (int n = 1; n <= 100; ++n)
+                writeSystemDescription(system, n, description(QStringLiteral("T%1").arg(n)));
+        });
+    }
 };
 
 TEST_P(RefusedDescriptionTest, LeavesObjectAndSystemRecords)
@@ -320,9 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         [](QStringList &) {}, 0},
         DescriptionCase{"SystemFull",
+                        // The other ninety-nine numbers are taken from the start.
                         [](ConfigFilesTest &t, const DescriptionRecord &) {
-                            for (int n = 1; n <= 100; ++n)
-                                t.recordOnSystem(n, ConfigFilesTest::description(QStringLiteral("T%1").arg(n)));
+                            t.recordOnSystem(1, ConfigFilesTest::description(QStringLiteral("T1")));
                         },
                         [](QStringList &) {}, 0},
         DescriptionCase{"InputsCutShort", [](ConfigFilesTest &, const DescriptionRecord &) {},

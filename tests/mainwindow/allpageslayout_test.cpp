@@ -10,22 +10,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 using programwindow::ProgramWindowTest;
 
 namespace {
-
-// Pages that still cut a text, by language and tree row, until their fixes
-// land.
-const QSet<QString> kKnownCuts = {
-};
 
 // One row for every page of every kind of object: the rows of the first
 // instance of each object, and the device's own rows.
@@ -38,6 +34,44 @@ QStringList pageRows(const QTreeWidget *tree)
             rows.append(key);
     }
     return rows;
+}
+
+// The walk is cut into slices of the tree by the start of the rows' keys, so
+// that each slice is a test of its own and a short one. A row belongs to the
+// first slice one of whose key starts it begins with; the last slice takes
+// every row that no other slice claims, so no row is ever left out.
+struct Slice
+{
+    const char *name;
+    std::vector<QLatin1String> keyStarts;
+};
+
+const std::vector<Slice> &slices()
+{
+    static const std::vector<Slice> all = {
+        {"BlindControllerInputStates", {QLatin1String("BCoTypeInput")}},
+        {"BlindControllerOutputStates", {QLatin1String("BCoTypeOutput")}},
+        {"BlindController", {QLatin1String("BCo")}},
+        {"LightControllerInputStates", {QLatin1String("LCoTypeInput")}},
+        {"LightControllerOutputStates", {QLatin1String("LCoTypeOutput")}},
+        {"LightController", {QLatin1String("LCo")}},
+        {"Actuators", {QLatin1String("BAc"), QLatin1String("LAc")}},
+        {"Sensors", {QLatin1String("BSe"), QLatin1String("LSe")}},
+        {"DeviceAndTheRest", {}},
+    };
+    return all;
+}
+
+std::size_t sliceOf(const QString &row)
+{
+    const std::vector<Slice> &all = slices();
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        for (const QLatin1String start : all[i].keyStarts) {
+            if (row.startsWith(start))
+                return i;
+        }
+    }
+    return all.size() - 1;
 }
 
 // A value box that shows the invalid text of its item must hold it whole.
@@ -67,40 +101,63 @@ std::optional<QString> rowCaptionCut(const QTreeWidget *tree, const QTreeWidgetI
     return QStringLiteral("tree row \"%1\" needs %2 px, has %3 px").arg(item->text(0)).arg(needed).arg(room);
 }
 
-class AllPagesLayout : public ProgramWindowTest
+struct PagesCase
+{
+    int language;
+    std::size_t slice;
+};
+
+class AllPagesLayout : public ProgramWindowTest, public ::testing::WithParamInterface<PagesCase>
 {
 };
 
-TEST_F(AllPagesLayout, EveryPageShowsItsTextsWholeInBothLanguages)
+TEST_P(AllPagesLayout, EveryPageShowsItsTextsWhole)
 {
+    const auto [language, slice] = GetParam();
     const QString renderDir = qEnvironmentVariable("MRV_RENDER_PAGES_DIR");
     if (!renderDir.isEmpty())
         QDir().mkpath(renderDir);
-    QStringList faults;
-    for (const int language : {0, 1}) {
+    if (language != 0)
         startProgram(language);
-        const QString languageName = language == 0 ? QStringLiteral("en") : QStringLiteral("de");
-        for (const QString &row : pageRows(tree->trvObjects())) {
-            QWidget *page = openPage(row);
-            QCoreApplication::processEvents();
-            const QString where = languageName + QLatin1Char(' ') + row;
-            if (const std::optional<QString> cut = rowCaptionCut(tree->trvObjects(), tree->node(row)))
-                faults.append(where + QStringLiteral(": ") + *cut);
-            if (!renderDir.isEmpty())
-                programwindow::saveWindowPicture(window.get(), QDir(renderDir).filePath(where + QStringLiteral(".png")));
-            if (!page) {
-                // A folder row opens nothing; any other row opens its page.
-                if (tree->node(row)->childCount() == 0)
-                    faults.append(where + QStringLiteral(": no page is shown"));
-                continue;
-            }
-            if (kKnownCuts.contains(where))
-                continue;
-            for (const QString &fault : programwindow::cutControls(page) + boxesTooNarrowForInvalid(page))
-                faults.append(where + QStringLiteral(": ") + fault);
+    const QString languageName = language == 0 ? QStringLiteral("en") : QStringLiteral("de");
+    QStringList rows = pageRows(tree->trvObjects());
+    rows.removeIf([slice](const QString &row) { return sliceOf(row) != slice; });
+    EXPECT_FALSE(rows.isEmpty()) << "no tree row falls into this slice";
+    QStringList faults;
+    for (const QString &row : rows) {
+        QWidget *page = openPage(row);
+        QCoreApplication::processEvents();
+        const QString where = languageName + QLatin1Char(' ') + row;
+        if (const std::optional<QString> cut = rowCaptionCut(tree->trvObjects(), tree->node(row)))
+            faults.append(where + QStringLiteral(": ") + *cut);
+        if (!renderDir.isEmpty())
+            programwindow::saveWindowPicture(window.get(), QDir(renderDir).filePath(where + QStringLiteral(".png")));
+        if (!page) {
+            // A folder row opens nothing; any other row opens its page.
+            if (tree->node(row)->childCount() == 0)
+                faults.append(where + QStringLiteral(": no page is shown"));
+            continue;
         }
+        for (const QString &fault : programwindow::cutControls(page) + boxesTooNarrowForInvalid(page))
+            faults.append(where + QStringLiteral(": ") + fault);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
+
+std::vector<PagesCase> allCases()
+{
+    std::vector<PagesCase> cases;
+    for (const int language : {0, 1}) {
+        for (std::size_t slice = 0; slice < slices().size(); ++slice)
+            cases.push_back({language, slice});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AllPagesLayout, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<PagesCase> &info) {
+                             return std::string(info.param.language == 0 ? "en_" : "de_")
+                                 + slices()[info.param.slice].name;
+                         });
 
 } // namespace

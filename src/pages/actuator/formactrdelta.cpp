@@ -3,7 +3,6 @@
 #include "datapoints/localenumbers.h"
 #include "datapoints/updown.h"
 #include "pages/actuator/actrdelta.h"
-#include "pages/pairbinding.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,15 +14,6 @@ namespace {
 
 constexpr int kTextLengthCaption = 1119;
 constexpr int kTextAngleCaption = 1120;
-
-// Room for a few digits and for the invalid text, as every value box of
-// the program has: its frame and the line edit's inner margins come on top.
-int boxWidth(const QLineEdit *box)
-{
-    const QFontMetrics metrics = box->fontMetrics();
-    const int text = qMax(metrics.horizontalAdvance(QStringLiteral("00000")), metrics.horizontalAdvance(invalidText()));
-    return text + 12;
-}
 
 } // namespace
 
@@ -38,19 +28,14 @@ formActrDelta::formActrDelta(fMain &main, QWidget *parent)
     auto *grid = new QGridLayout;
     const auto addRow = [this, grid](int row, int caption, PlainPair &pair, QLineEdit *&box, UpDown *&upDown,
                                      const QString &boxName, const QString &upDownName) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QStringLiteral("lblParam%1").arg(row));
-        label->setProperty("Tag", caption);
-        box = new QLineEdit(this);
-        box->setObjectName(boxName);
-        box->setFixedWidth(boxWidth(box));
-        upDown = new UpDown(this);
-        upDown->setObjectName(upDownName);
-        label->setBuddy(box);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(box, row, 1);
-        grid->addWidget(upDown, row, 2);
-        new PairBinding(pair, *m_page, box, upDown);
+        const PairRow made = addPairRow(grid, row, pair,
+                                        {.captionName = QStringLiteral("lblParam%1").arg(row),
+                                         .boxName = boxName,
+                                         .upDownName = upDownName,
+                                         .captionText = caption,
+                                         .widestValue = invalidText()});
+        box = made.box;
+        upDown = made.upDown;
         box->setText(pair.text());
     };
     addRow(0, kTextLengthCaption, m_page->length(), m_txtDeltaPos, m_spinDeltaPos, QStringLiteral("txtDeltaPos"),

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -58,8 +57,8 @@ formLActrSteuerung::formLActrSteuerung(fMain &main, QWidget *parent)
         if (!m_showing)
             m_page->editDefaultEntry(entry);
     });
-    m_sendAfterReset->installEventFilter(this);
-    m_defaultValue->installEventFilter(this);
+    passReturnToPage(m_sendAfterReset);
+    passReturnToPage(m_defaultValue);
     enableWriteControls(false);
 }
 
@@ -97,19 +96,6 @@ void formLActrSteuerung::showDefaultEntry(int entry)
     m_showing = true;
     m_defaultValue->setCurrentIndex(entry);
     m_showing = false;
-}
-
-// Return in either control writes.
-bool formLActrSteuerung::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_page->ReturnPressed();
-            return true;
-        }
-    }
-    return PageWindow::eventFilter(watched, event);
 }
 
 } // namespace mrv

@@ -25,7 +25,6 @@ public:
 
 protected:
     void enableWriteControls(bool enabled) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showSendAfterReset(SendAfterReset state) override;

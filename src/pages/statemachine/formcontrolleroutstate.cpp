@@ -11,9 +11,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -71,7 +71,7 @@ void formControllerOutState::buildOptions()
         m_options[i] = new QRadioButton(this);
         m_options[i]->setObjectName(QStringLiteral("optSource%1").arg(i));
         m_options[i]->setProperty("Tag", optionText(i));
-        m_options[i]->installEventFilter(this);
+        passReturnToPage(m_options[i]);
         m_optionGroup->addButton(m_options[i], i);
     }
     m_options[int(OutputAction::Drive)]->setChecked(true);
@@ -85,7 +85,7 @@ void formControllerOutState::buildOptions()
     m_txtStateEdit = new QLineEdit(this);
     m_txtStateEdit->setObjectName(QStringLiteral("txtStateEdit"));
     m_txtStateEdit->setReadOnly(true);
-    m_txtStateEdit->installEventFilter(this);
+    passReturnToPage(m_txtStateEdit);
     m_spinStateEdit = new UpDown(this);
     m_spinStateEdit->setObjectName(QStringLiteral("spinStateEdit"));
     m_spinStateEdit->setRange(0, kNoTarget);
@@ -141,6 +141,7 @@ void formControllerOutState::buildValueEdits()
     m_txtOutValue = new QLineEdit(this);
     m_txtOutValue->setObjectName(QStringLiteral("txtOutValue"));
     m_txtOutValue->setMaxLength(kRawValueDigits);
+    passReturnToPage(m_txtOutValue);
     m_txtOutValue->installEventFilter(this);
     values->addWidget(m_txtOutValue);
     values->addStretch(1);
@@ -149,7 +150,7 @@ void formControllerOutState::buildValueEdits()
     m_chkHand = new QCheckBox(this);
     m_chkHand->setObjectName(QStringLiteral("chkHand"));
     m_chkHand->setProperty("Tag", kTextManual);
-    m_chkHand->installEventFilter(this);
+    passReturnToPage(m_chkHand);
     connect(m_chkHand, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!m_filling)
             m_page->setManual(ticked);
@@ -254,13 +255,6 @@ bool formControllerOutState::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_txtOutValue && event->type() == QEvent::FocusOut)
         markRawValue(ValidateHexText(m_txtOutValue->text(), kRawValueDigits));
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_page->ReturnPressed();
-            return true;
-        }
-    }
     return PageWindow::eventFilter(watched, event);
 }
 

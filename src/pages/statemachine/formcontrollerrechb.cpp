@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -65,7 +64,7 @@ formControllerRecHb::formControllerRecHb(fMain &main, QWidget *parent)
         auto *box = new QComboBox(this);
         box->setObjectName(QLatin1String(kNextStateNames[e]));
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        box->installEventFilter(this);
+        passReturnToPage(box);
         caption->setBuddy(box);
         m_nextStates[e] = box;
         connect(box, &QComboBox::currentIndexChanged, this, [this, e] {
@@ -109,18 +108,6 @@ void formControllerRecHb::showElement(int element, const RecHeartbeatShown &show
     m_timeouts[element]->SetText(shown.timeoutText);
     m_nextStates[element]->setCurrentIndex(shown.listIndex);
     m_filling = false;
-}
-
-bool formControllerRecHb::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_page->ReturnPressed();
-            return true;
-        }
-    }
-    return PageWindow::eventFilter(watched, event);
 }
 
 void formControllerRecHb::enableWriteControls(bool enabled)

@@ -31,7 +31,6 @@ public:
 protected:
     void enableWriteControls(bool enabled) override;
     void focusRefusedEntry() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillNextStateChoices();

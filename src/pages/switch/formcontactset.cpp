@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace mrv {
@@ -51,7 +50,7 @@ formContactSet::formContactSet(fMain &main, QWidget *parent)
         m_lists[i]->setObjectName(QStringLiteral("cboContactSet%1").arg(i));
         m_lists[i]->addItems(entries);
         m_lists[i]->setCurrentIndex(-1);
-        m_lists[i]->installEventFilter(this);
+        passReturnToPage(m_lists[i]);
         connect(m_lists[i], &QComboBox::activated, this, [this, i](int entry) {
             if (!m_showing)
                 m_page->chooseEntry(i, entry);
@@ -129,18 +128,6 @@ void formContactSet::showLightLayout(bool light)
         m_lightCaptions[i]->setVisible(light);
         m_lightNames[i]->setVisible(light);
     }
-}
-
-bool formContactSet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_page->ReturnPressed();
-            return true;
-        }
-    }
-    return PageWindow::eventFilter(watched, event);
 }
 
 void registerContactSetPage()

@@ -27,7 +27,6 @@ public:
 protected:
     void enableWriteControls(bool enabled) override;
     void showTitle(const lns::LonMarkObject &object, const QString &title) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showContactSetEntry(int element, int entry) override;

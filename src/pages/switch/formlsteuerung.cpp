@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -65,7 +64,7 @@ formLSteuerung::formLSteuerung(fMain &main, QWidget *parent)
     m_cboSteuerung = new QComboBox(m_fraSwitchtype);
     m_cboSteuerung->setObjectName(QStringLiteral("cboSteuerung"));
     m_cboSteuerung->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_cboSteuerung->installEventFilter(this);
+    passReturnToPage(m_cboSteuerung);
     m_lblBehaviour->setBuddy(m_cboSteuerung);
     auto *behaviourLayout = new QGridLayout(m_fraSwitchtype);
     behaviourLayout->addWidget(m_optSwitch, 0, 0);
@@ -88,7 +87,7 @@ formLSteuerung::formLSteuerung(fMain &main, QWidget *parent)
 
     m_chkSendAfterReset = new QCheckBox(this);
     m_chkSendAfterReset->setObjectName(QStringLiteral("chkSendAfterReset"));
-    m_chkSendAfterReset->installEventFilter(this);
+    passReturnToPage(m_chkSendAfterReset);
     connect(m_chkSendAfterReset, &QCheckBox::clicked, this, [this](bool ticked) {
         if (!m_showing)
             m_page->setSendAfterReset(ticked);
@@ -109,7 +108,7 @@ QRadioButton *formLSteuerung::addOption(const QString &name, int tag, QWidget *p
     auto *option = new QRadioButton(parent);
     option->setObjectName(name);
     option->setProperty("Tag", tag);
-    option->installEventFilter(this);
+    passReturnToPage(option);
     return option;
 }
 
@@ -165,19 +164,6 @@ void formLSteuerung::showValues()
     if (m_page->sendAfterReset() != SendAfterResetState::Grayed)
         m_chkSendAfterReset->setTristate(false);
     m_showing = false;
-}
-
-// Return in an option, the list or the check box writes.
-bool formLSteuerung::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_page->ReturnPressed();
-            return true;
-        }
-    }
-    return PageWindow::eventFilter(watched, event);
 }
 
 } // namespace mrv

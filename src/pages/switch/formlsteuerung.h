@@ -32,9 +32,6 @@ public:
     QLabel *lblSteuerung(int index) const { return index == 0 ? m_lblBehaviour : m_lblContact; }
     QCheckBox *chkSendAfterReset() const { return m_chkSendAfterReset; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QRadioButton *addOption(const QString &name, int tag, QWidget *parent);
     void showValues();

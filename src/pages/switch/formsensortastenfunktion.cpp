@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -59,7 +58,7 @@ formSensorTastenfunktion::formSensorTastenfunktion(fMain &main, QWidget *parent)
         function->addItems(KeyFunctionNames());
         function->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         function->setCurrentIndex(-1);
-        function->installEventFilter(this);
+        passReturnToPage(function);
         connect(function, &QComboBox::activated, this, [this, row](int index) { m_page->selectFunction(row, index); });
         m_functions[row] = function;
 
@@ -126,19 +125,6 @@ UpDown *formSensorTastenfunktion::addUpDown(const QString &name, int row)
 void formSensorTastenfunktion::showFunction(int row)
 {
     m_functions[row]->setCurrentIndex(m_page->function(row));
-}
-
-// Return in a function list writes.
-bool formSensorTastenfunktion::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_page->ReturnPressed();
-            return true;
-        }
-    }
-    return PageWindow::eventFilter(watched, event);
 }
 
 void formSensorTastenfunktion::enableWriteControls(bool enabled)

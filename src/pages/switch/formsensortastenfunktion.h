@@ -36,7 +36,6 @@ public:
 protected:
     void enableWriteControls(bool enabled) override;
     void focusRefusedEntry() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLabel *addLabel(int tag, int index);

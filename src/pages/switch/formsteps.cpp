@@ -2,9 +2,8 @@
 
 #include "datapoints/localenumbers.h"
 #include "datapoints/updown.h"
-#include "pages/pairbinding.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -21,27 +20,22 @@ HeartbeatWindow::HeartbeatWindow(fMain &main, HeartbeatKind kind, const QString 
     m_page = page.get();
     setFrame(std::move(page));
 
-    m_lblSteps = new QLabel(this);
-    m_lblSteps->setObjectName(QStringLiteral("lblSteps"));
-    m_lblSteps->setProperty("Tag", m_page->captionText());
-    m_txtSteps = new QLineEdit(this);
-    m_txtSteps->setObjectName(QStringLiteral("txtSteps"));
+    auto *row = new QGridLayout;
     const QString widest = std::max(invalidText(), QStringLiteral("254"), [](const QString &a, const QString &b) {
         return a.size() < b.size();
     });
-    m_txtSteps->setFixedWidth(m_txtSteps->fontMetrics().horizontalAdvance(widest + QStringLiteral("00")) + 8);
-    m_spinSteps = new UpDown(this);
-    m_spinSteps->setObjectName(QStringLiteral("spinSteps"));
-    m_lblSteps->setBuddy(m_txtSteps);
-
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_lblSteps);
-    row->addWidget(m_txtSteps);
-    row->addWidget(m_spinSteps);
-    row->addStretch(1);
+    const PairRow steps = addPairRow(row, 0, m_page->steps(),
+                                     {.captionName = QStringLiteral("lblSteps"),
+                                      .boxName = QStringLiteral("txtSteps"),
+                                      .upDownName = QStringLiteral("spinSteps"),
+                                      .captionText = m_page->captionText(),
+                                      .widestValue = widest});
+    m_lblSteps = steps.caption;
+    m_txtSteps = steps.box;
+    m_spinSteps = steps.upDown;
+    row->setColumnStretch(3, 1);
     contentLayout()->addLayout(row);
 
-    new PairBinding(m_page->steps(), *m_page, m_txtSteps, m_spinSteps);
     translate();
     m_lblSteps->setToolTip(m_page->stepsToolTip());
     enableWriteControls(false);

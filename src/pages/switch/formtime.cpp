@@ -184,7 +184,7 @@ formTime::formTime(fMain &main, QWidget *parent)
     }
     for (QWidget *picker : {static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_time),
                             static_cast<QWidget *>(m_begin), static_cast<QWidget *>(m_end)})
-        picker->installEventFilter(this);
+        passReturnToPage(picker);
     fitEdits();
     m_section->hide();
     showRuleForm(false);
@@ -372,18 +372,6 @@ void formTime::clearRuleTexts()
     m_begin->setTime(QTime(0, 0));
     m_end->setTime(QTime(0, 0));
     m_showing = false;
-}
-
-bool formTime::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_page->ReturnPressed();
-            return true;
-        }
-    }
-    return PageWindow::eventFilter(watched, event);
 }
 
 void registerTimePage()

@@ -35,7 +35,6 @@ public:
 protected:
     void enableWriteControls(bool enabled) override;
     void focusRefusedEntry() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showClock(const QDate &date, const QTime &time) override;

@@ -245,6 +245,25 @@ TEST_F(SwitchWindow, TheSequencePageSetsContactBehaviourAndSendAfterReset)
     EXPECT_EQ(propertyOf("LightSwitch[2]", "SwitchBehaviour"), "03");
 }
 
+// Return in an option or in the closed list writes what the page holds.
+TEST_F(SwitchWindow, ReturnInAnOptionOrTheListWritesTheSequencePage)
+{
+    setProperty(4, "ContactType", 1, "00");
+    setProperty(4, "SwitchBehaviour", 1, "00");
+    auto *page = open<formLSteuerung>("LSeSequence02000");
+    ASSERT_NE(page, nullptr);
+
+    tick(page->optNormClosed());
+    key(page->optNormClosed(), Qt::Key_Return);
+    EXPECT_EQ(propertyOf("LightSwitch[2]", "ContactType"), "01");
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
+
+    choose(page->cboSteuerung(), 3);
+    EXPECT_EQ(propertyOf("LightSwitch[2]", "SwitchBehaviour"), "00") << "taking an entry alone writes nothing";
+    key(page->cboSteuerung(), Qt::Key_Return);
+    EXPECT_EQ(propertyOf("LightSwitch[2]", "SwitchBehaviour"), "03");
+}
+
 // --- Device pages -----------------------------------------------------------
 
 TEST_F(SwitchWindow, TheContactSetPageSwitchesTheLayoutAndWritesTheAssignment)
