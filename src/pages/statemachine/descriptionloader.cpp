@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <set>
+#include <tuple>
+
 namespace mrv {
 
 namespace {
@@ -355,21 +358,19 @@ QString DescriptionLoader::GetDisplayedValueAsHex(int iItem, int iElement) const
 bool DescriptionLoader::holdsChosenProperties(const lns::LonMarkObject &target) const
 {
     try {
+        // Each property's shape is read once; the chosen items are looked up in them.
         const lns::ConfigProperties properties = target.ConfigProperties();
         const int count = properties.Count();
+        std::set<std::tuple<int, int, int>> shapes;
+        for (int position = 1; position <= count; ++position) {
+            const lns::ConfigProperty property = properties.Item(position);
+            shapes.emplace(property.TypeIndex(), property.Dimension(), property.ByteLength());
+        }
         for (int index = 0; index < kChoices; ++index) {
             const DisplayedCpItem &item = m_items.Item(index + 1);
             if (!m_choices.at(index))
                 continue;
-            if (item.Name().isEmpty())
-                return false;
-            bool found = false;
-            for (int position = 1; position <= count && !found; ++position) {
-                const lns::ConfigProperty property = properties.Item(position);
-                found = property.TypeIndex() == item.TypeIndex() && property.Dimension() == item.Dimension()
-                        && property.ByteLength() == item.ByteLength();
-            }
-            if (!found)
+            if (item.Name().isEmpty() || !shapes.contains({item.TypeIndex(), item.Dimension(), item.ByteLength()}))
                 return false;
         }
         return true;
