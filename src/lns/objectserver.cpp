@@ -151,6 +151,12 @@ void ObjectServer::setClock(std::function<QDateTime()> clock)
     m_ctx->clock = std::move(clock);
 }
 
+void ObjectServer::inOneTransaction(const std::function<void()> &work)
+{
+    m_ctx->requireServerOpen();
+    m_ctx->transaction(work);
+}
+
 void ObjectServer::updatePollTimer()
 {
     // Without an event loop there is nobody to run the timer; pollTick()

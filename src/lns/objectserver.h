@@ -74,6 +74,10 @@ public:
     int pollTickInterval() const;
     // The time source of the simulated devices' clocks.
     void setClock(std::function<QDateTime()> clock);
+    // Runs work as one database transaction, which nested writes join: what
+    // it writes lands together, or not at all when it throws. Many small
+    // writes are much quicker so. The server must be open. Throws lns::Error.
+    void inOneTransaction(const std::function<void()> &work);
 
 Q_SIGNALS:
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);

@@ -80,14 +80,17 @@ QStringList recordsOf(const lns::Extensions &records, const QString &owner)
 void ConfigFilesTest::fillWithPattern(const lns::AppDevice &device, int seed)
 {
     int k = seed;
-    forEachProperty(device, true, [&](lns::ConfigProperty property, const QString &) {
-        if (property.Flags() & 0x04)
-            return;
-        QByteArray bytes;
-        for (int b = 0; b < property.Dimension() * property.ByteLength(); ++b)
-            bytes.append(static_cast<char>((k * 31 + b * 7) & 0xFF));
-        property.WriteRawValues(0, property.Dimension(), bytes);
-        ++k;
+    // One transaction for all of them: a test's set-up, not what it checks.
+    server.inOneTransaction([&] {
+        forEachProperty(device, true, [&](lns::ConfigProperty property, const QString &) {
+            if (property.Flags() & 0x04)
+                return;
+            QByteArray bytes;
+            for (int b = 0; b < property.Dimension() * property.ByteLength(); ++b)
+                bytes.append(static_cast<char>((k * 31 + b * 7) & 0xFF));
+            property.WriteRawValues(0, property.Dimension(), bytes);
+            ++k;
+        });
     });
 }
 

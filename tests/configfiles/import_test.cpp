@@ -303,8 +303,10 @@ public:
             system.Open();
             lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
             devices.Add(QStringLiteral("Hall"), devices.Item(lns::kDemoDeviceName).deviceTemplate());
-            for (int n = 1; n <= 100; ++n)
-                writeSystemDescription(system, n, description(QStringLiteral("T%1").arg(n)));
+            builder.inOneTransaction([&system] {
+                for (int n = 1; n <= 100; ++n)
+                    writeSystemDescription(system, n, description(QStringLiteral("T%1").arg(n)));
+            });
         });
     }
 };
