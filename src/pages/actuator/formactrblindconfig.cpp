@@ -3,7 +3,6 @@
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "pages/pageregistration.h"
-#include "pages/pairbinding.h"
 #include "texts/textservice.h"
 
 #include <QEvent>
@@ -96,20 +95,14 @@ formActrBlindConfig::formActrBlindConfig(fMain &main, QWidget *parent)
 QLineEdit *formActrBlindConfig::addPair(QGridLayout *grid, int row, const QString &name, EditPair &pair,
                                         UpDown *&upDown)
 {
-    auto *label = new QLabel(this);
-    label->setObjectName(QStringLiteral("lblParam%1").arg(name));
-    auto *box = new QLineEdit(this);
-    box->setObjectName(QStringLiteral("txt") + name);
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + 8);
-    upDown = new UpDown(this);
-    upDown->setObjectName(QStringLiteral("spin") + name);
-    label->setBuddy(box);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(box, row, 1);
-    grid->addWidget(upDown, row, 2);
-    new PairBinding(pair, *m_page, box, upDown);
-    box->setText(pair.text());
-    return box;
+    const PairRow made = addPairRow(grid, row, pair,
+                                    {.captionName = QStringLiteral("lblParam%1").arg(name),
+                                     .boxName = QStringLiteral("txt") + name,
+                                     .upDownName = QStringLiteral("spin") + name,
+                                     .widestValue = QStringLiteral("0000.0")});
+    upDown = made.upDown;
+    made.box->setText(pair.text());
+    return made.box;
 }
 
 // A refused angle shows white on red and keeps the focus.
