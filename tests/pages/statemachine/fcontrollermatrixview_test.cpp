@@ -53,18 +53,6 @@ protected:
             state.inputStates[input] = live;
         device().setController(0, state);
     }
-    // The transitions whose shown rows the view highlights.
-    static QList<int> highlightedRows(const fControllerMatrixView &view)
-    {
-        QList<int> rows;
-        const QColor highlight = fromWindowsColor(kHighlightColor);
-        for (int row = 0; row < view.grid()->rowCount(); ++row) {
-            const QTableWidgetItem *cell = view.grid()->item(row, 1);
-            if (cell && !view.grid()->isRowHidden(row) && cell->background().color() == highlight)
-                rows.append(row);
-        }
-        return rows;
-    }
 };
 
 TEST_F(MatrixViewWindow, TheViewListsTheTransitionsAndShowsTheLiveStateUnderItsColumns)

@@ -18,19 +18,6 @@ using namespace statemachinetest;
 
 class TransitionWindow : public StateMachineWindows
 {
-protected:
-    // The transitions whose shown rows the matrix view highlights.
-    static QList<int> highlightedRows(const fControllerMatrixView &view)
-    {
-        QList<int> rows;
-        const QColor highlight = fromWindowsColor(kHighlightColor);
-        for (int row = 0; row < view.grid()->rowCount(); ++row) {
-            const QTableWidgetItem *cell = view.grid()->item(row, 1);
-            if (cell && !view.grid()->isRowHidden(row) && cell->background().color() == highlight)
-                rows.append(row);
-        }
-        return rows;
-    }
 };
 
 // A click on the picture in front of a box selects that transition's pair

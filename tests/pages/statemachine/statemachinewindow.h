@@ -3,13 +3,18 @@
 #include "programwindow.h"
 
 #include "pages/statemachine/fcontrollermatrixview.h"
+#include "pages/statemachine/statediagramwidget.h"
+#include "pages/statemachine/transitionmatrix.h"
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QList>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -112,6 +117,18 @@ protected:
     {
         for (int row = 1; row <= targetRows(); ++row)
             tickTarget(row, row <= count);
+    }
+    // The transitions whose shown rows the matrix view highlights.
+    static QList<int> highlightedRows(const mrv::fControllerMatrixView &view)
+    {
+        QList<int> rows;
+        const QColor highlight = mrv::fromWindowsColor(mrv::kHighlightColor);
+        for (int row = 0; row < view.grid()->rowCount(); ++row) {
+            const QTableWidgetItem *cell = view.grid()->item(row, 1);
+            if (cell && !view.grid()->isRowHidden(row) && cell->background().color() == highlight)
+                rows.append(row);
+        }
+        return rows;
     }
 };
 
