@@ -2,8 +2,9 @@
 // decoding and the validity check, and a valid file is planned against the
 // demo device's LonMark objects and the system's description records, as the
 // import plans it before it writes anything. The system holds a light
-// controller description whose lists differ from the seeds', so that new,
-// recorded and conflicting descriptions are all met.
+// controller description with input and output lists of its own, unlike
+// those in the sample files, so that new, recorded and conflicting
+// descriptions are all met.
 
 #include "fuzzsupport.h"
 

@@ -257,17 +257,17 @@ void PageWindow::passReturnToPage(QWidget *control)
     control->installEventFilter(m_returnToPage);
 }
 
-PageWindow::PairRow PageWindow::newPairRow(QGridLayout *grid, int row, const PairRowSpec &spec)
+PageWindow::PairRow PageWindow::newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup)
 {
     auto *caption = new QLabel(this);
-    caption->setObjectName(spec.captionName);
-    if (spec.captionText != 0)
-        caption->setProperty("Tag", spec.captionText);
+    caption->setObjectName(setup.captionName);
+    if (setup.captionText != 0)
+        caption->setProperty("Tag", setup.captionText);
     auto *box = new QLineEdit(this);
-    box->setObjectName(spec.boxName);
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(spec.widestValue + QStringLiteral("00")) + 8);
+    box->setObjectName(setup.boxName);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(setup.widestValue + QStringLiteral("00")) + 8);
     auto *upDown = new UpDown(this);
-    upDown->setObjectName(spec.upDownName);
+    upDown->setObjectName(setup.upDownName);
     caption->setBuddy(box);
     grid->addWidget(caption, row, 0);
     grid->addWidget(box, row, 1);
@@ -275,17 +275,17 @@ PageWindow::PairRow PageWindow::newPairRow(QGridLayout *grid, int row, const Pai
     return {caption, box, upDown};
 }
 
-PageWindow::PairRow PageWindow::addPairRow(QGridLayout *grid, int row, EditPair &pair, const PairRowSpec &spec)
+PageWindow::PairRow PageWindow::addPairRow(QGridLayout *grid, int row, EditPair &pair, const PairRowSetup &setup)
 {
-    const PairRow made = newPairRow(grid, row, spec);
+    const PairRow made = newPairRow(grid, row, setup);
     new PairBinding(pair, *m_frame, made.box, made.upDown);
     return made;
 }
 
 PageWindow::PairRow PageWindow::addPairRow(QGridLayout *grid, int row, InvalidPositionPair &pair,
-                                           const PairRowSpec &spec)
+                                           const PairRowSetup &setup)
 {
-    const PairRow made = newPairRow(grid, row, spec);
+    const PairRow made = newPairRow(grid, row, setup);
     new PairBinding(pair, *m_frame, made.box, made.upDown);
     return made;
 }

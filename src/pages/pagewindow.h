@@ -98,7 +98,7 @@ protected:
     void passReturnToPage(QWidget *control);
 
     // A caption beside a text box and its up-down, bound to an edit pair.
-    struct PairRowSpec
+    struct PairRowSetup
     {
         QString captionName;
         QString boxName;
@@ -116,8 +116,8 @@ protected:
     };
     // Puts caption, box and up-down into the first three columns of the
     // grid's row and binds them to the pair.
-    PairRow addPairRow(QGridLayout *grid, int row, EditPair &pair, const PairRowSpec &spec);
-    PairRow addPairRow(QGridLayout *grid, int row, InvalidPositionPair &pair, const PairRowSpec &spec);
+    PairRow addPairRow(QGridLayout *grid, int row, EditPair &pair, const PairRowSetup &setup);
+    PairRow addPairRow(QGridLayout *grid, int row, InvalidPositionPair &pair, const PairRowSetup &setup);
 
     // PageView: a page with controls of its own overrides these.
     void setWindowShown(bool shown) override;
@@ -141,7 +141,7 @@ private:
     ReturnToPage *m_returnToPage = nullptr;
 
     void leaveOnce();
-    PairRow newPairRow(QGridLayout *grid, int row, const PairRowSpec &spec);
+    PairRow newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup);
     QLabel *m_lblAll = nullptr;
     QVBoxLayout *m_content = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;
