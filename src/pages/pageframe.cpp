@@ -201,10 +201,15 @@ void PageFrame::readNetworkVariables()
 
 void PageFrame::readConfigProperties()
 {
+    readWithButtonsOff([this] { cpItems().ReadCpItems(*this, m_object); });
+}
+
+void PageFrame::readWithButtonsOff(const std::function<void()> &read)
+{
     PageButtons buttons = m_buttons;
     buttons.write = buttons.read = buttons.reset = false;
     setButtons(buttons);
-    cpItems().ReadCpItems(*this, m_object);
+    read();
     buttons = m_buttons;
     buttons.read = m_read;
     buttons.reset = m_write;

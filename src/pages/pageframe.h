@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace mrv {
@@ -125,6 +126,9 @@ protected:
 
     void readNetworkVariables();
     void readConfigProperties();
+    // Runs read with Read, Write and Reset off, then gives Read and Reset back
+    // by the page's rights; Write stays off where reading disables it.
+    void readWithButtonsOff(const std::function<void()> &read);
 
     // The ticked objects of the target list; empty entries stay.
     QList<lns::LonMarkObject> targets() const;

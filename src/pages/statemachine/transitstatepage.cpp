@@ -38,19 +38,13 @@ void TransitStatePage::InitItems()
 // The read of a configuration-property page, over the transitions' items.
 void TransitStatePage::Read()
 {
-    PageButtons buttons = this->buttons();
-    buttons.write = buttons.read = buttons.reset = false;
-    setButtons(buttons);
-    try {
-        m_transitions.Read();
-    } catch (const std::exception &) {
-        // The collection reported what failed; the last diagram stays.
-    }
-    buttons = this->buttons();
-    buttons.read = readAllowed();
-    buttons.reset = writeAllowed();
-    buttons.write = false;
-    setButtons(buttons);
+    readWithButtonsOff([this] {
+        try {
+            m_transitions.Read();
+        } catch (const std::exception &) {
+            // The collection reported what failed; the last diagram stays.
+        }
+    });
     notifyChanged();
 }
 

@@ -52,18 +52,13 @@ void LnfPage::Read()
         const lns::LonMarkObject central = centralObjectOf(currentObject());
         cpItems().setLonmarkObject(central);
         cpItems().AttachNames(central);
-        PageButtons buttons = this->buttons();
-        buttons.write = buttons.read = buttons.reset = false;
-        setButtons(buttons);
-        try {
-            cpItems().ReadCpItems(*this, central);
-        } catch (const std::exception &) {
-        }
-        buttons = this->buttons();
-        buttons.read = readAllowed();
-        buttons.reset = writeAllowed();
-        buttons.write = false;
-        setButtons(buttons);
+        readWithButtonsOff([this, &central] {
+            try {
+                cpItems().ReadCpItems(*this, central);
+            } catch (const std::exception &) {
+                // The collection has reported the failure in the status bar.
+            }
+        });
     }
     UpdateTable();
     // A failed read shows the stored rows again: nothing on screen differs
