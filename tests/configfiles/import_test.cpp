@@ -296,13 +296,7 @@ public:
     void seedFullSystem()
     {
         testsupport::ensureDemoNetwork(server, QStringLiteral("demo+Hall+full-system"), [](lns::ObjectServer &builder) {
-            builder.Open();
-            lns::Network network = builder.Networks().Item(lns::kDemoNetworkName);
-            network.Open();
-            lns::System system = network.Systems().Item(1);
-            system.Open();
-            lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
-            devices.Add(QStringLiteral("Hall"), devices.Item(lns::kDemoDeviceName).deviceTemplate());
+            lns::System system = testsupport::addDemoDevices(builder, {QStringLiteral("Hall")});
             builder.inOneTransaction([&system] {
                 for (int n = 1; n <= 100; ++n)
                     writeSystemDescription(system, n, description(QStringLiteral("T%1").arg(n)));

@@ -155,21 +155,26 @@ void ensureDemoNetwork(lns::ObjectServer &server, const QString &variant,
     lns::ensureDemoNetwork(server, shippedInterfaceFolder());
 }
 
+lns::System addDemoDevices(lns::ObjectServer &builder, const QStringList &names)
+{
+    builder.Open();
+    lns::Network network = builder.Networks().Item(lns::kDemoNetworkName);
+    network.Open();
+    lns::System system = network.Systems().Item(1);
+    system.Open();
+    lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
+    const lns::DeviceTemplate demoType = devices.Item(lns::kDemoDeviceName).deviceTemplate();
+    for (const QString &name : names)
+        devices.Add(name, demoType);
+    return system;
+}
+
 void ensureDemoNetwork(lns::ObjectServer &server, const QStringList &furtherDevices)
 {
     const QString variant = (QStringList{QStringLiteral("demo")} + furtherDevices).join(QLatin1Char('+'));
     ensureDemoNetwork(server, variant, [&furtherDevices](lns::ObjectServer &builder) {
-        if (furtherDevices.isEmpty())
-            return;
-        builder.Open();
-        lns::Network network = builder.Networks().Item(lns::kDemoNetworkName);
-        network.Open();
-        lns::System system = network.Systems().Item(1);
-        system.Open();
-        lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
-        const lns::DeviceTemplate demoType = devices.Item(lns::kDemoDeviceName).deviceTemplate();
-        for (const QString &name : furtherDevices)
-            devices.Add(name, demoType);
+        if (!furtherDevices.isEmpty())
+            addDemoDevices(builder, furtherDevices);
     });
 }
 

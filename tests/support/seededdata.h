@@ -7,6 +7,7 @@
 
 namespace lns {
 class ObjectServer;
+class System;
 }
 
 namespace testsupport {
@@ -34,5 +35,9 @@ void ensureDemoNetwork(lns::ObjectServer &server, const QStringList &furtherDevi
 // closed server of its own), kept under the name `variant`.
 void ensureDemoNetwork(lns::ObjectServer &server, const QString &variant,
                        const std::function<void(lns::ObjectServer &)> &complete);
+
+// Opens the builder's demo system, adds the devices of the demo device's type
+// to its subsystem and returns the system, open.
+lns::System addDemoDevices(lns::ObjectServer &builder, const QStringList &names);
 
 } // namespace testsupport
