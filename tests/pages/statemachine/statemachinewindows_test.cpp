@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <string>
+
 using namespace mrv;
 
 namespace {
@@ -183,29 +185,37 @@ TEST_F(StateMachineWindows, TheLoaderWritesAChosenDescriptionFileIntoTheTickedCo
     EXPECT_EQ(elements("RecHeartbeat", 2, kBlindController0 + 1)[2], QStringLiteral("FF00")) << "not ticked";
 }
 
+class StateMachinePagesLayout : public StateMachineWindows, public testing::WithParamInterface<int>
+{
+};
+
 // Every state machine page shows its texts whole at the program's size, in
 // English and in German.
-TEST_F(StateMachineWindows, EveryPageShowsItsTextsWholeInBothLanguages)
+TEST_P(StateMachinePagesLayout, EveryPageShowsItsTextsWhole)
 {
-    for (const int language : {0, 1}) {
-        startProgram(language);
-        const QStringList rows{inputRow(5), inputRow(11), inputRow(1), outputRow(2), outputRow(6),
-                               rowKey(QStringLiteral("BCoTypeMatrix")), rowKey(QStringLiteral("BCoTypeRecHB")),
-                               rowKey(QStringLiteral("BCoTypeFile"))};
-        for (const QString &row : rows) {
-            SCOPED_TRACE(QStringLiteral("%1 in language %2").arg(row).arg(language).toStdString());
-            QWidget *page = openPage(row);
-            ASSERT_NE(page, nullptr);
-            if (auto *outputs = dynamic_cast<formControllerOutState *>(page))
-                click(outputs->optSource(0)); // the learn-scene row as well
-            EXPECT_EQ(programwindow::cutControls(page), QStringList());
-        }
-        auto *page = open<formControllerTransitState>(rowKey(QStringLiteral("BCoTypeMatrix")));
+    const int language = GetParam();
+    startProgram(language);
+    const QStringList rows{inputRow(5), inputRow(11), inputRow(1), outputRow(2), outputRow(6),
+                           rowKey(QStringLiteral("BCoTypeMatrix")), rowKey(QStringLiteral("BCoTypeRecHB")),
+                           rowKey(QStringLiteral("BCoTypeFile"))};
+    for (const QString &row : rows) {
+        SCOPED_TRACE(row.toStdString());
+        QWidget *page = openPage(row);
         ASSERT_NE(page, nullptr);
-        click(page->cmdMatrix());
-        EXPECT_EQ(programwindow::cutControls(&matrixView()), QStringList()) << language;
-        matrixView().close();
+        if (auto *outputs = dynamic_cast<formControllerOutState *>(page))
+            click(outputs->optSource(0)); // the learn-scene row as well
+        EXPECT_EQ(programwindow::cutControls(page), QStringList());
     }
+    auto *page = open<formControllerTransitState>(rowKey(QStringLiteral("BCoTypeMatrix")));
+    ASSERT_NE(page, nullptr);
+    click(page->cmdMatrix());
+    EXPECT_EQ(programwindow::cutControls(&matrixView()), QStringList());
+    matrixView().close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, StateMachinePagesLayout, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == 0 ? "English" : "German");
+                         });
 
 } // namespace
