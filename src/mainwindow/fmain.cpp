@@ -357,6 +357,8 @@ QList<QWidget *> fMain::pages() const
 
 bool fMain::QueryUnloadForms()
 {
+    if (m_pagesAsked)
+        return true;
     for (QWidget *page : pages()) {
         if (auto *form = dynamic_cast<INvForm *>(page); form && isPageVisible(page))
             return form->CustomQueryUnload(3);
