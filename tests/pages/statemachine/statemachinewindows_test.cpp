@@ -1,5 +1,8 @@
 #include "statemachinewindow.h"
 
+#include "datapoints/descriptionrecords.h"
+#include "datapoints/lnsrecords.h"
+#include "datapoints/recordreaders.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "mainwindow/globals.h"
@@ -107,6 +110,34 @@ TEST_F(StateMachineWindows, TheReceiveHeartbeatPageWritesItsFourElements)
     clickWrite();
     EXPECT_EQ(elements("RecHeartbeat", 2), (QStringList{"7801", "7801", "FF01", "F500"}));
     EXPECT_FALSE(page->btnWrite()->isEnabled());
+}
+
+// A write that every ticked controller refuses (another description) sent
+// nothing: the status bar no longer says the last write was sent.
+TEST_F(StateMachineWindows, TheReceiveHeartbeatPageRefusedByEveryTargetDoesNotSaySent)
+{
+    auto *page = open<formControllerRecHb>(rowKey(QStringLiteral("BCoTypeRecHB")));
+    ASSERT_NE(page, nullptr);
+    onlyFirstTargetTicked();
+    typeInto(page->timeout(3)->textBox(), QStringLiteral("10"));
+    clickWrite();
+    ASSERT_TRUE(statusText().contains(GetText(933))) << statusText().toStdString();
+
+    // The second blind controller now runs the light controllers' description.
+    const auto lightDescription = GetMatrixExtension(objectRecords(object(kLightController0)));
+    ASSERT_TRUE(lightDescription.has_value());
+    RecordDescriptionOnObject(object(kBlindController0 + 1), lightDescription->Value1);
+    const QString other = object(kBlindController0 + 1).Name();
+    for (int row = 1; row <= targetRows(); ++row)
+        tickTarget(row, row == 2);
+    const QStringList otherBefore = elements("RecHeartbeat", 2, kBlindController0 + 1);
+    typeInto(page->timeout(3)->textBox(), QStringLiteral("20"));
+    clickWrite();
+
+    EXPECT_EQ(boxTexts(), QStringList{GetText(48, {QStringLiteral("%1"), other})});
+    EXPECT_EQ(elements("RecHeartbeat", 2, kBlindController0 + 1), otherBefore);
+    EXPECT_FALSE(statusText().contains(GetText(933))) << statusText().toStdString();
+    EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
 }
 
 TEST_F(StateMachineWindows, TheDiagramOpensTheMatrixViewBesideTheMainWindowAndEscapeClosesIt)
