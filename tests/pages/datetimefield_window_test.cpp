@@ -60,8 +60,8 @@ struct Case
     const char *sent;
 };
 
-// Seconds of the day as a single-precision number at that byte of an input
-// state element, as the element holds a time.
+// The time at that byte of an input state element: seconds of the day as a
+// single-precision number.
 QString valueAt(const QString &element, int byte)
 {
     return element.mid(2 * byte, 8);
@@ -126,7 +126,7 @@ protected:
         return page->dtpTime(picker);
     }
 
-    // A click into the middle of a section of the field's text.
+    // A click into a section of the field's text, just past its first character.
     void clickInto(mrv::DateTimeField *field, int section)
     {
         QLineEdit *text = field->findChild<QLineEdit *>();
@@ -169,6 +169,8 @@ protected:
     }
 };
 
+// Each field, in each format, takes the keys of each sequence as a user
+// means them: the field shows the value typed and Write sends it.
 TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
 {
     const Field clockTime{"clock time, C locale", Picker::ClockTime, QLocale::c()};
