@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -154,6 +155,12 @@ QPoint centreOf(const QWidget *control)
 
 } // namespace
 
+void PostedEventPump::DoEvents()
+{
+    ++calls;
+    QCoreApplication::sendPostedEvents();
+}
+
 void ProgramWindowTest::startProgram(int language)
 {
     if (m_started)
@@ -166,6 +173,7 @@ void ProgramWindowTest::startProgram(int language)
     platform::setDecimalSeparator(QStringLiteral("."));
     mrv::registerAllPages();
     mrv::installDataPointUi(&ui);
+    platform::installEventPump(&pump);
 
     window = std::make_unique<mrv::fMain>();
     tree = &dynamic_cast<mrv::ftree &>(window->treeWindow());
@@ -199,6 +207,7 @@ void ProgramWindowTest::TearDown()
     demo.reset();
     tree = nullptr;
     mrv::installDataPointUi(nullptr);
+    platform::installEventPump(&seams.pump);
     mrv::resetGlobals();
 }
 
@@ -451,6 +460,35 @@ QStringList cutControls(const QWidget *page)
                     faults.append(QStringLiteral("%1 overlaps %2").arg(describe(widget), describe(sibling)));
             }
         }
+    }
+    return faults;
+}
+
+QStringList rowsHiddenBesideRoom(const QWidget *page)
+{
+    QStringList faults;
+    if (!page)
+        return faults;
+    const QList<QWidget *> widgets = page->findChildren<QWidget *>();
+    for (const QScrollArea *area : page->findChildren<QScrollArea *>()) {
+        if (!area->isVisibleTo(page) || area->verticalScrollBar()->maximum() <= 0)
+            continue;
+        const QRect shown(area->mapTo(page, QPoint(0, 0)), area->size());
+        int below = page->contentsRect().bottom() + 1;
+        for (const QWidget *widget : widgets) {
+            if (!widget->isVisibleTo(page) || widget == area || area->isAncestorOf(widget)
+                || widget->isAncestorOf(area))
+                continue;
+            const QRect at(widget->mapTo(page, QPoint(0, 0)), widget->size());
+            if (at.top() > shown.bottom() && at.left() <= shown.right() && at.right() >= shown.left())
+                below = qMin(below, at.top());
+        }
+        const int room = below - shown.bottom() - 1;
+        if (room > page->fontMetrics().height())
+            faults.append(QStringLiteral("%1 hides %2 px of its rows beside %3 px of unused room below it")
+                              .arg(describe(area))
+                              .arg(area->verticalScrollBar()->maximum())
+                              .arg(room));
     }
     return faults;
 }

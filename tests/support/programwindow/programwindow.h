@@ -40,6 +40,17 @@ public:
     int notices = 0;
 };
 
+// The program's event pump as a window test runs it: what the program posted
+// to itself (layouts, deferred shows, queued calls) is delivered whenever the
+// program lets events run, as the real pump delivers it; timers wait until
+// the test runs them.
+class PostedEventPump final : public platform::EventPump
+{
+public:
+    void DoEvents() override;
+    int calls = 0;
+};
+
 // The program as `lns-host demo` shows it: the demo network with the shipped
 // controller descriptions loaded, the catalogue read from it, every page
 // registered, the widget data-point UI (the real busy lock) installed, and
@@ -112,6 +123,7 @@ protected:
 
     testsupport::TempDataDir dataDir;
     testsupport::ScriptedSeams seams;
+    PostedEventPump pump;
     CountingWidgetUi ui;
     std::unique_ptr<mrv::fMain> window;
     mrv::ftree *tree = nullptr;
@@ -126,6 +138,11 @@ private:
 // box narrower than its text, a control that overlaps a sibling or reaches
 // past its parent. One line per fault, naming the control.
 QStringList cutControls(const QWidget *page);
+
+// The scroll areas of a shown page that hide rows while the page leaves
+// room below them unused: more than a line of empty page between the area
+// and the next control under it. One line per area.
+QStringList rowsHiddenBesideRoom(const QWidget *page);
 
 // Whether a text fits the box as a value it shows; for widest values that a
 // box does not show at the moment ("Invalid", "SET_DOWN").
