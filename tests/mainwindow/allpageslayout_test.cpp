@@ -132,7 +132,7 @@ TEST_P(AllPagesLayout, EveryPageShowsItsTextsWhole)
         if (const std::optional<QString> cut = rowCaptionCut(tree->trvObjects(), tree->node(row)))
             faults.append(where + QStringLiteral(": ") + *cut);
         if (!renderDir.isEmpty())
-            programwindow::saveWindowPicture(window.get(), QDir(renderDir).filePath(where + QStringLiteral(".png")));
+            programwindow::saveWindowPicture(window, QDir(renderDir).filePath(where + QStringLiteral(".png")));
         if (!page) {
             // A folder row opens nothing; any other row opens its page.
             if (tree->node(row)->childCount() == 0)

@@ -1,13 +1,16 @@
 #include "programwindow.h"
 
 #include "app/allpages.h"
+#include "app/lnshost.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/updown.h"
 #include "mainwindow/globals.h"
 #include "naming/connectionstate.h"
 #include "pages/pagewindow.h"
 #include "pages/statemachine/shippeddescriptions.h"
+#include "platform/datadir.h"
 #include "platform/locale.h"
+#include "platform/settings.h"
 #include "seededdata.h"
 #include "texts/textservice.h"
 
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +29,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextStream>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -161,41 +166,60 @@ void PostedEventPump::DoEvents()
     QCoreApplication::sendPostedEvents();
 }
 
+namespace {
+
+// What `lns-host demo` leaves in a data directory before it opens the
+// device: the demo network made and commissioned, the shipped descriptions
+// loaded, the plug-in registered. Made once per test program, copied per
+// test.
+void readyDemoData()
+{
+    if (QFileInfo::exists(platform::dataPath(QStringLiteral("lns"))))
+        return;
+    testsupport::seedDataDir(QStringLiteral("lns-host-demo"), [] {
+        QString discarded;
+        QTextStream out(&discarded);
+        mrv::lnshost::readyDemoNetwork(mrv::lnshost::demoRequest({}), out);
+        mrv::resetGlobals();
+    });
+}
+
+} // namespace
+
 void ProgramWindowTest::startProgram(int language)
 {
     if (m_started)
         TearDown();
     m_started = true;
     mrv::resetGlobals();
-    mrv::textService().gLanguage = static_cast<qint16>(language);
-    mrv::LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
-    mrv::textService().gTextInvalid = mrv::GetText(992);
+    readyDemoData();
+    // The language is the user's choice under Options, read at the start.
+    platform::setSettingValue(platform::kOptionsSection, QStringLiteral("Language"), QString::number(language));
     platform::setDecimalSeparator(QStringLiteral("."));
     mrv::registerAllPages();
     mrv::installDataPointUi(&ui);
     platform::installEventPump(&pump);
 
-    window = std::make_unique<mrv::fMain>();
+    // The host's session of `lns-host demo`, without its event loop.
+    m_session = std::make_unique<mrv::lnshost::PlugInSession>();
+    QString identity;
+    QTextStream out(&identity);
+    m_session->start(mrv::lnshost::demoRequest({}), mrv::lnshost::demoCommands(), out);
+    m_session->show();
+    window = m_session->window();
+    ASSERT_NE(window, nullptr) << "the plug-in loaded no window";
     tree = &dynamic_cast<mrv::ftree &>(window->treeWindow());
-    testsupport::ensureDemoNetwork(window->LcaOS(), QStringLiteral("demo+descriptions"), [](lns::ObjectServer &server) {
-        mrv::loadShippedDescriptions(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
-    });
     demo.emplace(window->LcaOS());
-    mrv::loadShippedDescriptions(window->LcaOS(), QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
-    mrv::ConnectionState &connection = mrv::connectionState();
-    connection.gServerOpen = true;
-    connection.gNetwork = demo->network;
-    connection.gNetworkName = lns::kDemoNetworkName;
-    connection.gNetworkOpen = true;
-    connection.gSystem = demo->system;
-    mrv::BuildFeatureCatalogue();
-
-    window->ProcessDeviceCommand({demo->first}, {});
-    window->show();
-    window->activateWindow();
     QCoreApplication::processEvents();
     if (!window->isActiveWindow())
         window->Activate();
+}
+
+void ProgramWindowTest::endSession()
+{
+    tree = nullptr;
+    window = nullptr;
+    m_session.reset();
 }
 
 void ProgramWindowTest::TearDown()
@@ -203,9 +227,8 @@ void ProgramWindowTest::TearDown()
     if (!m_started)
         return;
     m_started = false;
-    window.reset();
     demo.reset();
-    tree = nullptr;
+    endSession();
     mrv::installDataPointUi(nullptr);
     platform::installEventPump(&seams.pump);
     mrv::resetGlobals();
