@@ -19,9 +19,13 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# configure_and_build [CMAKE-OPTION...]: the options replace the default build
-# type when the build folder is first configured.
-configure_and_build() {
+# How many jobs the build and the test run may take at once: JOBS, or one
+# per core.
+JOBS="${JOBS:-$(nproc)}"
+
+# configure [CMAKE-OPTION...]: the options replace the default build type
+# when the build folder is first configured.
+configure() {
     local generator=()
     command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
     local options=("$@")
@@ -29,13 +33,25 @@ configure_and_build() {
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" "${options[@]}"
     fi
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+# build [TARGET...]: the named targets with what they need, or everything.
+build() {
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    cmake --build "$BUILD_DIR" --parallel "$JOBS" "${targets[@]}"
+}
+
+# configure_and_build [CMAKE-OPTION...]: configures, then builds everything.
+configure_and_build() {
+    configure "$@"
+    build
 }
 
 # Runs every test of the build folder and says how long the pass took.
 run_tests() {
     local start=$SECONDS status=0
-    (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300) || status=$?
+    (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$JOBS" --timeout 300) || status=$?
     echo "Test pass of $(basename "$BUILD_DIR"): $((SECONDS - start)) s"
     return $status
 }

@@ -4,6 +4,9 @@
 #include "lns/lns.h"
 #include "lns/openscope.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace mrv {
 
 namespace {
@@ -44,6 +47,87 @@ QString runTimes(int upSeconds, int downSeconds)
 QString facade(int degrees)
 {
     return hexWord(degrees * 50);
+}
+
+// The manual operation timing the actuators leave the factory with: short
+// slat impulses up to 0.6 s of pressing (60 ms each), dead-man operation up
+// to 2.6 s, then self-hold after a pause of 0.3 s.
+QString factoryManualTiming()
+{
+    return hexWord(600) + hexByte(60) + hexWord(2600) + hexWord(300);
+}
+
+// Where the building stands, for the sun's path over its facades.
+constexpr double kLatitude = 50.0;
+constexpr double kLongitude = 10.0;
+constexpr double kZoneMeridian = 15.0;
+
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+double degrees(double radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}
+
+// The day of the year in the middle of half month `row` (1 = January 1-15,
+// 2 = January 16-31 ...), and whether the clocks show summer time then.
+struct HalfMonth
+{
+    int dayOfYear;
+    bool summerTime;
+};
+
+HalfMonth halfMonth(int row)
+{
+    static const int monthStarts[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const int month = (row + 1) / 2;
+    const int day = row % 2 == 1 ? 8 : 23;
+    // From the last Sunday of March to the last Sunday of October.
+    const bool summer = (month > 3 && month < 10) || (month == 3 && day > 25) || (month == 10 && day < 25);
+    return {monthStarts[month - 1] + day, summer};
+}
+
+// Whether the sun stands in front of a facade facing `facadeAzimuth` and
+// above `horizon` in the middle of quarter hour q (local clock time) of the
+// half month.
+bool sunOnFacade(const HalfMonth &when, int q, double facadeAzimuth, double horizon)
+{
+    const double yearAngle = radians(360.0 / 365.0 * (when.dayOfYear - 81));
+    const double equationOfTime = 9.87 * std::sin(2 * yearAngle) - 7.53 * std::cos(yearAngle) - 1.5 * std::sin(yearAngle);
+    const double declination = radians(23.44 * std::sin(radians(360.0 / 365.0 * (284 + when.dayOfYear))));
+    const double clock = q * 0.25 + 0.125 - (when.summerTime ? 1.0 : 0.0);
+    const double solarTime = clock - (kZoneMeridian - kLongitude) / 15.0 + equationOfTime / 60.0;
+    const double hourAngle = radians(15.0 * (solarTime - 12.0));
+    const double latitude = radians(kLatitude);
+    const double elevation = std::asin(std::sin(latitude) * std::sin(declination)
+                                       + std::cos(latitude) * std::cos(declination) * std::cos(hourAngle));
+    const double azimuth = degrees(std::atan2(std::sin(hourAngle), std::cos(hourAngle) * std::sin(latitude)
+                                                                         - std::tan(declination) * std::cos(latitude)))
+        + 180.0;
+    return degrees(elevation) > horizon && std::cos(radians(azimuth - facadeAzimuth)) > 0.0;
+}
+
+// The annual shading diagram of a window of that facade: sun where the sun
+// stands in front of the facade above the surroundings' horizon, for the
+// middle of the first half month of each time range.
+QString annualShade(double facadeAzimuth, double horizon)
+{
+    QString value;
+    for (int range = 1; range <= 12; ++range) {
+        const HalfMonth when = halfMonth(range);
+        for (int byte = 0; byte < 12; ++byte) {
+            int bits = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                if (sunOnFacade(when, 8 * byte + bit, facadeAzimuth, horizon))
+                    bits |= 0x80 >> bit;
+            }
+            value += hexByte(bits);
+        }
+    }
+    return value;
 }
 
 QList<CommissionedValue> buildCommissioning()
@@ -89,10 +173,22 @@ QList<CommissionedValue> buildCommissioning()
     for (int table = 1; table <= 4; ++table)
         add(Holder::Object, 17, QStringLiteral("SlatTrackingTable%1").arg(table), slatTrackingTable(table));
 
-    // Blind controllers 1 to 4 serve the east, south, west and south facades.
-    const int facades[] = {90, 180, 270, 180};
+    // Blind actuators 1 to 4 keep the factory's manual operation timing.
     for (int k = 0; k < 4; ++k)
+        add(Holder::Object, 9 + k, QStringLiteral("ManualOperationTiming"), factoryManualTiming());
+
+    // Blind controllers 1 to 4 serve the east, south, west and south facades;
+    // the second south facade looks at a neighbouring building that keeps
+    // the low winter sun off it. The light controllers serve rooms on the
+    // south and the west facade.
+    const int facades[] = {90, 180, 270, 180};
+    const double horizons[] = {3.0, 3.0, 3.0, 20.0};
+    for (int k = 0; k < 4; ++k) {
         add(Holder::Object, 18 + k, QStringLiteral("FacadeOrientation"), facade(facades[k]));
+        add(Holder::Object, 18 + k, QStringLiteral("AnnualShade"), annualShade(facades[k], horizons[k]));
+    }
+    add(Holder::Object, 22, QStringLiteral("AnnualShade"), annualShade(180, 3.0));
+    add(Holder::Object, 23, QStringLiteral("AnnualShade"), annualShade(270, 3.0));
     return values;
 }
 

@@ -21,7 +21,9 @@ struct CommissionedValue
 
 // What commissioning gives the demo device: a European summer-time rule,
 // contact sets, slat-tracking tables, heartbeats, key functions, light switch
-// sequences, facade orientations and actuator run times.
+// sequences, facade orientations, the controllers' annual shading diagrams
+// drawn from the sun's path over their facades, and the actuators' run times
+// and manual operation timing.
 const QList<CommissionedValue> &demoCommissioning();
 
 // Writes demoCommissioning() to the demo network's device through the Object

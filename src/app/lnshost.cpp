@@ -191,6 +191,8 @@ public:
     }
     ~WindowHolder() { plugInContext().loadMainWindow = nullptr; }
 
+    fMain *window() const { return m_window.get(); }
+
 private:
     std::unique_ptr<fMain> m_window;
     std::unique_ptr<MainWindowAdapter> m_adapter;
@@ -210,25 +212,12 @@ private:
     std::function<void()> m_previous;
 };
 
-// One session of the plug-in; each starts afresh, as a new run of the
-// plug-in would. Without showWindow it ends once the commands are through.
+// Without showWindow the session ends once the commands are through.
 int runSession(const Request &request, const QList<HostCommand> &commands, QTextStream &out, bool showWindow)
 {
-    ensureLonWorksPath();
-    resetPlugInContext();
-    Main(QString(), true);
-    WindowHolder window;
-    bool ended = false;
-    const EndOfProgram endOfProgram([&ended] {
-        ended = true;
-        QCoreApplication::exit(0);
-    });
-    HostSession session;
-    out << session.identity() << Qt::endl;
-    session.connect(request.network, request.remote, request.interfaceName);
-    session.sendAliases(request.aliases);
-    session.sendCommands(commands, request.batch);
-    if (ended || !showWindow)
+    PlugInSession session;
+    session.start(request, commands, out);
+    if (session.ended() || !showWindow)
         return 0;
     session.show();
     QCoreApplication::exec();
@@ -428,6 +417,74 @@ void ensureLonWorksPath()
                             QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
 }
 
+// The window goes last: the plug-in's object is released while it lives.
+struct PlugInSession::Parts
+{
+    explicit Parts(std::function<void()> end)
+        : endOfProgram(std::move(end))
+    {
+    }
+    WindowHolder window;
+    EndOfProgram endOfProgram;
+    HostSession host;
+};
+
+PlugInSession::PlugInSession() = default;
+
+PlugInSession::~PlugInSession() = default;
+
+void PlugInSession::start(const Request &request, const QList<HostCommand> &commands, QTextStream &out)
+{
+    ensureLonWorksPath();
+    resetPlugInContext();
+    Main(QString(), true);
+    m_parts = std::make_unique<Parts>([this] {
+        m_ended = true;
+        QCoreApplication::exit(0);
+    });
+    out << m_parts->host.identity() << Qt::endl;
+    m_parts->host.connect(request.network, request.remote, request.interfaceName);
+    m_parts->host.sendAliases(request.aliases);
+    m_parts->host.sendCommands(commands, request.batch);
+}
+
+void PlugInSession::show()
+{
+    if (m_parts)
+        m_parts->host.show();
+}
+
+fMain *PlugInSession::window() const
+{
+    return m_parts ? m_parts->window.window() : nullptr;
+}
+
+Request demoRequest(const Request &request)
+{
+    Request demo = request;
+    demo.command = Request::Command::Demo;
+    demo.network = lns::kDemoNetworkName;
+    demo.batch = true;
+    return demo;
+}
+
+QList<HostCommand> demoCommands()
+{
+    return {{kCommandConfigure, kClassAppDevice, demoDevicePath()}};
+}
+
+void readyDemoNetwork(const Request &demo, QTextStream &out)
+{
+    bool registered = false;
+    {
+        lns::ObjectServer server;
+        prepareDemoNetwork(server);
+        registered = countPlugInApps(server, demo.network, 1) > 0;
+    }
+    if (!registered)
+        runSession(demo, {{kCommandRegister, kClassNetwork, demo.network}}, out, false);
+}
+
 HostSession::HostSession()
     : m_plugIn(std::make_unique<LNSPlugInAPI>())
 {
@@ -489,18 +546,9 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             return 0;
         }
         case Request::Command::Demo: {
-            bool registered = false;
-            {
-                lns::ObjectServer server;
-                prepareDemoNetwork(server);
-                registered = countPlugInApps(server, lns::kDemoNetworkName, 1) > 0;
-            }
-            Request demo = request;
-            demo.network = lns::kDemoNetworkName;
-            demo.batch = true;
-            if (!registered)
-                runSession(demo, {{kCommandRegister, kClassNetwork, lns::kDemoNetworkName}}, out, false);
-            return runSession(demo, {{kCommandConfigure, kClassAppDevice, demoDevicePath()}}, out, true);
+            const Request demo = demoRequest(request);
+            readyDemoNetwork(demo, out);
+            return runSession(demo, demoCommands(), out, true);
         }
         case Request::Command::Register: {
             Request registration = request;

@@ -17,6 +17,10 @@ namespace lns {
 class ObjectServer;
 }
 
+namespace mrv {
+class fMain;
+}
+
 namespace mrv::lnshost {
 
 // What the host was asked to do.
@@ -123,6 +127,44 @@ public:
 private:
     std::unique_ptr<LNSPlugInAPI> m_plugIn;
 };
+
+// One session of the plug-in as the host runs it, up to the event loop. Each
+// starts afresh, as a new run of the plug-in would: the program's entry, the
+// plug-in's object connected to the request's network, the aliases and the
+// commands handed over. The window the plug-in loads lives as long as the
+// session.
+class PlugInSession
+{
+public:
+    PlugInSession();
+    ~PlugInSession();
+    PlugInSession(const PlugInSession &) = delete;
+    PlugInSession &operator=(const PlugInSession &) = delete;
+
+    // Writes the plug-in's identity to out.
+    void start(const Request &request, const QList<HostCommand> &commands, QTextStream &out);
+    // Whether the plug-in ended the program while it took the commands.
+    bool ended() const { return m_ended; }
+    void show();
+    // The plug-in's main window, once it is loaded.
+    fMain *window() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    bool m_ended = false;
+};
+
+// What "demo" asks of the plug-in: the demo network's device, configured in
+// one batch, with the request's connection options.
+Request demoRequest(const Request &request);
+QList<HostCommand> demoCommands();
+
+// Readies the demo network as "demo" does before it opens the device:
+// prepareDemoNetwork, then, when the plug-in is not registered in the
+// network, a session with its window hidden that registers it. Throws
+// lns::Error and AutomationError.
+void readyDemoNetwork(const Request &demo, QTextStream &out);
 
 // Carries out the request; a session runs until its window closes.
 int run(const Request &request, QTextStream &out, QTextStream &err);

@@ -339,6 +339,10 @@ void fMain::ProcessLonMarkObjectCommand(const QList<lns::LonMarkObject> &objects
 
 void fMain::addPage(QWidget *page)
 {
+    // A page shows itself once its show operation has laid it out and read
+    // it; left to the layout, it would show at the next pass of the event
+    // loop, which the busy lock of that very show runs.
+    page->hide();
     page->setParent(m_pageArea);
     m_pageArea->layout()->addWidget(page);
     m_pages.append(page);

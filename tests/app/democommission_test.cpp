@@ -77,6 +77,55 @@ TEST_F(DemoCommissioningTest, ValuesAreThoseOfADeviceInUse)
     EXPECT_EQ(table.right(8), "515AC856") << "81° to 90°, slats at 86°";
 }
 
+// Whether a diagram shows sun at that time of day in time range `range`
+// (1 = January 1-15 and December 16-31, 12 = June 16 to July 15).
+bool sunAt(const QString &diagram, int range, int hour, int minute)
+{
+    const int quarter = hour * 4 + minute / 15;
+    const int byte = 12 * (range - 1) + quarter / 8;
+    return (diagram.mid(2 * byte, 2).toInt(nullptr, 16) & (0x80 >> (quarter % 8))) != 0;
+}
+
+// The actuators keep the factory's manual timing; each controller's annual
+// shading diagram follows the sun over its own facade, not the factory's
+// pattern.
+TEST_F(DemoCommissioningTest, ActuatorTimingAndShadingAreThoseOfTheFacades)
+{
+    for (int actuator = 9; actuator <= 12; ++actuator)
+        EXPECT_EQ(find("ManualOperationTiming", actuator).value, "02583C0A28012C") << actuator; // 0.6, 0.06, 2.6, 0.3 s
+
+    const QString factory = QStringLiteral("0003FFFFFFFFFFFFFFFFFC00").repeated(12);
+    for (int controller = 18; controller <= 23; ++controller) {
+        const QString diagram = find("AnnualShade", controller).value;
+        ASSERT_EQ(diagram.size(), 288) << controller;
+        EXPECT_NE(diagram, factory) << controller;
+        for (int range = 1; range <= 12; ++range)
+            EXPECT_FALSE(sunAt(diagram, range, 1, 0)) << controller << " at night in range " << range;
+    }
+    const QString east = find("AnnualShade", 18).value;
+    const QString south = find("AnnualShade", 19).value;
+    const QString west = find("AnnualShade", 20).value;
+    const QString southBehindANeighbour = find("AnnualShade", 21).value;
+    const struct
+    {
+        const char *name;
+        const QString &diagram;
+        int range, hour, minute;
+        bool sun;
+    } cases[] = {
+        {"east, June morning", east, 12, 7, 0, true},      {"east, June evening", east, 12, 17, 0, false},
+        {"west, June morning", west, 12, 9, 0, false},     {"west, June evening", west, 12, 18, 0, true},
+        {"south, January noon", south, 1, 12, 0, true},    {"south, January 08:30", south, 1, 8, 30, false},
+        {"south, June 06:00", south, 12, 6, 0, false},     {"south, June 13:00", south, 12, 13, 0, true},
+        {"neighbour, January noon", southBehindANeighbour, 1, 12, 0, false},
+        {"neighbour, June noon", southBehindANeighbour, 12, 13, 0, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sunAt(c.diagram, c.range, c.hour, c.minute), c.sun) << c.name;
+    EXPECT_EQ(find("AnnualShade", 22).value, south) << "the first light controller's room faces south";
+    EXPECT_EQ(find("AnnualShade", 23).value, west) << "the second one's faces west";
+}
+
 // A second run, or a value the user changed, keeps what the device holds.
 TEST_F(DemoCommissioningTest, KeepsWhatIsNoLongerTheFactoryValue)
 {

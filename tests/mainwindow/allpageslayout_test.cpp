@@ -1,6 +1,7 @@
 // Every page of the demo device, opened from its tree row in the whole
-// program's main window, in English and in German: no text or value is cut
-// and no control lies outside the page. With MRV_RENDER_PAGES_DIR set, a
+// program's main window, in English and in German: no text or value is cut,
+// no control lies outside the page and no rows scroll out of sight while the
+// page has room for them. With MRV_RENDER_PAGES_DIR set, a
 // picture of the window is saved for every page as well (scripts/render-pages).
 #include "programwindow.h"
 
@@ -131,14 +132,15 @@ TEST_P(AllPagesLayout, EveryPageShowsItsTextsWhole)
         if (const std::optional<QString> cut = rowCaptionCut(tree->trvObjects(), tree->node(row)))
             faults.append(where + QStringLiteral(": ") + *cut);
         if (!renderDir.isEmpty())
-            programwindow::saveWindowPicture(window.get(), QDir(renderDir).filePath(where + QStringLiteral(".png")));
+            programwindow::saveWindowPicture(window, QDir(renderDir).filePath(where + QStringLiteral(".png")));
         if (!page) {
             // A folder row opens nothing; any other row opens its page.
             if (tree->node(row)->childCount() == 0)
                 faults.append(where + QStringLiteral(": no page is shown"));
             continue;
         }
-        for (const QString &fault : programwindow::cutControls(page) + boxesTooNarrowForInvalid(page))
+        for (const QString &fault : programwindow::cutControls(page) + boxesTooNarrowForInvalid(page)
+                                           + programwindow::rowsHiddenBesideRoom(page))
             faults.append(where + QStringLiteral(": ") + fault);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, MonitorUpdatesReachVisiblePagesUnlessGuarded)
     window->addPage(visible);
     window->addPage(hidden);
     window->show();
-    hidden->hide();
+    visible->show();
     window->NvMonitorUpdate(7, "1\t2", lns::MonitorInfo{7, 1});
     EXPECT_EQ(visible->updates, QStringList{"7=1\t2"});
     EXPECT_TRUE(hidden->updates.isEmpty());
@@ -250,6 +250,7 @@ TEST_F(MainWindowTest, ClosingAsksTheVisiblePageAndCancelKeepsEverything)
     auto *page = new ScriptedPage("formPage");
     window->addPage(page);
     window->show();
+    page->show();
     page->answer = false;
     window->close();
     EXPECT_EQ(page->asked, QList<int>{3});
@@ -261,6 +262,19 @@ TEST_F(MainWindowTest, ClosingAsksTheVisiblePageAndCancelKeepsEverything)
     window->close();
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(window->pages().isEmpty());
+}
+
+// A page shows itself once its show operation has read it; adding it to the
+// shown window leaves it hidden, however often events run.
+TEST_F(MainWindowTest, AnAddedPageStaysHiddenUntilItShowsItself)
+{
+    window->show();
+    auto *page = new ScriptedPage("formPage");
+    window->addPage(page);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->isVisible());
+    page->show();
+    EXPECT_TRUE(page->isVisible());
 }
 
 TEST_F(MainWindowTest, ClosingDuringARegistrationAsksNothing)

@@ -202,6 +202,10 @@ TEST_F(EntryRules, APageDeletedWhileItsBoxHasTheFocusGoesCleanly)
     FocusCount focus;
     box->installEventFilter(&focus);
     answer({MsgResult::No});
+    // The lock's passes of the event loop run nothing here, so the box takes
+    // the focus back only once the lock is gone, and holds it when its page
+    // goes.
+    platform::installEventPump(&seams.pump);
     window->close();
     settle();
     EXPECT_EQ(focus.focusIns, 1) << "the refused box took the focus back before the page went";

@@ -104,11 +104,20 @@ qint16 editWidthFor(const SpinEdit &spin)
 }
 
 // A scroll area that asks for the whole height of its rows, so that the page
-// gives it every line it has before it scrolls.
+// gives it every line it has before it scrolls. The rows change their size
+// after the page has laid itself out (the values arrive, the inputs show or
+// hide), and the page asks again each time.
 class RowsArea final : public QScrollArea
 {
 public:
     using QScrollArea::QScrollArea;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 
     QSize sizeHint() const override
     {

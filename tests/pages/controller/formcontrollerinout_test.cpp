@@ -96,6 +96,26 @@ TEST_F(ControllerInOutWindowTest, TheInOutRowShowsTheDevicesValuesWithNothingToS
     EXPECT_EQ(blind->tmrGetState()->interval(), 3000);
 }
 
+// The page is laid out before it first shows: its edits keep the width of
+// the widest value they show, and its rows take the room the page has
+// before they scroll.
+TEST_F(ControllerInOutWindowTest, EveryEditHoldsItsWidestValueAndTheRowsUseThePagesRoom)
+{
+    formControllerInOut *blind = openBlind();
+    ASSERT_NE(blind, nullptr);
+    QStringList widest = {invalidText()};
+    for (int code = 0; code <= 5; ++code)
+        widest.append(SettingFunctionName(code));
+    for (int code = 0; code <= 3; ++code)
+        widest.append(OccupancyName(code));
+    for (const SpinEdit *spin : blind->findChildren<SpinEdit *>()) {
+        for (const QString &text : std::as_const(widest))
+            EXPECT_TRUE(programwindow::fitsIn(spin->textBox(), text))
+                << spin->textBox()->objectName().toStdString() << " (tag " << spin->tag() << ") cuts " << text.toStdString();
+    }
+    EXPECT_EQ(programwindow::rowsHiddenBesideRoom(blind), QStringList());
+}
+
 // The values arrive while the busy lock of the Read has the page disabled;
 // they are still shown in the page's normal text colour.
 TEST_F(ControllerInOutWindowTest, TheSetPointIsShownInTheNormalTextColour)

@@ -174,6 +174,51 @@ TEST(ShippedDescriptions, PassEveryCheckAndUseEveryInputType)
     }
 }
 
+// Every output state a shipped description uses drives its controller's
+// own kind of output: a blind controller's a blind (type 1, SNVT_setting), a
+// light controller's a light (type 2, SNVT_switch); a state not in use has
+// neither. The state's element fits that type: slat tracking only for
+// blinds, a light's drive command as value and state.
+TEST(ShippedDescriptions, GiveEveryOutputStateTheOutputTypeOfItsController)
+{
+    const struct
+    {
+        const char *name;
+        const char *controllerType;
+        int outputType;
+    } files[] = {{"BlindController.ini", "22003", 1}, {"LightController.ini", "22005", 2}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const std::optional<DescriptionFile> file = DescriptionFile::read(shippedFile(f.name));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->value(QStringLiteral("Interface"), QStringLiteral("Controllertype"), 59), f.controllerType);
+        for (int i = 0; i < 24; ++i) {
+            SCOPED_TRACE(i);
+            const QStringList name = file->entry(DescriptionSection::OutputStateName, i).split(QLatin1Char('\\'));
+            const QStringList element = file->entry(DescriptionSection::OutputState, i).split(QLatin1Char(','));
+            ASSERT_GE(name.size(), 7);
+            ASSERT_GE(element.size(), 8);
+            if (name[6] != QLatin1String("1")) {
+                EXPECT_EQ(name[0], "255");
+                EXPECT_EQ(name[3], "255");
+                continue;
+            }
+            EXPECT_EQ(name[3].toInt(), f.outputType) << name[0].toStdString();
+            const int action = element[1].toInt();
+            if (f.outputType == 2) {
+                EXPECT_FALSE(action >= 1 && action <= 4) << name[0].toStdString() << ": slat tracking on a light";
+                if (action == 0) {
+                    EXPECT_LE(element[2].toInt(), 200) << name[0].toStdString();
+                    EXPECT_LE(element[3].toInt(), 1) << name[0].toStdString();
+                    EXPECT_EQ(element[4], "0") << name[0].toStdString();
+                }
+            } else if (action == 0) {
+                EXPECT_LE(element[2].toInt(), 5) << name[0].toStdString() << ": a setting function";
+            }
+        }
+    }
+}
+
 TEST(DescriptionFileReading, BuildsKeyAndListsFromTheFile)
 {
     const DescriptionFile file = DescriptionFile::fromBytes(

@@ -2,11 +2,13 @@
 
 #include "datapoints/spinedit.h"
 #include "pages/statemachine/formcontrolleroutstate.h"
+#include "pages/statemachine/descriptionloader.h"
 #include "pages/statemachine/formcontrollerrechb.h"
 #include "pages/statemachine/outputstatepage.h"
 #include "texts/textservice.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,28 @@ class OutputStateWindow : public StateMachineWindows
 {
 protected:
     static bool shownRed(const QLineEdit *box) { return box->palette().color(QPalette::Base) == QColor(255, 0, 0); }
+
+    // The first light controller runs a revision of the shipped description
+    // whose "Locked" state drives a raw value; the program starts again to
+    // show it.
+    void firstLightControllerDrivesARawValue()
+    {
+        QFile shipped(QStringLiteral(MRV_SOURCE_DIR "/data/interface/LightController.ini"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        QByteArray bytes = shipped.readAll();
+        ASSERT_TRUE(bytes.contains("I6=Locked\\1\\2\\2\\"));
+        bytes.replace("I6=Locked\\1\\2\\2\\", "I6=Locked\\1\\2\\0\\");
+        bytes.replace("Controllerrevision=", "Controllerrevision=raw ");
+        const QString path = dataDir.filePath(QStringLiteral("RawLight.ini"));
+        testsupport::writeFile(path, bytes);
+        {
+            DescriptionLoader loader(nullptr, demo->system);
+            loader.ShowForm(object(kLightController0), true, true, kLightController0);
+            loader.LoadDescriptionFile(path);
+            ASSERT_EQ(loader.Write({object(kLightController0)}).status, DescriptionWriteResult::Status::Written);
+        }
+        startProgram(0);
+    }
 };
 
 // Choosing an action shows the edits of that action only: a blind's drive
@@ -55,6 +79,7 @@ TEST_F(OutputStateWindow, EachActionShowsItsOwnEdits)
 // Write with a message; a mended one is written.
 TEST_F(OutputStateWindow, ARawOutputValueIsCheckedForItsHexDigits)
 {
+    firstLightControllerDrivesARawValue();
     auto *page = open<formControllerOutState>(outputRow(6, kFirstLightController));
     ASSERT_NE(page, nullptr);
     onlyFirstTargetTicked();

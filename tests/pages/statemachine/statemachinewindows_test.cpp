@@ -230,7 +230,7 @@ TEST_F(StateMachineWindows, KeysOnTheMatrixViewStillArriveAfterTheMainWindowIsGo
     QTest::keyRelease(&view, Qt::Key_F5);
     EXPECT_TRUE(view.isVisible());
 
-    window.reset();
+    endSession();
     QTest::keyRelease(&view, Qt::Key_F5); // no main window to hand it to
     EXPECT_TRUE(view.isVisible());
     QTest::keyClick(&view, Qt::Key_Escape);

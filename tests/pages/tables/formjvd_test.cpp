@@ -129,7 +129,7 @@ TEST_F(ShadeWindowTest, EveryTextFitsInBothLanguages)
         const QString folder = qEnvironmentVariableIsSet("MRV_RENDER_DIR") ? qEnvironmentVariable("MRV_RENDER_DIR")
                                                                            : QStringLiteral(MRV_RENDER_DIR);
         QDir().mkpath(folder);
-        EXPECT_TRUE(programwindow::saveWindowPicture(window.get(),
+        EXPECT_TRUE(programwindow::saveWindowPicture(window,
                                                      folder + QStringLiteral("/annual-shading-%1.png").arg(language)));
     }
 }

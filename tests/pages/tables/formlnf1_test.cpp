@@ -418,7 +418,7 @@ TEST_F(SlatWindowTest, EveryTextFitsInBothLanguages)
                                                                            : QStringLiteral(MRV_RENDER_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(programwindow::saveWindowPicture(
-            window.get(), folder + QStringLiteral("/slat-tracking-table-%1.png").arg(language)));
+            window, folder + QStringLiteral("/slat-tracking-table-%1.png").arg(language)));
     }
 }
 

@@ -1,13 +1,16 @@
 #include "programwindow.h"
 
 #include "app/allpages.h"
+#include "app/lnshost.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/updown.h"
 #include "mainwindow/globals.h"
 #include "naming/connectionstate.h"
 #include "pages/pagewindow.h"
 #include "pages/statemachine/shippeddescriptions.h"
+#include "platform/datadir.h"
 #include "platform/locale.h"
+#include "platform/settings.h"
 #include "seededdata.h"
 #include "texts/textservice.h"
 
@@ -15,15 +18,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextStream>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -154,40 +160,66 @@ QPoint centreOf(const QWidget *control)
 
 } // namespace
 
+void PostedEventPump::DoEvents()
+{
+    ++calls;
+    QCoreApplication::sendPostedEvents();
+}
+
+namespace {
+
+// What `lns-host demo` leaves in a data directory before it opens the
+// device: the demo network made and commissioned, the shipped descriptions
+// loaded, the plug-in registered. Made once per test program, copied per
+// test.
+void readyDemoData()
+{
+    if (QFileInfo::exists(platform::dataPath(QStringLiteral("lns"))))
+        return;
+    testsupport::seedDataDir(QStringLiteral("lns-host-demo"), [] {
+        QString discarded;
+        QTextStream out(&discarded);
+        mrv::lnshost::readyDemoNetwork(mrv::lnshost::demoRequest({}), out);
+        mrv::resetGlobals();
+    });
+}
+
+} // namespace
+
 void ProgramWindowTest::startProgram(int language)
 {
     if (m_started)
         TearDown();
     m_started = true;
     mrv::resetGlobals();
-    mrv::textService().gLanguage = static_cast<qint16>(language);
-    mrv::LoadLanguage(QStringLiteral(MRV_SOURCE_DIR "/data/Language"));
-    mrv::textService().gTextInvalid = mrv::GetText(992);
+    readyDemoData();
+    // The language is the user's choice under Options, read at the start.
+    platform::setSettingValue(platform::kOptionsSection, QStringLiteral("Language"), QString::number(language));
     platform::setDecimalSeparator(QStringLiteral("."));
     mrv::registerAllPages();
     mrv::installDataPointUi(&ui);
+    platform::installEventPump(&pump);
 
-    window = std::make_unique<mrv::fMain>();
+    // The host's session of `lns-host demo`, without its event loop.
+    m_session = std::make_unique<mrv::lnshost::PlugInSession>();
+    QString identity;
+    QTextStream out(&identity);
+    m_session->start(mrv::lnshost::demoRequest({}), mrv::lnshost::demoCommands(), out);
+    m_session->show();
+    window = m_session->window();
+    ASSERT_NE(window, nullptr) << "the plug-in loaded no window";
     tree = &dynamic_cast<mrv::ftree &>(window->treeWindow());
-    testsupport::ensureDemoNetwork(window->LcaOS(), QStringLiteral("demo+descriptions"), [](lns::ObjectServer &server) {
-        mrv::loadShippedDescriptions(server, QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
-    });
     demo.emplace(window->LcaOS());
-    mrv::loadShippedDescriptions(window->LcaOS(), QStringLiteral(MRV_SOURCE_DIR "/data/interface"));
-    mrv::ConnectionState &connection = mrv::connectionState();
-    connection.gServerOpen = true;
-    connection.gNetwork = demo->network;
-    connection.gNetworkName = lns::kDemoNetworkName;
-    connection.gNetworkOpen = true;
-    connection.gSystem = demo->system;
-    mrv::BuildFeatureCatalogue();
-
-    window->ProcessDeviceCommand({demo->first}, {});
-    window->show();
-    window->activateWindow();
     QCoreApplication::processEvents();
     if (!window->isActiveWindow())
         window->Activate();
+}
+
+void ProgramWindowTest::endSession()
+{
+    tree = nullptr;
+    window = nullptr;
+    m_session.reset();
 }
 
 void ProgramWindowTest::TearDown()
@@ -195,10 +227,10 @@ void ProgramWindowTest::TearDown()
     if (!m_started)
         return;
     m_started = false;
-    window.reset();
     demo.reset();
-    tree = nullptr;
+    endSession();
     mrv::installDataPointUi(nullptr);
+    platform::installEventPump(&seams.pump);
     mrv::resetGlobals();
 }
 
@@ -451,6 +483,35 @@ QStringList cutControls(const QWidget *page)
                     faults.append(QStringLiteral("%1 overlaps %2").arg(describe(widget), describe(sibling)));
             }
         }
+    }
+    return faults;
+}
+
+QStringList rowsHiddenBesideRoom(const QWidget *page)
+{
+    QStringList faults;
+    if (!page)
+        return faults;
+    const QList<QWidget *> widgets = page->findChildren<QWidget *>();
+    for (const QScrollArea *area : page->findChildren<QScrollArea *>()) {
+        if (!area->isVisibleTo(page) || area->verticalScrollBar()->maximum() <= 0)
+            continue;
+        const QRect shown(area->mapTo(page, QPoint(0, 0)), area->size());
+        int below = page->contentsRect().bottom() + 1;
+        for (const QWidget *widget : widgets) {
+            if (!widget->isVisibleTo(page) || widget == area || area->isAncestorOf(widget)
+                || widget->isAncestorOf(area))
+                continue;
+            const QRect at(widget->mapTo(page, QPoint(0, 0)), widget->size());
+            if (at.top() > shown.bottom() && at.left() <= shown.right() && at.right() >= shown.left())
+                below = qMin(below, at.top());
+        }
+        const int room = below - shown.bottom() - 1;
+        if (room > page->fontMetrics().height())
+            faults.append(QStringLiteral("%1 hides %2 px of its rows beside %3 px of unused room below it")
+                              .arg(describe(area))
+                              .arg(area->verticalScrollBar()->maximum())
+                              .arg(room));
     }
     return faults;
 }

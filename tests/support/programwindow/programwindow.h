@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lnshost.h"
 #include "datapoints/datapointwidgets.h"
 #include "lns/devicesimulation.h"
 #include "lns/lns.h"
@@ -40,11 +41,26 @@ public:
     int notices = 0;
 };
 
-// The program as `lns-host demo` shows it: the demo network with the shipped
-// controller descriptions loaded, the catalogue read from it, every page
-// registered, the widget data-point UI (the real busy lock) installed, and
-// the main window shown at its fixed size with the demo device in its tree.
-// Boxes, questions and file dialogs go through scripted seams.
+// The program's event pump as a window test runs it: what the program posted
+// to itself (layouts, deferred shows, queued calls) is delivered whenever the
+// program lets events run, as the real pump delivers it; timers wait until
+// the test runs them.
+class PostedEventPump final : public platform::EventPump
+{
+public:
+    void DoEvents() override;
+    int calls = 0;
+};
+
+// The program as `lns-host demo` shows it, started as it starts: the data
+// directory holds what the demo leaves there (the demo network with its
+// commissioned device, the shipped controller descriptions, the plug-in's
+// registration), the language is the user's setting, and the host's session
+// hands the plug-in the demo device and shows its main window at its fixed
+// size. The program's own widget data-point UI (the real busy lock) is
+// installed and every page registered; boxes, questions and file dialogs go
+// through scripted seams, and the event pump delivers what the program posts
+// to itself while timers wait for the test.
 //
 // Tests drive the window as a user does: openPage() clicks a tree row, the
 // helpers below click, press and type on the real controls and fail the test
@@ -58,6 +74,9 @@ protected:
 
     // Starts the program in language 0 (English) or 1 (German).
     void startProgram(int language);
+    // The host ends its session: it releases the plug-in's object and the
+    // main window goes; windows of the program that outlive it stay.
+    void endSession();
 
     // Clicks the row of the tree node with that key (expanding its parents
     // and scrolling to it first) and returns the page shown then, or nullptr.
@@ -112,13 +131,16 @@ protected:
 
     testsupport::TempDataDir dataDir;
     testsupport::ScriptedSeams seams;
+    PostedEventPump pump;
     CountingWidgetUi ui;
-    std::unique_ptr<mrv::fMain> window;
+    // The plug-in's main window, owned by the host's session.
+    mrv::fMain *window = nullptr;
     mrv::ftree *tree = nullptr;
     std::optional<treetest::DemoNetwork> demo;
 
 private:
     bool m_started = false;
+    std::unique_ptr<mrv::lnshost::PlugInSession> m_session;
 };
 
 // The controls of a shown page whose text does not fit: a label, check box,
@@ -126,6 +148,11 @@ private:
 // box narrower than its text, a control that overlaps a sibling or reaches
 // past its parent. One line per fault, naming the control.
 QStringList cutControls(const QWidget *page);
+
+// The scroll areas of a shown page that hide rows while the page leaves
+// room below them unused: more than a line of empty page between the area
+// and the next control under it. One line per area.
+QStringList rowsHiddenBesideRoom(const QWidget *page);
 
 // Whether a text fits the box as a value it shows; for widest values that a
 // box does not show at the moment ("Invalid", "SET_DOWN").

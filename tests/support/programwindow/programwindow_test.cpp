@@ -2,6 +2,7 @@
 
 #include "mainwindow/fmain.h"
 #include "pages/switch/formfacadedir.h"
+#include "texts/textservice.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,25 @@ TEST_F(ProgramWindow, ShowsTheMainWindowAtItsFixedSizeWithTheDemoDevice)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->size(), window->minimumSize());
     EXPECT_GT(targetRows(), 0);
+}
+
+// The window is the one `lns-host demo` shows: the plug-in registered in
+// the demo network, the device commissioned, the caption of its device, the
+// language the user chose under Options.
+TEST_F(ProgramWindow, StartsAsTheDemoStartsWithTheCommissionedDeviceInTheChosenLanguage)
+{
+    EXPECT_EQ(window->windowTitle(), "MRV - Controller [MRV 1]");
+    EXPECT_GT(mrv::lnshost::countPlugInApps(window->LcaOS(), lns::kDemoNetworkName, 1), 0);
+    EXPECT_EQ(propertyOnDevice(kBlindController0 + 1, "FacadeOrientation"), "2328") << "south, as commissioned";
+    EXPECT_EQ(mrv::textService().gLanguage, 0);
+    const QString english = mrv::GetText(823);
+
+    startProgram(1);
+    EXPECT_EQ(mrv::textService().gLanguage, 1);
+    EXPECT_NE(mrv::GetText(823), english);
+    auto *page = open<mrv::formFacadeDir>(kFacadeRow);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->btnRead()->text(), mrv::GetText(823));
 }
 
 TEST_F(ProgramWindow, APageOpensFromItsTreeRowAndWritesWhatIsTypedThroughTheRealLock)
