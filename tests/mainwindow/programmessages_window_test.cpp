@@ -57,7 +57,7 @@ protected:
         platform::installPrompts(&prompts);
         QStringList shown;
         // The box is modal: it is read and answered once it is up.
-        QTimer::singleShot(0, window.get(), [&shown] {
+        QTimer::singleShot(0, window, [&shown] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
