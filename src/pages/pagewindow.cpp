@@ -1,5 +1,6 @@
 #include "pagewindow.h"
 
+#include "datapoints/spinedit.h"
 #include "datapoints/twips.h"
 #include "datapoints/updown.h"
 #include "naming/mmain.h"
@@ -315,6 +316,37 @@ void PageWindow::buttonsChanged()
 void PageWindow::activate()
 {
     setFocus();
+}
+
+SpinEdit *PageWindow::refusedNumericEdit() const
+{
+    for (SpinEdit *edit : findChildren<SpinEdit *>()) {
+        if (edit->isVisibleTo(this) && edit->holdsRefusedEntry())
+            return edit;
+    }
+    return nullptr;
+}
+
+// An edit without a caption of its own is named by a label it is the buddy
+// of, else by its name.
+std::optional<QString> PageWindow::refusedNumericEntry() const
+{
+    const SpinEdit *edit = refusedNumericEdit();
+    if (!edit)
+        return std::nullopt;
+    if (!edit->label()->text().isEmpty())
+        return boxCaption(edit->label()->text());
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label->buddy() == edit->textBox() && !label->text().isEmpty())
+            return boxCaption(label->text());
+    }
+    return edit->objectName();
+}
+
+void PageWindow::focusRefusedEntry()
+{
+    if (SpinEdit *edit = refusedNumericEdit())
+        edit->textBox()->setFocus();
 }
 
 void PageWindow::showEvent(QShowEvent *event)

@@ -85,7 +85,7 @@ void ActrDeltaPage::InitItems()
     cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::DeltaSettings), QString(), QStringLiteral("0000"));
 }
 
-QString ActrDeltaPage::GetDisplayedValueAsHex(int iItem, int)
+QString ActrDeltaPage::valueAsHex(int iItem, int)
 {
     if (iItem != 1 || !holdsItem(1))
         return {};
@@ -95,7 +95,7 @@ QString ActrDeltaPage::GetDisplayedValueAsHex(int iItem, int)
 // A value beyond what the up-downs can take (a length above 100 %, an angle
 // above 126 degrees) shows as the nearest end of their range; Write still
 // sends it as read unless the user changes it.
-void ActrDeltaPage::DisplayValue(const QString &strValue, int iItem, int)
+void ActrDeltaPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
         return;

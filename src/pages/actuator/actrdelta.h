@@ -52,8 +52,8 @@ public:
     PlainPair &length() { return m_length; }
     PlainPair &angle() { return m_angle; }
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
     QString titleText() const override;

@@ -68,7 +68,7 @@ ManualTiming ActrTimingPage::timing() const
                         m_timingView->fieldValue(TimingField::T2), m_timingView->fieldValue(TimingField::Pause)};
 }
 
-QString ActrTimingPage::GetDisplayedValueAsHex(int iItem, int)
+QString ActrTimingPage::valueAsHex(int iItem, int)
 {
     if (iItem != 1)
         return {};
@@ -88,7 +88,7 @@ void ActrTimingPage::setTexts(const ManualTiming &t)
     m_timingView->setFieldText(TimingField::T1, MillisecondsToFixedText(t.t1));
 }
 
-void ActrTimingPage::DisplayValue(const QString &strValue, int iItem, int)
+void ActrTimingPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
         return;

@@ -47,13 +47,13 @@ void ControllerInStatePage::prepareShow()
     m_state.Describe(currentObject(), m_stateIndex, m_descriptionKey, descriptionRecords());
 }
 
-void ControllerInStatePage::DisplayValue(const QString &strValue, int iItem, int iElement)
+void ControllerInStatePage::showValue(const QString &strValue, int iItem, int iElement)
 {
     if (m_state.DisplayValue(strValue, iItem, iElement) && m_showElement)
         m_showElement();
 }
 
-QString ControllerInStatePage::GetDisplayedValueAsHex(int iItem, int iElement)
+QString ControllerInStatePage::valueAsHex(int iItem, int iElement)
 {
     return m_state.GetDisplayedValueAsHex(iItem, iElement);
 }

@@ -37,8 +37,8 @@ public:
     // message and nothing is sent.
     void Write() override;
 
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 

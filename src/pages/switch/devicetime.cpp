@@ -17,6 +17,12 @@ namespace {
 constexpr int kTextTitle = 972;
 constexpr int kTextWeek = 165;
 constexpr int kTextLastWeek = 169;
+constexpr int kTextShift = 163;
+constexpr int kTextMonth = 164;
+constexpr int kTextWeekday = 61;
+constexpr int kTextDayOfYear = 168;
+constexpr int kTextBegin = 1151;
+constexpr int kTextEnd = 1152;
 constexpr int kClockItem = 1;
 constexpr int kRuleItem = 2;
 constexpr int kClockBytes = 7;
@@ -270,12 +276,31 @@ std::optional<DeviceTimePage::RuleBox> DeviceTimePage::refusedRuleBox() const
     return std::nullopt;
 }
 
-bool DeviceTimePage::hasRefusedEntry() const
+std::optional<QString> DeviceTimePage::refusedEntry() const
 {
     // The collection hands out its items only to a page that may change them.
     auto &self = const_cast<DeviceTimePage &>(*this);
-    return hasCpItems() && self.cpItems().Count() >= kRuleItem && self.cpItems().Item(kRuleItem).Changed()
-        && refusedRuleBox().has_value();
+    if (!hasCpItems() || self.cpItems().Count() < kRuleItem || !self.cpItems().Item(kRuleItem).Changed())
+        return std::nullopt;
+    if (const std::optional<RuleBox> box = refusedRuleBox())
+        return ruleBoxName(*box);
+    return std::nullopt;
+}
+
+QString DeviceTimePage::ruleBoxName(const RuleBox &box)
+{
+    int caption = kTextShift;
+    switch (box.tag) {
+    case DeltaTime: return boxCaption(kTextShift);
+    case BeginMonth:
+    case EndMonth: caption = kTextMonth; break;
+    case BeginWeek:
+    case EndWeek: caption = kTextWeek; break;
+    case BeginDay:
+    case EndDay: caption = kTextWeekday; break;
+    case Days: caption = kTextDayOfYear; break;
+    }
+    return boxCaption(box.end ? kTextEnd : kTextBegin) + QStringLiteral(" - ") + boxCaption(caption);
 }
 
 void DeviceTimePage::switchRuleForm()
@@ -298,7 +323,7 @@ void DeviceTimePage::loadFactoryPresets()
     showRule(FactorySummerTimeRule());
 }
 
-void DeviceTimePage::DisplayValue(const QString &strValue, int iItem, int)
+void DeviceTimePage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem == kClockItem)
         showClock(NormalizeHexString(strValue));
@@ -344,7 +369,7 @@ void DeviceTimePage::showRule(const QString &value)
     switchRuleForm();
 }
 
-QString DeviceTimePage::GetDisplayedValueAsHex(int iItem, int)
+QString DeviceTimePage::valueAsHex(int iItem, int)
 {
     if (iItem == kClockItem)
         return TimestampHex(m_date, m_time);

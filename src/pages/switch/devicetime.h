@@ -68,14 +68,16 @@ public:
     // written: one the user left refused, one that shows no value since a
     // read failed, or one whose device value the other form cannot hold.
     std::optional<RuleBox> refusedRuleBox() const;
-    bool hasRefusedEntry() const override;
+    std::optional<QString> refusedEntry() const override;
+    // How the status bar names a box of the rule.
+    static QString ruleBoxName(const RuleBox &box);
 
     void Read() override;
     void Write() override;
     bool CustomQueryUnload(int iButtons = 3) override;
     DisplayedCpItems *GetDisplayedCpItems() override { return nullptr; }
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 

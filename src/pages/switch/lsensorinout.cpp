@@ -134,7 +134,7 @@ void LightSwitchInOutPage::ClearDisplayedValues()
         feedbackShown();
 }
 
-void LightSwitchInOutPage::DisplayValue(const QString &strValue, int iItem, int)
+void LightSwitchInOutPage::showValue(const QString &strValue, int iItem, int)
 {
     const QString hex = NormalizeHexString(strValue).toUpper();
     if (iItem == 1) {
@@ -176,7 +176,7 @@ void LightSwitchInOutPage::feedbackEdited()
         markEdited(2);
 }
 
-QString LightSwitchInOutPage::GetDisplayedValueAsHex(int iItem, int)
+QString LightSwitchInOutPage::valueAsHex(int iItem, int)
 {
     return iItem == 2 ? SwitchFeedbackHex(m_level, m_state) : QString();
 }
