@@ -231,6 +231,8 @@ bool PageFrame::refuseWriteForEntry()
     std::optional<QString> box = refusedEntry();
     if (!box)
         box = m_view->refusedNumericEntry();
+    if (!box)
+        box = unsendableEntry();
     if (box) {
         m_host.SetStatusBarText(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}));
         m_view->focusRefusedEntry();

@@ -100,6 +100,10 @@ public:
     // is, Write sends nothing and the entry keeps the focus.
     virtual std::optional<QString> refusedEntry() const { return std::nullopt; }
     bool hasRefusedEntry() const { return refusedEntry().has_value(); }
+    // The box whose edited value the page shows but cannot send; nothing
+    // while every edited value can go. It stops Write as a refused entry
+    // does, without holding the focus.
+    virtual std::optional<QString> unsendableEntry() const { return std::nullopt; }
     // The field of a value about to be written that holds nothing: neither
     // read nor edited.
     std::optional<ValueField> unreadField() const;

@@ -49,7 +49,9 @@ public:
     // One of the edits changed.
     void onFieldChanged(TimingField field);
     void LoadFactoryPresets();
-    void Write() override;
+    // An edited field at its invalid position would go out as a time the
+    // actuator takes as a real one (the self-hold's -1 as 255 ms).
+    std::optional<QString> unsendableEntry() const override;
 
     QString valueAsHex(int iItem, int iElement) override;
     void showValue(const QString &strValue, int iItem, int iElement) override;
@@ -61,8 +63,6 @@ protected:
     void InitItems() override;
 
 private:
-    // The field whose edit stands at its invalid position, if any.
-    std::optional<TimingField> invalidField() const;
     void setTexts(const ManualTiming &timing);
     void redraw();
 
