@@ -214,13 +214,25 @@ void PageFrame::markFieldEdited(int key)
     markEdited(m_readValues.field(key).item);
 }
 
+// A page may write items of both collections (the clock page): every
+// changed item counts.
 std::optional<ValueField> PageFrame::unreadField() const
 {
-    const QList<bool> marks = changedMarks();
-    for (qsizetype i = 0; i < marks.size(); ++i) {
-        if (!marks[i])
-            continue;
-        if (std::optional<ValueField> field = m_readValues.unreadField(static_cast<int>(i + 1)))
+    QList<int> changed;
+    if (m_nvItems) {
+        for (int position = 1; position <= m_nvItems->Count(); ++position) {
+            if (m_nvItems->Item(position).Changed())
+                changed.append(position);
+        }
+    }
+    if (m_cpItems) {
+        for (int position = 1; position <= m_cpItems->Count(); ++position) {
+            if (m_cpItems->Item(position).Changed())
+                changed.append(position);
+        }
+    }
+    for (const int position : changed) {
+        if (std::optional<ValueField> field = m_readValues.unreadField(position))
             return field;
     }
     return std::nullopt;

@@ -97,12 +97,17 @@ QString ReadValues::merged(int item, int element, const QString &shownHex) const
     const auto size = out.size();
 
     // The bits no field covers: as the target of the write has them, else as
-    // read, else as the page encoded them.
+    // read, else as the page encoded them. Where fields overlap (two forms of
+    // one date), an edited field's bits stand.
     QByteArray covered(size, '\0');
+    QByteArray edited(size, '\0');
     for (const int key : keys) {
         const ValueField &f = m_fields[key];
-        for (int i = f.offset; i < f.offset + f.length && i < size; ++i)
+        for (int i = f.offset; i < f.offset + f.length && i < size; ++i) {
             covered[i] = static_cast<char>(byteAt(covered, i) | f.bits);
+            if (m_edited.contains(key))
+                edited[i] = static_cast<char>(byteAt(edited, i) | f.bits);
+        }
     }
     const QByteArray target = m_target.value(slot);
     for (int i = 0; i < size; ++i) {
@@ -117,19 +122,43 @@ QString ReadValues::merged(int item, int element, const QString &shownHex) const
         const ValueField &f = m_fields[key];
         if (m_edited.contains(key))
             continue; // the page's encoding stands
-        if (!read || read->size() < std::min<qsizetype>(f.offset + f.length, size))
-            return {};
-        for (int i = f.offset; i < f.offset + f.length && i < size; ++i)
-            out[i] = static_cast<char>((byteAt(out, i) & ~f.bits) | (byteAt(*read, i) & f.bits));
+        if (!read || read->size() < std::min<qsizetype>(f.offset + f.length, size)) {
+            for (int i = f.offset; i < f.offset + f.length && i < size; ++i) {
+                if ((f.bits & ~byteAt(edited, i)) != 0)
+                    return {}; // a field without a value
+            }
+            continue;
+        }
+        for (int i = f.offset; i < f.offset + f.length && i < size; ++i) {
+            const quint8 bits = f.bits & ~byteAt(edited, i);
+            out[i] = static_cast<char>((byteAt(out, i) & ~bits) | (byteAt(*read, i) & bits));
+        }
     }
     return QString::fromLatin1(out.toHex().toUpper());
 }
 
+// A field whose bits edited fields cover (the other form of a date the user
+// entered) needs no value of its own.
 std::optional<ValueField> ReadValues::unreadField(int item) const
 {
     for (auto at = m_fields.cbegin(); at != m_fields.cend(); ++at) {
-        if (at->item == item && !m_edited.contains(at.key()) && !m_read.contains({at->item, at->element}))
-            return *at;
+        if (at->item != item || m_edited.contains(at.key()) || m_read.contains({at->item, at->element}))
+            continue;
+        const ValueField &f = *at;
+        const auto coveredByEdits = [&](int byte) {
+            quint8 bits = 0;
+            for (const int key : keysOf(f.item, f.element)) {
+                const ValueField &other = m_fields[key];
+                if (m_edited.contains(key) && byte >= other.offset && byte < other.offset + other.length)
+                    bits |= other.bits;
+            }
+            return (f.bits & ~bits) == 0;
+        };
+        bool covered = true;
+        for (int byte = f.offset; byte < f.offset + f.length && covered; ++byte)
+            covered = coveredByEdits(byte);
+        if (!covered)
+            return f;
     }
     return std::nullopt;
 }

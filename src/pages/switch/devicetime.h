@@ -88,6 +88,13 @@ protected:
 private:
     // Where a field of the rule has its value from.
     enum class Source { Device, User, Unknown, Refused };
+    // The rule's fields in its bytes: the shift, the form, and for the begin
+    // and the end the time, month, week, weekday and day of the year.
+    enum RuleField { ShiftField, FormField, BeginTimeField, BeginMonthField, BeginWeekField, BeginWeekdayField,
+                     BeginDaysField, EndTimeField, EndMonthField, EndWeekField, EndWeekdayField, EndDaysField };
+    static int ruleField(Tag tag, bool end);
+    void declareRuleFields();
+    void noteDateFieldsEdited();
     static constexpr int kFieldCount = 9; // shift, then begin and end month, week, weekday, day of the year
     static int fieldIndex(Tag tag, bool end);
     int fieldValue(int field) const;
