@@ -59,7 +59,7 @@ void ControllerInOutPage::Read()
 
 void ControllerInOutPage::Write()
 {
-    if (refuseWriteWithoutTargets(targets()))
+    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
         return;
     setWriteButton(false);
     setWriteInProgress(true);
