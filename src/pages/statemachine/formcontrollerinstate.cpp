@@ -210,17 +210,20 @@ void formControllerInState::alignLabels()
 
 void formControllerInState::connectChanges()
 {
-    for (SpinEdit *edit : m_edits) {
-        if (edit)
-            connect(edit, &SpinEdit::SpinChanged, this, &formControllerInState::userEdit);
+    for (qint16 tag = 1; tag <= InputTag::Count; ++tag) {
+        if (SpinEdit *edit = m_edits.at(tag))
+            connect(edit, &SpinEdit::SpinChanged, this, [this, tag] { userEdit(tag); });
     }
-    connect(m_chkSigned, &QCheckBox::toggled, this, &formControllerInState::userEdit);
-    for (QTimeEdit *picker : m_dtpTime)
-        connect(picker, &QTimeEdit::timeChanged, this, &formControllerInState::userEdit);
-    for (QButtonGroup *group : {m_windowGroup, m_delayGroup, m_fadeGroup})
-        connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    connect(m_chkSigned, &QCheckBox::toggled, this, [this] { userEdit(ControllerInStatePage::SignedBox); });
+    for (int i = 0; i < 3; ++i)
+        connect(m_dtpTime[i], &QTimeEdit::timeChanged, this, [this, i] { userEdit(ControllerInStatePage::Picker1 + i); });
+    const std::pair<QButtonGroup *, int> groups[] = {{m_windowGroup, ControllerInStatePage::WindowOption},
+                                                     {m_delayGroup, ControllerInStatePage::DelayUnit},
+                                                     {m_fadeGroup, ControllerInStatePage::FadeUnit}};
+    for (const auto &[group, control] : groups)
+        connect(group, &QButtonGroup::idToggled, this, [this, control](int, bool checked) {
             if (checked)
-                userEdit();
+                userEdit(control);
         });
     connect(m_timerGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
@@ -257,10 +260,10 @@ bool formControllerInState::eventFilter(QObject *watched, QEvent *event)
     return PageWindow::eventFilter(watched, event);
 }
 
-void formControllerInState::userEdit()
+void formControllerInState::userEdit(int control)
 {
     if (!m_displaying)
-        frame().markEdited(1);
+        m_page->controlEdited(control);
 }
 
 void formControllerInState::selectTimer(int index)
@@ -268,7 +271,7 @@ void formControllerInState::selectTimer(int index)
     const std::array<bool, 3> enabled = pickersEnabled(static_cast<TimerKind>(index));
     for (int i = 0; i < 3; ++i)
         m_dtpTime[i]->setEnabled(enabled[i]);
-    userEdit();
+    userEdit(ControllerInStatePage::TimerOption);
 }
 
 void formControllerInState::hideAll()

@@ -65,7 +65,7 @@ private:
     void SetFadeUnitOptions(int unit);
     void SetDelayUnitOptions(int unit);
     void selectTimer(int index);
-    void userEdit();
+    void userEdit(int control);
 
     ControllerInStatePage *m_page = nullptr;
     QWidget *m_controls = nullptr;
