@@ -238,6 +238,12 @@ std::optional<ValueField> PageFrame::unreadField() const
     return std::nullopt;
 }
 
+void PageFrame::tellRefusedEntry()
+{
+    if (const std::optional<QString> box = refusedEntry())
+        m_host.SetStatusBarText(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}));
+}
+
 bool PageFrame::refuseWriteForEntry()
 {
     std::optional<QString> box = refusedEntry();

@@ -104,6 +104,9 @@ public:
     // while every edited value can go. It stops Write as a refused entry
     // does, without holding the focus.
     virtual std::optional<QString> unsendableEntry() const { return std::nullopt; }
+    // A click went nowhere while an entry is refused: the status bar names
+    // the box.
+    void tellRefusedEntry();
     // The field of a value about to be written that holds nothing: neither
     // read nor edited.
     std::optional<ValueField> unreadField() const;

@@ -75,6 +75,7 @@ protected:
         case QEvent::Shortcut:
             if (!refuses(control, event->type()))
                 return false;
+            m_page.m_frame->tellRefusedEntry();
             m_page.focusRefusedEntry();
             return true;
         default:

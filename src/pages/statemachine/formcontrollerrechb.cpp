@@ -48,10 +48,12 @@ formControllerRecHb::formControllerRecHb(fMain &main, QWidget *parent)
         edit->SetWrap(true);
         edit->SetEditWidth(kEditWidth);
         edit->SetLabel(GetNvName(recHeartbeatSource(e), false));
-        edit->SetClientReference(m_page);
-        edit->setTag(e + 1);
+        // The "0" goes in before the page converts the texts: a time-out of
+        // 0 minutes is none the page would take.
         edit->SetText(QStringLiteral("0"));
         edit->AlignLabel(0);
+        edit->SetClientReference(m_page);
+        edit->setTag(e + 1);
         m_timeouts[e] = edit;
         connect(edit, &SpinEdit::TextChanged, this, [this, e] {
             if (!m_filling)
