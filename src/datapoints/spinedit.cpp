@@ -97,6 +97,7 @@ SpinEdit::SpinEdit(QWidget *parent)
 
     m_text1->installEventFilter(this);
     connect(m_text1, &QLineEdit::textChanged, this, &SpinEdit::Text1_Change);
+    connect(m_text1, &QLineEdit::textEdited, this, [this] { m_userEntry = true; });
     connect(m_upDown1, &UpDown::valueChanged, this, &SpinEdit::UpDown1_Change);
 
     takeSize(m_editWidth + kUpDownWidth, m_editHeight);
@@ -119,6 +120,7 @@ void SpinEdit::SetClientReference(IConvert *oConvertInterface)
 
 void SpinEdit::SetText(const QString &strValue)
 {
+    m_userEntry = false;
     if (m_text1->text() == strValue)
         Text1_Change(); // the edit reports no change for the same text
     else
@@ -453,6 +455,7 @@ void SpinEdit::putText(const QString &text)
 
 void SpinEdit::showValidity(bool valid)
 {
+    m_shownRefused = !valid;
     QPalette palette = m_text1->palette();
     palette.setColor(QPalette::Base, valid ? m_normalBackground : kInvalidBackground);
     palette.setColor(QPalette::Text, valid ? m_normalForeground : kInvalidForeground);

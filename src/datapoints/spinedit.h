@@ -75,6 +75,11 @@ public:
     void setTag(int tag);
     qint16 tag() const;
 
+    // Whether the edit shows, red, a text the user typed that it cannot use.
+    // A text the page put in (a device value beyond the range) is no entry
+    // of the user's, red or not.
+    bool holdsRefusedEntry() const { return m_shownRefused && m_userEntry; }
+
     QLineEdit *textBox() const { return m_text1; }
     UpDown *upDown() const { return m_upDown1; }
     QLabel *label() const { return m_label1; }
@@ -126,6 +131,8 @@ private:
     QString m_lastText;
     bool m_internalUpdate = false;
     bool m_typing = false;
+    bool m_shownRefused = false;
+    bool m_userEntry = false;
     QColor m_normalBackground;
     QColor m_normalForeground;
 

@@ -94,7 +94,10 @@ void EditPair::stepDown()
 
 void EditPair::edited()
 {
-    m_page.markEdited(m_item);
+    if (m_field >= 0)
+        m_page.markFieldEdited(m_field);
+    else
+        m_page.markEdited(m_item);
 }
 
 PlainPair::PlainPair(PageFrame &page, int itemPosition, int minimum, int maximum, int maxLength)
@@ -166,6 +169,13 @@ bool InvalidPositionPair::check()
     const bool refused = !text().isEmpty() && !accepts(text());
     setRefused(refused);
     return !refused;
+}
+
+void InvalidPositionPair::clear()
+{
+    putTextQuietly(QString());
+    m_stored.clear();
+    setRefused(false);
 }
 
 void InvalidPositionPair::setRefused(bool refused)

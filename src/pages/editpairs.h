@@ -41,6 +41,9 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     int itemPosition() const { return m_item; }
+    // The field of the page's value the pair edits (PageFrame::declareField);
+    // without one the pair's edits mark only its item.
+    void setField(int key) { m_field = key; }
 
     // The page puts a text into the box; the change handling runs.
     void setText(const QString &text) { putText(text); }
@@ -73,6 +76,7 @@ protected:
 private:
     PageFrame &m_page;
     const int m_item;
+    int m_field = -1;
     const int m_minimum;
     const int m_maximum;
     QString m_text;
@@ -118,6 +122,9 @@ public:
     bool check();
     // Whether the text would pass the check.
     bool accepts(const QString &text) const;
+    // Empties the box as no entry of the user's: nothing is refused, and
+    // there is no last text to bring back.
+    void clear();
 
 Q_SIGNALS:
     void refusedChanged(bool refused);

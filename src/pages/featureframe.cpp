@@ -131,10 +131,18 @@ void FeaturePageFrame::addFailedItems(QList<bool> &failed, const QList<bool> &wr
         failed[i] = failed[i] || (written[i] && (left[i] || !anyLeft));
 }
 
+// The bytes of the target's values that no field of the page covers go
+// back as the target has them.
 void FeaturePageFrame::preReadTarget(const lns::LonMarkObject &target)
 {
     RawValueSink sink(*this, cpItems());
     cpItems().ReadCpItems(sink, target);
+    readValues().clearTargetValues();
+    for (int position = 1; position <= cpItems().Count(); ++position) {
+        const DisplayedCpItem &item = cpItems().Item(position);
+        if (item.Dimension() <= 1)
+            readValues().setTargetValue(position, 0, item.RawValue());
+    }
 }
 
 // Every target gets the items that were changed when the write began (with a
@@ -165,6 +173,7 @@ bool FeaturePageFrame::sendPerTarget(const QList<lns::LonMarkObject> &targets)
         allSent = allSent && sent;
     }
     m_target = lns::LonMarkObject();
+    readValues().clearTargetValues();
     setWriteInProgress(false);
     if (allSent)
         clearChangedMarks();

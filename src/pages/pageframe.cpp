@@ -8,6 +8,8 @@
 #include "pages/pageservices.h"
 #include "platform/seams.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace mrv {
@@ -18,8 +20,25 @@ constexpr int kTextReady = 903;
 constexpr int kTextClearingUpdate = 1239;
 constexpr int kTextResetQuestion = 1252;
 constexpr int kTextNoObjectTicked = 1330;
+constexpr int kTextRefusedEntry = 1375;
+constexpr int kTextNothingRead = 1376;
 
 } // namespace
+
+QString boxCaption(const QString &caption)
+{
+    QString name = caption;
+    name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    name = name.trimmed();
+    while (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+QString boxCaption(int textNumber)
+{
+    return boxCaption(GetText(textNumber));
+}
 
 PageFrame::PageFrame(PageHost &host, PageKind kind)
     : m_host(host)
@@ -68,6 +87,8 @@ void PageFrame::showTitle(const QString &suffix)
 
 void PageFrame::registerItems()
 {
+    m_readValues.forget();
+    m_readValues.clearTargetValues();
     // Items left from a show without a leave would be registered twice.
     if (m_cpItems)
         m_cpItems->RemoveAll();
@@ -164,12 +185,82 @@ QList<lns::LonMarkObject> PageFrame::targets() const
     return m_host.GetSelectedObjects();
 }
 
+// A property of one element arrives as element 1 and goes out as element 0.
+int PageFrame::valueElement(int iItem, int iElement) const
+{
+    const bool registered = m_cpItems && iItem >= 1 && iItem <= m_cpItems->Count();
+    const bool arrayProperty = registered ? m_cpItems->Item(iItem).Dimension() > 1 : m_readValues.hasElements(iItem);
+    return arrayProperty ? iElement : 0;
+}
+
+QString PageFrame::GetDisplayedValueAsHex(int iItem, int iElement)
+{
+    return m_readValues.merged(iItem, valueElement(iItem, iElement), valueAsHex(iItem, iElement));
+}
+
+// The page shows the value first: what its controls report while they take
+// it is no edit of the user's.
+void PageFrame::DisplayValue(const QString &strValue, int iItem, int iElement)
+{
+    showValue(strValue, iItem, iElement);
+    m_readValues.keep(iItem, valueElement(iItem, iElement), strValue);
+}
+
+void PageFrame::markFieldEdited(int key)
+{
+    if (!m_readValues.declares(key))
+        return;
+    m_readValues.markEdited(key);
+    markEdited(m_readValues.field(key).item);
+}
+
+// A page may write items of both collections (the clock page): every
+// changed item counts.
+std::optional<ValueField> PageFrame::unreadField() const
+{
+    QList<int> changed;
+    if (m_nvItems) {
+        for (int position = 1; position <= m_nvItems->Count(); ++position) {
+            if (m_nvItems->Item(position).Changed())
+                changed.append(position);
+        }
+    }
+    if (m_cpItems) {
+        for (int position = 1; position <= m_cpItems->Count(); ++position) {
+            if (m_cpItems->Item(position).Changed())
+                changed.append(position);
+        }
+    }
+    for (const int position : changed) {
+        if (std::optional<ValueField> field = m_readValues.unreadField(position))
+            return field;
+    }
+    return std::nullopt;
+}
+
+void PageFrame::tellRefusedEntry()
+{
+    if (const std::optional<QString> box = refusedEntry())
+        m_host.SetStatusBarText(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}));
+}
+
 bool PageFrame::refuseWriteForEntry()
 {
-    if (!hasRefusedEntry())
-        return false;
-    m_view->focusRefusedEntry();
-    return true;
+    std::optional<QString> box = refusedEntry();
+    if (!box)
+        box = m_view->refusedNumericEntry();
+    if (!box)
+        box = unsendableEntry();
+    if (box) {
+        m_host.SetStatusBarText(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}));
+        m_view->focusRefusedEntry();
+        return true;
+    }
+    if (const std::optional<ValueField> field = unreadField()) {
+        m_host.SetStatusBarText(GetText(kTextNothingRead, {QStringLiteral("%1"), field->boxName}));
+        return true;
+    }
+    return false;
 }
 
 bool PageFrame::refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets)
@@ -194,6 +285,7 @@ void PageFrame::readNetworkVariables()
 {
     if (!CustomQueryUnload(3))
         return;
+    m_readValues.forget();
     ClearDisplayedValues();
     nvItems().ReadNvItems(*this, -1);
     setWriteButton(false);
@@ -201,6 +293,8 @@ void PageFrame::readNetworkVariables()
 
 void PageFrame::readConfigProperties()
 {
+    // A read that fails leaves the controls as they were, and with them the
+    // values they were read from.
     readWithButtonsOff([this] { cpItems().ReadCpItems(*this, m_object); });
 }
 

@@ -5,14 +5,21 @@
 #include "datapoints/iconvert.h"
 #include "datapoints/invform.h"
 #include "pages/pagehost.h"
+#include "pages/readvalues.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mrv {
+
+// A caption text as a status text names its box: without its access-key
+// mark and its closing colon.
+QString boxCaption(const QString &caption);
+QString boxCaption(int textNumber);
 
 // Whether a page's editable values are network variables or configuration
 // properties; it decides how Read and Write go and what the page offers the
@@ -35,8 +42,11 @@ struct PageButtons
 // FeaturePageFrame and ControllerPageFrame add their show operation and
 // their Write; a page adds its items, its codecs and its deviations.
 //
-// A page implements GetDisplayedValueAsHex and DisplayValue (the codecs of
-// its items) and InitItems; everything else has the frame's behaviour.
+// A page implements valueAsHex and showValue (the codecs of its items) and
+// InitItems; everything else has the frame's behaviour. A page whose value
+// has several fields declares them (declareField) and marks the one the user
+// edits (markFieldEdited): the frame keeps every value as read and sends it
+// with only the edited fields encoded over it.
 class PageFrame : public INvForm, public IConvert
 {
 public:
@@ -80,11 +90,31 @@ public:
     // and Write becomes possible. itemPosition counts in the page's editable
     // collection.
     void markEdited(int itemPosition);
+    // An edit of the user changed a declared field of the page's value: the
+    // field goes out as the page shows it, and its item is marked changed.
+    void markFieldEdited(int key);
     // Whether the editable collection holds an item at that position.
     bool holdsItem(int itemPosition) const;
-    // An entry the user typed is refused (shown red); while one is, Write
-    // sends nothing.
-    virtual bool hasRefusedEntry() const { return false; }
+    // The box whose entry the page refuses (shown red), named as the user
+    // knows it; nothing while every entry of the page is accepted. While one
+    // is, Write sends nothing and the entry keeps the focus.
+    virtual std::optional<QString> refusedEntry() const { return std::nullopt; }
+    bool hasRefusedEntry() const { return refusedEntry().has_value(); }
+    // The box whose edited value the page shows but cannot send; nothing
+    // while every edited value can go. It stops Write as a refused entry
+    // does, without holding the focus.
+    virtual std::optional<QString> unsendableEntry() const { return std::nullopt; }
+    // A click went nowhere while an entry is refused: the status bar names
+    // the box.
+    void tellRefusedEntry();
+    // The field of a value about to be written that holds nothing: neither
+    // read nor edited.
+    std::optional<ValueField> unreadField() const;
+
+    // INvForm: the page's codecs, with the values as read kept and merged
+    // under the edited fields.
+    QString GetDisplayedValueAsHex(int iItem, int iElement) final;
+    void DisplayValue(const QString &strValue, int iItem, int iElement) final;
 
     // INvForm: the members every page shares.
     void OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo) override;
@@ -100,6 +130,23 @@ public:
     void ReturnPressed() override;
 
 protected:
+    // The page's codecs: the raw value of what the page shows ("" when it
+    // cannot give one), and a value read or monitored to show.
+    virtual QString valueAsHex(int iItem, int iElement) = 0;
+    virtual void showValue(const QString &strValue, int iItem, int iElement) = 0;
+
+    // The fields of the page's values, under keys of the page's choice; a
+    // field declared again under its key replaces the one before. The
+    // values read go whenever the page registers its items.
+    void declareField(int key, const ValueField &field) { m_readValues.declare(key, field); }
+    // An edit of the user changed the field: it goes out as the page shows
+    // it. noteFieldEdited leaves the item's changed mark to the page.
+    void noteFieldEdited(int key) { m_readValues.markEdited(key); }
+    bool fieldEdited(int key) const { return m_readValues.edited(key); }
+    // A read of the page's own begins: no value read before stays.
+    void forgetReadValues() { m_readValues.forget(); }
+    ReadValues &readValues() { return m_readValues; }
+
     // The page's title text, shown after "device\object\".
     virtual QString titleText() const = 0;
     // Registers the page's items in key order. The network-variable
@@ -132,7 +179,8 @@ protected:
 
     // The ticked objects of the target list; empty entries stay.
     QList<lns::LonMarkObject> targets() const;
-    // Write refused: an entry is refused and keeps the focus.
+    // Write refused: an entry is refused and keeps the focus, or a field to
+    // be written holds no value; the status bar names the box.
     bool refuseWriteForEntry();
     // Write refused: no row of the target list is ticked. The status bar
     // says so; the edits stay marked and Write stays as it was, so that the
@@ -151,6 +199,10 @@ protected:
     bool anyEditableItemChanged() const;
 
 private:
+    // The element a value is kept under: an array property's own, 0 for
+    // every other value.
+    int valueElement(int iItem, int iElement) const;
+
     PageHost &m_host;
     const PageKind m_kind;
     PageView m_noView;
@@ -166,6 +218,7 @@ private:
     PageButtons m_buttons;
     std::unique_ptr<DisplayedCpItems> m_cpItems;
     std::unique_ptr<DisplayedNvItems> m_nvItems;
+    ReadValues m_readValues;
 };
 
 } // namespace mrv

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace mrv {
 
 // What a page's logic needs of the program around it: the main window's
@@ -41,6 +43,9 @@ public:
     virtual void activate() {}
     // A write was refused because an entry is refused: the entry keeps the focus.
     virtual void focusRefusedEntry() {}
+    // The caption of a numeric edit of the window that holds an entry the
+    // user typed and the edit refuses (shown red); nothing when none does.
+    virtual std::optional<QString> refusedNumericEntry() const { return std::nullopt; }
 };
 
 } // namespace mrv

@@ -1,5 +1,6 @@
 #include "pagewindow.h"
 
+#include "datapoints/spinedit.h"
 #include "datapoints/twips.h"
 #include "datapoints/updown.h"
 #include "naming/mmain.h"
@@ -75,6 +76,7 @@ protected:
         case QEvent::Shortcut:
             if (!refuses(control, event->type()))
                 return false;
+            m_page.m_frame->tellRefusedEntry();
             m_page.focusRefusedEntry();
             return true;
         default:
@@ -321,6 +323,37 @@ void PageWindow::buttonsChanged()
 void PageWindow::activate()
 {
     setFocus();
+}
+
+SpinEdit *PageWindow::refusedNumericEdit() const
+{
+    for (SpinEdit *edit : findChildren<SpinEdit *>()) {
+        if (edit->isVisibleTo(this) && edit->holdsRefusedEntry())
+            return edit;
+    }
+    return nullptr;
+}
+
+// An edit without a caption of its own is named by a label it is the buddy
+// of, else by its name.
+std::optional<QString> PageWindow::refusedNumericEntry() const
+{
+    const SpinEdit *edit = refusedNumericEdit();
+    if (!edit)
+        return std::nullopt;
+    if (!edit->label()->text().isEmpty())
+        return boxCaption(edit->label()->text());
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label->buddy() == edit->textBox() && !label->text().isEmpty())
+            return boxCaption(label->text());
+    }
+    return edit->objectName();
+}
+
+void PageWindow::focusRefusedEntry()
+{
+    if (SpinEdit *edit = refusedNumericEdit())
+        edit->textBox()->setFocus();
 }
 
 void PageWindow::showEvent(QShowEvent *event)

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace mrv {
 
 class EditPair;
+class SpinEdit;
 class InvalidPositionPair;
 class UpDown;
 class fMain;
@@ -128,6 +129,10 @@ protected:
     void buttonsChanged() override;
     void enableWriteControls(bool /*enabled*/) override {}
     void activate() override;
+    // The first shown numeric edit that holds a refused entry of the user's
+    // is named by its caption and takes the focus.
+    std::optional<QString> refusedNumericEntry() const override;
+    void focusRefusedEntry() override;
 
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -146,6 +151,7 @@ private:
 
     void leaveOnce();
     PairRow newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup);
+    SpinEdit *refusedNumericEdit() const;
     QLabel *m_lblAll = nullptr;
     QVBoxLayout *m_content = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;

@@ -26,8 +26,8 @@ public:
         : ControllerPageFrame(host, mrv::PageKind::NetworkVariables)
     {
     }
-    QString GetDisplayedValueAsHex(int, int) override { return {}; }
-    void DisplayValue(const QString &, int, int) override {}
+    QString valueAsHex(int, int) override { return {}; }
+    void showValue(const QString &, int, int) override {}
 
 protected:
     QString titleText() const override { return QStringLiteral("Probe"); }
@@ -46,8 +46,8 @@ public:
         : ControllerPageFrame(host, mrv::PageKind::ConfigProperties)
     {
     }
-    QString GetDisplayedValueAsHex(int, int iElement) override { return elements.value(iElement); }
-    void DisplayValue(const QString &strValue, int, int iElement) override
+    QString valueAsHex(int, int iElement) override { return elements.value(iElement); }
+    void showValue(const QString &strValue, int, int iElement) override
     {
         if (iElement >= 0 && iElement < elements.size())
             elements[iElement] = strValue;
@@ -79,12 +79,12 @@ public:
         : FeaturePageFrame(host, mrv::PageKind::ConfigProperties, form)
     {
     }
-    QString GetDisplayedValueAsHex(int, int) override
+    QString valueAsHex(int, int) override
     {
         rawSeen.append(cpItems().Item(1).RawValue());
         return shown;
     }
-    void DisplayValue(const QString &strValue, int, int) override { shown = strValue; }
+    void showValue(const QString &strValue, int, int) override { shown = strValue; }
     void edit(const QString &hex)
     {
         shown = hex;
@@ -110,15 +110,18 @@ public:
         : FeaturePageFrame(host, mrv::PageKind::NetworkVariables, mrv::WriteForm::NvSend)
     {
     }
-    QString GetDisplayedValueAsHex(int, int) override
+    QString valueAsHex(int, int) override
     {
         return QStringLiteral("%1").arg(entry.value(), 2, 16, QLatin1Char('0')).toUpper() + QStringLiteral("01");
     }
-    void DisplayValue(const QString &strValue, int, int) override
+    void showValue(const QString &strValue, int, int) override
     {
         entry.setText(QString::number(strValue.left(2).toInt(nullptr, 16)));
     }
-    bool hasRefusedEntry() const override { return entry.refused(); }
+    std::optional<QString> refusedEntry() const override
+    {
+        return entry.refused() ? std::optional<QString>(QStringLiteral("entry")) : std::nullopt;
+    }
     mrv::InvalidPositionPair entry{*this, 1, 0, 200, 0};
 
 protected:

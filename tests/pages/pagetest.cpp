@@ -32,6 +32,8 @@ void PageTest::SetUp()
     texts[1269] = QStringLiteral("Click Cancel to continue with current page.");
     texts[1322] = QStringLiteral("Orientation of facade");
     texts[1330] = QStringLiteral("No object is ticked in the Object List View: nothing was sent.");
+    texts[1375] = QStringLiteral("%1: the entry is not a value that can be sent; nothing was sent.");
+    texts[1376] = QStringLiteral("%1: no value was read for this box; enter one or read again. Nothing was sent.");
     mrv::textService().gTextInvalid = texts[992];
     platform::setDecimalSeparator(QStringLiteral("."));
 }

@@ -73,8 +73,8 @@ public:
         : FeaturePageFrame(host, mrv::PageKind::NetworkVariables, mrv::WriteForm::NvSend)
     {
     }
-    QString GetDisplayedValueAsHex(int, int) override { return shown; }
-    void DisplayValue(const QString &strValue, int, int) override { shown = mrv::NormalizeHexString(strValue); }
+    QString valueAsHex(int, int) override { return shown; }
+    void showValue(const QString &strValue, int, int) override { shown = mrv::NormalizeHexString(strValue); }
     void edit(const QString &hex)
     {
         shown = hex;

@@ -27,8 +27,8 @@ public:
         : FeaturePageFrame(host, PageKind::NetworkVariables, WriteForm::NvSend)
     {
     }
-    QString GetDisplayedValueAsHex(int, int) override { return shown; }
-    void DisplayValue(const QString &strValue, int, int) override { shown = NormalizeHexString(strValue); }
+    QString valueAsHex(int, int) override { return shown; }
+    void showValue(const QString &strValue, int, int) override { shown = NormalizeHexString(strValue); }
     QString shown;
 
 protected:

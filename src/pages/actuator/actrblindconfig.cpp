@@ -16,6 +16,9 @@ namespace mrv {
 namespace {
 
 constexpr int kTextTitle = 989;
+constexpr int kTextMaxAngle = 1115;
+constexpr int kTextMinAngle = 1116;
+constexpr int kTextPreferredAngle = 1299;
 constexpr int kSlatAngleBytes = 5;
 constexpr int kRunTimesBytes = 4;
 constexpr int kCorrectionBytes = 4;
@@ -325,7 +328,7 @@ SlatAngles ActrBlindConfigPage::displayedAngles() const
                       preferred < kMinAngle ? kAngleNotSet : preferred, m_times[2]->storedTicks()};
 }
 
-QString ActrBlindConfigPage::GetDisplayedValueAsHex(int iItem, int)
+QString ActrBlindConfigPage::valueAsHex(int iItem, int)
 {
     switch (iItem) {
     case kAngleItem: return EncodeSlatAngleSettings(displayedAngles());
@@ -340,7 +343,7 @@ QString ActrBlindConfigPage::GetDisplayedValueAsHex(int iItem, int)
     }
 }
 
-void ActrBlindConfigPage::DisplayValue(const QString &strValue, int iItem, int)
+void ActrBlindConfigPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem == kAngleItem) {
         if (const std::optional<SlatAngles> angles = DecodeSlatAngleSettings(strValue)) {
@@ -375,12 +378,18 @@ qint32 ActrBlindConfigPage::TextToSpinValue(const QString &strText, qint16 iTag)
 }
 
 // A preferred angle the edit refused (red) is not sent as some other angle.
-bool ActrBlindConfigPage::hasRefusedEntry() const
+std::optional<QString> ActrBlindConfigPage::refusedEntry() const
 {
     const int preferred = PreferredAngleOfText(m_preferredText);
     const bool preferredRefused = !m_preferredText.isEmpty() && preferred != kPreferredNotSet
         && (preferred < kMinAngle || preferred > kMaxPreferredAngle);
-    return m_maxAngle.refused() || m_minAngle.refused() || preferredRefused;
+    if (m_maxAngle.refused())
+        return boxCaption(kTextMaxAngle);
+    if (m_minAngle.refused())
+        return boxCaption(kTextMinAngle);
+    if (preferredRefused)
+        return boxCaption(kTextPreferredAngle);
+    return std::nullopt;
 }
 
 } // namespace mrv

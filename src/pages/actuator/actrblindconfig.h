@@ -158,11 +158,11 @@ public:
     // The preferred-angle edit's value changed.
     void preferredAngleChanged();
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
-    bool hasRefusedEntry() const override;
+    std::optional<QString> refusedEntry() const override;
 
 protected:
     QString titleText() const override;

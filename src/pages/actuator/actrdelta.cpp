@@ -4,7 +4,6 @@
 #include "texts/textservice.h"
 
 #include <QByteArray>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +13,8 @@ namespace mrv {
 namespace {
 
 constexpr int kTextTitle = 990;
+constexpr int kTextLengthCaption = 1119;
+constexpr int kTextAngleCaption = 1120;
 constexpr int kMaxTextLength = 3;
 constexpr int kDeltaBytes = 2;
 
@@ -36,24 +37,10 @@ std::optional<DeltaValues> DecodeDeltaSettings(const QString &rawHex)
 
 QString EncodeDeltaSettings(const DeltaValues &values, const QString &rawHex)
 {
-    return EncodeDeltaBytes({values.lengthPercent * 2, values.angle}, rawHex);
-}
-
-std::optional<DeltaBytes> DeltaBytesOf(const QString &rawHex)
-{
-    const QByteArray bytes = hexBytes(rawHex);
-    if (bytes.size() < kDeltaBytes)
-        return std::nullopt;
-    const int length = static_cast<quint8>(bytes[0]);
-    return DeltaBytes{length <= ActrDeltaPage::kMaxLength * 2 ? length / 2 * 2 : length, static_cast<quint8>(bytes[1])};
-}
-
-QString EncodeDeltaBytes(const DeltaBytes &values, const QString &rawHex)
-{
     QByteArray bytes = hexBytes(rawHex);
     if (bytes.size() < kDeltaBytes)
         bytes.resize(kDeltaBytes, '\0');
-    bytes[0] = static_cast<char>(values.length & 0xFF);
+    bytes[0] = static_cast<char>((values.lengthPercent * 2) & 0xFF);
     bytes[1] = static_cast<char>(values.angle & 0xFF);
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
@@ -65,14 +52,10 @@ ActrDeltaPage::ActrDeltaPage(PageHost &host)
 {
     m_length.setText(QStringLiteral("0"));
     m_angle.setText(QStringLiteral("0"));
-    QObject::connect(&m_length, &EditPair::valueShown, &m_length, [this](int percent) {
-        if (!m_displaying)
-            m_fields.length = percent * 2;
-    });
-    QObject::connect(&m_angle, &EditPair::valueShown, &m_angle, [this](int degrees) {
-        if (!m_displaying)
-            m_fields.angle = degrees;
-    });
+    m_length.setField(Length);
+    m_angle.setField(Angle);
+    declareField(Length, {1, 0, 0, 1, 0xFF, boxCaption(kTextLengthCaption)});
+    declareField(Angle, {1, 0, 1, 1, 0xFF, boxCaption(kTextAngleCaption)});
 }
 
 QString ActrDeltaPage::titleText() const
@@ -85,29 +68,24 @@ void ActrDeltaPage::InitItems()
     cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::DeltaSettings), QString(), QStringLiteral("0000"));
 }
 
-QString ActrDeltaPage::GetDisplayedValueAsHex(int iItem, int)
+QString ActrDeltaPage::valueAsHex(int iItem, int)
 {
     if (iItem != 1 || !holdsItem(1))
         return {};
-    return EncodeDeltaBytes(m_fields, cpItems().Item(1).RawValue());
+    return EncodeDeltaSettings({m_length.value(), m_angle.value()}, cpItems().Item(1).RawValue());
 }
 
 // A value beyond what the up-downs can take (a length above 100 %, an angle
-// above 126 degrees) shows as the nearest end of their range; Write still
-// sends it as read unless the user changes it.
-void ActrDeltaPage::DisplayValue(const QString &strValue, int iItem, int)
+// above 126 degrees) shows as the nearest end of their range.
+void ActrDeltaPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
         return;
     const std::optional<DeltaValues> values = DecodeDeltaSettings(strValue);
     if (!values)
         return;
-    {
-        const QScopedValueRollback displaying(m_displaying, true);
-        m_angle.setValue(std::min(values->angle, kMaxAngle));
-        m_length.setValue(std::min(values->lengthPercent, kMaxLength));
-    }
-    m_fields = *DeltaBytesOf(strValue);
+    m_angle.setValue(std::min(values->angle, kMaxAngle));
+    m_length.setValue(std::min(values->lengthPercent, kMaxLength));
     if (holdsItem(1))
         cpItems().Item(1).setChanged(false);
 }

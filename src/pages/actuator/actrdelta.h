@@ -24,23 +24,11 @@ std::optional<DeltaValues> DecodeDeltaSettings(const QString &rawHex);
 // not edit keep theirs), as upper-case hex.
 QString EncodeDeltaSettings(const DeltaValues &values, const QString &rawHex);
 
-// The two bytes of DeltaSettings as the page sends them back: the length in
-// half percent (an odd half percent within 0..200 dropped, as the page shows
-// it) and the angle in degrees. A byte beyond the page's ranges is kept as
-// the device gave it, so that a write of the other field does not replace it
-// with the end of the range the page shows.
-struct DeltaBytes
-{
-    int length = 0;
-    int angle = 0;
-    bool operator==(const DeltaBytes &) const = default;
-};
-std::optional<DeltaBytes> DeltaBytesOf(const QString &rawHex);
-QString EncodeDeltaBytes(const DeltaBytes &bytes, const QString &rawHex);
-
 // The delta page of a blind actuator: the delta blind length and the delta
-// slat angle, each a plain pair. Write sends the property to each ticked
-// actuator in turn, over the value read from that actuator first.
+// slat angle, each a plain pair and a field of the property. Write sends the
+// property to each ticked actuator in turn, over the value read from that
+// actuator first; a field the user did not change goes as it was read, also
+// beyond the pair's range or with the half percent the page does not show.
 class ActrDeltaPage final : public FeaturePageFrame
 {
 public:
@@ -52,20 +40,18 @@ public:
     PlainPair &length() { return m_length; }
     PlainPair &angle() { return m_angle; }
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
     QString titleText() const override;
     void InitItems() override;
 
 private:
+    enum Field { Length, Angle };
+
     PlainPair m_length;
     PlainPair m_angle;
-    // What Write sends: the device's bytes as read, each replaced by the
-    // user's value once the user changes its pair.
-    DeltaBytes m_fields;
-    bool m_displaying = false;
 };
 
 } // namespace mrv

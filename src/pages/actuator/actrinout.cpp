@@ -266,7 +266,7 @@ void ActrInOutPage::releaseButton(BlindButton button, bool setOff)
         showCommand(kFunctionOff, invalidText());
 }
 
-void ActrInOutPage::DisplayValue(const QString &strValue, int iItem, int)
+void ActrInOutPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem == 3) {
         m_angles = SlatAnglesOf(strValue);
@@ -286,7 +286,7 @@ void ActrInOutPage::DisplayValue(const QString &strValue, int iItem, int)
     }
 }
 
-QString ActrInOutPage::GetDisplayedValueAsHex(int iItem, int)
+QString ActrInOutPage::valueAsHex(int iItem, int)
 {
     if (iItem != 1 || !m_commandView)
         return QString();

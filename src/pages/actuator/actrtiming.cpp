@@ -1,8 +1,6 @@
 #include "actrtiming.h"
 
 #include "datapoints/cpcatalogue.h"
-#include "platform/seams.h"
-#include "texts/producttitle.h"
 #include "texts/textservice.h"
 
 namespace mrv {
@@ -10,7 +8,6 @@ namespace mrv {
 namespace {
 
 constexpr int kTextTitle = 991;
-constexpr int kTextInvalid = 992;
 constexpr TimingField kFields[] = {TimingField::T1, TimingField::Pulse, TimingField::T2, TimingField::Pause};
 
 // A decimal comma just typed: the edit keeps its text and value until the
@@ -58,6 +55,10 @@ void ActrTimingPage::InitItems()
 {
     cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::ManualOperationTiming), QString(),
                   QStringLiteral("00000000000000"));
+    declareField(int(TimingField::T1), {1, 0, 0, 2, 0xFF, fieldName(TimingField::T1)});
+    declareField(int(TimingField::Pulse), {1, 0, 2, 1, 0xFF, fieldName(TimingField::Pulse)});
+    declareField(int(TimingField::T2), {1, 0, 3, 2, 0xFF, fieldName(TimingField::T2)});
+    declareField(int(TimingField::Pause), {1, 0, 5, 2, 0xFF, fieldName(TimingField::Pause)});
 }
 
 ManualTiming ActrTimingPage::timing() const
@@ -68,7 +69,7 @@ ManualTiming ActrTimingPage::timing() const
                         m_timingView->fieldValue(TimingField::T2), m_timingView->fieldValue(TimingField::Pause)};
 }
 
-QString ActrTimingPage::GetDisplayedValueAsHex(int iItem, int)
+QString ActrTimingPage::valueAsHex(int iItem, int)
 {
     if (iItem != 1)
         return {};
@@ -88,7 +89,7 @@ void ActrTimingPage::setTexts(const ManualTiming &t)
     m_timingView->setFieldText(TimingField::T1, MillisecondsToFixedText(t.t1));
 }
 
-void ActrTimingPage::DisplayValue(const QString &strValue, int iItem, int)
+void ActrTimingPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
         return;
@@ -106,13 +107,14 @@ void ActrTimingPage::DisplayValue(const QString &strValue, int iItem, int)
 void ActrTimingPage::LoadFactoryPresets()
 {
     setTexts(kFactoryTiming);
-    markEdited(1);
+    for (const TimingField field : kFields)
+        markFieldEdited(int(field));
 }
 
 void ActrTimingPage::onFieldChanged(TimingField field)
 {
     if (holdsItem(1))
-        markEdited(1);
+        markFieldEdited(int(field));
     if (field == TimingField::T1 || field == TimingField::T2)
         redraw();
 }
@@ -143,30 +145,15 @@ qint32 ActrTimingPage::TextToSpinValue(const QString &strText, qint16 iTag)
     return TimingTextToMilliseconds(strText, field, timing());
 }
 
-std::optional<TimingField> ActrTimingPage::invalidField() const
+std::optional<QString> ActrTimingPage::unsendableEntry() const
 {
     if (!m_timingView)
         return std::nullopt;
     for (const TimingField field : kFields) {
-        if (m_timingView->fieldValue(field) == rangeOf(field).invalid)
-            return field;
+        if (fieldEdited(int(field)) && m_timingView->fieldValue(field) == rangeOf(field).invalid)
+            return fieldName(field);
     }
     return std::nullopt;
-}
-
-// An edit at its invalid position would send a time the actuator takes as a
-// real one (the self-hold's -1 goes out as 255 ms, below t1 + pulse), so
-// nothing is sent until every field holds a time.
-void ActrTimingPage::Write()
-{
-    if (const std::optional<TimingField> field = invalidField()) {
-        platform::prompts().messageBox(
-            platform::MsgIcon::Critical, ProductTitle(),
-            QStringLiteral("%1: %2. Enter a time before sending.").arg(fieldName(*field), GetText(kTextInvalid)),
-            platform::MsgButtons::Ok);
-        return;
-    }
-    FeaturePageFrame::Write();
 }
 
 } // namespace mrv

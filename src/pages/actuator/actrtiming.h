@@ -49,10 +49,12 @@ public:
     // One of the edits changed.
     void onFieldChanged(TimingField field);
     void LoadFactoryPresets();
-    void Write() override;
+    // An edited field at its invalid position would go out as a time the
+    // actuator takes as a real one (the self-hold's -1 as 255 ms).
+    std::optional<QString> unsendableEntry() const override;
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
@@ -61,8 +63,6 @@ protected:
     void InitItems() override;
 
 private:
-    // The field whose edit stands at its invalid position, if any.
-    std::optional<TimingField> invalidField() const;
     void setTexts(const ManualTiming &timing);
     void redraw();
 

@@ -91,7 +91,7 @@ void LActrInOutPage::onCommandChanged()
     markEdited(1);
 }
 
-void LActrInOutPage::DisplayValue(const QString &strValue, int iItem, int)
+void LActrInOutPage::showValue(const QString &strValue, int iItem, int)
 {
     if (!m_commandView)
         return;
@@ -104,7 +104,7 @@ void LActrInOutPage::DisplayValue(const QString &strValue, int iItem, int)
     }
 }
 
-QString LActrInOutPage::GetDisplayedValueAsHex(int iItem, int)
+QString LActrInOutPage::valueAsHex(int iItem, int)
 {
     if (iItem != 1 || !m_commandView)
         return QString();

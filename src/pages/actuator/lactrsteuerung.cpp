@@ -118,7 +118,7 @@ void LActrSteuerungPage::editDefaultEntry(int entry)
 
 // Only the shown actuator's element is shown; showing a different value
 // counts as a click on the control, whose mark the decoding then clears.
-void LActrSteuerungPage::DisplayValue(const QString &strValue, int iItem, int iElement)
+void LActrSteuerungPage::showValue(const QString &strValue, int iItem, int iElement)
 {
     if (iItem != kSendItem && iItem != kDefaultItem)
         return;
@@ -136,7 +136,7 @@ void LActrSteuerungPage::DisplayValue(const QString &strValue, int iItem, int iE
     cpItems().Item(iItem).setChanged(false);
 }
 
-QString LActrSteuerungPage::GetDisplayedValueAsHex(int iItem, int iElement)
+QString LActrSteuerungPage::valueAsHex(int iItem, int iElement)
 {
     if (iItem != kSendItem && iItem != kDefaultItem)
         return QString();

@@ -48,8 +48,8 @@ public:
     // Reads the shown actuator's elements from the central object.
     void Read() override;
     void Write() override;
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
     QString titleText() const override;

@@ -59,7 +59,7 @@ void ControllerInOutPage::Read()
 
 void ControllerInOutPage::Write()
 {
-    if (refuseWriteWithoutTargets(targets()))
+    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
         return;
     setWriteButton(false);
     setWriteInProgress(true);
@@ -194,12 +194,12 @@ void ControllerInOutPage::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &va
     }
 }
 
-QString ControllerInOutPage::GetDisplayedValueAsHex(int iItem, int iElement)
+QString ControllerInOutPage::valueAsHex(int iItem, int iElement)
 {
     return m_operation.GetDisplayedValueAsHex(iItem, iElement);
 }
 
-void ControllerInOutPage::DisplayValue(const QString &strValue, int iItem, int iElement)
+void ControllerInOutPage::showValue(const QString &strValue, int iItem, int iElement)
 {
     m_operation.DisplayValue(strValue, iItem, iElement);
 }

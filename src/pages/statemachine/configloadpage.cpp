@@ -80,7 +80,7 @@ void ConfigLoadPage::Write()
         rebuildTree();
 }
 
-QString ConfigLoadPage::GetDisplayedValueAsHex(int iItem, int iElement)
+QString ConfigLoadPage::valueAsHex(int iItem, int iElement)
 {
     return m_loader.GetDisplayedValueAsHex(iItem, iElement);
 }

@@ -43,8 +43,8 @@ public:
     void Write() override;
 
     // INvForm: the values come from the file, nothing is shown or asked.
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &, int, int) override {}
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &, int, int) override {}
     void OnNvUpdateOccurs(qint32, const QString &, const lns::MonitorInfo &) override {}
     bool CustomQueryUnload(int = 3) override { return true; }
     DisplayedCpItems *GetDisplayedCpItems() override { return nullptr; }

@@ -47,13 +47,13 @@ void ControllerInStatePage::prepareShow()
     m_state.Describe(currentObject(), m_stateIndex, m_descriptionKey, descriptionRecords());
 }
 
-void ControllerInStatePage::DisplayValue(const QString &strValue, int iItem, int iElement)
+void ControllerInStatePage::showValue(const QString &strValue, int iItem, int iElement)
 {
     if (m_state.DisplayValue(strValue, iItem, iElement) && m_showElement)
         m_showElement();
 }
 
-QString ControllerInStatePage::GetDisplayedValueAsHex(int iItem, int iElement)
+QString ControllerInStatePage::valueAsHex(int iItem, int iElement)
 {
     return m_state.GetDisplayedValueAsHex(iItem, iElement);
 }
@@ -68,8 +68,95 @@ qint32 ControllerInStatePage::TextToSpinValue(const QString &strText, qint16 iTa
     return m_state.TextToSpinValue(strText, iTag);
 }
 
+// The element's bytes: selector; descriptor (length, signed, index);
+// values 1 to 3; delay; fade; receive heartbeat; flags (mode, delay unit,
+// fade unit).
+void ControllerInStatePage::InitItems()
+{
+    InputStatePage::InputStateItem(cpItems());
+    const int j = m_stateIndex;
+    const auto field = [&](Field key, int offset, int length, quint8 bits, int control) {
+        declareField(key, {1, j, offset, length, bits, controlName(control)});
+    };
+    field(SelectorByte, 0, 1, 0xFF, InputTag::Selector);
+    field(LengthBits, 1, 1, 0xE0, InputTag::Length);
+    field(SignedBit, 1, 1, 0x10, SignedBox);
+    field(IndexBits, 1, 1, 0x0F, InputTag::Index);
+    field(Value1Bytes, 2, 4, 0xFF, InputTag::Value1);
+    field(Value2Bytes, 6, 4, 0xFF, InputTag::Value2);
+    field(Value3Bytes, 10, 4, 0xFF, InputTag::Value3);
+    field(DelayByte, 14, 1, 0xFF, InputTag::Delay);
+    field(FadeByte, 15, 1, 0xFF, InputTag::Fade);
+    field(HeartbeatBytes, 16, 2, 0xFF, InputTag::RecHeartbeat);
+    field(ModeBits, 18, 1, 0xF0, InputTag::Mode);
+    field(DelayUnitBits, 18, 1, 0x0C, DelayUnit);
+    field(FadeUnitBits, 18, 1, 0x03, FadeUnit);
+}
+
+// A time picker or a timer option can move more than its own value: the
+// end of a time point follows its begin; a scene's command and number go
+// into both values.
+QList<ControllerInStatePage::Field> ControllerInStatePage::fieldsOf(int control) const
+{
+    const qint16 type = m_state.InputType();
+    const bool scene = type == InputType::Scene || type == InputType::SceneAlike;
+    if (scene && (control == InputTag::Value1 || control == InputTag::Value2))
+        return {Value1Bytes, Value2Bytes};
+    switch (control) {
+    case InputTag::Selector: return {SelectorByte};
+    case InputTag::Value1: return {Value1Bytes};
+    case InputTag::Value2: return {Value2Bytes};
+    case InputTag::Value3: return {Value3Bytes};
+    case InputTag::Fade: return {FadeByte};
+    case InputTag::Delay: return {DelayByte};
+    case InputTag::Length: return {LengthBits};
+    case InputTag::Index: return {IndexBits};
+    case InputTag::Mode: return {ModeBits};
+    case InputTag::RecHeartbeat: return {HeartbeatBytes};
+    case SignedBox: return {SignedBit};
+    case DelayUnit: return {DelayUnitBits};
+    case FadeUnit: return {FadeUnitBits};
+    case Picker1: return {Value1Bytes, Value2Bytes};
+    case Picker2: return {Value2Bytes};
+    case Picker3: return {Value3Bytes};
+    case TimerOption: return {Value1Bytes, Value2Bytes, Value3Bytes};
+    case WindowOption: return {Value1Bytes, Value2Bytes};
+    default: return {};
+    }
+}
+
+// The caption the edit shows for the input's type; the controls without
+// one are named by the value they set.
+QString ControllerInStatePage::controlName(int control) const
+{
+    qint16 tag = InputTag::Value1;
+    switch (control) {
+    case SignedBox:
+    case InputTag::Length:
+    case InputTag::Index:
+    case InputTag::Selector: tag = static_cast<qint16>(control == SignedBox ? InputTag::Length : control); break;
+    case DelayUnit: tag = InputTag::Delay; break;
+    case FadeUnit: tag = InputTag::Fade; break;
+    default:
+        if (control >= 1 && control <= InputTag::Count)
+            tag = static_cast<qint16>(control);
+        break;
+    }
+    const int text = m_state.layout().edit(tag).labelText;
+    return text > 0 ? boxCaption(text) : QString::number(tag);
+}
+
+void ControllerInStatePage::controlEdited(int control)
+{
+    for (const Field field : fieldsOf(control))
+        noteFieldEdited(field);
+    markEdited(1);
+}
+
 void ControllerInStatePage::Write()
 {
+    if (refuseWriteForEntry())
+        return;
     if (m_collectValues)
         m_collectValues();
     if (const std::optional<QString> refusal = m_state.WriteRefusal()) {

@@ -33,23 +33,36 @@ public:
     // show into state().values().
     void setWindowHandlers(std::function<void()> showElement, std::function<void()> collectValues);
 
+    // The controls besides the numeric edits, which the user's edits name
+    // by their tags.
+    enum Control { SignedBox = 100, DelayUnit, FadeUnit, TimerOption, WindowOption, Picker1, Picker2, Picker3 };
+    // The user changed a control (an edit's tag or a Control): the fields
+    // of element J it sets go out as the page shows them.
+    void controlEdited(int control);
+
     // An element that cannot take the values shown is refused with a
     // message and nothing is sent.
     void Write() override;
 
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
     QString titleText() const override { return m_state.StateName(); }
-    void InitItems() override { InputStatePage::InputStateItem(cpItems()); }
+    void InitItems() override;
     bool writesSameDescriptionOnly() const override { return true; }
     int writtenElement() const override { return m_stateIndex; }
     void prepareShow() override;
 
 private:
+    // The fields of element J, by the bytes they hold.
+    enum Field { SelectorByte, LengthBits, SignedBit, IndexBits, Value1Bytes, Value2Bytes, Value3Bytes, DelayByte,
+                 FadeByte, HeartbeatBytes, ModeBits, DelayUnitBits, FadeUnitBits };
+    QList<Field> fieldsOf(int control) const;
+    QString controlName(int control) const;
+
     InputStatePage m_state;
     int m_stateIndex = 0;
     QString m_descriptionKey;

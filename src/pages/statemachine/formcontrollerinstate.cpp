@@ -209,20 +209,25 @@ void formControllerInState::alignLabels()
 
 void formControllerInState::connectChanges()
 {
-    for (SpinEdit *edit : m_edits) {
-        if (edit)
-            connect(edit, &SpinEdit::SpinChanged, this, &formControllerInState::userEdit);
+    for (qint16 tag = 1; tag <= InputTag::Count; ++tag) {
+        if (SpinEdit *edit = m_edits.at(tag))
+            connect(edit, &SpinEdit::SpinChanged, this, [this, tag] { userEdit(tag); });
     }
-    connect(m_chkSigned, &QCheckBox::toggled, this, &formControllerInState::userEdit);
-    for (DateTimeField *picker : m_dtpTime) {
-        connect(picker, &DateTimeField::timeChanged, this, &formControllerInState::userEdit);
-        connect(picker, &DateTimeField::typed, this, &formControllerInState::userEdit);
+    connect(m_chkSigned, &QCheckBox::toggled, this, [this] { userEdit(ControllerInStatePage::SignedBox); });
+    for (int i = 0; i < 3; ++i) {
+        DateTimeField *picker = m_dtpTime[i];
+        const int control = ControllerInStatePage::Picker1 + i;
+        connect(picker, &DateTimeField::timeChanged, this, [this, control] { userEdit(control); });
+        connect(picker, &DateTimeField::typed, this, [this, control] { userEdit(control); });
         connect(picker, &DateTimeField::returnPressed, this, &formControllerInState::returnPressed);
     }
-    for (QButtonGroup *group : {m_windowGroup, m_delayGroup, m_fadeGroup})
-        connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    const std::pair<QButtonGroup *, int> groups[] = {{m_windowGroup, ControllerInStatePage::WindowOption},
+                                                     {m_delayGroup, ControllerInStatePage::DelayUnit},
+                                                     {m_fadeGroup, ControllerInStatePage::FadeUnit}};
+    for (const auto &[group, control] : groups)
+        connect(group, &QButtonGroup::idToggled, this, [this, control](int, bool checked) {
             if (checked)
-                userEdit();
+                userEdit(control);
         });
     connect(m_timerGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
@@ -266,10 +271,10 @@ void formControllerInState::returnPressed()
         frame().Write();
 }
 
-void formControllerInState::userEdit()
+void formControllerInState::userEdit(int control)
 {
     if (!m_displaying)
-        frame().markEdited(1);
+        m_page->controlEdited(control);
 }
 
 void formControllerInState::selectTimer(int index)
@@ -277,7 +282,7 @@ void formControllerInState::selectTimer(int index)
     const std::array<bool, 3> enabled = pickersEnabled(static_cast<TimerKind>(index));
     for (int i = 0; i < 3; ++i)
         m_dtpTime[i]->setEnabled(enabled[i]);
-    userEdit();
+    userEdit(ControllerInStatePage::TimerOption);
 }
 
 void formControllerInState::hideAll()

@@ -65,7 +65,7 @@ private:
     void SetFadeUnitOptions(int unit);
     void SetDelayUnitOptions(int unit);
     void selectTimer(int index);
-    void userEdit();
+    void userEdit(int control);
     void returnPressed();
 
     ControllerInStatePage *m_page = nullptr;

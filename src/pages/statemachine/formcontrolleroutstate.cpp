@@ -26,7 +26,6 @@ namespace {
 constexpr int kTextFirstOption = 75; // 75 no action, 76 learn scene, 77-80 slat tracking, 81 drive command
 constexpr int kTextTargetCaption = 82;
 constexpr int kTextManual = 83;
-constexpr int kTextDelay = 6;
 constexpr qint16 kEditWidth = 1300;
 constexpr qint16 kMaxTextLength = 20;
 constexpr int kRawValueDigits = 8;
@@ -133,11 +132,11 @@ void formControllerOutState::buildValueEdits()
     m_valueRow = new QWidget(this);
     auto *values = new QHBoxLayout(m_valueRow);
     values->setContentsMargins(24, 0, 0, 0);
-    values->addWidget(addEdit(OutputTag::Function, QStringLiteral("function"), 1));
-    values->addWidget(addEdit(OutputTag::Setting, QStringLiteral("setting"), 1));
-    values->addWidget(addEdit(OutputTag::Rotation, QStringLiteral("rotation"), 1));
-    values->addWidget(addEdit(OutputTag::Value, QStringLiteral("value"), 1));
-    values->addWidget(addEdit(OutputTag::State, QStringLiteral("state"), 1));
+    values->addWidget(addEdit(OutputTag::Function, OutputStatePage::editCaption(OutputTag::Function), 1));
+    values->addWidget(addEdit(OutputTag::Setting, OutputStatePage::editCaption(OutputTag::Setting), 1));
+    values->addWidget(addEdit(OutputTag::Rotation, OutputStatePage::editCaption(OutputTag::Rotation), 1));
+    values->addWidget(addEdit(OutputTag::Value, OutputStatePage::editCaption(OutputTag::Value), 1));
+    values->addWidget(addEdit(OutputTag::State, OutputStatePage::editCaption(OutputTag::State), 1));
     m_txtOutValue = new QLineEdit(this);
     m_txtOutValue->setObjectName(QStringLiteral("txtOutValue"));
     m_txtOutValue->setMaxLength(kRawValueDigits);
@@ -157,7 +156,7 @@ void formControllerOutState::buildValueEdits()
     });
 
     auto *delay = new QHBoxLayout;
-    delay->addWidget(addEdit(OutputTag::Delay, GetText(kTextDelay), 0));
+    delay->addWidget(addEdit(OutputTag::Delay, OutputStatePage::editCaption(OutputTag::Delay), 0));
     m_lblUnit = new QLabel(QStringLiteral("Unit"), this);
     m_lblUnit->setObjectName(QStringLiteral("lblUnit"));
     delay->addWidget(m_lblUnit);

@@ -41,17 +41,19 @@ formControllerRecHb::formControllerRecHb(fMain &main, QWidget *parent)
     for (int e = 0; e < kRecHeartbeatElements; ++e) {
         auto *edit = new SpinEdit(this);
         edit->setObjectName(QLatin1String(kTimeoutNames[e]));
-        // The invalid position widens the text length to its text.
+        // Until an element is shown the edit holds its "0" in the range 0..0,
+        // so that a read that fails leaves no red box.
         edit->SetMaxTextLen(kMaxTextLength);
-        edit->SetSpinRange(1, 255);
-        edit->SetInvalid(kTimeoutInvalid);
+        edit->SetSpinRange(0, 0);
         edit->SetWrap(true);
         edit->SetEditWidth(kEditWidth);
         edit->SetLabel(GetNvName(recHeartbeatSource(e), false));
-        edit->SetClientReference(m_page);
-        edit->setTag(e + 1);
+        // The "0" goes in before the page converts the texts: a time-out of
+        // 0 minutes is none the page would take.
         edit->SetText(QStringLiteral("0"));
         edit->AlignLabel(0);
+        edit->SetClientReference(m_page);
+        edit->setTag(e + 1);
         m_timeouts[e] = edit;
         connect(edit, &SpinEdit::TextChanged, this, [this, e] {
             if (!m_filling)
@@ -105,6 +107,9 @@ void formControllerRecHb::fillNextStateChoices()
 void formControllerRecHb::showElement(int element, const RecHeartbeatShown &shown)
 {
     m_filling = true;
+    // The working range; the invalid position widens the text length to its text.
+    m_timeouts[element]->SetSpinRange(1, 255);
+    m_timeouts[element]->SetInvalid(kTimeoutInvalid);
     m_timeouts[element]->SetText(shown.timeoutText);
     m_nextStates[element]->setCurrentIndex(shown.listIndex);
     m_filling = false;

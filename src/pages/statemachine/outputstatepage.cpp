@@ -12,6 +12,7 @@ constexpr int kInputStateItem = 1;
 constexpr int kOutputStateItem = 2;
 constexpr int kTimeUnitElement = 23;
 constexpr int kConversionErrorText = 931;
+constexpr int kTextDelay = 6;
 } // namespace
 
 OutputStatePage::EditRange OutputStatePage::editRange(qint16 tag)
@@ -62,7 +63,7 @@ void OutputStatePage::InitItems()
     addStateMachineItem(cpItems(), StateMachineProperty::OutputState, defaultOutputState());
 }
 
-void OutputStatePage::DisplayValue(const QString &hex, int item, int element)
+void OutputStatePage::showValue(const QString &hex, int item, int element)
 {
     Shown result = Shown::Nothing;
     if (item == kInputStateItem && element == kTimeUnitElement) {
@@ -80,7 +81,7 @@ void OutputStatePage::DisplayValue(const QString &hex, int item, int element)
         shown(result);
 }
 
-QString OutputStatePage::GetDisplayedValueAsHex(int item, int element)
+QString OutputStatePage::valueAsHex(int item, int element)
 {
     if (item != kOutputStateItem || element != m_state)
         return {};
@@ -165,9 +166,24 @@ qint16 OutputStatePage::refusedTag() const
     return 0;
 }
 
-bool OutputStatePage::hasRefusedEntry() const
+std::optional<QString> OutputStatePage::refusedEntry() const
 {
-    return refusedTag() != 0;
+    if (const qint16 tag = refusedTag())
+        return boxCaption(editCaption(tag));
+    return std::nullopt;
+}
+
+QString OutputStatePage::editCaption(qint16 tag)
+{
+    switch (tag) {
+    case OutputTag::Function: return QStringLiteral("function");
+    case OutputTag::Setting: return QStringLiteral("setting");
+    case OutputTag::Rotation: return QStringLiteral("rotation");
+    case OutputTag::Value: return QStringLiteral("value");
+    case OutputTag::State: return QStringLiteral("state");
+    case OutputTag::Delay: return GetText(kTextDelay);
+    }
+    return {};
 }
 
 } // namespace mrv

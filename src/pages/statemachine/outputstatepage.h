@@ -30,6 +30,8 @@ public:
         qint32 minimum, maximum, invalid;
     };
     static EditRange editRange(qint16 tag);
+    // The caption of an edit.
+    static QString editCaption(qint16 tag);
     using SystemRecords = std::function<ExtensionList()>;
 
     OutputStatePage(PageHost &host, SystemRecords systemRecords);
@@ -43,11 +45,11 @@ public:
 
     // Item 1 element 23 gives the delay unit, item 2 element J the element;
     // everything else is ignored. `shown` hears of each value shown.
-    void DisplayValue(const QString &hex, int item, int element) override;
+    void showValue(const QString &hex, int item, int element) override;
     std::function<void(Shown)> shown;
     // Element J of item 2; "" for anything else, and when the raw value
     // cannot be written (WriteRefusal says why).
-    QString GetDisplayedValueAsHex(int item, int element) override;
+    QString valueAsHex(int item, int element) override;
 
     QString SpinValueToText(qint32 spinValue, qint16 tag) override { return OutputStateSpinValueToText(spinValue, tag); }
     qint32 TextToSpinValue(const QString &text, qint16 tag) override { return OutputStateTextToSpinValue(text, tag); }
@@ -73,7 +75,7 @@ public:
     // J to every ticked controller with the same description.
     void Write() override;
     // A shown edit holds a text that no position stands for.
-    bool hasRefusedEntry() const override;
+    std::optional<QString> refusedEntry() const override;
     // The first shown edit whose text is refused; 0 when none is.
     qint16 refusedTag() const;
 

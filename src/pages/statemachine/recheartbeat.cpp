@@ -1,6 +1,7 @@
 #include "recheartbeat.h"
 
 #include "datapoints/localenumbers.h"
+#include "datapoints/nvtable.h"
 #include "conversions/mutils.h"
 #include "pages/statemachine/outputstatenames.h"
 #include "texts/textservice.h"
@@ -15,6 +16,7 @@ constexpr int kTitleText = 92;
 constexpr qint32 kTimeoutInvalid = 256;
 constexpr qint32 kTimeoutRefused = 257;
 constexpr int kFirstSource = 34; // nviWindSpeed0, then 35, 36, 37
+constexpr int kTextNextState = 93;
 
 QString hex2(int value)
 {
@@ -113,6 +115,12 @@ RecHeartbeatPage::RecHeartbeatPage(PageHost &host, SystemRecords systemRecords)
     : ControllerPageFrame(host, PageKind::ConfigProperties)
     , m_systemRecords(std::move(systemRecords))
 {
+    for (int e = 0; e < kRecHeartbeatElements; ++e) {
+        const QString source = boxCaption(GetNvName(recHeartbeatSource(e), false));
+        declareField(timeoutField(e), {kItem, e, 0, 1, 0xFF, source});
+        declareField(nextStateField(e),
+                     {kItem, e, 1, 1, 0xFF, source + QStringLiteral(" - ") + boxCaption(kTextNextState)});
+    }
 }
 
 void RecHeartbeatPage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead,
@@ -139,49 +147,41 @@ void RecHeartbeatPage::InitItems()
     addStateMachineItem(cpItems(), StateMachineProperty::RecHeartbeat, defaultRecHeartbeat());
 }
 
-void RecHeartbeatPage::DisplayValue(const QString &hex, int item, int element)
+void RecHeartbeatPage::showValue(const QString &hex, int item, int element)
 {
     if (item != kItem || element < 0 || element >= kRecHeartbeatElements)
         return;
     const std::optional<RecHeartbeatShown> decoded = DecodeRecHeartbeat(hex);
     if (!decoded)
         return;
-    const QByteArray bytes = HexToBytes(hex);
     Element &e = m_elements[element];
-    e.readTimeout = static_cast<quint8>(bytes.at(0));
-    e.readNext = static_cast<quint8>(bytes.at(bytes.size() - 1));
     e.timeoutSpin = decoded->timeoutSpin;
     const QStringList choices = nextStateChoices();
     e.nextStateText = decoded->listIndex >= 0 ? choices.at(decoded->listIndex) : QString();
-    e.timeoutTouched = e.nextTouched = false;
     if (shown)
         shown(element, *decoded);
 }
 
-QString RecHeartbeatPage::GetDisplayedValueAsHex(int item, int element)
+QString RecHeartbeatPage::valueAsHex(int item, int element)
 {
     if (item != kItem || element < 0 || element >= kRecHeartbeatElements)
         return {};
     const Element &e = m_elements[element];
-    const quint8 timeout = e.readTimeout && !e.timeoutTouched ? *e.readTimeout : timeoutByte(e.timeoutSpin);
-    const quint8 next = e.readNext && !e.nextTouched ? *e.readNext : nextStateByte(e.nextStateText);
-    return hex2(timeout) + hex2(next);
+    return hex2(timeoutByte(e.timeoutSpin)) + hex2(nextStateByte(e.nextStateText));
 }
 
 void RecHeartbeatPage::setTimeout(int element, qint32 spinValue)
 {
     Element &e = m_elements.at(element);
     e.timeoutSpin = spinValue;
-    e.timeoutTouched = true;
-    markChanged();
+    markFieldEdited(timeoutField(element));
 }
 
 void RecHeartbeatPage::setNextState(int element, const QString &text)
 {
     Element &e = m_elements.at(element);
     e.nextStateText = text;
-    e.nextTouched = true;
-    markChanged();
+    markFieldEdited(nextStateField(element));
 }
 
 void RecHeartbeatPage::prepareShow()
@@ -193,21 +193,23 @@ void RecHeartbeatPage::prepareShow()
 int RecHeartbeatPage::refusedElement() const
 {
     for (int e = 0; e < kRecHeartbeatElements; ++e) {
-        if (m_elements[e].timeoutTouched && m_elements[e].timeoutSpin == kTimeoutRefused)
+        if (fieldEdited(timeoutField(e)) && m_elements[e].timeoutSpin == kTimeoutRefused)
             return e;
     }
     return -1;
 }
 
+std::optional<QString> RecHeartbeatPage::refusedEntry() const
+{
+    const int element = refusedElement();
+    if (element < 0)
+        return std::nullopt;
+    return boxCaption(GetNvName(recHeartbeatSource(element), false));
+}
+
 bool RecHeartbeatPage::HasChanges() const
 {
     return hasCpItems() && anyEditableItemChanged();
-}
-
-void RecHeartbeatPage::markChanged()
-{
-    if (holdsItem(kItem))
-        markEdited(kItem);
 }
 
 } // namespace mrv

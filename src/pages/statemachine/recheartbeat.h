@@ -65,9 +65,9 @@ public:
 
     // Item 1, elements 0 to 3; anything else, or an element that cannot be
     // read, is ignored. `shown` hears of each element shown.
-    void DisplayValue(const QString &hex, int item, int element) override;
+    void showValue(const QString &hex, int item, int element) override;
     std::function<void(int element, const RecHeartbeatShown &)> shown;
-    QString GetDisplayedValueAsHex(int item, int element) override;
+    QString valueAsHex(int item, int element) override;
 
     QString SpinValueToText(qint32 spinValue, qint16) override { return RecHeartbeatSpinValueToText(spinValue); }
     qint32 TextToSpinValue(const QString &text, qint16) override { return RecHeartbeatTextToSpinValue(text); }
@@ -78,7 +78,7 @@ public:
     bool HasChanges() const;
     // A time-out the user typed is refused; -1 when none is.
     int refusedElement() const;
-    bool hasRefusedEntry() const override { return refusedElement() >= 0; }
+    std::optional<QString> refusedEntry() const override;
     // Called once the names of the output states are loaded, before the read.
     std::function<void()> namesLoaded;
 
@@ -91,12 +91,12 @@ protected:
 private:
     struct Element
     {
-        std::optional<quint8> readTimeout, readNext;
         qint32 timeoutSpin = 0; // until an element is shown: 255 - 0 gives FF
         QString nextStateText;
-        bool timeoutTouched = false, nextTouched = false;
     };
-    void markChanged();
+    // The fields of element e: its time-out byte and its next-state byte.
+    static int timeoutField(int element) { return 2 * element; }
+    static int nextStateField(int element) { return 2 * element + 1; }
 
     SystemRecords m_systemRecords;
     std::array<Element, kRecHeartbeatElements> m_elements;

@@ -48,7 +48,7 @@ void TransitStatePage::Read()
     notifyChanged();
 }
 
-void TransitStatePage::DisplayValue(const QString &strValue, int iItem, int iElement)
+void TransitStatePage::showValue(const QString &strValue, int iItem, int iElement)
 {
     m_transitions.DisplayValue(strValue, iItem, iElement);
 }

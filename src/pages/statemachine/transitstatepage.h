@@ -35,8 +35,8 @@ public:
     void Write() override {}
 
     // INvForm: the page has no encoder and nothing to send.
-    QString GetDisplayedValueAsHex(int, int) override { return QStringLiteral("0000"); }
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int, int) override { return QStringLiteral("0000"); }
+    void showValue(const QString &strValue, int iItem, int iElement) override;
     void OnNvUpdateOccurs(qint32, const QString &, const lns::MonitorInfo &) override {}
     bool CustomQueryUnload(int = 3) override { return true; }
     DisplayedCpItems *GetDisplayedCpItems() override { return &m_transitions.Items(); }

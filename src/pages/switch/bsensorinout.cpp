@@ -72,7 +72,7 @@ void BlindSwitchInOutPage::shown()
         displayChanged();
 }
 
-void BlindSwitchInOutPage::DisplayValue(const QString &strValue, int iItem, int)
+void BlindSwitchInOutPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
         return;
@@ -82,7 +82,7 @@ void BlindSwitchInOutPage::DisplayValue(const QString &strValue, int iItem, int)
     shown();
 }
 
-QString BlindSwitchInOutPage::GetDisplayedValueAsHex(int iItem, int)
+QString BlindSwitchInOutPage::valueAsHex(int iItem, int)
 {
     return iItem == 1 ? MapSNVTsettingToHex(m_outputText) : QString();
 }

@@ -30,8 +30,8 @@ public:
     // Called whenever the page changed what its controls show.
     std::function<void()> displayChanged;
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
     void Write() override {}
     bool CustomQueryUnload(int) override { return true; }
 

@@ -82,7 +82,7 @@ void ContactSetPage::setUseLight(bool useLight)
     markEdited(1);
 }
 
-void ContactSetPage::DisplayValue(const QString &strValue, int iItem, int iElement)
+void ContactSetPage::showValue(const QString &strValue, int iItem, int iElement)
 {
     if (iItem != 1 || iElement < 0 || iElement >= kContactSets)
         return;
@@ -100,7 +100,7 @@ void ContactSetPage::DisplayValue(const QString &strValue, int iItem, int iEleme
     cpItems().Item(1).setChanged(false);
 }
 
-QString ContactSetPage::GetDisplayedValueAsHex(int iItem, int iElement)
+QString ContactSetPage::valueAsHex(int iItem, int iElement)
 {
     if (iItem != 1 || iElement < 0 || iElement >= kContactSets)
         return QString();

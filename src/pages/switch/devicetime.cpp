@@ -17,6 +17,14 @@ namespace {
 constexpr int kTextTitle = 972;
 constexpr int kTextWeek = 165;
 constexpr int kTextLastWeek = 169;
+constexpr int kTextShift = 163;
+constexpr int kTextMonth = 164;
+constexpr int kTextWeekday = 61;
+constexpr int kTextDayOfYear = 168;
+constexpr int kTextBegin = 1151;
+constexpr int kTextEnd = 1152;
+constexpr int kTextChangeType = 167;
+constexpr int kTextTimeCaption = 1184;
 constexpr int kClockItem = 1;
 constexpr int kRuleItem = 2;
 constexpr int kClockBytes = 7;
@@ -76,6 +84,53 @@ void DeviceTimePage::InitItems()
     cpItems().Add(QStringLiteral("2"), cpIdentity(CpKind::SummerTime), QString(), QString(30, QLatin1Char('0')));
     cpItems().setLonmarkObject(currentObject());
     cpItems().AttachNames(centralObjectOf(currentObject()));
+    declareRuleFields();
+}
+
+// The rule's bytes: shift (4), form (1), then begin and end each with hour,
+// minute and second (3) and the date (2): month in the high nibble of its
+// first byte, twice the week in the low one, the weekday in the second, or
+// both bytes the day of the year.
+void DeviceTimePage::declareRuleFields()
+{
+    declareField(ShiftField, {kRuleItem, 0, 0, 4, 0xFF, ruleBoxName({DeltaTime, false})});
+    declareField(FormField, {kRuleItem, 0, 4, 1, 0xFF, boxCaption(kTextChangeType)});
+    for (const bool end : {false, true}) {
+        const int first = end ? 10 : 5;
+        const int fields = end ? EndTimeField : BeginTimeField;
+        declareField(fields, {kRuleItem, 0, first, 3, 0xFF,
+                              boxCaption(end ? kTextEnd : kTextBegin) + QStringLiteral(" - ")
+                                  + boxCaption(kTextTimeCaption)});
+        declareField(fields + 1,
+                     {kRuleItem, 0, first + 3, 1, 0xF0, ruleBoxName({end ? EndMonth : BeginMonth, end})});
+        declareField(fields + 2, {kRuleItem, 0, first + 3, 1, 0x0F, ruleBoxName({end ? EndWeek : BeginWeek, end})});
+        declareField(fields + 3, {kRuleItem, 0, first + 4, 1, 0xFF, ruleBoxName({end ? EndDay : BeginDay, end})});
+        declareField(fields + 4, {kRuleItem, 0, first + 3, 2, 0xFF, ruleBoxName({Days, end})});
+    }
+}
+
+int DeviceTimePage::ruleField(Tag tag, bool end)
+{
+    switch (tag) {
+    case DeltaTime: return ShiftField;
+    case BeginMonth: return BeginMonthField;
+    case EndMonth: return EndMonthField;
+    case BeginWeek: return BeginWeekField;
+    case EndWeek: return EndWeekField;
+    case BeginDay: return BeginWeekdayField;
+    case EndDay: return EndWeekdayField;
+    case Days: return end ? EndDaysField : BeginDaysField;
+    }
+    return ShiftField;
+}
+
+// Another form puts the dates into the bytes anew.
+void DeviceTimePage::noteDateFieldsEdited()
+{
+    noteFieldEdited(FormField);
+    for (const int field : {BeginMonthField, BeginWeekField, BeginWeekdayField, BeginDaysField, EndMonthField,
+                            EndWeekField, EndWeekdayField, EndDaysField})
+        noteFieldEdited(field);
 }
 
 void DeviceTimePage::Read()
@@ -86,8 +141,12 @@ void DeviceTimePage::Read()
     m_date = kEarliestDate;
     m_time = QTime(0, 0, 0);
     m_rule.begin.time = m_rule.end.time = QTime(0, 0, 0);
-    // Until the rule arrives, the boxes show nothing that could be written.
+    // Until the rule arrives, the boxes show nothing that could be written;
+    // the time pickers and the form shown are values of their own.
     m_sources.fill(Source::Unknown);
+    forgetReadValues();
+    for (const int field : {FormField, BeginTimeField, EndTimeField})
+        noteFieldEdited(field);
     if (m_timeView) {
         m_timeView->showClock(m_date, m_time);
         m_timeView->clearRuleTexts();
@@ -224,6 +283,7 @@ void DeviceTimePage::editRuleText(Tag tag, bool end, const QString &text)
         case Days: change.dayOfYear = value; break;
         }
     }
+    noteFieldEdited(ruleField(tag, end));
     m_asked = false;
     markRuleChanged();
 }
@@ -231,6 +291,7 @@ void DeviceTimePage::editRuleText(Tag tag, bool end, const QString &text)
 void DeviceTimePage::editChangeTime(bool end, const QTime &time)
 {
     (end ? m_rule.end : m_rule.begin).time = time;
+    noteFieldEdited(end ? EndTimeField : BeginTimeField);
     m_asked = false;
     markRuleChanged();
 }
@@ -270,12 +331,33 @@ std::optional<DeviceTimePage::RuleBox> DeviceTimePage::refusedRuleBox() const
     return std::nullopt;
 }
 
-bool DeviceTimePage::hasRefusedEntry() const
+std::optional<QString> DeviceTimePage::refusedEntry() const
 {
     // The collection hands out its items only to a page that may change them.
     auto &self = const_cast<DeviceTimePage &>(*this);
-    return hasCpItems() && self.cpItems().Count() >= kRuleItem && self.cpItems().Item(kRuleItem).Changed()
-        && refusedRuleBox().has_value();
+    if (!hasCpItems() || self.cpItems().Count() < kRuleItem || !self.cpItems().Item(kRuleItem).Changed())
+        return std::nullopt;
+    // A box that shows no value since a read failed is the frame's to name.
+    const std::optional<RuleBox> box = refusedRuleBox();
+    if (!box || m_sources[fieldIndex(box->tag, box->end)] == Source::Unknown)
+        return std::nullopt;
+    return ruleBoxName(*box);
+}
+
+QString DeviceTimePage::ruleBoxName(const RuleBox &box)
+{
+    int caption = kTextShift;
+    switch (box.tag) {
+    case DeltaTime: return boxCaption(kTextShift);
+    case BeginMonth:
+    case EndMonth: caption = kTextMonth; break;
+    case BeginWeek:
+    case EndWeek: caption = kTextWeek; break;
+    case BeginDay:
+    case EndDay: caption = kTextWeekday; break;
+    case Days: caption = kTextDayOfYear; break;
+    }
+    return boxCaption(box.end ? kTextEnd : kTextBegin) + QStringLiteral(" - ") + boxCaption(caption);
 }
 
 void DeviceTimePage::switchRuleForm()
@@ -290,15 +372,18 @@ void DeviceTimePage::changeRuleForm()
 {
     m_asked = false;
     switchRuleForm();
+    noteDateFieldsEdited();
 }
 
 void DeviceTimePage::loadFactoryPresets()
 {
     m_asked = false;
     showRule(FactorySummerTimeRule());
+    for (int field = ShiftField; field <= EndDaysField; ++field)
+        noteFieldEdited(field);
 }
 
-void DeviceTimePage::DisplayValue(const QString &strValue, int iItem, int)
+void DeviceTimePage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem == kClockItem)
         showClock(NormalizeHexString(strValue));
@@ -344,7 +429,7 @@ void DeviceTimePage::showRule(const QString &value)
     switchRuleForm();
 }
 
-QString DeviceTimePage::GetDisplayedValueAsHex(int iItem, int)
+QString DeviceTimePage::valueAsHex(int iItem, int)
 {
     if (iItem == kClockItem)
         return TimestampHex(m_date, m_time);

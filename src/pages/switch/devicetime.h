@@ -68,14 +68,16 @@ public:
     // written: one the user left refused, one that shows no value since a
     // read failed, or one whose device value the other form cannot hold.
     std::optional<RuleBox> refusedRuleBox() const;
-    bool hasRefusedEntry() const override;
+    std::optional<QString> refusedEntry() const override;
+    // How the status bar names a box of the rule.
+    static QString ruleBoxName(const RuleBox &box);
 
     void Read() override;
     void Write() override;
     bool CustomQueryUnload(int iButtons = 3) override;
     DisplayedCpItems *GetDisplayedCpItems() override { return nullptr; }
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
@@ -86,6 +88,13 @@ protected:
 private:
     // Where a field of the rule has its value from.
     enum class Source { Device, User, Unknown, Refused };
+    // The rule's fields in its bytes: the shift, the form, and for the begin
+    // and the end the time, month, week, weekday and day of the year.
+    enum RuleField { ShiftField, FormField, BeginTimeField, BeginMonthField, BeginWeekField, BeginWeekdayField,
+                     BeginDaysField, EndTimeField, EndMonthField, EndWeekField, EndWeekdayField, EndDaysField };
+    static int ruleField(Tag tag, bool end);
+    void declareRuleFields();
+    void noteDateFieldsEdited();
     static constexpr int kFieldCount = 9; // shift, then begin and end month, week, weekday, day of the year
     static int fieldIndex(Tag tag, bool end);
     int fieldValue(int field) const;

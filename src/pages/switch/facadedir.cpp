@@ -64,19 +64,26 @@ void FacadeDirPage::InitItems()
     cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::FacadeOrientation), QString(), kInvalidRaw);
 }
 
-QString FacadeDirPage::GetDisplayedValueAsHex(int iItem, int)
+QString FacadeDirPage::valueAsHex(int iItem, int)
 {
     return iItem == 1 ? FacadeOrientationHex(m_steps.text()) : QStringLiteral("0000");
 }
 
 // The text goes into the box with its change handling active, so the
 // up-down follows it.
-void FacadeDirPage::DisplayValue(const QString &strValue, int iItem, int)
+void FacadeDirPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
         return;
     if (const std::optional<QString> text = FacadeOrientationText(strValue))
         m_steps.setText(*text);
+}
+
+std::optional<QString> FacadeDirPage::refusedEntry() const
+{
+    if (!m_steps.refused())
+        return std::nullopt;
+    return boxCaption(kStepsCaption);
 }
 
 } // namespace mrv

@@ -26,6 +26,8 @@ class FacadeDirPage final : public FeaturePageFrame
 public:
     static constexpr int kMinimum = -1;
     static constexpr int kMaximum = 359;
+    // The caption of the pair.
+    static constexpr int kStepsCaption = 1208;
 
     explicit FacadeDirPage(PageHost &host);
 
@@ -33,9 +35,9 @@ public:
     // The tool tip of the pair's label: its values and the invalid text.
     QString stepsToolTip() const;
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
-    bool hasRefusedEntry() const override { return m_steps.refused(); }
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
+    std::optional<QString> refusedEntry() const override;
 
 protected:
     QString titleText() const override;

@@ -19,7 +19,7 @@ namespace mrv {
 
 namespace {
 
-constexpr int kTextStepsCaption = 1208;
+constexpr int kTextStepsCaption = FacadeDirPage::kStepsCaption;
 
 } // namespace
 

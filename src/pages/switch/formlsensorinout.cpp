@@ -45,8 +45,8 @@ formLSensorInOut::formLSensorInOut(fMain &main, QWidget *parent)
     m_lblSensorOutValue->setMinimumWidth(m_lblSensorOutValue->fontMetrics().horizontalAdvance(QStringLiteral("0000, 0000")));
     m_lblSensorFb = new QLabel(QStringLiteral("Feedback"), this);
     m_lblSensorFb->setObjectName(QStringLiteral("lblSensorFb"));
-    m_percent = addEdit(QStringLiteral("SpinEditSettingPercent"), kSwitchLevelTag, QStringLiteral("(value)"), 200);
-    m_onOff = addEdit(QStringLiteral("SpinEditSettingOnOff"), kSwitchStateTag, QStringLiteral("(state)"), 1);
+    m_percent = addEdit(QStringLiteral("SpinEditSettingPercent"), kSwitchLevelTag, SwitchLevelCaption(), 200);
+    m_onOff = addEdit(QStringLiteral("SpinEditSettingOnOff"), kSwitchStateTag, SwitchStateCaption(), 1);
 
     auto *grid = new QGridLayout;
     grid->addWidget(m_lblSensorOut, 0, 0);

@@ -18,10 +18,10 @@ namespace mrv {
 namespace {
 
 // Row labels in row order (up pressed, released, down pressed).
-constexpr int kRowTexts[] = {1169, 1171, 1170};
-constexpr int kTextFunctionCaption = 87;
-constexpr int kTextSettingCaption = 88;
-constexpr int kTextRotationCaption = 89;
+constexpr std::array<int, KeyFunctionPage::kRows> kRowTexts = KeyFunctionPage::kRowTexts;
+constexpr int kTextFunctionCaption = KeyFunctionPage::kFunctionCaption;
+constexpr int kTextSettingCaption = KeyFunctionPage::kSettingCaption;
+constexpr int kTextRotationCaption = KeyFunctionPage::kRotationCaption;
 
 QString indexed(const QString &name, int index)
 {

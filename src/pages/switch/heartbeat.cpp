@@ -84,14 +84,14 @@ void HeartbeatPage::InitItems()
     cpItems().Add(QStringLiteral("1"), cpIdentity(property), QString(), kNoHeartbeat, holderNvIndex() + 1);
 }
 
-QString HeartbeatPage::GetDisplayedValueAsHex(int iItem, int)
+QString HeartbeatPage::valueAsHex(int iItem, int)
 {
     return iItem == 1 ? HeartbeatHex(m_steps.text()) : QString();
 }
 
 // The text goes into the box with its change handling active, so the
 // up-down follows it.
-void HeartbeatPage::DisplayValue(const QString &strValue, int iItem, int)
+void HeartbeatPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
         return;

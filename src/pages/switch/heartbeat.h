@@ -48,9 +48,12 @@ public:
     // The tool tip of the pair's label: its values and the invalid text.
     QString stepsToolTip() const;
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
-    bool hasRefusedEntry() const override { return m_steps.refused(); }
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
+    std::optional<QString> refusedEntry() const override
+    {
+        return m_steps.refused() ? std::optional<QString>(boxCaption(captionText())) : std::nullopt;
+    }
 
 protected:
     QString titleText() const override;

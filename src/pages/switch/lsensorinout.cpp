@@ -47,6 +47,16 @@ QString SwitchOutputText(const QString &hex)
     return QStringLiteral("%1, %2").arg(*first).arg(*last);
 }
 
+QString SwitchLevelCaption()
+{
+    return QStringLiteral("(value)");
+}
+
+QString SwitchStateCaption()
+{
+    return QStringLiteral("(state)");
+}
+
 QString SwitchLevelText(qint32 position)
 {
     if (position >= 0 && position <= kLevelMax)
@@ -120,6 +130,8 @@ void LightSwitchInOutPage::InitItems()
     const QString format = QStringLiteral("RAW_HEX");
     nvItems().Add(QStringLiteral("1"), outputNvIndex(), 2, format, QString(), {}, false);
     nvItems().Add(QStringLiteral("2"), feedbackNvIndex(), 2, format, QString(), {}, false);
+    declareField(kSwitchLevelTag, {2, 0, 0, 1, 0xFF, SwitchLevelCaption()});
+    declareField(kSwitchStateTag, {2, 0, 1, 1, 0xFF, SwitchStateCaption()});
 }
 
 void LightSwitchInOutPage::ClearDisplayedValues()
@@ -134,7 +146,7 @@ void LightSwitchInOutPage::ClearDisplayedValues()
         feedbackShown();
 }
 
-void LightSwitchInOutPage::DisplayValue(const QString &strValue, int iItem, int)
+void LightSwitchInOutPage::showValue(const QString &strValue, int iItem, int)
 {
     const QString hex = NormalizeHexString(strValue).toUpper();
     if (iItem == 1) {
@@ -159,7 +171,7 @@ void LightSwitchInOutPage::setLevel(qint32 position)
     if (position == m_level)
         return;
     m_level = position;
-    feedbackEdited();
+    feedbackEdited(kSwitchLevelTag);
 }
 
 void LightSwitchInOutPage::setState(qint32 position)
@@ -167,16 +179,16 @@ void LightSwitchInOutPage::setState(qint32 position)
     if (position == m_state)
         return;
     m_state = position;
-    feedbackEdited();
+    feedbackEdited(kSwitchStateTag);
 }
 
-void LightSwitchInOutPage::feedbackEdited()
+void LightSwitchInOutPage::feedbackEdited(qint16 field)
 {
     if (!busy() && nvItems().Count() == 2)
-        markEdited(2);
+        markFieldEdited(field);
 }
 
-QString LightSwitchInOutPage::GetDisplayedValueAsHex(int iItem, int)
+QString LightSwitchInOutPage::valueAsHex(int iItem, int)
 {
     return iItem == 2 ? SwitchFeedbackHex(m_level, m_state) : QString();
 }

@@ -19,6 +19,9 @@ QString SwitchOutputText(const QString &hex);
 // invalid value; a text the edit cannot use means -2.
 inline constexpr qint16 kSwitchLevelTag = 0;
 inline constexpr qint16 kSwitchStateTag = 1;
+// Their captions.
+QString SwitchLevelCaption();
+QString SwitchStateCaption();
 QString SwitchLevelText(qint32 position);
 qint32 SwitchLevelPosition(const QString &text);
 QString SwitchStateText(qint32 position);
@@ -62,8 +65,8 @@ public:
     std::function<void()> outputShown;
     std::function<void()> feedbackShown;
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
     void OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
@@ -74,7 +77,7 @@ protected:
     void ClearDisplayedValues() override;
 
 private:
-    void feedbackEdited();
+    void feedbackEdited(qint16 field);
 
     QString m_outputText;
     bool m_outputValid = true;

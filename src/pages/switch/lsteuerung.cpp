@@ -141,7 +141,7 @@ void LightSwitchSequencePage::setSendAfterReset(bool ticked)
     shown();
 }
 
-QString LightSwitchSequencePage::GetDisplayedValueAsHex(int iItem, int)
+QString LightSwitchSequencePage::valueAsHex(int iItem, int)
 {
     switch (iItem) {
     case 1: return ContactTypeHex(m_contact);
@@ -151,7 +151,7 @@ QString LightSwitchSequencePage::GetDisplayedValueAsHex(int iItem, int)
     }
 }
 
-void LightSwitchSequencePage::DisplayValue(const QString &strValue, int iItem, int)
+void LightSwitchSequencePage::showValue(const QString &strValue, int iItem, int)
 {
     const QString raw = strValue.toUpper();
     switch (iItem) {

@@ -82,6 +82,8 @@ KeyFunctionPage::KeyFunctionPage(PageHost &host)
         m_settings[row] = std::make_unique<InvalidPositionPair>(*this, 1, -1, kPercentMax, -1);
         m_rotations[row] = std::make_unique<InvalidPositionPair>(*this, 1, kRotationMin, kRotationMax + 1,
                                                                  kRotationMax + 1);
+        m_settings[row]->setField(fieldKey(row, Setting));
+        m_rotations[row]->setField(fieldKey(row, Rotation));
     }
 }
 
@@ -95,17 +97,31 @@ QString KeyFunctionPage::titleText() const
     return GetText(kTextTitle);
 }
 
-// Every show starts with no function chosen, so that a read that fails
-// leaves nothing of the switch shown before to be written to this one.
+// Every show starts with no function chosen and empty boxes, so that a
+// read that fails leaves nothing of the switch shown before to be written
+// to this one.
 void KeyFunctionPage::InitItems()
 {
     for (int row = 0; row < kRows; ++row) {
         m_functions[row] = -1;
         if (functionShown)
             functionShown(row);
+        m_settings[row]->clear();
+        m_rotations[row]->clear();
     }
     cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::KeyCommands), QString(), QStringLiteral("FFFF7FFF"),
                   holderNvIndex() + 1);
+    // Each element: the function byte, the setting byte, the rotation's two.
+    for (int row = 0; row < kRows; ++row) {
+        declareField(fieldKey(row, Function), {1, row, 0, 1, 0xFF, boxName(row, kFunctionCaption)});
+        declareField(fieldKey(row, Setting), {1, row, 1, 1, 0xFF, boxName(row, kSettingCaption)});
+        declareField(fieldKey(row, Rotation), {1, row, 2, 2, 0xFF, boxName(row, kRotationCaption)});
+    }
+}
+
+QString KeyFunctionPage::boxName(int row, int captionText)
+{
+    return boxCaption(kRowTexts[row]) + QStringLiteral(" - ") + boxCaption(captionText);
 }
 
 void KeyFunctionPage::selectFunction(int row, int index)
@@ -114,7 +130,7 @@ void KeyFunctionPage::selectFunction(int row, int index)
         return;
     m_functions[row] = index;
     if (!busy())
-        markEdited(1);
+        markFieldEdited(fieldKey(row, Function));
 }
 
 KeyCommandTexts KeyFunctionPage::rowTexts(int row) const
@@ -122,16 +138,18 @@ KeyCommandTexts KeyFunctionPage::rowTexts(int row) const
     return {KeyFunctionNames().value(m_functions[row]), m_settings[row]->text(), m_rotations[row]->text()};
 }
 
-bool KeyFunctionPage::hasRefusedEntry() const
+std::optional<QString> KeyFunctionPage::refusedEntry() const
 {
     for (int row = 0; row < kRows; ++row) {
-        if (m_settings[row]->refused() || m_rotations[row]->refused())
-            return true;
+        if (m_settings[row]->refused())
+            return boxName(row, kSettingCaption);
+        if (m_rotations[row]->refused())
+            return boxName(row, kRotationCaption);
     }
-    return false;
+    return std::nullopt;
 }
 
-QString KeyFunctionPage::GetDisplayedValueAsHex(int iItem, int iElement)
+QString KeyFunctionPage::valueAsHex(int iItem, int iElement)
 {
     if (iItem != 1 || iElement < 0 || iElement >= kRows)
         return {};
@@ -144,7 +162,7 @@ QString KeyFunctionPage::GetDisplayedValueAsHex(int iItem, int iElement)
 
 // The texts go into the boxes with their change handling active, so the
 // up-downs follow them.
-void KeyFunctionPage::DisplayValue(const QString &strValue, int iItem, int iElement)
+void KeyFunctionPage::showValue(const QString &strValue, int iItem, int iElement)
 {
     if (iItem != 1 || iElement < 0 || iElement >= kRows)
         return;

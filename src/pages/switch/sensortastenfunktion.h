@@ -41,6 +41,12 @@ public:
     static constexpr int kRows = 3;
     static constexpr int kFirstObjectPosition = 6;
     static constexpr int kFirstNvIndex = 12;
+    // The captions of the rows (up pressed, released, down pressed) and of
+    // the three columns.
+    static constexpr std::array<int, kRows> kRowTexts{1169, 1171, 1170};
+    static constexpr int kFunctionCaption = 87;
+    static constexpr int kSettingCaption = 88;
+    static constexpr int kRotationCaption = 89;
 
     explicit KeyFunctionPage(PageHost &host);
 
@@ -57,15 +63,20 @@ public:
     // Called when the page put a function into a row's list.
     std::function<void(int row)> functionShown;
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
-    bool hasRefusedEntry() const override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
+    std::optional<QString> refusedEntry() const override;
 
 protected:
     QString titleText() const override;
     void InitItems() override;
 
 private:
+    // The fields of a row's command: its function, setting and rotation.
+    enum Column { Function, Setting, Rotation };
+    static int fieldKey(int row, Column column) { return row * 3 + column; }
+    static QString boxName(int row, int captionText);
+
     std::array<int, kRows> m_functions{-1, -1, -1};
     std::array<std::unique_ptr<InvalidPositionPair>, kRows> m_settings;
     std::array<std::unique_ptr<InvalidPositionPair>, kRows> m_rotations;

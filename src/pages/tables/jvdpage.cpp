@@ -86,7 +86,7 @@ void JvdPage::Read()
     notify();
 }
 
-QString JvdPage::GetDisplayedValueAsHex(int iItem, int)
+QString JvdPage::valueAsHex(int iItem, int)
 {
     if (iItem == 1)
         return m_shade.GetShadeHex();
@@ -94,7 +94,7 @@ QString JvdPage::GetDisplayedValueAsHex(int iItem, int)
 }
 
 // A value of the wrong length is refused and the diagram keeps what it shows.
-void JvdPage::DisplayValue(const QString &strValue, int iItem, int)
+void JvdPage::showValue(const QString &strValue, int iItem, int)
 {
     if (iItem != 1)
         return;

@@ -47,8 +47,8 @@ public:
     // Called whenever the diagram or the hover texts change.
     void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
     QString titleText() const override;

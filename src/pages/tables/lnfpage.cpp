@@ -83,7 +83,7 @@ void LnfPage::UpdateTable()
     m_grid.setBusy(wasBusy);
 }
 
-void LnfPage::DisplayValue(const QString &strValue, int iItem, int iElement)
+void LnfPage::showValue(const QString &strValue, int iItem, int iElement)
 {
     if (iItem != 1 || iElement < 0 || iElement >= SlatGrid::kRows)
         return;
@@ -91,7 +91,7 @@ void LnfPage::DisplayValue(const QString &strValue, int iItem, int iElement)
         m_rows[iElement] = *row;
 }
 
-QString LnfPage::GetDisplayedValueAsHex(int iItem, int iElement)
+QString LnfPage::valueAsHex(int iItem, int iElement)
 {
     if (iItem != 1 || iElement < 0 || iElement >= SlatGrid::kRows)
         return QString();

@@ -28,8 +28,8 @@ public:
     // grid, so the window shows it.
     void setTableListener(std::function<void()> listener) { m_tableChanged = std::move(listener); }
 
-    QString GetDisplayedValueAsHex(int iItem, int iElement) override;
-    void DisplayValue(const QString &strValue, int iItem, int iElement) override;
+    QString valueAsHex(int iItem, int iElement) override;
+    void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
     QString titleText() const override;

@@ -54,7 +54,8 @@ public:
     ActrDeltaPage page{host};
 };
 
-TEST_F(ActrDeltaTest, ShowReadsTheActuatorAndDropsAnOddHalfPercent)
+// The half percent the page does not show stays while the length is not edited.
+TEST_F(ActrDeltaTest, ShowReadsTheActuatorAndKeepsAnOddHalfPercentItDoesNotShow)
 {
     putOnDevice(office, "652A");
     show();
@@ -67,7 +68,12 @@ TEST_F(ActrDeltaTest, ShowReadsTheActuatorAndDropsAnOddHalfPercent)
     host.ticked = {officeActuator()};
     page.angle().textEdited("43");
     page.Write();
-    EXPECT_EQ(onDevice(office), "642B");
+    EXPECT_EQ(onDevice(office), "652B");
+
+    page.length().textEdited("51");
+    page.length().textEdited("50");
+    page.Write();
+    EXPECT_EQ(onDevice(office), "642B") << "an edited length goes in whole percent";
 }
 
 // A device value the up-downs cannot take shows as the end of the range, and
@@ -88,8 +94,8 @@ TEST_F(ActrDeltaTest, ValuesBeyondTheRangesShowTheirEndsAndGoBackAsRead)
         {"FFFF", "100", "126", false, "30", "FF1E"},
         {"C980", "100", "126", false, "5", "C905"},
         {"0A80", "5", "126", true, "7", "0E80"},
-        // within the ranges an odd half percent is dropped, as shown
-        {"6580", "50", "126", false, "1", "6401"},
+        // the half percent the page does not show, too
+        {"6580", "50", "126", false, "1", "6501"},
     };
     host.ticked = {officeActuator()};
     for (const Case &c : cases) {

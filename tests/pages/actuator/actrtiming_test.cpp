@@ -159,8 +159,9 @@ TEST_F(ActrTimingTest, WriteGoesToEachTickedActuatorAndAFailureKeepsWriteEnabled
     EXPECT_FALSE(page.buttons().write);
 }
 
-// A field at its invalid position would go out as a real time (the
-// self-hold's as 00FF, 255 ms); the write is refused with a message.
+// A field edited to its invalid position would go out as a real time (the
+// self-hold's as 00FF, 255 ms); the write is refused with a status text
+// that names the field. Read so, it goes back as read.
 TEST_F(ActrTimingTest, AFieldAtItsInvalidPositionIsNotSent)
 {
     putOnDevice(office, "02583C0A28012C");
@@ -173,9 +174,16 @@ TEST_F(ActrTimingTest, AFieldAtItsInvalidPositionIsNotSent)
         seams.prompts.boxes.clear();
         page.Write();
         EXPECT_EQ(onDevice(office), "02583C0A28012C") << static_cast<int>(field);
-        EXPECT_EQ(boxTexts().size(), 1) << static_cast<int>(field);
+        EXPECT_TRUE(boxTexts().isEmpty()) << static_cast<int>(field);
+        EXPECT_TRUE(host.statusTexts.last().endsWith(mrv::GetText(1375).mid(2))) << static_cast<int>(field);
         EXPECT_TRUE(page.buttons().write);
     }
+
+    putOnDevice(office, "00773C0A28012C");
+    show();
+    view.setFieldText(TimingField::Pause, "0.5");
+    page.Write();
+    EXPECT_EQ(onDevice(office), "00773C0A2801F4");
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_F(ControllerInStatePageTest, WriteSendsTheOneElementToControllersOfTheSameD
                    object(kBlindController1), object(hall, kBlindController0)};
 
     page.state().setEditText(InputTag::Value2, QStringLiteral("5"));
-    page.markEdited(1);
+    page.controlEdited(InputTag::Value2);
     page.Write();
 
     EXPECT_EQ(boxTexts(), (QStringList{GetText(48, {"%1", object(kLightController0).Name()}),

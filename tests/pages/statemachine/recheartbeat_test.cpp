@@ -119,8 +119,13 @@ TEST_F(RecHeartbeatTest, OnlyTheFieldsTheUserTouchedAreRewritten)
     EXPECT_EQ(page.GetDisplayedValueAsHex(1, 3), "FFFF");
     EXPECT_EQ(page.GetDisplayedValueAsHex(2, 0), "");
 
+    // A field neither read nor edited has no value to send.
     RecHeartbeatPage unread(host, {});
-    EXPECT_EQ(unread.GetDisplayedValueAsHex(1, 0), "FFFF");
+    EXPECT_EQ(unread.GetDisplayedValueAsHex(1, 0), "");
+    unread.setTimeout(0, 20);
+    EXPECT_EQ(unread.GetDisplayedValueAsHex(1, 0), "");
+    unread.setNextState(0, "Twin");
+    EXPECT_EQ(unread.GetDisplayedValueAsHex(1, 0), "EB09");
 }
 
 } // namespace

@@ -183,14 +183,23 @@ TEST_F(KeyFunctionTest, ARowWithoutAFunctionIsRefusedAfterAFailedRead)
     ASSERT_TRUE(page.buttons().write);
     page.Write();
     EXPECT_EQ(onDevice(office), before);
-    EXPECT_EQ(host.statusTexts.last(), mrv::GetText(931));
+    const QString unread = host.statusTexts.last();
+    EXPECT_TRUE(unread.endsWith(mrv::GetText(1376).mid(2))) << unread.toStdString();
     EXPECT_TRUE(page.cpItems().Item(1).Changed());
     EXPECT_TRUE(page.buttons().write);
 
+    // Functions alone leave the empty boxes beside them without a value.
     page.selectFunction(0, 2);
     page.selectFunction(2, 3);
     page.Write();
-    EXPECT_EQ(onDevice(office).mid(8, 2), "01");
+    EXPECT_EQ(onDevice(office), before);
+    EXPECT_EQ(host.statusTexts.last(), unread);
+
+    enterRow(0, 2, "100", "0");
+    enterRow(1, 1, "0", "0");
+    enterRow(2, 3, "100", "0");
+    page.Write();
+    EXPECT_EQ(onDevice(office).mid(8, 2), "01") << host.statusTexts.join('|').toStdString();
     EXPECT_FALSE(page.cpItems().Item(1).Changed());
 }
 

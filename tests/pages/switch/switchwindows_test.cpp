@@ -209,7 +209,7 @@ TEST_F(SwitchWindow, AKeyRowWithoutAFunctionIsNotWritten)
     choose(page->cboSensorFunction(1), 1);
     clickWrite();
     EXPECT_EQ(propertyOf("nvoSblndSwitch_1", "KeyCommands"), "02C8000004000000" "03C80000");
-    EXPECT_TRUE(statusText().contains(GetText(931))) << statusText().toStdString();
+    EXPECT_TRUE(statusText().endsWith(GetText(1376).mid(2))) << statusText().toStdString();
     EXPECT_TRUE(page->btnWrite()->isEnabled());
 
     answer({MsgResult::No});

@@ -1,0 +1,326 @@
+#include "statemachine/statemachinewindow.h"
+
+#include "conversions/mutils.h"
+#include "datapoints/spinedit.h"
+#include "datapoints/updown.h"
+#include "pages/pageframe.h"
+#include "pages/pagewindow.h"
+#include "texts/textservice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <vector>
+
+using mrv::GetText;
+using mrv::SpinEdit;
+using mrv::UpDown;
+using platform::MsgResult;
+
+namespace {
+
+constexpr int kBlindActuator0 = 10;
+constexpr int kCentralObject = 18;
+constexpr int kBlindSwitch0 = 6;
+constexpr int kBlindController0 = statemachinetest::kBlindController0;
+constexpr int kInputStateBytes = 19;
+constexpr int kLightSwitch0Feedback = 4;
+
+// Where a page's value lives on the device: a property of an object, of
+// one of its variables (by member number), or a variable itself.
+struct Holder
+{
+    int object = 0;
+    int member = 0; // 0: the object's own property
+    const char *property = nullptr; // none: the device variable `member`
+};
+
+class WriteWhatIsShown : public statemachinetest::StateMachineWindows
+{
+public:
+    // What the cases' steps do on the page.
+    using ProgramWindowTest::click;
+    using ProgramWindowTest::clickDown;
+    using ProgramWindowTest::clickUp;
+    using ProgramWindowTest::key;
+    using ProgramWindowTest::typeInto;
+    using StateMachineWindows::inputRow;
+    using StateMachineWindows::rowKey;
+
+    lns::ConfigProperty propertyOf(const Holder &holder) const
+    {
+        const lns::ConfigProperties properties = holder.member == 0
+            ? object(holder.object).ConfigProperties()
+            : object(holder.object).NetworkVariables().Item(holder.member).ConfigProperties();
+        return properties.Item(QString::fromLatin1(holder.property));
+    }
+    void putOnDevice(const Holder &holder, const QString &hex)
+    {
+        lns::ConfigProperty property = propertyOf(holder);
+        const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+        property.WriteRawValues(0, property.Dimension(), bytes);
+    }
+    QString onDevice(const Holder &holder) const
+    {
+        if (!holder.property)
+            return variableOnDevice(holder.member);
+        lns::ConfigProperty property = propertyOf(holder);
+        property.setFormatType(QStringLiteral("RAW_HEX_PACKED"));
+        return property.Value().toUpper();
+    }
+public:
+    // The input state property with element `input` replaced.
+    QString inputStatesWith(int input, const QString &element) const
+    {
+        QString all = propertyOnDevice(kBlindController0, "InputState");
+        return all.replace(2 * kInputStateBytes * input, 2 * kInputStateBytes, element);
+    }
+    template <class Control = QWidget>
+    static Control *control(QWidget *page, const char *name)
+    {
+        auto *found = page->findChild<Control *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static SpinEdit *spinEdit(QWidget *page, const char *name) { return control<SpinEdit>(page, name); }
+    static QLineEdit *spinBox(QWidget *page, const char *name)
+    {
+        SpinEdit *edit = spinEdit(page, name);
+        return edit ? edit->textBox() : nullptr;
+    }
+    static bool shownRed(const QLineEdit *box) { return box->palette().color(QPalette::Base) == QColor(255, 0, 0); }
+
+public:
+    void choose(QComboBox *box, int index)
+    {
+        click(box);
+        QApplication::processEvents();
+        Q_EMIT box->activated(index);
+        box->setCurrentIndex(index);
+        box->hidePopup();
+    }
+    void typeIntoSpinEdit(QWidget *page, const char *name, const QString &text)
+    {
+        if (QLineEdit *box = spinBox(page, name)) {
+            typeInto(box, text);
+            key(box, Qt::Key_Tab);
+        }
+    }
+    static QString hexOf(float value) { return mrv::SingleToHex8(value); }
+
+};
+
+// The device holds bytes the page cannot show (beyond a box's range,
+// finer than its rounding); the user edits one field through its control
+// and writes: every other field goes back as it was read.
+TEST_F(WriteWhatIsShown, FieldsTheUserDidNotEditGoBackAsRead)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QString(WriteWhatIsShown &)> row;
+        Holder holder;
+        std::function<QString(WriteWhatIsShown &)> held;
+        std::function<void(WriteWhatIsShown &, QWidget *page)> edit;
+        std::function<QString(const QString &held)> written;
+    };
+    const auto fixed = [](const char *hex) { return [hex](WriteWhatIsShown &) { return QString::fromLatin1(hex); }; };
+    const auto row = [](const char *key) { return [key](WriteWhatIsShown &) { return QString::fromLatin1(key); }; };
+    // Wind values of 700000 m/s: far beyond the boxes' range.
+    const QString wind = "22" "40" + hexOf(700000) + hexOf(700000) + "00000000" "03" "3C" "FFFF" "00";
+    const std::vector<Case> cases = {
+        {"delta: a length beyond 100 % and its half percent", row("BAcDelta00000"),
+         {kBlindActuator0, 0, "DeltaSettings"}, fixed("C980"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickDown(control<UpDown>(page, "spinDeltaAngle")); },
+         [](const QString &) { return QStringLiteral("C97D"); }},
+        {"timing: the factory zeros beside the pause", row("BAcTiming00000"),
+         {kBlindActuator0, 0, "ManualOperationTiming"}, fixed("00000000000000"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.typeIntoSpinEdit(page, "SpinEditPauseTime", "0.5"); },
+         [](const QString &) { return QStringLiteral("000000000001F4"); }},
+        {"summer time: a 90 s shift, hour 24 and week nibble F beside the end month", row("NodUhrzeit00000"),
+         {kCentralObject, 0, "SummerTime"}, fixed("0000005A02180000" "3F00030000AA00"),
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.click(control(page, "cmdSummerWinter"));
+             t.typeIntoSpinEdit(page, "SpinEditEndMonth", "11");
+         },
+         [](const QString &) { return QStringLiteral("0000005A02180000" "3F00030000BA00"); }},
+        {"key functions: a half percent setting beside the rotation", row("BSeTastenfunktion00000"),
+         {kBlindSwitch0, 1, "KeyCommands"}, fixed("0215000004000000" "03C80000"),
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.typeInto(control<QLineEdit>(page, "txtRotation_0"), "5");
+             t.key(control<QLineEdit>(page, "txtRotation_0"), Qt::Key_Tab);
+         },
+         [](const QString &) { return QStringLiteral("021500FA04000000" "03C80000"); }},
+        {"input state: wind values beyond the range beside the delay",
+         [](WriteWhatIsShown &t) { return t.inputRow(0); }, {kBlindController0, 0, "InputState"},
+         [wind](WriteWhatIsShown &t) { return t.inputStatesWith(0, wind); },
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(t.spinEdit(page, "SpinEditDelay")->upDown()); },
+         [wind](const QString &held) {
+             QString element = wind;
+             return QString(held).replace(0, 2 * kInputStateBytes, element.replace(28, 2, "04"));
+         }},
+        {"receive heartbeat: a next state beyond the description beside the time-out",
+         [](WriteWhatIsShown &t) { return t.rowKey(QStringLiteral("BCoTypeRecHB")); },
+         {kBlindController0, 0, "RecHeartbeat"}, fixed("F030" "F002" "1E04" "FFFF"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.typeIntoSpinEdit(page, "SpinEditWind0", "20"); },
+         [](const QString &) { return QStringLiteral("EB30" "F002" "1E04" "FFFF"); }},
+    };
+    bool first = true;
+    for (const Case &c : cases) {
+        if (!std::exchange(first, false))
+            startProgram(0);
+        putOnDevice(c.holder, c.held(*this));
+        const QString held = onDevice(c.holder);
+        auto *page = dynamic_cast<mrv::PageWindow *>(openPage(c.row(*this)));
+        ASSERT_NE(page, nullptr) << c.name;
+        onlyFirstTargetTicked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        c.edit(*this, page);
+        ASSERT_TRUE(page->btnWrite()->isEnabled()) << c.name;
+        clickWrite();
+        EXPECT_EQ(onDevice(c.holder), c.written(held)) << c.name << ": " << statusText().toStdString();
+        EXPECT_TRUE(statusText().contains(GetText(933))) << c.name << ": " << statusText().toStdString();
+    }
+}
+
+// An entry a box refuses (typed through the keyboard), or a box that never
+// held a value after a read failed: Write sends nothing, says nothing of
+// success, names the box and keeps the edit.
+TEST_F(WriteWhatIsShown, ARefusedEntryOrABoxWithoutAValueSendsNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QString(WriteWhatIsShown &)> row;
+        Holder holder;
+        bool failRead;
+        // Edits the page; gives the box whose entry stays and what it holds.
+        std::function<std::pair<QLineEdit *, QString>(WriteWhatIsShown &, QWidget *page)> edit;
+        // The refusal the status bar shows, and the caption it names; none:
+        // the numeric edit's own.
+        int refusalText;
+        QString boxName;
+    };
+    const auto row = [](const char *key) { return [key](WriteWhatIsShown &) { return QString::fromLatin1(key); }; };
+    const auto typed = [](const char *name, const char *text) {
+        return [name, text](WriteWhatIsShown &t, QWidget *page) {
+            t.typeIntoSpinEdit(page, name, QString::fromLatin1(text));
+            return std::pair{spinBox(page, name), QString::fromLatin1(text)};
+        };
+    };
+    const auto typedPair = [](const char *name, const char *text) {
+        return [name, text](WriteWhatIsShown &t, QWidget *page) {
+            auto *box = control<QLineEdit>(page, name);
+            t.typeInto(box, QString::fromLatin1(text));
+            return std::pair{box, QString::fromLatin1(text)};
+        };
+    };
+    const Holder inputStates{kBlindController0, 0, "InputState"};
+    const std::vector<Case> cases = {
+        {"input state: a wind value of 70000", [](WriteWhatIsShown &t) { return t.inputRow(0); }, inputStates, false,
+         typed("SpinEditValue1", "70000"), 1375, QString()},
+        {"input state: a brightness of 999", [](WriteWhatIsShown &t) { return t.inputRow(1); }, inputStates, false,
+         typed("SpinEditValue1", "999"), 1375, QString()},
+        {"input state: scene number 300", [](WriteWhatIsShown &t) { return t.inputRow(3); }, inputStates, false,
+         typed("SpinEditValue2", "300"), 1375, QString()},
+        {"input state: a delay of 300", [](WriteWhatIsShown &t) { return t.inputRow(0); }, inputStates, false,
+         typed("SpinEditDelay", "300"), 1375, QString()},
+        {"receive heartbeat: a time-out of 300",
+         [](WriteWhatIsShown &t) { return t.rowKey(QStringLiteral("BCoTypeRecHB")); },
+         {kBlindController0, 0, "RecHeartbeat"}, false, typed("SpinEditWind0", "300"), 1375, QString()},
+        {"summer time: a shift of 7000", row("NodUhrzeit00000"), {kCentralObject, 0, "SummerTime"}, false,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.click(control(page, "cmdSummerWinter"));
+             t.typeIntoSpinEdit(page, "SpinEditDeltaTime", "7000");
+             return std::pair{spinBox(page, "SpinEditDeltaTime"), QStringLiteral("7000")};
+         },
+         1375, mrv::boxCaption(163)},
+        {"facade orientation: 400", row("BCoEinstellungenFassade00000"),
+         {kBlindController0, 0, "FacadeOrientation"}, false, typedPair("txtSteps", "400"), 1375, mrv::boxCaption(1208)},
+        {"key functions: a setting of 300", row("BSeTastenfunktion00000"), {kBlindSwitch0, 1, "KeyCommands"}, false,
+         typedPair("txtSetting_0", "300"), 1375, mrv::boxCaption(88)},
+        {"key functions after a failed read: the three functions alone", row("BSeTastenfunktion00000"),
+         {kBlindSwitch0, 1, "KeyCommands"}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             for (int row = 0; row < 3; ++row)
+                 t.choose(control<QComboBox>(page, QStringLiteral("cboSensorFunction_%1").arg(row).toLatin1()), 2);
+             return std::pair{control<QLineEdit>(page, "txtSetting_0"), QString()};
+         },
+         1376, mrv::boxCaption(88)},
+        {"light switch after a failed read: the state alone", row("LSeInOut02000"), {0, kLightSwitch0Feedback, nullptr},
+         true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.clickUp(t.spinEdit(page, "SpinEditSettingOnOff")->upDown());
+             return std::pair{spinBox(page, "SpinEditSettingPercent"), QString()};
+         },
+         1376, QStringLiteral("(value)")},
+        {"receive heartbeat after a failed read: a next state alone",
+         [](WriteWhatIsShown &t) { return t.rowKey(QStringLiteral("BCoTypeRecHB")); },
+         {kBlindController0, 0, "RecHeartbeat"}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             EXPECT_EQ(spinBox(page, "SpinEditWind0")->text(), "0");
+             EXPECT_FALSE(shownRed(spinBox(page, "SpinEditWind0"))) << "no red box before anything was read";
+             t.choose(control<QComboBox>(page, "cboWind0"), 0);
+             return std::pair{spinBox(page, "SpinEditWind0"), QStringLiteral("0")};
+         },
+         1376, QString()},
+    };
+    bool first = true;
+    for (const Case &c : cases) {
+        if (!std::exchange(first, false))
+            startProgram(0);
+        const QString before = onDevice(c.holder);
+        // A page of variables reads them all: the switch's output and its feedback.
+        if (c.failRead && c.holder.property)
+            device().failNext(lns::DeviceOperation::CpRead);
+        else if (c.failRead)
+            device().failNext(lns::DeviceOperation::NvRead, 2);
+        auto *page = dynamic_cast<mrv::PageWindow *>(openPage(c.row(*this)));
+        ASSERT_NE(page, nullptr) << c.name;
+        onlyFirstTargetTicked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto [box, entry] = c.edit(*this, page);
+        ASSERT_NE(box, nullptr) << c.name;
+        seams.prompts.boxes.clear();
+        if (page->btnWrite()->isEnabled())
+            clickWrite();
+        else
+            page->frame().Write(); // as Return or Yes in the question about unsent changes do
+        QApplication::processEvents();
+        EXPECT_EQ(onDevice(c.holder), before) << c.name;
+        EXPECT_FALSE(statusText().contains(GetText(933))) << c.name;
+        EXPECT_TRUE(statusText().endsWith(GetText(c.refusalText).mid(2))) << c.name << ": " << statusText().toStdString();
+        const auto *edit = qobject_cast<SpinEdit *>(box->parentWidget());
+        const QString name = c.boxName.isEmpty() && edit ? mrv::boxCaption(edit->label()->text()) : c.boxName;
+        EXPECT_FALSE(name.isEmpty()) << c.name;
+        EXPECT_TRUE(statusText().contains(name)) << c.name << ": " << statusText().toStdString();
+        EXPECT_EQ(box->text(), entry) << c.name;
+        EXPECT_TRUE(boxTexts().isEmpty()) << c.name << ": " << boxTexts().join('|').toStdString();
+    }
+}
+
+// The numeric edits refuse a decimal comma where the locale has a point;
+// the refused entry is not sent as the number before it.
+TEST_F(WriteWhatIsShown, ANumericEditWithARefusedEntrySendsNothing)
+{
+    auto *page = dynamic_cast<mrv::PageWindow *>(openPage(QStringLiteral("LAcInOut00000")));
+    ASSERT_NE(page, nullptr);
+    const int nvIndex = 24; // the light actuator's command input
+    const QString before = variableOnDevice(nvIndex);
+    QLineEdit *box = spinBox(page, "SpinEditSettingPercent");
+    ASSERT_NE(box, nullptr);
+    typeInto(box, QStringLiteral("50,25"));
+    key(box, Qt::Key_Tab);
+    EXPECT_TRUE(shownRed(box));
+    page->frame().Write();
+    EXPECT_EQ(variableOnDevice(nvIndex), before);
+    EXPECT_FALSE(statusText().contains(GetText(933)));
+    EXPECT_EQ(statusText(), GetText(1375, {QStringLiteral("%1"), QStringLiteral("(value)")}));
+    EXPECT_EQ(box->text(), "50,25");
+}
+
+} // namespace
