@@ -105,6 +105,20 @@ private:
     unsigned long long m_previous = 0;
 };
 
+// While it lives, the network database of the data directory refuses one kind
+// of write, as a full disk or a kill at that point would cut the program off:
+// the update of `column` of `table`, or with no column every insert into it.
+// The program's own connections see the refusal as a failing statement.
+class DatabaseWriteFault
+{
+public:
+    explicit DatabaseWriteFault(const QString &table, const QString &column = {});
+    ~DatabaseWriteFault();
+
+private:
+    void run(const QString &sql);
+};
+
 // Writes bytes to a file, creating its folder; for fixtures made inside a test.
 void writeFile(const QString &path, const QByteArray &bytes);
 

@@ -154,6 +154,42 @@ TEST_F(DescriptionLoaderTest, LoadingTheSameDescriptionAgainAddsNoSecondSystemRe
     EXPECT_FALSE(objectKey(20).isEmpty());
 }
 
+const QString kBlindKey = QStringLiteral("9FF3A1050A060400\\22003\\Blind standard\\1\\1.0\\");
+
+TEST_F(DescriptionLoaderTest, ASystemRecordLandsWholeOrNotAtAll)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    {
+        // The output list cannot be written: the key and the inputs must not stay either.
+        testsupport::DatabaseWriteFault fault(QStringLiteral("extensions"), QStringLiteral("value3"));
+        EXPECT_NE(l.Write({controller(19)}).status, DescriptionWriteResult::Status::Written);
+    }
+    EXPECT_TRUE(systemDescriptions().isEmpty());
+    EXPECT_EQ(objectKey(19), QString());
+}
+
+TEST_F(DescriptionLoaderTest, ARecordCutOffWhileItWasWrittenIsWrittenOverByTheNextLoad)
+{
+    // What a kill between the key and the lists left of the first load.
+    for (const bool withInputs : {false, true}) {
+        SCOPED_TRACE(withInputs ? "cut off after the inputs" : "cut off after the key");
+        system.Extensions().Add(QStringLiteral("TARVIN_Matrix_1")).setValue1(kBlindKey);
+        if (withInputs)
+            system.Extensions().Item(QStringLiteral("TARVIN_Matrix_1")).setValue2(QStringLiteral("Wind alarm\\1\\"));
+        DescriptionLoader &l = loaderFor(kBlindController0);
+        l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+        EXPECT_EQ(l.Write({controller(19)}).status, DescriptionWriteResult::Status::Written);
+        EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
+        ASSERT_EQ(systemDescriptions().size(), 1);
+        EXPECT_EQ(systemDescriptions().first().Name, QStringLiteral("TARVIN_Matrix_1"));
+        EXPECT_EQ(GetOutputStateField(systemDescriptions(), 1, kBlindKey), QStringLiteral("Wind protection"));
+        EXPECT_EQ(objectKey(19), kBlindKey);
+        system.Extensions().Remove(QStringLiteral("TARVIN_Matrix_1"));
+        controller(19).Extensions().Remove(QStringLiteral("TARVIN_Matrix"));
+    }
+}
+
 TEST_F(DescriptionLoaderTest, IdentityMismatchLeavesNoFile)
 {
     DescriptionLoader &l = loaderFor(kBlindController0);
@@ -259,8 +295,14 @@ TEST_F(DescriptionLoaderTest, TargetWithoutTheChosenPropertiesGetsNoRecord)
 
 TEST_F(DescriptionLoaderTest, FullDatabaseIsToldBeforeAnythingIsWritten)
 {
-    for (int n = 1; n <= kMaxSystemRecords; ++n)
-        system.Extensions().Add(systemRecordName(n)).setValue1(QStringLiteral("key %1\\").arg(n));
+    const QString inputs = QStringLiteral("In\\1\\1\\0\\1\\").repeated(24);
+    const QString outputs = QStringLiteral("Out\\1\\1\\0\\1\\0\\1\\").repeated(24);
+    for (int n = 1; n <= kMaxSystemRecords; ++n) {
+        lns::ExtensionRecord record = system.Extensions().Add(systemRecordName(n));
+        record.setValue1(QStringLiteral("key %1\\").arg(n));
+        record.setValue2(inputs);
+        record.setValue3(outputs);
+    }
     const QString before = snapshot();
     DescriptionLoader &l = loaderFor(kBlindController0);
     l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
