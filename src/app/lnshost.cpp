@@ -168,11 +168,46 @@ QString describeApp(const lns::ComponentApp &app)
         .arg(ObjectClassIdToName(static_cast<qint16>(app.ObjectClassId())));
 }
 
-void countPlugInAppsIn(const lns::ComponentApps &apps, int &count, int enough)
+using AppTest = bool (*)(const lns::ComponentApp &);
+
+bool isPlugInApp(const lns::ComponentApp &app)
+{
+    return app.ProgId() == kPlugInProgId;
+}
+
+// An application the plug-in gave its command; a registration cut off
+// between Add and the command left one without.
+bool isCompletePlugInApp(const lns::ComponentApp &app)
+{
+    return isPlugInApp(app) && app.CommandId() != 0;
+}
+
+void countAppsIn(const lns::ComponentApps &apps, AppTest counts, int &count, int enough)
 {
     const int size = apps.Count();
     for (int i = 1; i <= size && count < enough; ++i)
-        count += apps.Item(i).ProgId() == kPlugInProgId ? 1 : 0;
+        count += counts(apps.Item(i)) ? 1 : 0;
+}
+
+// The applications of the network's system, its device templates and their
+// LonMark objects that pass the test; the count stops once it has reached
+// `enough`.
+int countApps(lns::ObjectServer &server, const QString &network, AppTest counts, int enough)
+{
+    const lns::System system = openSystem(server, network);
+    int count = 0;
+    countAppsIn(system.componentApps(), counts, count, enough);
+    const lns::DeviceTemplates templates = system.TemplateLibrary().deviceTemplates();
+    const int templateCount = templates.Count();
+    for (int t = 1; t <= templateCount && count < enough; ++t) {
+        const lns::DeviceTemplate deviceTemplate = templates.Item(t);
+        countAppsIn(deviceTemplate.componentApps(), counts, count, enough);
+        const lns::LonMarkObjects objects = deviceTemplate.Interface().lonmarkObjects();
+        const int objectCount = objects.Count();
+        for (int o = 1; o <= objectCount && count < enough; ++o)
+            countAppsIn(objects.Item(o).componentApps(), counts, count, enough);
+    }
+    return count;
 }
 
 // The plug-in's window, loaded by its first object and owned here.
@@ -403,20 +438,12 @@ QStringList describeCommands(lns::ObjectServer &server, const QString &network, 
 
 int countPlugInApps(lns::ObjectServer &server, const QString &network, int enough)
 {
-    const lns::System system = openSystem(server, network);
-    int count = 0;
-    countPlugInAppsIn(system.componentApps(), count, enough);
-    const lns::DeviceTemplates templates = system.TemplateLibrary().deviceTemplates();
-    const int templateCount = templates.Count();
-    for (int t = 1; t <= templateCount && count < enough; ++t) {
-        const lns::DeviceTemplate deviceTemplate = templates.Item(t);
-        countPlugInAppsIn(deviceTemplate.componentApps(), count, enough);
-        const lns::LonMarkObjects objects = deviceTemplate.Interface().lonmarkObjects();
-        const int objectCount = objects.Count();
-        for (int o = 1; o <= objectCount && count < enough; ++o)
-            countPlugInAppsIn(objects.Item(o).componentApps(), count, enough);
-    }
-    return count;
+    return countApps(server, network, isPlugInApp, enough);
+}
+
+bool plugInFullyRegistered(lns::ObjectServer &server, const QString &network)
+{
+    return countApps(server, network, isCompletePlugInApp, kCommandTableUsed) >= kCommandTableUsed;
 }
 
 void ensureLonWorksPath()
@@ -493,7 +520,7 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             {
                 lns::ObjectServer server;
                 prepareDemoNetwork(server);
-                registered = countPlugInApps(server, lns::kDemoNetworkName, 1) > 0;
+                registered = plugInFullyRegistered(server, lns::kDemoNetworkName);
             }
             Request demo = request;
             demo.network = lns::kDemoNetworkName;

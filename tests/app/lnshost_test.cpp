@@ -1,5 +1,6 @@
 #include "app/democommission.h"
 #include "app/lnshost.h"
+#include "datapoints/descriptionrecords.h"
 #include "host/cregistry.h"
 #include "host/plugincontext.h"
 #include "lns/demonetwork.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
 #include "pages/statemachine/shippeddescriptions.h"
+#include "texts/plugininfo.h"
 #include "texts/textservice.h"
 #include "seededdata.h"
 #include "testsupport.h"
@@ -190,6 +192,50 @@ TEST_F(LnsHostTest, DemoShowsTheDemoDeviceUntilTheWindowIsClosed)
     EXPECT_FALSE(connectionState().gNetworkOpen);
     lns::ObjectServer server;
     EXPECT_EQ(countPlugInApps(server, "Demo"), 23) << "the demo registers the plug-in when it is missing";
+}
+
+// What a first demo start killed early leaves: the controller description's
+// system record cut off after its key, and the registration cut off after
+// four object commands, the last of them without its command.
+void leaveAKilledFirstStart(lns::ObjectServer &server)
+{
+    lns::OpenScope scope(server);
+    const lns::System system = scope.open(server.Networks().Item(lns::kDemoNetworkName));
+    system.Extensions().Add(QStringLiteral("TARVIN_Matrix_1"))
+        .setValue1(QStringLiteral("9FF3A1050A060400\\22003\\Blind standard\\1\\1.0\\"));
+    const lns::DeviceTemplate deviceTemplate = system.TemplateLibrary().deviceTemplates().Item(1);
+    deviceTemplate.componentApps().Add(QStringLiteral("MRV - Controller VANTO418"), kPlugInProgId, 7).setCommandId(13);
+    const lns::LonMarkObjects objects = deviceTemplate.Interface().lonmarkObjects();
+    for (int position = 2; position <= 5; ++position) {
+        lns::ComponentApp app = objects.Item(position).componentApps().Add(QStringLiteral("MRV - Controller VANTO418"),
+                                                                            kPlugInProgId, 28);
+        if (position < 5)
+            app.setCommandId(13);
+    }
+}
+
+TEST_F(LnsHostTest, DemoStartRepairsWhatAKilledFirstStartLeft)
+{
+    {
+        lns::ObjectServer server;
+        leaveAKilledFirstStart(server);
+        ASSERT_EQ(countPlugInApps(server, "Demo"), 5);
+    }
+    QString caption;
+    QStringList listed;
+    closeTheWindowWhenShown(caption, listed);
+    EXPECT_EQ(run({"demo"}), 0) << errors.toStdString();
+    EXPECT_EQ(listed, QStringList{"MRV 1"});
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
+
+    lns::ObjectServer server;
+    EXPECT_EQ(countPlugInApps(server, "Demo"), 23) << "completed, none added twice";
+    EXPECT_TRUE(plugInFullyRegistered(server, "Demo"));
+    lns::OpenScope scope(server);
+    const lns::System system = scope.open(server.Networks().Item(lns::kDemoNetworkName));
+    const ExtensionList records = readExtensionList(system.Extensions());
+    ASSERT_EQ(numberedDescriptions(records).size(), 2);
+    EXPECT_TRUE(isReadableDescription(numberedDescriptions(records).value(1)));
 }
 
 // The demo device's value of a commissioned property.
