@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -375,10 +376,16 @@ TEST_F(LnsHostTest, TheDemoNetworkOffersAnInterfaceToConnectThrough)
     EXPECT_EQ(listed, QStringList{"MRV 1"});
 }
 
-// Runs lns-host on the data directory without any display.
-int runWithoutScreen(const QString &dataDir, const QStringList &arguments, QString &errors)
+// Runs lns-host on the data directory without any display; with a file-size
+// limit as from a shell under ulimit -f. -1 when the program did not end by
+// itself.
+int runWithoutScreen(const QString &dataDir, const QStringList &arguments, QString &errors,
+                     std::optional<qint64> fileSizeLimit = std::nullopt)
 {
     QProcess program;
+    if (fileSizeLimit)
+        program.setChildProcessModifier(
+            [bytes = *fileSizeLimit] { testsupport::limitFileSizeWithTheSignalAtItsDefault(bytes); });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *screen : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(screen);
@@ -400,6 +407,21 @@ TEST_F(LnsHostTest, OnlyTheCommandsThatShowTheWindowNeedAScreen)
     EXPECT_THAT(errors.toStdString(), HasSubstr("need a screen"));
     EXPECT_EQ(runWithoutScreen(dataDir.path(), {"configure", "--network", "Demo", "Subsystem 1/MRV 1"}, errors), 1);
     EXPECT_THAT(errors.toStdString(), HasSubstr("need a screen"));
+}
+
+TEST_F(LnsHostTest, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
+{
+    const QString database = dataDir.filePath("lns/network-database.sqlite");
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(database);
+    QString errors;
+    EXPECT_EQ(runWithoutScreen(dataDir.path(), {"register", "--network", "Demo"}, errors, 0), 1)
+        << "not ended by the file-size signal";
+    EXPECT_THAT(errors.toStdString(), HasSubstr("Cannot register the plug-in in the network Demo"));
+    EXPECT_EQ(bytesOf(database), before);
 }
 
 } // namespace

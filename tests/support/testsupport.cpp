@@ -111,6 +111,15 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+void limitFileSizeWithTheSignalAtItsDefault(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 DatabaseWriteFault::DatabaseWriteFault(const QString &table, const QString &column)
 {
     const QString event = column.isEmpty() ? QStringLiteral("INSERT") : QStringLiteral("UPDATE OF ") + column;

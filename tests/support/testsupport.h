@@ -119,6 +119,12 @@ private:
     void run(const QString &sql);
 };
 
+// Limits the size of every file this process writes, with SIGXFSZ at its
+// default as a program started from a shell has it: unless the program
+// itself ignores the signal, a write past the limit ends it. For a child
+// process, where the program's own start-up is under test.
+void limitFileSizeWithTheSignalAtItsDefault(qint64 bytes);
+
 // Writes bytes to a file, creating its folder; for fixtures made inside a test.
 void writeFile(const QString &path, const QByteArray &bytes);
 
