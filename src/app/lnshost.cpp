@@ -11,8 +11,12 @@
 #include "naming/commandtable.h"
 #include "naming/naming.h"
 #include "pages/statemachine/shippeddescriptions.h"
+#include "platform/datadir.h"
+#include "platform/seams.h"
 #include "texts/automationerror.h"
 #include "texts/plugininfo.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -244,6 +248,29 @@ public:
 private:
     std::function<void()> m_previous;
 };
+
+// The plug-in's texts in the user's language, loaded before anything of a
+// session can show a message.
+void loadTexts()
+{
+    ReadLanguageSetting();
+    LoadLanguage();
+}
+
+// A network database the demo cannot use (damaged, read-only, the disk
+// full), told in a box besides the line on stderr: the demo has a screen,
+// and its user may never look at a terminal.
+void showDatabaseFailure(const Request &request, const lns::Error &error)
+{
+    if (request.command != Request::Command::Demo)
+        return;
+    const QString database =
+        QDir::toNativeSeparators(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+    const QString text = error.number() == lns::Error::kNotWritable
+        ? GetText(1374, {QStringLiteral("%1"), database})
+        : GetText(1375, {QStringLiteral("%1"), database, QStringLiteral("%2"), error.message()});
+    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, ProductTitle());
+}
 
 // One session of the plug-in; each starts afresh, as a new run of the
 // plug-in would. Without showWindow it ends once the commands are through.
@@ -501,6 +528,8 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
 {
     if (!request.dataDir.isEmpty())
         qputenv("MRV_DATA_DIR", QFile::encodeName(request.dataDir));
+    if (screenUseOf(request.command) != ScreenUse::None)
+        loadTexts();
     try {
         switch (request.command) {
         case Request::Command::Networks: {
@@ -566,6 +595,7 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             << Qt::endl;
     } catch (const lns::Error &error) {
         err << QStringLiteral("lns-host: %1").arg(error.message()) << Qt::endl;
+        showDatabaseFailure(request, error);
     }
     return 1;
 }

@@ -239,6 +239,30 @@ TEST_F(LnsHostTest, DemoStartRepairsWhatAKilledFirstStartLeft)
     EXPECT_TRUE(isReadableDescription(numberedDescriptions(records).value(1)));
 }
 
+TEST_F(LnsHostTest, ADamagedDatabaseIsShownInABoxInTheUsersLanguage)
+{
+    const QString database = dataDir.filePath("lns/network-database.sqlite");
+    testsupport::writeFile(database, QByteArray("not a database ").repeated(200));
+    EXPECT_EQ(run({"demo"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("lns-host: "));
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_THAT(seams.prompts.boxes[0].text.toStdString(),
+                HasSubstr(QStringLiteral("The network database %1 cannot be used: ").arg(database).toStdString()));
+    EXPECT_EQ(seams.prompts.boxes[0].icon, platform::MsgIcon::Critical);
+    EXPECT_THAT(seams.prompts.boxes[0].title.toStdString(), ::testing::Not(HasSubstr("No String found")));
+}
+
+TEST_F(LnsHostTest, ADatabaseThatCannotBeWrittenIsShownInABox)
+{
+    {
+        testsupport::FileSizeLimit noRoom(0); // the disk is full
+        EXPECT_EQ(run({"demo"}), 1);
+    }
+    ASSERT_EQ(seams.prompts.boxes.size(), 1) << seams.prompts.texts().join('|').toStdString();
+    EXPECT_THAT(seams.prompts.boxes[0].text.toStdString(), HasSubstr("The network database")) << seams.prompts.boxes[0].text.toStdString();
+    EXPECT_THAT(seams.prompts.boxes[0].text.toStdString(), ::testing::Not(HasSubstr("No String found")));
+}
+
 // The demo device's value of a commissioned property.
 QString deviceValue(const CommissionedValue &value)
 {

@@ -256,6 +256,18 @@ TEST_F(ConfigImportTest, FailedDeviceWriteEndsTheImportAsFailed)
         EXPECT_EQ(pair.section('|', 0, 0), pair.section('|', 1, 1)) << pair.toStdString();
 }
 
+TEST_F(ConfigImportTest, ADatabaseThatCannotBeWrittenIsToldAsSuchNotAsTheDevice)
+{
+    {
+        testsupport::FileSizeLimit noRoom(0); // the disk is full
+        importInto(hall, exported);
+    }
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during import of configuration from file %1: the network database could "
+                                        "not be written (it is read-only or the disk is full).")
+                             .arg(exported));
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
+}
+
 TEST_F(ConfigImportTest, FailedWritesAndPassedOverPartsAreBothReported)
 {
     hall.simulation().failNext(lns::DeviceOperation::CpWrite, 1);

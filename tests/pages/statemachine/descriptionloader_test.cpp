@@ -212,11 +212,11 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
         bool refusedAtSelection;
     } cases[] = {
         {"condition spilling into the next input", "I0=0,1,", "I0=0,4,",
-         fileCheckMessage("TransitCondition", "0", 2), false},
+         fileCheckMessage("TransitCondition", "0", 2, 0, "Allowed: 0 to 3."), false},
         {"output state byte cut to 8 bits", "I1=1,0,3,200,", "I1=1,0,3,456,",
-         fileCheckMessage("OutputState", "1", 4), false},
+         fileCheckMessage("OutputState", "1", 4, 0, "Allowed: 0 to 255."), false},
         {"input state field that fails its encoding", "I0=34,2,0,0,150,100,0,3,60,65535,",
-         "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10), false},
+         "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10, 0, "Allowed: 0 to 65535."), false},
         {"empty controller name", "Controllername=Blind standard", "Controllername=",
          fileCheckMessage("Information", "Controllername"), true},
         {"backslash in the revision", "Controllerrevision=1", "Controllerrevision=1\\a",
@@ -227,11 +227,13 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
          false},
         {"empty name of an output state", "I1=Wind protection\\", "I1=\\",
          fileCheckMessage("OutputStateName", "1", 1), false},
+        {"picture beyond the tree's pictures", "I1=Brightness\\3\\", "I1=Brightness\\9\\",
+         fileCheckMessage("InputStateName", "1", 2, 0, "Allowed: 0 to 6."), false},
         {"input type no page shows", "I1=Brightness\\3\\4\\8\\", "I1=Brightness\\3\\4\\14\\",
-         fileCheckMessage("InputStateName", "1", 4), false},
+         fileCheckMessage("InputStateName", "1", 4, 0, "Allowed: 0 to 13."), false},
         {"transition to a state the description lacks",
          "I0=0,1," + QByteArray("0,").repeated(23) + "1,\r", "I0=0,1," + QByteArray("0,").repeated(23) + "30,\r",
-         fileCheckMessage("TransitCondition", "0", 26), false},
+         fileCheckMessage("TransitCondition", "0", 26, 0, "Allowed: 0, 1, 2, 3, 4, 5, 6, 7, 8, 255."), false},
         {"entry longer than its record allows", "I0=34,2,0,0,150,", "I0=34,2,0,0," + QByteArray(150, '0') + "150,",
          fileCheckMessage("InputState", "0", 0, 149), false},
     };
@@ -245,7 +247,7 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
             EXPECT_EQ(l.Write({controller(19), controller(20)}).status, DescriptionWriteResult::Status::Refused) << c.name;
         }
         ASSERT_EQ(seams.prompts.boxes.size(), 1) << c.name;
-        EXPECT_EQ(seams.prompts.boxes.first().text, c.message) << c.name;
+        EXPECT_EQ(seams.prompts.boxes.first().text, c.message) << c.name << ": " << seams.prompts.boxes.first().text.toStdString();
         EXPECT_EQ(snapshot(), before) << c.name;
     }
 }
