@@ -192,7 +192,8 @@ int RecordDescriptionOnSystem(const lns::System &system, const DescriptionRecord
 
 void RecordDescriptionOnObject(const lns::LonMarkObject &controller, const QString &key)
 {
-    lns::inOneTransaction(controller, [&] { recordToWrite(controller.Extensions(), kObjectRecordName).setValue1(key); });
+    lns::inOneTransaction(controller,
+                          [&] { recordToWrite(controller.Extensions(), kObjectRecordName).setValue1(key); });
 }
 
 } // namespace mrv
