@@ -11,7 +11,6 @@
 #include "platform/seams.h"
 #include "platform/settings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -123,7 +122,7 @@ QString CImpExpConfig::chooseFile(bool save, const QString &deviceName, int stop
         if (!path.isEmpty())
             return path;
         if (platform::msgBox(GetText(stopQuestion), platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                             QCoreApplication::applicationName())
+                             kProductName)
             == platform::MsgResult::Yes) {
             m_window.SetStatusBarText(GetText(stopStatus));
             stopped = true;
@@ -160,6 +159,7 @@ void CImpExpConfig::ExportDeviceConfigToFile(const QList<lns::AppDevice> &oDvcs)
     m_window.SetProgressbarValue(0);
     for (int slot = 0; slot < oDvcs.size(); ++slot)
         m_window.selectTargetRow(slot + 1, false);
+    bool anyIncomplete = false;
     for (int slot = 0; slot < oDvcs.size(); ++slot) {
         m_window.selectTargetRow(slot + 1, true);
         if (oDvcs[slot].isNull())
@@ -167,12 +167,26 @@ void CImpExpConfig::ExportDeviceConfigToFile(const QList<lns::AppDevice> &oDvcs)
         QString path;
         if (!exportOneDevice(oDvcs[slot], static_cast<int>(oDvcs.size()) - 1, path))
             return;
-        if (m_incomplete)
+        if (m_incomplete) {
+            anyIncomplete = true;
             platform::msgBox((QStringList{GetText(1253, {QStringLiteral("%1"), path})} + m_notes).join(
                                  QStringLiteral("\n\n")),
                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kPlugInName);
+        }
     }
-    m_window.SetStatusBarText(GetText(1004));
+    showExportEnd(anyIncomplete);
+}
+
+// A file with unread parts has had its message; the status bar must not
+// call the export a success after it.
+void CImpExpConfig::showExportEnd(bool incomplete)
+{
+    if (incomplete) {
+        m_window.SetStatusBarText(GetText(1005));
+        m_window.ShowStatusError(true);
+    } else {
+        m_window.SetStatusBarText(GetText(1004));
+    }
     m_window.SetProgressbarValue(kFullBar);
 }
 
@@ -348,14 +362,15 @@ void CImpExpConfig::ExportDisplayedDataToFile(INvForm &oCurrentForm, const QList
     }
     m_currentPage = nullptr;
     m_displayedOnly = false;
-    if (m_incomplete)
+    // A file that could not be written has had its own message; 1253 names
+    // a file that was written.
+    if (m_incomplete && !lastPath.isEmpty())
         platform::msgBox(GetText(1253, {QStringLiteral("%1"), lastPath}), platform::MsgButtons::Ok,
                          platform::MsgIcon::Exclamation, kPlugInName);
     // A stopped or failed export has said so in the status bar already.
     if (!finished)
         return;
-    m_window.SetStatusBarText(GetText(1004));
-    m_window.SetProgressbarValue(kFullBar);
+    showExportEnd(m_incomplete);
 }
 
 // One file with the object's block only; false when the export ends here.

@@ -67,6 +67,7 @@ private:
     bool IsCpDisplayed(const lns::ConfigProperty &property, int classId) const;
     void advanceProgress();
     void reportFileError(const QString &path);
+    void showExportEnd(bool incomplete);
     void importFile(const QString &path, const lns::LonMarkObjects &objects);
 
     lns::System m_system;

@@ -13,9 +13,9 @@
 #include "naming/connectionstate.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
+#include "texts/plugininfo.h"
 #include "texts/textservice.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -184,14 +184,13 @@ void fMain::chooseLanguage(int entry)
         RecallSettings();
         platform::msgBox(QStringLiteral("The language could not be saved: %1 cannot be written.")
                              .arg(QDir::toNativeSeparators(platform::settingsFilePath())),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QApplication::applicationName());
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kProductName);
         return;
     }
     for (QAction *language : m_menLanguage)
         language->setChecked(false);
     m_menLanguage[entry]->setChecked(true);
-    platform::msgBox(GetText(1205), platform::MsgButtons::Ok, platform::MsgIcon::Information,
-                     QApplication::applicationName());
+    platform::msgBox(GetText(1205), platform::MsgButtons::Ok, platform::MsgIcon::Information, kProductName);
 }
 
 void fMain::toggleErrorMessageOption()
@@ -357,6 +356,8 @@ QList<QWidget *> fMain::pages() const
 
 bool fMain::QueryUnloadForms()
 {
+    if (m_pagesAsked)
+        return true;
     for (QWidget *page : pages()) {
         if (auto *form = dynamic_cast<INvForm *>(page); form && isPageVisible(page))
             return form->CustomQueryUnload(3);

@@ -148,6 +148,9 @@ private:
     bool m_updateGuard = true;
     bool m_closing = false;
     bool m_importConfigEnabled = false;
+    // The shown page has been asked about its changes for the command that
+    // runs: leaving it asks nothing more.
+    bool m_pagesAsked = false;
     QString m_missingPageText; // the notice of a page that is not built
     MenuPermissions m_rights;
 

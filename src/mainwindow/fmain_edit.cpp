@@ -9,6 +9,7 @@
 #include "mainwindow/globals.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace mrv {
@@ -122,9 +123,16 @@ void fMain::menEditSaveConfig_Click()
 }
 
 // The import may record controller descriptions, so the catalogue and the
-// tree are built again and the top node is selected as a click would.
+// tree are built again and the top node is selected as a click would. The
+// shown page is asked about its unsent changes once, before anything is
+// imported: Cancel keeps it with them and imports nothing, and the rebuild
+// leaves it without asking again, so that the next page read shows what
+// the device now holds.
 void fMain::menEditImportConfig_Click()
 {
+    if (!QueryUnloadForms())
+        return;
+    const QScopedValueRollback pagesAsked(m_pagesAsked, true);
     {
         MainWindowFileSink sink(*this, *m_tree);
         CImpExpConfig(connectionState().gSystem, sink).ImportDeviceConfigFromFile(globals().gCurrentObject);

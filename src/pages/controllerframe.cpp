@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kTextNoDescription = 32;
 constexpr int kTextOtherDescription = 48;
+constexpr int kTextSendError = 934;
 
 } // namespace
 
@@ -129,6 +130,10 @@ void ControllerPageFrame::writeSameDescription()
             allSent = false;
         }
     }
+    // Every ticked controller refused: the status bar must not keep the
+    // success of an earlier write.
+    if (!anySent)
+        DisplayStatusText(GetText(kTextSendError));
     const bool succeeded = anySent && allSent;
     if (succeeded)
         clearChangedMarks();

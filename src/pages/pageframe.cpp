@@ -204,17 +204,22 @@ void PageFrame::readConfigProperties()
     readWithButtonsOff([this] { cpItems().ReadCpItems(*this, m_object); });
 }
 
+// A read that the question about unsent changes held back (Cancel, or a
+// Yes whose write was refused or failed) leaves the edits marked: Write
+// stays as it was, so that they can still be sent.
 void PageFrame::readWithButtonsOff(const std::function<void()> &read)
 {
+    const bool writeBefore = m_buttons.write;
     PageButtons buttons = m_buttons;
     buttons.write = buttons.read = buttons.reset = false;
     setButtons(buttons);
+    m_changesKept = false;
     read();
     buttons = m_buttons;
     buttons.read = m_read;
     buttons.reset = m_write;
     if (readDisablesWrite())
-        buttons.write = false;
+        buttons.write = m_changesKept && writeBefore;
     setButtons(buttons);
 }
 
@@ -283,10 +288,12 @@ bool PageFrame::CustomQueryUnload(int iButtons)
 {
     if (m_writeInProgress)
         return true;
-    return QueryUnloadWithChanges(m_write, anyEditableItemChanged(), iButtons, [this] {
+    const bool mayDrop = QueryUnloadWithChanges(m_write, anyEditableItemChanged(), iButtons, [this] {
         Write();
         return !anyEditableItemChanged();
     });
+    m_changesKept = !mayDrop;
+    return mayDrop;
 }
 
 DisplayedCpItems *PageFrame::GetDisplayedCpItems()

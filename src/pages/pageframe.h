@@ -161,6 +161,8 @@ private:
     bool m_busy = false;
     bool m_writeInProgress = false;
     bool m_monitorUpdate = false;
+    // The last question about unsent changes kept them (and held back what asked).
+    bool m_changesKept = false;
     PageButtons m_buttons;
     std::unique_ptr<DisplayedCpItems> m_cpItems;
     std::unique_ptr<DisplayedNvItems> m_nvItems;

@@ -48,7 +48,8 @@ QPushButton *standardButton(QWidget *parent, const char *name, int captionText)
 } // namespace
 
 // While an entry of the page is refused, a click or an access key on another
-// control of the page does not take effect: the entry keeps the focus.
+// control of the page does not take effect: the entry keeps the focus. The
+// controls that replace the refused entry's value stay free.
 class PageWindow::ClickGuard final : public QObject
 {
 public:
@@ -88,7 +89,7 @@ private:
     bool refuses(QWidget *control, QEvent::Type type)
     {
         const QPointer<QWidget> gaveFocus = std::exchange(m_focusGivenAwayBy, nullptr);
-        if (!m_page.m_frame || !m_page.m_frame->hasRefusedEntry())
+        if (!m_page.m_frame || !m_page.m_frame->hasRefusedEntry() || m_page.m_freeWhileRefused.contains(control))
             return false;
         if (type == QEvent::Shortcut)
             return true;
@@ -255,6 +256,11 @@ void PageWindow::translate()
 void PageWindow::passReturnToPage(QWidget *control)
 {
     control->installEventFilter(m_returnToPage);
+}
+
+void PageWindow::freeWhileRefused(QWidget *control)
+{
+    m_freeWhileRefused.append(control);
 }
 
 PageWindow::PairRow PageWindow::newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup)

@@ -96,6 +96,9 @@ protected:
     // Return or Enter in the control goes to the page's ReturnPressed
     // instead of to the control.
     void passReturnToPage(QWidget *control);
+    // A control that replaces what a refused entry holds (a read, a preset)
+    // takes clicks and its access key while an entry is refused.
+    void freeWhileRefused(QWidget *control);
 
     // A caption beside a text box and its up-down, bound to an edit pair.
     struct PairRowSetup
@@ -137,6 +140,7 @@ private:
     bool m_left = false;
     class ClickGuard;
     ClickGuard *m_clickGuard = nullptr;
+    QList<const QWidget *> m_freeWhileRefused;
     class ReturnToPage;
     ReturnToPage *m_returnToPage = nullptr;
 

@@ -7,6 +7,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
 
 namespace mrv {
 
@@ -53,6 +58,43 @@ void fillTexts(TextService &service, const QString &folder)
     service.gTexts = QStringList{QString()};
     for (const QString &line : readLanguageFile(folder, service.gLanguage).value_or(QStringList()))
         service.gTexts.append(GetToken(line, 1, kDelimiter));
+}
+
+// The locale whose own name for its language is the language file's name
+// ("Deutsch" is German's), or nothing.
+std::optional<QLocale> localeOfLanguage(const QString &languageName)
+{
+    if (languageName.isEmpty())
+        return std::nullopt;
+    const QList<QLocale> locales
+        = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale &locale : locales) {
+        if (locale.nativeLanguageName().compare(languageName, Qt::CaseInsensitive) == 0)
+            return locale;
+    }
+    return std::nullopt;
+}
+
+// Qt's own texts (the buttons of message boxes, file dialogs) in the
+// language of the program's texts; English, Qt's own, needs none.
+void loadQtTranslations(const QString &languageName)
+{
+    static std::unique_ptr<QTranslator> translator;
+    if (!QCoreApplication::instance())
+        return;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator.get());
+        translator.reset();
+    }
+    const std::optional<QLocale> locale = localeOfLanguage(languageName);
+    if (!locale || locale->language() == QLocale::English)
+        return;
+    auto loaded = std::make_unique<QTranslator>();
+    if (!loaded->load(*locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(loaded.get());
+    translator = std::move(loaded);
 }
 
 } // namespace
@@ -107,10 +149,12 @@ void LoadLanguage(const QString &folder)
         first = firstLine(folder, ++n);
     if (first.isEmpty()) {
         fillFallbackTexts(service);
+        loadQtTranslations(QString());
         return;
     }
     service.gLanguage = static_cast<qint16>(n);
     fillTexts(service, folder);
+    loadQtTranslations(GetToken(first, 1, kDelimiter));
 }
 
 QString GetText(int textNumber, const QStringList &pairs)

@@ -40,7 +40,8 @@ QString languageFileName(int number);
 // number 0 to 99 counts as 0.
 void ReadLanguageSetting();
 // Lists the language files and loads the texts of gLanguage, or of the next
-// higher file that has a first line.
+// higher file that has a first line; Qt's own texts follow that language
+// where Qt has a translation for it.
 void LoadLanguage(const QString &folder = languageFolder());
 // The text of the number with the (placeholder, value) pairs applied in
 // order; "No String found" for a number outside the table or an empty text.

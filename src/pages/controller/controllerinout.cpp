@@ -106,6 +106,30 @@ void ControllerInOutPage::sendDriveCommand(int function)
 
 void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
 {
+    if (drivesWait()) {
+        m_waitingDrives.push_back({button, true, setOff});
+        return;
+    }
+    drivePressed(button, setOff);
+}
+
+void ControllerInOutPage::pressLockedDrive(DriveButton button, bool setOff)
+{
+    if (drivesWait())
+        m_waitingDrives.push_back({button, true, setOff});
+}
+
+void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
+{
+    if (drivesWait()) {
+        m_waitingDrives.push_back({button, false, setOff});
+        return;
+    }
+    driveReleased(button, setOff);
+}
+
+void ControllerInOutPage::drivePressed(DriveButton button, bool setOff)
+{
     m_held.at(static_cast<std::size_t>(button)) = true;
     {
         // The write's busy lock disables the held button, which then reports
@@ -116,10 +140,10 @@ void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
     // The button may have come up while the command was written, and its
     // release gone by unseen.
     if (button != DriveButton::Stop && m_mouseButtons() == 0)
-        releaseDrive(button, setOff);
+        driveReleased(button, setOff);
 }
 
-void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
+void ControllerInOutPage::driveReleased(DriveButton button, bool setOff)
 {
     bool &held = m_held.at(static_cast<std::size_t>(button));
     if (!held || m_pressing)
@@ -129,11 +153,35 @@ void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
         sendDriveCommand(kFunctionOff);
 }
 
+// The drive commands the user gave during the state request go out in the
+// order given; what comes while they are written queues behind them.
+void ControllerInOutPage::sendWaitingDrives()
+{
+    const QScopedValueRollback sending(m_sendingWaitingDrives, true);
+    while (!m_waitingDrives.empty()) {
+        const WaitingDrive next = m_waitingDrives.front();
+        m_waitingDrives.pop_front();
+        if (next.press)
+            drivePressed(next.button, next.setOff);
+        else
+            driveReleased(next.button, next.setOff);
+    }
+}
+
 bool ControllerInOutPage::onStateTimer(bool pollState)
 {
     if (busy())
         return false;
-    return m_operation.onStateTimer(pollState);
+    bool asked = false;
+    {
+        // The request's busy lock disables the drive buttons; a user's drive
+        // command must not be lost to it.
+        const QScopedValueRollback requesting(m_requestingState, true);
+        asked = m_operation.onStateTimer(pollState);
+    }
+    if (!m_sendingWaitingDrives)
+        sendWaitingDrives();
+    return asked;
 }
 
 void ControllerInOutPage::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue,

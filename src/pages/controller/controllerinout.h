@@ -5,6 +5,7 @@
 #include "pages/controllerframe.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -48,13 +49,19 @@ public:
 
     // A drive button went down: its command goes out at once. Up and Down
     // find a release that happened while the command was written and send
-    // what the release sends.
+    // what the release sends. While the state request runs, the press waits
+    // for its end.
     void pressDrive(DriveButton button, bool setOff);
     // The user let go of a drive button: SET_OFF goes out when setOff is
     // ticked. A button that is not held sends nothing, and neither does a
     // release while the press's own command is being written (the press
-    // looks after that one itself).
+    // looks after that one itself). While the state request runs, the
+    // release waits for its end, behind the presses before it.
     void releaseDrive(DriveButton button, bool setOff);
+    // A press on a drive button that the busy lock disabled: it is kept for
+    // the end of the state request that holds the lock, and dropped at any
+    // other time (the button is off for want of the write permission then).
+    void pressLockedDrive(DriveButton button, bool setOff);
 
     // The state timer ticked; see ControllerOperation::onStateTimer.
     bool onStateTimer(bool pollState);
@@ -71,13 +78,28 @@ protected:
     void InitItems() override;
 
 private:
+    // A press or release that came while the state request held the lock.
+    struct WaitingDrive
+    {
+        DriveButton button;
+        bool press;
+        bool setOff;
+    };
+
     void sendDriveCommand(int function);
+    void drivePressed(DriveButton button, bool setOff);
+    void driveReleased(DriveButton button, bool setOff);
+    bool drivesWait() const { return m_requestingState || m_sendingWaitingDrives; }
+    void sendWaitingDrives();
 
     ControllerOperation m_operation;
     OperationView &m_controls;
     MouseButtons m_mouseButtons;
     std::array<bool, 3> m_held{};
     bool m_pressing = false;
+    bool m_requestingState = false;
+    bool m_sendingWaitingDrives = false;
+    std::deque<WaitingDrive> m_waitingDrives;
     std::array<int, 2> m_lastSceneValue{};
 };
 

@@ -59,11 +59,12 @@ void ConfigLoadPage::SetWriteChoice(int index, bool ticked)
     updateWriteButton();
 }
 
-// A refused file changes nothing; otherwise the tree is rebuilt, which
-// replaces this page by the page of the tree's first node.
+// A refused file changes nothing, and neither does a write with no
+// controller ticked; otherwise the tree is rebuilt, which replaces this page
+// by the page of the tree's first node.
 void ConfigLoadPage::Write()
 {
-    if (!m_loader.WriteEnabled())
+    if (!m_loader.WriteEnabled() || refuseWriteWithoutTargets(targets()))
         return;
     const PageButtons before = buttons();
     setButtons(PageButtons{});

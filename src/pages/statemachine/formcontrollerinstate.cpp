@@ -1,5 +1,6 @@
 #include "formcontrollerinstate.h"
 
+#include "datapoints/datetimefield.h"
 #include "datapoints/recordreaders.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/twips.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,10 +109,9 @@ void formControllerInState::createControls()
     m_windowGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
-        m_dtpTime[i] = new QTimeEdit(m_controls);
+        m_dtpTime[i] = new DateTimeField(m_controls);
         m_dtpTime[i]->setObjectName(QStringLiteral("dtpTime") + n);
         m_dtpTime[i]->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-        m_dtpTime[i]->installEventFilter(this);
         m_lblTime[i] = new QLabel(m_controls);
         m_lblTime[i]->setObjectName(QStringLiteral("lblTime") + n);
         m_lblTime[i]->setBuddy(m_dtpTime[i]);
@@ -215,8 +214,11 @@ void formControllerInState::connectChanges()
             connect(edit, &SpinEdit::SpinChanged, this, &formControllerInState::userEdit);
     }
     connect(m_chkSigned, &QCheckBox::toggled, this, &formControllerInState::userEdit);
-    for (QTimeEdit *picker : m_dtpTime)
-        connect(picker, &QTimeEdit::timeChanged, this, &formControllerInState::userEdit);
+    for (DateTimeField *picker : m_dtpTime) {
+        connect(picker, &DateTimeField::timeChanged, this, &formControllerInState::userEdit);
+        connect(picker, &DateTimeField::typed, this, &formControllerInState::userEdit);
+        connect(picker, &DateTimeField::returnPressed, this, &formControllerInState::returnPressed);
+    }
     for (QButtonGroup *group : {m_windowGroup, m_delayGroup, m_fadeGroup})
         connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
             if (checked)
@@ -244,17 +246,24 @@ void formControllerInState::enableWriteControls(bool enabled)
     m_controls->setEnabled(enabled);
 }
 
-// Return on an option or a time picker writes, as it does in an edit.
+// Return on an option writes, as it does in an edit; the time pickers
+// report their Return once the time typed is their value.
 bool formControllerInState::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnWrite()->isEnabled()) {
-            frame().Write();
+            returnPressed();
             return true;
         }
     }
     return PageWindow::eventFilter(watched, event);
+}
+
+void formControllerInState::returnPressed()
+{
+    if (btnWrite()->isEnabled())
+        frame().Write();
 }
 
 void formControllerInState::userEdit()

@@ -7,11 +7,11 @@
 class QButtonGroup;
 class QCheckBox;
 class QRadioButton;
-class QTimeEdit;
 
 namespace mrv {
 
 class ControllerInStatePage;
+class DateTimeField;
 class SpinEdit;
 struct EditLayout;
 
@@ -34,7 +34,7 @@ public:
     // The numeric edit with that tag.
     SpinEdit *spinEdit(qint16 tag) const;
     QCheckBox *chkSigned() const { return m_chkSigned; }
-    QTimeEdit *dtpTime(int index) const { return m_dtpTime.at(index); }
+    DateTimeField *dtpTime(int index) const { return m_dtpTime.at(index); }
     QLabel *lblTime(int index) const { return m_lblTime.at(index); }
     QRadioButton *optTimer(int index) const { return m_optTimer.at(index); }
     QRadioButton *optWindow(int index) const { return m_optWindow.at(index); }
@@ -66,12 +66,13 @@ private:
     void SetDelayUnitOptions(int unit);
     void selectTimer(int index);
     void userEdit();
+    void returnPressed();
 
     ControllerInStatePage *m_page = nullptr;
     QWidget *m_controls = nullptr;
     std::array<SpinEdit *, 11> m_edits{}; // by tag; 0 unused
     QCheckBox *m_chkSigned = nullptr;
-    std::array<QTimeEdit *, 3> m_dtpTime{};
+    std::array<DateTimeField *, 3> m_dtpTime{};
     std::array<QLabel *, 3> m_lblTime{};
     std::array<QRadioButton *, 3> m_optTimer{};
     std::array<QRadioButton *, 2> m_optWindow{};

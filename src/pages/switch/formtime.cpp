@@ -1,5 +1,6 @@
 #include "formtime.h"
 
+#include "datapoints/datetimefield.h"
 #include "datapoints/localenumbers.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/twips.h"
@@ -7,15 +8,12 @@
 #include "pages/pageregistration.h"
 #include "texts/textservice.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTimeEdit>
 
 #include <algorithm>
 #include <span>
@@ -43,44 +41,6 @@ const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 
 enum ChangeField { Month, Week, Weekday, DayOfYear };
 
-// A date or time picker takes typed digits field by field: a click selects
-// the field under the mouse and the left and right arrows move from field to
-// field, so the digits typed replace the field's value. Without it a click
-// leaves the caret inside a full field, where every digit is refused.
-class FieldSelection final : public QObject
-{
-public:
-    explicit FieldSelection(QDateTimeEdit *picker)
-        : QObject(picker)
-        , m_picker(picker)
-    {
-        picker->installEventFilter(this);
-        if (auto *text = picker->findChild<QLineEdit *>())
-            text->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject * /*watched*/, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_picker->setSelectedSection(m_picker->currentSection());
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
-                const int step = key->key() == Qt::Key_Left ? -1 : 1;
-                const int field = std::clamp(m_picker->currentSectionIndex() + step, 0, m_picker->sectionCount() - 1);
-                m_picker->setCurrentSectionIndex(field);
-                m_picker->setSelectedSection(m_picker->currentSection());
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    QDateTimeEdit *m_picker;
-};
-
 // The user's short date, all of it digits, with the century: the clock's
 // years run from 1997 to 2099.
 QString shortDateFormat()
@@ -91,13 +51,12 @@ QString shortDateFormat()
     return format;
 }
 
-QTimeEdit *newTimeEdit(QWidget *parent, const char *name)
+DateTimeField *newTimeField(QWidget *parent, const char *name)
 {
-    auto *edit = new QTimeEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(kTimeFormat);
-    new FieldSelection(edit);
-    return edit;
+    auto *field = new DateTimeField(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setDisplayFormat(kTimeFormat);
+    return field;
 }
 
 } // namespace
@@ -115,13 +74,12 @@ formTime::formTime(fMain &main, QWidget *parent)
     auto *heading = new QLabel(QStringLiteral("nviTimeSet"), this);
     heading->setObjectName(QStringLiteral("lblNviTimeSet"));
     clock->addWidget(heading, 0, 0, 1, 2);
-    m_date = new QDateEdit(this);
+    m_date = new DateTimeField(this);
     m_date->setObjectName(QStringLiteral("dtpDate"));
+    m_date->setDisplayFormat(shortDateFormat());
     m_date->setDateRange(DeviceTimePage::kEarliestDate, DeviceTimePage::kLatestDate);
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(shortDateFormat());
-    new FieldSelection(m_date);
-    m_time = newTimeEdit(this, "dtpTime");
+    m_time = newTimeField(this, "dtpTime");
     auto *lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
     lblDate->setProperty("Tag", kTextDate);
@@ -174,17 +132,26 @@ formTime::formTime(fMain &main, QWidget *parent)
     connect(m_summerWinter, &QPushButton::clicked, this, [this] { m_section->setVisible(m_section->isHidden()); });
     connect(m_changeType, &QPushButton::clicked, this, [this] { m_page->changeRuleForm(); });
     connect(m_presets, &QPushButton::clicked, this, [this] { m_page->loadFactoryPresets(); });
-    connect(m_date, &QDateEdit::dateChanged, this, &formTime::clockEdited);
-    connect(m_time, &QTimeEdit::timeChanged, this, &formTime::clockEdited);
-    for (QTimeEdit *time : {m_begin, m_end}) {
-        connect(time, &QTimeEdit::timeChanged, this, [this, time](const QTime &value) {
-            if (!m_showing)
-                m_page->editChangeTime(time == m_end, value);
-        });
+    // Typing marks the change at once; the value follows once it is whole.
+    for (DateTimeField *clock : {m_date, m_time}) {
+        connect(clock, &DateTimeField::dateTimeChanged, this, &formTime::clockEdited);
+        connect(clock, &DateTimeField::typed, this, &formTime::clockEdited);
     }
-    for (QWidget *picker : {static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_time),
-                            static_cast<QWidget *>(m_begin), static_cast<QWidget *>(m_end)})
-        passReturnToPage(picker);
+    for (DateTimeField *time : {m_begin, m_end}) {
+        const auto edited = [this, time] {
+            if (!m_showing)
+                m_page->editChangeTime(time == m_end, time->time());
+        };
+        connect(time, &DateTimeField::timeChanged, this, edited);
+        connect(time, &DateTimeField::typed, this, edited);
+    }
+    for (DateTimeField *picker : {m_date, m_time, m_begin, m_end})
+        connect(picker, &DateTimeField::returnPressed, this, [this] { frame().ReturnPressed(); });
+    // The presets, the other rule form and a read replace what the boxes
+    // refuse; they are the ways out of a refused box.
+    for (QWidget *control : {static_cast<QWidget *>(m_presets), static_cast<QWidget *>(m_changeType),
+                             static_cast<QWidget *>(btnRead())})
+        freeWhileRefused(control);
     fitEdits();
     m_section->hide();
     showRuleForm(false);
@@ -221,8 +188,8 @@ QGroupBox *formTime::newChangeBox(const char *name, bool end)
     auto *box = new QGroupBox(m_section);
     box->setObjectName(QLatin1String(name));
     auto *layout = new QVBoxLayout(box);
-    QTimeEdit *&time = end ? m_end : m_begin;
-    time = newTimeEdit(box, end ? "dtpEnd" : "dtpBegin");
+    DateTimeField *&time = end ? m_end : m_begin;
+    time = newTimeField(box, end ? "dtpEnd" : "dtpBegin");
     auto *label = new QLabel(GetText(kTextClock), box);
     label->setBuddy(time);
     auto *row = new QHBoxLayout;

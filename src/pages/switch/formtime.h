@@ -3,12 +3,11 @@
 #include "pages/pagewindow.h"
 #include "pages/switch/devicetime.h"
 
-class QDateEdit;
 class QGroupBox;
-class QTimeEdit;
 
 namespace mrv {
 
+class DateTimeField;
 class SpinEdit;
 
 // The window of the device clock page: the clock's date and time, and the
@@ -23,9 +22,10 @@ public:
     void ShowUhrzeit(const lns::LonMarkObject &object, bool bWrite, bool bRead);
 
     DeviceTimePage &page() const { return *m_page; }
-    QDateEdit *dtpDate() const { return m_date; }
-    QTimeEdit *dtpTime() const { return m_time; }
-    QTimeEdit *dtpBegin() const { return m_begin; }
+    DateTimeField *dtpDate() const { return m_date; }
+    DateTimeField *dtpTime() const { return m_time; }
+    DateTimeField *dtpBegin() const { return m_begin; }
+    DateTimeField *dtpEnd() const { return m_end; }
     QPushButton *cmdSummerWinter() const { return m_summerWinter; }
     QPushButton *cmdChangeType() const { return m_changeType; }
     QPushButton *btnFactoryPresets() const { return m_presets; }
@@ -48,10 +48,10 @@ private:
     void fitEdits();
 
     DeviceTimePage *m_page = nullptr;
-    QDateEdit *m_date = nullptr;
-    QTimeEdit *m_time = nullptr;
-    QTimeEdit *m_begin = nullptr;
-    QTimeEdit *m_end = nullptr;
+    DateTimeField *m_date = nullptr;
+    DateTimeField *m_time = nullptr;
+    DateTimeField *m_begin = nullptr;
+    DateTimeField *m_end = nullptr;
     QPushButton *m_summerWinter = nullptr;
     QPushButton *m_changeType = nullptr;
     QPushButton *m_presets = nullptr;

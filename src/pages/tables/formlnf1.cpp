@@ -6,6 +6,7 @@
 #include "mainwindow/fmain.h"
 #include "texts/textservice.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+
+#include <utility>
 
 namespace mrv {
 
@@ -111,9 +114,12 @@ formLNF1::formLNF1(fMain &main, QWidget *parent)
     }
 
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (m_syncing || row < kHeaderRows)
+        if (m_syncing)
             return;
-        m_page->grid().setCurrentCell(row - kHeaderRows, column);
+        // The header rows never become current: Up from the first data row
+        // stays where it is.
+        if (row >= kHeaderRows)
+            m_page->grid().setCurrentCell(row - kHeaderRows, column);
         sync();
     });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &formLNF1::placeEditor);
@@ -180,14 +186,6 @@ void formLNF1::sync()
         for (int column = 0; column < SlatGrid::kColumns; ++column)
             m_grid->item(row + kHeaderRows, column)->setText(grid.cell(row, column));
     }
-    const int current = grid.currentRow() + kHeaderRows;
-    m_grid->setCurrentCell(current, grid.currentColumn(), QItemSelectionModel::NoUpdate);
-    m_grid->clearSelection();
-    m_grid->setRangeSelected(QTableWidgetSelectionRange(std::min(current, grid.selectionEnd() + kHeaderRows),
-                                                        grid.currentColumn(),
-                                                        std::max(current, grid.selectionEnd() + kHeaderRows),
-                                                        grid.currentColumn()),
-                             true);
     for (int column = 0; column < SlatGrid::kColumns; ++column) {
         const bool open = grid.editorOpen() && column == grid.currentColumn();
         QLineEdit *text = m_texts[column];
@@ -202,9 +200,21 @@ void formLNF1::sync()
             }
             text->setPalette(colours);
         }
+        // A focused box that hides hands the focus on as Tab would, which
+        // moves the grid's current cell; the grid takes it first instead.
+        if (!open && text->hasFocus())
+            m_grid->setFocus(Qt::OtherFocusReason);
         text->setVisible(open);
         m_spins[column]->setVisible(open);
     }
+    const int current = grid.currentRow() + kHeaderRows;
+    m_grid->setCurrentCell(current, grid.currentColumn(), QItemSelectionModel::NoUpdate);
+    m_grid->clearSelection();
+    m_grid->setRangeSelected(QTableWidgetSelectionRange(std::min(current, grid.selectionEnd() + kHeaderRows),
+                                                        grid.currentColumn(),
+                                                        std::max(current, grid.selectionEnd() + kHeaderRows),
+                                                        grid.currentColumn()),
+                             true);
     placeEditor();
     m_syncing = false;
 }
@@ -234,13 +244,17 @@ bool formLNF1::eventFilter(QObject *watched, QEvent *event)
         default: break;
         }
     }
+    const bool editorBox = std::find(m_texts.begin(), m_texts.end(), watched) != m_texts.end();
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_grid)
             return gridKey(key);
-        if (std::find(m_texts.begin(), m_texts.end(), watched) != m_texts.end())
+        if (editorBox)
             return editorKey(key);
     }
+    if (editorBox && event->type() == QEvent::FocusOut)
+        m_refusedBoxClickedAway = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason
+                                  && m_page->grid().editorOpen() && m_page->grid().editorRefused();
     return PageWindow::eventFilter(watched, event);
 }
 
@@ -258,6 +272,13 @@ int formLNF1::dataRowAt(int y) const
 // the selection's other end, so the editor stays where it is.
 bool formLNF1::gridPress(QMouseEvent *event)
 {
+    SlatGrid &grid = m_page->grid();
+    // The click took the focus from a refused text: the text keeps it, and
+    // the editor stays where it is.
+    if (std::exchange(m_refusedBoxClickedAway, false) && grid.editorOpen() && grid.editorRefused()) {
+        m_texts[grid.currentColumn()]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     m_grid->setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton)
         return true;
@@ -266,7 +287,6 @@ bool formLNF1::gridPress(QMouseEvent *event)
     const int column = m_grid->columnAt(position.x());
     if (row < kHeaderRows || column < 0)
         return true;
-    SlatGrid &grid = m_page->grid();
     if (event->modifiers() & Qt::ShiftModifier) {
         grid.selectTo(row - kHeaderRows, column);
     } else {
@@ -324,6 +344,13 @@ bool formLNF1::editorKey(QKeyEvent *event)
     case Qt::Key_Down:
         m_page->grid().editKey(event->key());
         sync();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Leaving the box: a refused text keeps the focus; an accepted one
+        // hands it to the grid, whose current cell stays with the editor.
+        if (!m_page->grid().editorRefused())
+            m_grid->setFocus(Qt::TabFocusReason);
         return true;
     default: return false;
     }

@@ -57,6 +57,8 @@ private:
     QPushButton *m_import = nullptr;
     bool m_syncing = false;
     bool m_dragging = false;
+    // A refused text lost the focus to a click, which is not to take effect.
+    bool m_refusedBoxClickedAway = false;
 };
 
 } // namespace mrv

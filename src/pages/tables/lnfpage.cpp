@@ -48,6 +48,10 @@ void LnfPage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead
 void LnfPage::Read()
 {
     m_grid.closeEditor();
+    // The editor's box and up-down leave the screen before anything asks
+    // about unsent changes.
+    if (m_tableChanged)
+        m_tableChanged();
     if (hasCpItems()) {
         const lns::LonMarkObject central = centralObjectOf(currentObject());
         cpItems().setLonmarkObject(central);

@@ -24,7 +24,8 @@ public:
     // The import button is there and may be enabled; it has no action.
     bool importEnabled() const { return m_importEnabled; }
 
-    // Called when Read has refilled the grid, so the window shows it.
+    // Called when Read has closed the editor and when it has refilled the
+    // grid, so the window shows it.
     void setTableListener(std::function<void()> listener) { m_tableChanged = std::move(listener); }
 
     QString GetDisplayedValueAsHex(int iItem, int iElement) override;

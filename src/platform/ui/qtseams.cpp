@@ -60,6 +60,8 @@ MsgResult QtPrompts::messageBox(MsgIcon icon, const QString &title, const QStrin
     return resultOf(box.exec());
 }
 
+// Qt reads a filter's patterns from the parentheses that end its label, so
+// a label that names its patterns already keeps them there only once.
 QString qtFilter(const QString &pipeFilter)
 {
     const QStringList parts = pipeFilter.split(QLatin1Char('|'));
@@ -67,7 +69,11 @@ QString qtFilter(const QString &pipeFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns));
+        const QString named = QStringLiteral("(%1)").arg(patterns.trimmed());
+        QString label = parts[i].trimmed();
+        if (QString(label).replace(QLatin1Char(';'), QLatin1Char(' ')).endsWith(named))
+            label = label.chopped(named.size()).trimmed();
+        filters.append(label.isEmpty() ? named : QStringLiteral("%1 %2").arg(label, named));
     }
     return filters.join(QStringLiteral(";;"));
 }

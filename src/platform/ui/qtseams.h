@@ -43,7 +43,8 @@ private:
 // Installs the Qt implementations for the rest of the run.
 void installQtSeams();
 
-// "Text files|*.txt|All|*.*" becomes "Text files (*.txt);;All (*.*)".
+// "Text files|*.txt|All (*.*)|*.*" becomes "Text files (*.txt);;All (*.*)":
+// each label names its patterns once.
 QString qtFilter(const QString &pipeFilter);
 
 } // namespace platform

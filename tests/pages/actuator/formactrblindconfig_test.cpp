@@ -6,6 +6,7 @@
 #include "platform/locale.h"
 #include "texts/textservice.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,40 @@ TEST_F(BlindConfigWindowTest, ReadShowsTheDeviceAndTheArrowsEditCorrectionAndAng
     clickWrite();
     EXPECT_EQ(propertyOnDevice(kBlindActuator0, "RunTimeCorrections"), "00000A01");
     EXPECT_EQ(propertyOnDevice(kBlindActuator0, "SlatAngleSettings"), "48B71E003A");
+}
+
+// Yes to Read's question while the preferred angle is refused: the write is
+// refused and nothing is read over the edits, which stay marked with Write
+// enabled, so that they go out once the angle is mended.
+TEST_F(BlindConfigWindowTest, ReadAnsweredYesWhileAnEntryIsRefusedLeavesTheEditsToWrite)
+{
+    setOnDevice("RunTimes", "27102710");
+    setOnDevice("SlatAngleSettings", "48B81E003A");
+    auto *page = open<formActrBlindConfig>(QStringLiteral("BAcBehangparameter00000"));
+    ASSERT_NE(page, nullptr);
+    typeInto(page->txtLen(2), QStringLiteral("1,98"));
+    QLineEdit *angle = page->SpinEditPrefAngle()->textBox();
+    typeInto(angle, QStringLiteral("127"));
+    key(angle, Qt::Key_Tab);
+    ASSERT_TRUE(page->btnWrite()->isEnabled());
+
+    // A click elsewhere takes the focus back to the refused entry; the
+    // keyboard reaches Read.
+    for (int tab = 0; tab < 40 && QApplication::focusWidget() != page->btnRead(); ++tab)
+        key(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page->btnRead());
+    answer({platform::MsgResult::Yes});
+    key(page->btnRead(), Qt::Key_Space);
+    EXPECT_EQ(boxTexts().size(), 1) << "Read asks about the unsent edits";
+    EXPECT_EQ(propertyOnDevice(kBlindActuator0, "RunTimes"), "27102710");
+    EXPECT_EQ(page->txtLen(2)->text(), "1,98") << "nothing was read over the edit";
+    EXPECT_TRUE(page->btnWrite()->isEnabled());
+
+    typeInto(angle, QStringLiteral("-5"));
+    clickWrite();
+    EXPECT_EQ(propertyOnDevice(kBlindActuator0, "RunTimes"), "27100042");
+    EXPECT_EQ(propertyOnDevice(kBlindActuator0, "SlatAngleSettings").mid(4, 2), "FB");
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
 }
 
 } // namespace

@@ -231,6 +231,69 @@ TEST_F(DriveButtonTest, AfterAFailedReadTheButtonsStillSendTheirCommand)
     EXPECT_EQ(recorder.written, QStringList({"03FF7FFF", "04FF7FFF"}));
 }
 
+// With "Update automatically" ticked, the state request every 3 s holds the
+// busy lock for a moment; a drive button the user presses or lets go then
+// is off. Its commands go out as soon as the request ends, in order.
+struct CommandDuringRequestCase
+{
+    const char *name;
+    const char *button;
+    bool releasedDuringRequest;
+    QStringList afterRequest;
+    QStringList afterRelease;
+};
+
+class CommandsDuringTheStateRequest : public DriveButtonTest,
+                                      public testing::WithParamInterface<CommandDuringRequestCase>
+{
+protected:
+    // The user's mouse on a button the lock has disabled: the press reaches
+    // the window all the same.
+    static void pressLocked(QPushButton *button)
+    {
+        ASSERT_TRUE(button->isVisible());
+        ASSERT_FALSE(button->isEnabled()) << "the request holds the lock";
+        QWidget *top = button->window();
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+    }
+};
+
+TEST_P(CommandsDuringTheStateRequest, GoOutWhenTheRequestEnds)
+{
+    const CommandDuringRequestCase c = GetParam();
+    device().drive(kManualSwitch, QByteArray::fromHex("04000000"));
+    formControllerInOut *blind = showBlind(true);
+    ASSERT_NE(blind, nullptr);
+    auto *button = blind->findChild<QPushButton *>(QString::fromLatin1(c.button));
+    ASSERT_NE(button, nullptr);
+    scrollTo(blind->chkPollState());
+    click(blind->chkPollState());
+    ASSERT_TRUE(blind->chkPollState()->isChecked());
+    recorder.duringWrite = [&] {
+        EXPECT_EQ(variableOnDevice(kServiceRequest).mid(2, 2), "00") << "the state request of controller 0";
+        pressLocked(button);
+        if (c.releasedDuringRequest)
+            release(button);
+    };
+
+    QMetaObject::invokeMethod(blind->tmrGetState(), "timeout");
+    EXPECT_EQ(recorder.written, QStringList{"04000000"} + c.afterRequest) << "nothing sent during the request";
+    release(button);
+    EXPECT_EQ(recorder.written, QStringList{"04000000"} + c.afterRelease);
+    EXPECT_TRUE(reachable(button));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandsDuringTheStateRequest,
+    testing::Values(
+        CommandDuringRequestCase{"UpPressedAndReleased", "cmdUp", true, {"03FF7FFF", "00FF7FFF"},
+                                 {"03FF7FFF", "00FF7FFF"}},
+        CommandDuringRequestCase{"DownPressedAndStillHeld", "cmdDown", false, {"02FF7FFF"},
+                                 {"02FF7FFF", "00FF7FFF"}},
+        CommandDuringRequestCase{"StopPressedAndReleased", "cmdStop", true, {"04FF7FFF", "00FF7FFF"},
+                                 {"04FF7FFF", "00FF7FFF"}}),
+    [](const testing::TestParamInfo<CommandDuringRequestCase> &info) { return std::string(info.param.name); });
+
 TEST_F(ControllerInOutWindowTest, TheSceneUpDownStepsKeywordAndNumberAndWriteSendsTheScene)
 {
     device().drive(kScene0, QByteArray::fromHex("010C"));

@@ -6,6 +6,7 @@
 #include "pages/statemachine/configloadpage.h"
 #include "pages/statemachine/formconfigload.h"
 #include "pages/statemachine/formcontrollertransitstate.h"
+#include "texts/textservice.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -114,6 +115,31 @@ TEST_F(LoaderWindow, WriteLoadsTheTickedControllersAndRebuildsTheTree)
 
     EXPECT_NE(open<formControllerTransitState>(rowKey(QStringLiteral("BCoTypeMatrix"), {}, kSecondBlindController)),
               nullptr);
+}
+
+// With no controller ticked nothing is written; the status bar says so and
+// the page keeps the chosen file, so that the user can tick one and write.
+TEST_F(LoaderWindow, WriteWithNoControllerTickedSaysNothingWasWrittenAndKeepsTheFile)
+{
+    const QString before = descriptionOf(kBlindController0);
+    const QString path = blindFile("Controllername=Blind standard", "Controllername=Blind custom");
+    formConfigLoad *page = openLoader();
+    ASSERT_NE(page, nullptr);
+    chooseFile(page, path);
+    const QString fileInfo = page->txtFileInfo()->toPlainText();
+    firstTargetsTicked(0);
+    clickWrite();
+
+    EXPECT_TRUE(statusText().contains(GetText(1330))) << statusText().toStdString();
+    EXPECT_EQ(visiblePage(), page);
+    EXPECT_EQ(page->txtFileInfo()->toPlainText(), fileInfo);
+    EXPECT_TRUE(page->btnWrite()->isEnabled());
+    EXPECT_EQ(descriptionOf(kBlindController0), before);
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+
+    firstTargetsTicked(1);
+    clickWrite();
+    EXPECT_TRUE(descriptionOf(kBlindController0).contains(QStringLiteral("Blind custom")));
 }
 
 TEST_F(LoaderWindow, AFaultyFileIsRefusedAndThePageStays)

@@ -1,5 +1,6 @@
 #include "statemachinewindow.h"
 
+#include "datapoints/datetimefield.h"
 #include "datapoints/spinedit.h"
 #include "pages/statemachine/controllerinstatepage.h"
 #include "pages/statemachine/formcontrollerinstate.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimeEdit>
 
 #include <string>
 

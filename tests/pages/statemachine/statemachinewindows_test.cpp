@@ -1,5 +1,8 @@
 #include "statemachinewindow.h"
 
+#include "datapoints/descriptionrecords.h"
+#include "datapoints/lnsrecords.h"
+#include "datapoints/recordreaders.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "mainwindow/globals.h"
@@ -19,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -107,6 +112,76 @@ TEST_F(StateMachineWindows, TheReceiveHeartbeatPageWritesItsFourElements)
     clickWrite();
     EXPECT_EQ(elements("RecHeartbeat", 2), (QStringList{"7801", "7801", "FF01", "F500"}));
     EXPECT_FALSE(page->btnWrite()->isEnabled());
+}
+
+// A write that every ticked controller refuses (another description) sent
+// nothing: the status bar no longer says the last write was sent.
+TEST_F(StateMachineWindows, TheReceiveHeartbeatPageRefusedByEveryTargetDoesNotSaySent)
+{
+    auto *page = open<formControllerRecHb>(rowKey(QStringLiteral("BCoTypeRecHB")));
+    ASSERT_NE(page, nullptr);
+    onlyFirstTargetTicked();
+    typeInto(page->timeout(3)->textBox(), QStringLiteral("10"));
+    clickWrite();
+    ASSERT_TRUE(statusText().contains(GetText(933))) << statusText().toStdString();
+
+    // The second blind controller now runs the light controllers' description.
+    const auto lightDescription = GetMatrixExtension(objectRecords(object(kLightController0)));
+    ASSERT_TRUE(lightDescription.has_value());
+    RecordDescriptionOnObject(object(kBlindController0 + 1), lightDescription->Value1);
+    const QString other = object(kBlindController0 + 1).Name();
+    for (int row = 1; row <= targetRows(); ++row)
+        tickTarget(row, row == 2);
+    const QStringList otherBefore = elements("RecHeartbeat", 2, kBlindController0 + 1);
+    typeInto(page->timeout(3)->textBox(), QStringLiteral("20"));
+    clickWrite();
+
+    EXPECT_EQ(boxTexts(), QStringList{GetText(48, {QStringLiteral("%1"), other})});
+    EXPECT_EQ(elements("RecHeartbeat", 2, kBlindController0 + 1), otherBefore);
+    EXPECT_FALSE(statusText().contains(GetText(933))) << statusText().toStdString();
+    EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
+}
+
+// File > End and its shortcut Ctrl+F4 do the same wherever the focus is, a
+// box holding a refused entry too: they ask about the unsent change; No ends
+// the program, Cancel keeps the page with the entry as typed.
+TEST_F(StateMachineWindows, FileEndAndCtrlF4FromARefusedBoxAskAndEndAlike)
+{
+    for (const bool shortcut : {false, true}) {
+        for (const platform::MsgResult reply : {platform::MsgResult::No, platform::MsgResult::Cancel}) {
+            const bool no = reply == platform::MsgResult::No;
+            SCOPED_TRACE(std::string(shortcut ? "Ctrl+F4" : "File > End") + (no ? ", No" : ", Cancel"));
+            startProgram(0);
+            auto *page = open<formControllerRecHb>(rowKey(QStringLiteral("BCoTypeRecHB")));
+            ASSERT_NE(page, nullptr);
+            QLineEdit *box = page->timeout(1)->textBox();
+            typeInto(box, QStringLiteral("300"));
+            ASSERT_TRUE(box->hasFocus());
+            ASSERT_TRUE(page->frame().hasRefusedEntry());
+            const QStringList before = elements("RecHeartbeat", 2);
+            int ended = 0;
+            globals().endProgram = [&ended] { ++ended; };
+            seams.prompts.boxes.clear();
+            answer({reply});
+            if (shortcut) {
+                key(box, Qt::Key_F4, Qt::ControlModifier);
+            } else {
+                QMenuBar *bar = window->menuBar();
+                QAction *file = bar->actions().at(0);
+                clickAt(bar, bar->actionGeometry(file).center());
+                QMenu *menu = file->menu();
+                ASSERT_TRUE(menu->isVisible());
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(0)).center());
+            }
+            EXPECT_EQ(boxTexts().size(), 1);
+            EXPECT_EQ(ended, no ? 1 : 0);
+            if (!no) {
+                EXPECT_TRUE(page->isVisible());
+                EXPECT_EQ(box->text(), QStringLiteral("300"));
+                EXPECT_EQ(elements("RecHeartbeat", 2), before);
+            }
+        }
+    }
 }
 
 TEST_F(StateMachineWindows, TheDiagramOpensTheMatrixViewBesideTheMainWindowAndEscapeClosesIt)

@@ -15,13 +15,11 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimeEdit>
 
 #include <functional>
 
@@ -401,41 +399,57 @@ TEST_F(ClockWindow, SwitchingTheFormRefusesDaysTheDeviceCannotTake)
     EXPECT_EQ(ruleOnDevice(), "00000E1000020000005A020000012C");
 }
 
-// Digits typed into the date and the time go to the device as typed: a click
-// takes the field under the mouse, the arrows move from field to field. The
-// date shows the user's short form, here the German one.
-TEST_F(ClockWindow, TheDateAndTimeTakeTypedDigits)
+// After a switch of the form the day boxes refuse the presets' bytes; the
+// page's own ways out still work then, also with a refused entry typed into
+// one: the presets, switching back, and Read (after the question).
+TEST_F(ClockWindow, PresetsSwitchingBackAndReadReplaceRefusedDays)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    auto *page = openClock("00000E10020200003A00020000AA00");
-    QLocale::setDefault(saved);
-    ASSERT_NE(page, nullptr);
-    QTimeEdit *time = page->dtpTime();
-    QLineEdit *timeText = time->findChild<QLineEdit *>();
-    clickAt(timeText, QPoint(3, timeText->height() / 2));
-    QTest::keyClicks(time, "134507");
-    EXPECT_EQ(time->time(), QTime(13, 45, 7));
-    clickAt(timeText, QPoint(3, timeText->height() / 2));
-    key(time, Qt::Key_Right);
-    QTest::keyClicks(time, "59");
-    EXPECT_EQ(time->time(), QTime(13, 59, 7));
+    const char *onDevice = "00000708020200003A00020000AA00";
+    enum class Way { Presets, SwitchBack, Read };
+    struct Case
+    {
+        const char *name;
+        Way way;
+        const char *typed;
+        const char *written; // "" when Write stays off
+    };
+    for (const Case &c : {Case{"presets", Way::Presets, nullptr, "00000E10020200003A00020000AA00"},
+                          Case{"presets over a typed day", Way::Presets, "400", "00000E10020200003A00020000AA00"},
+                          Case{"switching back", Way::SwitchBack, nullptr, onDevice},
+                          Case{"switching back over a typed day", Way::SwitchBack, "400", onDevice},
+                          Case{"Read", Way::Read, nullptr, ""},
+                          Case{"Read over a typed day", Way::Read, "400", ""}}) {
+        SCOPED_TRACE(c.name);
+        startProgram(0);
+        auto *page = openClock(onDevice);
+        ASSERT_NE(page, nullptr);
+        click(page->cmdChangeType());
+        QLineEdit *begin = box(page, DeviceTimePage::Days, false);
+        ASSERT_TRUE(begin->isVisible());
+        ASSERT_EQ(begin->palette().color(QPalette::Base), kRefusedBackground);
+        if (c.typed)
+            typeInto(begin, c.typed);
+        ASSERT_TRUE(page->frame().hasRefusedEntry());
 
-    QDateEdit *date = page->dtpDate();
-    ASSERT_EQ(date->displayFormat(), "dd.MM.yyyy");
-    QLineEdit *dateText = date->findChild<QLineEdit *>();
-    clickAt(dateText, QPoint(3, dateText->height() / 2));
-    QTest::keyClicks(date, "05");
-    key(date, Qt::Key_Right);
-    QTest::keyClicks(date, "2030");
-    EXPECT_EQ(date->date().day(), 5);
-    EXPECT_EQ(date->date().year(), 2030);
-    ASSERT_TRUE(page->btnWrite()->isEnabled());
-    const QDate written = date->date();
-    clickWrite();
-    const QString stamp = variableOnDevice(1);
-    EXPECT_EQ(stamp.left(8), QString::asprintf("%04X%02X%02X", written.year(), written.month(), written.day()));
-    EXPECT_EQ(stamp.mid(8, 4), "0D3B") << stamp.toStdString();
+        seams.prompts.boxes.clear();
+        switch (c.way) {
+        case Way::Presets: click(page->btnFactoryPresets()); break;
+        case Way::SwitchBack: click(page->cmdChangeType()); break;
+        case Way::Read:
+            answer({MsgResult::No});
+            clickRead();
+            EXPECT_EQ(boxTexts().size(), 1) << "Read asks about the unsent change";
+            break;
+        }
+        EXPECT_FALSE(page->frame().hasRefusedEntry());
+        EXPECT_FALSE(begin->isVisible());
+        EXPECT_TRUE(box(page, DeviceTimePage::BeginMonth)->isVisible());
+        EXPECT_EQ(page->btnWrite()->isEnabled(), *c.written != 0);
+        if (*c.written) {
+            clickWrite();
+            EXPECT_EQ(ruleOnDevice(), c.written);
+        }
+    }
 }
 
 // --- Both languages at the window's size -----------------------------------

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTimeEdit>
+
+namespace mrv {
+
+// The date and time picker of the pages: a date/time edit that takes typed
+// digits section by section, as a user of such a picker expects.
+//
+// A click selects the section under the mouse, so that digits typed replace
+// its value; Left and Right select the previous and the next section. Qt's
+// edit already moves on to the next section when typing completes one; a
+// Right pressed right after such a move selects that section again rather
+// than skipping it.
+//
+// A section typed short ("5" in the minutes) waits for a further digit, so
+// the value follows the text only once the field is left (a click on Write
+// leaves it), another section is selected or Return is pressed; typed()
+// tells at once that the user changed the text.
+class DateTimeField : public QDateTimeEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DateTimeField(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    // The user typed into the text; the value may follow later.
+    void typed();
+    // Return or Enter, after the text typed has become the value.
+    void returnPressed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void selectSection(int index);
+    bool moveBySection(const QKeyEvent *event);
+
+    // The section was entered by typing past the end of the one before, and
+    // nothing has been typed into it yet.
+    bool m_advancedByTyping = false;
+};
+
+} // namespace mrv

@@ -1,0 +1,160 @@
+// What the program tells the user in its boxes and its status bar, in the
+// whole program's window: the titles of its boxes, the status after an
+// export that its message called failed, and Qt's own texts in German.
+#include "programwindow.h"
+
+#include "platform/seams.h"
+#include "platform/ui/qtseams.h"
+#include "texts/plugininfo.h"
+#include "texts/textservice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+
+using platform::MsgResult;
+using programwindow::ProgramWindowTest;
+
+namespace {
+
+const QString kBlindParameters = QStringLiteral("BAcBehangparameter00000");
+
+class ProgramMessages : public ProgramWindowTest
+{
+protected:
+    // Opens the menu that holds the entry from the menu bar and clicks the
+    // entry, as the user does.
+    void chooseMenuEntry(QAction *entry)
+    {
+        ASSERT_NE(entry, nullptr);
+        QMenuBar *bar = window->menuBar();
+        QMenu *menu = nullptr;
+        for (QAction *top : bar->actions()) {
+            if (top->menu() && top->menu()->actions().contains(entry))
+                menu = top->menu();
+        }
+        ASSERT_NE(menu, nullptr) << entry->text().toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(menu->isVisible()) << menu->title().toStdString();
+        ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+    QAction *editEntry(int position) const { return window->editMenu()->actions().at(position); }
+    QAction *saveCurrentEntry() const { return editEntry(0); }
+    QAction *saveConfigEntry() const { return editEntry(1); }
+    QAction *importConfigEntry() const { return editEntry(2); }
+    // Shows a question through the program's Qt boxes and gives the texts of
+    // its Yes, No and Cancel buttons; the box is answered with Cancel.
+    QStringList questionButtons()
+    {
+        platform::QtPrompts prompts;
+        platform::installPrompts(&prompts);
+        QStringList shown;
+        // The box is modal: it is read and answered once it is up.
+        QTimer::singleShot(0, window.get(), [&shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QMessageBox::StandardButton which : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                shown.append(box->button(which) ? box->button(which)->text() : QString());
+            box->button(QMessageBox::Cancel)->click();
+        });
+        const MsgResult result = platform::msgBox(mrv::GetText(1002), platform::MsgButtons::YesNoCancel,
+                                                  platform::MsgIcon::Question, mrv::kProductName);
+        platform::installPrompts(&seams.prompts);
+        EXPECT_EQ(result, MsgResult::Cancel);
+        return shown;
+    }
+    QStringList boxTitles() const
+    {
+        QStringList titles;
+        for (const testsupport::RecordedBox &box : seams.prompts.boxes)
+            titles.append(box.title);
+        return titles;
+    }
+};
+
+// An export that could not read the device has said so in its message; the
+// status bar then says the same, not that the configuration was saved.
+struct ExportCase
+{
+    const char *name;
+    bool currentView;
+};
+
+class UnreadableExport : public ProgramMessages, public testing::WithParamInterface<ExportCase>
+{
+};
+
+TEST_P(UnreadableExport, EndsWithTheErrorItsMessageReported)
+{
+    const ExportCase c = GetParam();
+    if (c.currentView) {
+        ASSERT_NE(openPage(kBlindParameters), nullptr);
+    }
+    const QString path = dataDir.filePath(QStringLiteral("saved.tdc"));
+    device().setUnreachable(true);
+    seams.dialogs.answers = {path};
+    answer({MsgResult::Ok});
+
+    chooseMenuEntry(c.currentView ? saveCurrentEntry() : saveConfigEntry());
+
+    ASSERT_FALSE(boxTexts().isEmpty());
+    EXPECT_EQ(boxTexts().last().section(QStringLiteral("\n\n"), 0, 0),
+              mrv::GetText(1253, {QStringLiteral("%1"), path}));
+    EXPECT_FALSE(statusText().contains(mrv::GetText(1004))) << statusText().toStdString();
+    EXPECT_TRUE(statusText().contains(mrv::GetText(1005))) << statusText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableExport,
+                         testing::Values(ExportCase{"Devices", false}, ExportCase{"CurrentView", true}),
+                         [](const testing::TestParamInfo<ExportCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ProgramMessages, AReadableExportStillSaysItSaved)
+{
+    seams.dialogs.answers = {dataDir.filePath(QStringLiteral("saved.tdc"))};
+    chooseMenuEntry(saveConfigEntry());
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+    EXPECT_TRUE(statusText().contains(mrv::GetText(1004))) << statusText().toStdString();
+}
+
+// The language notice and the questions whether to stop an export or an
+// import carry the program's own title.
+TEST_F(ProgramMessages, TheLanguageNoticeAndTheStopQuestionsCarryTheProgramsTitle)
+{
+    ASSERT_GE(window->languageActions().size(), 2);
+    chooseMenuEntry(window->languageActions().at(1));
+
+    // The device's row is current: its configuration can be saved.
+    answer({MsgResult::Yes});
+    seams.dialogs.answers = {std::nullopt};
+    chooseMenuEntry(saveConfigEntry());
+
+    // An object's row is current: a configuration can be imported into it.
+    ASSERT_NE(openPage(kBlindParameters), nullptr);
+    answer({MsgResult::Yes});
+    seams.dialogs.answers = {std::nullopt};
+    chooseMenuEntry(importConfigEntry());
+
+    EXPECT_EQ(boxTexts(), (QStringList{mrv::GetText(1205), mrv::GetText(1002), mrv::GetText(1241)}));
+    EXPECT_EQ(boxTitles(), QStringList(3, mrv::kProductName));
+}
+
+// Qt's own boxes and dialogs speak the program's language: the buttons of a
+// question, as the program shows it. Back in English nothing of the German
+// stays.
+TEST_F(ProgramMessages, QtsOwnButtonsFollowTheProgramsLanguage)
+{
+    startProgram(1);
+    EXPECT_EQ(questionButtons(), (QStringList{"&Ja", "&Nein", "Abbrechen"}));
+    startProgram(0);
+    EXPECT_EQ(questionButtons(), (QStringList{"&Yes", "&No", "Cancel"}));
+}
+
+} // namespace
