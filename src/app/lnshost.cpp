@@ -11,8 +11,12 @@
 #include "naming/commandtable.h"
 #include "naming/naming.h"
 #include "pages/statemachine/shippeddescriptions.h"
+#include "platform/datadir.h"
+#include "platform/seams.h"
 #include "texts/automationerror.h"
 #include "texts/plugininfo.h"
+#include "texts/producttitle.h"
+#include "texts/textservice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -168,11 +172,46 @@ QString describeApp(const lns::ComponentApp &app)
         .arg(ObjectClassIdToName(static_cast<qint16>(app.ObjectClassId())));
 }
 
-void countPlugInAppsIn(const lns::ComponentApps &apps, int &count, int enough)
+using AppTest = bool (*)(const lns::ComponentApp &);
+
+bool isPlugInApp(const lns::ComponentApp &app)
+{
+    return app.ProgId() == kPlugInProgId;
+}
+
+// An application the plug-in gave its command; a registration cut off
+// between Add and the command left one without.
+bool isCompletePlugInApp(const lns::ComponentApp &app)
+{
+    return isPlugInApp(app) && app.CommandId() != 0;
+}
+
+void countAppsIn(const lns::ComponentApps &apps, AppTest counts, int &count, int enough)
 {
     const int size = apps.Count();
     for (int i = 1; i <= size && count < enough; ++i)
-        count += apps.Item(i).ProgId() == kPlugInProgId ? 1 : 0;
+        count += counts(apps.Item(i)) ? 1 : 0;
+}
+
+// The applications of the network's system, its device templates and their
+// LonMark objects that pass the test; the count stops once it has reached
+// `enough`.
+int countApps(lns::ObjectServer &server, const QString &network, AppTest counts, int enough)
+{
+    const lns::System system = openSystem(server, network);
+    int count = 0;
+    countAppsIn(system.componentApps(), counts, count, enough);
+    const lns::DeviceTemplates templates = system.TemplateLibrary().deviceTemplates();
+    const int templateCount = templates.Count();
+    for (int t = 1; t <= templateCount && count < enough; ++t) {
+        const lns::DeviceTemplate deviceTemplate = templates.Item(t);
+        countAppsIn(deviceTemplate.componentApps(), counts, count, enough);
+        const lns::LonMarkObjects objects = deviceTemplate.Interface().lonmarkObjects();
+        const int objectCount = objects.Count();
+        for (int o = 1; o <= objectCount && count < enough; ++o)
+            countAppsIn(objects.Item(o).componentApps(), counts, count, enough);
+    }
+    return count;
 }
 
 // The plug-in's window, loaded by its first object and owned here.
@@ -211,6 +250,29 @@ public:
 private:
     std::function<void()> m_previous;
 };
+
+// The plug-in's texts in the user's language, loaded before anything of a
+// session can show a message.
+void loadTexts()
+{
+    ReadLanguageSetting();
+    LoadLanguage();
+}
+
+// A network database the demo cannot use (damaged, read-only, the disk
+// full), told in a box besides the line on stderr: the demo has a screen,
+// and its user may never look at a terminal.
+void showDatabaseFailure(const Request &request, const lns::Error &error)
+{
+    if (request.command != Request::Command::Demo)
+        return;
+    const QString database =
+        QDir::toNativeSeparators(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+    const QString text = error.number() == lns::Error::kNotWritable
+        ? GetText(1374, {QStringLiteral("%1"), database})
+        : GetText(1377, {QStringLiteral("%1"), database, QStringLiteral("%2"), error.message()});
+    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, ProductTitle());
+}
 
 // Without showWindow the session ends once the commands are through.
 int runSession(const Request &request, const QList<HostCommand> &commands, QTextStream &out, bool showWindow)
@@ -392,20 +454,12 @@ QStringList describeCommands(lns::ObjectServer &server, const QString &network, 
 
 int countPlugInApps(lns::ObjectServer &server, const QString &network, int enough)
 {
-    const lns::System system = openSystem(server, network);
-    int count = 0;
-    countPlugInAppsIn(system.componentApps(), count, enough);
-    const lns::DeviceTemplates templates = system.TemplateLibrary().deviceTemplates();
-    const int templateCount = templates.Count();
-    for (int t = 1; t <= templateCount && count < enough; ++t) {
-        const lns::DeviceTemplate deviceTemplate = templates.Item(t);
-        countPlugInAppsIn(deviceTemplate.componentApps(), count, enough);
-        const lns::LonMarkObjects objects = deviceTemplate.Interface().lonmarkObjects();
-        const int objectCount = objects.Count();
-        for (int o = 1; o <= objectCount && count < enough; ++o)
-            countPlugInAppsIn(objects.Item(o).componentApps(), count, enough);
-    }
-    return count;
+    return countApps(server, network, isPlugInApp, enough);
+}
+
+bool plugInFullyRegistered(lns::ObjectServer &server, const QString &network)
+{
+    return countApps(server, network, isCompletePlugInApp, kCommandTableUsed) >= kCommandTableUsed;
 }
 
 void ensureLonWorksPath()
@@ -479,7 +533,7 @@ void readyDemoNetwork(const Request &demo, QTextStream &out)
     {
         lns::ObjectServer server;
         prepareDemoNetwork(server);
-        registered = countPlugInApps(server, demo.network, 1) > 0;
+        registered = plugInFullyRegistered(server, demo.network);
     }
     if (!registered)
         runSession(demo, {{kCommandRegister, kClassNetwork, demo.network}}, out, false);
@@ -531,6 +585,8 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
 {
     if (!request.dataDir.isEmpty())
         qputenv("MRV_DATA_DIR", QFile::encodeName(request.dataDir));
+    if (screenUseOf(request.command) != ScreenUse::None)
+        loadTexts();
     try {
         switch (request.command) {
         case Request::Command::Networks: {
@@ -587,6 +643,7 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             << Qt::endl;
     } catch (const lns::Error &error) {
         err << QStringLiteral("lns-host: %1").arg(error.message()) << Qt::endl;
+        showDatabaseFailure(request, error);
     }
     return 1;
 }

@@ -92,6 +92,10 @@ QStringList describeCommands(lns::ObjectServer &server, const QString &network, 
 // device templates and their LonMark objects hold; the count stops once it
 // has reached `enough`.
 int countPlugInApps(lns::ObjectServer &server, const QString &network, int enough = INT_MAX);
+// Whether the network holds an application with its command for every
+// command the plug-in registers. A first demo start cut off while it
+// registered leaves fewer; the next start registers again.
+bool plugInFullyRegistered(lns::ObjectServer &server, const QString &network);
 
 // Points the registry's LonWorks Path at the folder above the programs'
 // folder, whose bin/ holds the interface-file tool, unless it is set.
@@ -162,7 +166,7 @@ QList<HostCommand> demoCommands();
 
 // Readies the demo network as "demo" does before it opens the device:
 // prepareDemoNetwork, then, when the plug-in is not registered in the
-// network, a session with its window hidden that registers it. Throws
+// network with every command, a session with its window hidden that registers it. Throws
 // lns::Error and AutomationError.
 void readyDemoNetwork(const Request &demo, QTextStream &out);
 

@@ -2,6 +2,7 @@
 #include "app/allpages.h"
 #include "app/lnshost.h"
 #include "datapoints/datapointwidgets.h"
+#include "platform/atomicfile.h"
 #include "platform/ui/qtseams.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::survivePastFileSizeLimit();
     mrv::registerAllPages();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -5,6 +5,7 @@
 #include "host/startup.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
+#include "platform/atomicfile.h"
 #include "platform/seams.h"
 #include "platform/ui/qtseams.h"
 
@@ -70,6 +71,7 @@ int runRegistrationDialog(MainWindowOnDemand &mainWindow)
 
 int main(int argc, char *argv[])
 {
+    platform::survivePastFileSizeLimit();
     mrv::registerAllPages();
     std::unique_ptr<QCoreApplication> app;
     ConsolePrompts consolePrompts;

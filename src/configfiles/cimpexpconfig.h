@@ -79,6 +79,7 @@ private:
     bool m_incomplete = false;
     QStringList m_notes; // what the whole-device export left out, and why
     int m_failedWrites = 0;
+    bool m_databaseNotWritable = false;
     int m_progress = 0;
 };
 

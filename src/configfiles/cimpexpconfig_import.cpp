@@ -37,6 +37,7 @@ void CImpExpConfig::ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelect
 {
     m_incomplete = false;
     m_failedWrites = 0;
+    m_databaseNotWritable = false;
     m_progress = 0;
     QString path;
     try {
@@ -75,7 +76,9 @@ void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &o
         m_window.SetStatusBarText(GetText(1250));
         for (const ObjectImport &object : plan.objects) {
             advanceProgress();
-            m_failedWrites += ApplyObjectImport(object, m_system);
+            const ImportWrites writes = ApplyObjectImport(object, m_system);
+            m_failedWrites += writes.failures;
+            m_databaseNotWritable = m_databaseNotWritable || writes.databaseNotWritable;
         }
     }
     // What was passed over is told also when writes failed.
@@ -87,8 +90,10 @@ void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &o
         m_window.SetStatusBarText(GetText(1244));
         m_window.ShowStatusError(true);
         m_window.SetProgressbarValue(kFullBar);
-        const QString failed = GetText(1251, {QStringLiteral("%1"), path, QStringLiteral("%2"),
-                                              QString::number(m_failedWrites)});
+        // A database that cannot be written is no fault of the device.
+        const QString failed = m_databaseNotWritable
+            ? GetText(1373, {QStringLiteral("%1"), path})
+            : GetText(1251, {QStringLiteral("%1"), path, QStringLiteral("%2"), QString::number(m_failedWrites)});
         platform::msgBox((QStringList{failed} + passedOver).join(QStringLiteral("\n\n")), platform::MsgButtons::Ok,
                          platform::MsgIcon::Exclamation, ProductTitle());
         return;

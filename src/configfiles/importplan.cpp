@@ -142,24 +142,28 @@ ImportPlan PlanImport(const ConfigFileLines &file, const lns::LonMarkObjects &ob
     return plan;
 }
 
-int ApplyObjectImport(const ObjectImport &import, const lns::System &system)
+ImportWrites ApplyObjectImport(const ObjectImport &import, const lns::System &system)
 {
-    int failures = 0;
+    ImportWrites result;
+    const auto failed = [&result](const lns::Error &error) {
+        ++result.failures;
+        result.databaseNotWritable = result.databaseNotWritable || error.number() == lns::Error::kNotWritable;
+    };
     if (import.description) {
         try {
             if (import.systemNumber > 0)
                 writeSystemDescription(system, import.systemNumber, *import.description);
             RecordDescriptionOnObject(import.object, import.description->key);
-        } catch (const lns::Error &) {
-            ++failures;
+        } catch (const lns::Error &error) {
+            failed(error);
         }
     }
     for (const PropertyWrite &write : import.writes) {
         lns::ConfigProperty property = write.property;
         try {
             property.WriteRawValues(0, write.dimension, write.bytes);
-        } catch (const lns::Error &) {
-            ++failures;
+        } catch (const lns::Error &error) {
+            failed(error);
             continue; // the database keeps what the device still holds
         }
         try {
@@ -167,7 +171,7 @@ int ApplyObjectImport(const ObjectImport &import, const lns::System &system)
         } catch (const lns::Error &) {
         }
     }
-    return failures;
+    return result;
 }
 
 } // namespace mrv

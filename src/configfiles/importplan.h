@@ -52,10 +52,17 @@ struct ImportPlan
 ImportPlan PlanImport(const ConfigFileLines &file, const lns::LonMarkObjects &objects,
                       QMap<int, DescriptionRecord> systemRecords);
 
+// What writing one object's part of the plan came to.
+struct ImportWrites
+{
+    int failures = 0;                 // properties or records that could not be written
+    bool databaseNotWritable = false; // the network database refused a write (read-only, disk full)
+};
+
 // Writes one object's part of the plan: its description records, then its
 // properties (WriteRawValues, then, when the device took the value,
-// SetRawValuesFromDevice). Returns how many properties or records could not
-// be written; the rest is written anyway.
-int ApplyObjectImport(const ObjectImport &import, const lns::System &system);
+// SetRawValuesFromDevice). Counts what could not be written; the rest is
+// written anyway.
+ImportWrites ApplyObjectImport(const ObjectImport &import, const lns::System &system);
 
 } // namespace mrv

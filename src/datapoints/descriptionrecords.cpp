@@ -25,6 +25,19 @@ bool hasFields(const QString &value, int count)
     return fields.size() == count && !fields.contains(QString());
 }
 
+// Whether the lists hold what the readers need. A record written by the
+// loader or the import always does; one whose lists do not was cut off
+// while it was being written, holds no description and counts as free.
+bool holdsDescription(const QString &key, const QString &inputList, const QString &outputList)
+{
+    return !key.isEmpty() && hasFields(inputList, kInputFields) && hasFields(outputList, kOutputFields);
+}
+
+bool holdsDescription(const DescriptionRecord &record)
+{
+    return holdsDescription(record.key, record.inputList, record.outputList);
+}
+
 // The number n of a record named "TARVIN_Matrix_<n>" with n 1 to 100 in
 // decimal without leading zeros; 0 for any other name.
 int systemRecordNumber(const QString &name)
@@ -37,6 +50,18 @@ int systemRecordNumber(const QString &name)
     bool ok = false;
     const int number = digits.toInt(&ok);
     return ok && number >= 1 && number <= kMaxSystemRecords && QString::number(number) == digits ? number : 0;
+}
+
+// The first number whose record is missing or holds no description; 0 when
+// all are taken.
+int firstFreeNumber(const QMap<int, DescriptionRecord> &records)
+{
+    for (int n = 1; n <= kMaxSystemRecords; ++n) {
+        const auto it = records.constFind(n);
+        if (it == records.cend() || !holdsDescription(*it))
+            return n;
+    }
+    return 0;
 }
 
 // The first record of that exact name, added when there is none.
@@ -81,7 +106,7 @@ RecordedState CheckRecordedDescriptions(const ExtensionList &systemRecords, cons
     bool recorded = false;
     for (const ExtensionTexts &record : systemRecords) {
         if (record.Name.size() <= kPrefixLength || !record.Name.startsWith(kObjectRecordName)
-            || record.Value1 != description.key)
+            || record.Value1 != description.key || !holdsDescription(record.Value1, record.Value2, record.Value3))
             continue;
         if (record.Value2 != description.inputList || record.Value3 != description.outputList)
             return RecordedState::Conflict;
@@ -105,7 +130,7 @@ std::optional<DescriptionRecord> recordedDescription(const QMap<int, Description
                                                      const QString &key)
 {
     for (const DescriptionRecord &record : records) {
-        if (record.key == key)
+        if (record.key == key && holdsDescription(record))
             return record;
     }
     return std::nullopt;
@@ -114,26 +139,16 @@ std::optional<DescriptionRecord> recordedDescription(const QMap<int, Description
 DescriptionPlace placeDescription(const QMap<int, DescriptionRecord> &records, const DescriptionRecord &description)
 {
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
-        if (it->key == description.key)
+        if (it->key == description.key && holdsDescription(*it))
             return {*it == description ? DescriptionPlace::Recorded : DescriptionPlace::Conflict, it.key()};
     }
-    for (int n = 1; n <= kMaxSystemRecords; ++n) {
-        const auto it = records.constFind(n);
-        if (it == records.cend() || it->key.isEmpty())
-            return {DescriptionPlace::Free, n};
-    }
-    return {DescriptionPlace::Full, 0};
+    const int free = firstFreeNumber(records);
+    return {free == 0 ? DescriptionPlace::Full : DescriptionPlace::Free, free};
 }
 
 int FirstFreeDescriptionNumber(const ExtensionList &systemRecords)
 {
-    const QMap<int, DescriptionRecord> records = numberedDescriptions(systemRecords);
-    for (int n = 1; n <= kMaxSystemRecords; ++n) {
-        const auto it = records.constFind(n);
-        if (it == records.cend() || it->key.isEmpty())
-            return n;
-    }
-    return 0;
+    return firstFreeNumber(numberedDescriptions(systemRecords));
 }
 
 ExtensionList readExtensionList(const lns::Extensions &extensions)
@@ -151,24 +166,34 @@ void writeSystemDescription(const lns::System &system, int number, const Descrip
 {
     if (!isReadableDescription(description))
         throw lns::Error(QStringLiteral("The controller description %1 is incomplete.").arg(description.key));
-    lns::ExtensionRecord record = recordToWrite(system.Extensions(), systemRecordName(number));
-    record.setValue1(description.key);
-    record.setValue2(description.inputList);
-    record.setValue3(description.outputList);
+    // One transaction: a record cut off after its key would name a
+    // description without its states.
+    lns::inOneTransaction(system, [&] {
+        lns::ExtensionRecord record = recordToWrite(system.Extensions(), systemRecordName(number));
+        record.setValue1(description.key);
+        record.setValue2(description.inputList);
+        record.setValue3(description.outputList);
+    });
 }
 
 int RecordDescriptionOnSystem(const lns::System &system, const DescriptionRecord &description)
 {
-    const int number = FirstFreeDescriptionNumber(readExtensionList(system.Extensions()));
-    if (number == 0)
-        throw lns::Error(QStringLiteral("The system holds %1 controller descriptions already.").arg(kMaxSystemRecords));
-    writeSystemDescription(system, number, description);
+    int number = 0;
+    // The free number is still free when the record is written.
+    lns::inOneTransaction(system, [&] {
+        number = FirstFreeDescriptionNumber(readExtensionList(system.Extensions()));
+        if (number == 0)
+            throw lns::Error(
+                QStringLiteral("The system holds %1 controller descriptions already.").arg(kMaxSystemRecords));
+        writeSystemDescription(system, number, description);
+    });
     return number;
 }
 
 void RecordDescriptionOnObject(const lns::LonMarkObject &controller, const QString &key)
 {
-    recordToWrite(controller.Extensions(), kObjectRecordName).setValue1(key);
+    lns::inOneTransaction(controller,
+                          [&] { recordToWrite(controller.Extensions(), kObjectRecordName).setValue1(key); });
 }
 
 } // namespace mrv

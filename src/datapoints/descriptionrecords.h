@@ -45,7 +45,8 @@ enum class RecordedState { NotRecorded, RecordedEqual, Conflict };
 
 // How the system's records hold the description: every record whose name
 // begins with "TARVIN_Matrix" and is longer, with the same key, must carry
-// the same lists.
+// the same lists. A record whose lists the readers cannot read was cut off
+// while it was written; it holds no description and is passed over.
 RecordedState CheckRecordedDescriptions(const ExtensionList &systemRecords, const DescriptionRecord &description);
 
 // The system records numbered 1 to 100, by number; of two records of one
@@ -53,13 +54,15 @@ RecordedState CheckRecordedDescriptions(const ExtensionList &systemRecords, cons
 QMap<int, DescriptionRecord> numberedDescriptions(const ExtensionList &systemRecords);
 
 // The description with that key among the numbered records, lowest number
-// first.
+// first; a record that holds no description (see FirstFreeDescriptionNumber)
+// is passed over.
 std::optional<DescriptionRecord> recordedDescription(const QMap<int, DescriptionRecord> &records,
                                                      const QString &key);
 
 // Where a description belongs among the numbered records: already recorded
 // with the same lists, recorded under its key with other lists (a conflict),
-// a free number (missing or with an empty key), or no free number at all.
+// a free number (missing or holding no description), or no free number at
+// all.
 struct DescriptionPlace
 {
     enum Kind { Recorded, Free, Conflict, Full } kind = Full;
@@ -67,8 +70,10 @@ struct DescriptionPlace
 };
 DescriptionPlace placeDescription(const QMap<int, DescriptionRecord> &records, const DescriptionRecord &description);
 
-// The first number 1 to 100 whose system record is missing or has an empty
-// Value1; 0 when all are taken.
+// The first number 1 to 100 whose system record is missing or holds no
+// description: an empty Value1, or lists the readers cannot read (a record
+// cut off while it was written, which the next recording writes over); 0
+// when all are taken.
 int FirstFreeDescriptionNumber(const ExtensionList &systemRecords);
 
 // The texts of every record of a collection, in collection order. Throws
@@ -76,14 +81,15 @@ int FirstFreeDescriptionNumber(const ExtensionList &systemRecords);
 ExtensionList readExtensionList(const lns::Extensions &extensions);
 
 // Writes the system record of that number (reusing a record of that name,
-// adding it when missing). Throws lns::Error, also for a description the
-// readers could not read, which is never written.
+// adding it when missing) in one transaction: it lands whole or not at all.
+// Throws lns::Error, also for a description the readers could not read,
+// which is never written.
 void writeSystemDescription(const lns::System &system, int number, const DescriptionRecord &description);
 // Writes the description under the first free number and gives the number.
 // Throws lns::Error, also when no number is free.
 int RecordDescriptionOnSystem(const lns::System &system, const DescriptionRecord &description);
 // Points the controller's "TARVIN_Matrix" record at the key, adding the
-// record when the object has none. Throws lns::Error.
+// record when the object has none, in one transaction. Throws lns::Error.
 void RecordDescriptionOnObject(const lns::LonMarkObject &controller, const QString &key);
 
 } // namespace mrv

@@ -207,20 +207,28 @@ bool Registration::fillTemplate(int index, lns::DeviceTemplate &deviceTemplate)
     }
 }
 
+// The plug-in's application of the entry's command and class; failing that,
+// one of the entry's class that the plug-in added but never gave a command
+// (a registration cut off after its Add, before registrations ran in one
+// transaction), which this run completes instead of adding a second.
 std::optional<lns::ComponentApp> Registration::plugInAppIn(const lns::ComponentApps &apps,
                                                            const CommandTableEntry &entry)
 {
     std::optional<lns::ComponentApp> found;
+    std::optional<lns::ComponentApp> halfMade;
     attempt([&] {
         const int count = apps.Count();
         for (int i = 1; i <= count && !found; ++i) {
             const lns::ComponentApp app = apps.Item(i);
-            if (app.ProgId() == kPlugInProgId && app.CommandId() == entry.CommandId
-                && app.ObjectClassId() == entry.ObjectClassId)
+            if (app.ProgId() != kPlugInProgId || app.ObjectClassId() != entry.ObjectClassId)
+                continue;
+            if (app.CommandId() == entry.CommandId)
                 found = app;
+            else if (app.CommandId() == 0 && !halfMade)
+                halfMade = app;
         }
     });
-    return found;
+    return found ? found : halfMade;
 }
 
 void Registration::setStandardCommand(lns::ComponentApps &apps, lns::ComponentApp &app,
@@ -254,8 +262,21 @@ int RegisterComponentApps(const RegistrationSession &session)
 {
     Registration registration(session);
     int registered = 0;
-    for (int i = 0; i < kCommandTableUsed; ++i)
-        registered += registration.registerEntry(i) ? 1 : 0;
+    const auto registerEveryEntry = [&] {
+        for (int i = 0; i < kCommandTableUsed; ++i)
+            registered += registration.registerEntry(i) ? 1 : 0;
+    };
+    if (session.system.isNull()) {
+        registerEveryEntry(); // each entry fails and says so
+        return registered;
+    }
+    // One transaction: a run cut off half-way leaves the network as it was,
+    // never with applications that lack their command.
+    try {
+        lns::inOneTransaction(session.system, registerEveryEntry);
+    } catch (const lns::Error &) {
+        return 0; // nothing of the run was kept
+    }
     return registered;
 }
 

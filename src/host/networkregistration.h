@@ -24,8 +24,11 @@ struct RegistrationSession
 // template is found by the device's program ID or created and filled from
 // the device's interface file. Failing calls into the network database are
 // not reported: an entry whose collection cannot be had shows text 862 and
-// the next entry follows. Gives the number of entries whose application the
-// network now holds.
+// the next entry follows. The run is one transaction: a run cut off
+// half-way (a kill, a failing commit) leaves the network as it was. An
+// application of the plug-in that never got its command, left by an older
+// run that was cut off, is completed rather than joined by a second. Gives
+// the number of entries whose application the network now holds.
 int RegisterComponentApps(const RegistrationSession &session);
 
 // The first of base, "base (1)" ... "base (999)" that isTaken refuses, or

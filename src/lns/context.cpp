@@ -21,6 +21,19 @@ QString nextConnectionName()
 
 } // namespace
 
+Error statementError(const QSqlError &error)
+{
+    constexpr int kReadOnly = 8; // with every extended code of it in the low byte
+    constexpr int kFull = 13;
+    constexpr int kWriteFailed = 778; // SQLITE_IOERR_WRITE: a size limit, a failing disk
+    constexpr int kSyncFailed = 1034; // SQLITE_IOERR_FSYNC
+    const int code = error.nativeErrorCode().toInt();
+    const int primary = code & 0xFF;
+    const bool notWritable = primary == kReadOnly || primary == kFull || code == kWriteFailed || code == kSyncFailed;
+    return Error(QStringLiteral("Network database error: %1").arg(error.text()),
+                 notWritable ? Error::kNotWritable : Error::kFailure);
+}
+
 Context::Context()
     : connectionName(nextConnectionName())
     , clock([] { return QDateTime::currentDateTime(); })
@@ -87,11 +100,11 @@ QSqlQuery Context::run(const QString &sql, const QVariantList &args) const
 {
     QSqlQuery query(database());
     if (!query.prepare(sql))
-        throw Error(QStringLiteral("Network database error: %1").arg(query.lastError().text()));
+        throw statementError(query.lastError());
     for (const QVariant &arg : args)
         query.addBindValue(arg);
     if (!query.exec())
-        throw Error(QStringLiteral("Network database error: %1").arg(query.lastError().text()));
+        throw statementError(query.lastError());
     return query;
 }
 
@@ -108,7 +121,7 @@ QSqlQuery &Context::preparedStatement(const QString &sql) const
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw Error(QStringLiteral("Network database error: %1").arg(query.lastError().text()));
+        throw statementError(query.lastError());
     return *m_prepared.insert(sql, query);
 }
 
@@ -119,9 +132,9 @@ std::optional<QVariant> Context::firstValue(const QString &sql, const QVariantLi
     for (int i = 0; i < args.size(); ++i)
         query.bindValue(i, args[i]);
     if (!query.exec()) {
-        const QString reason = query.lastError().text();
+        const QSqlError error = query.lastError();
         query.finish();
-        throw Error(QStringLiteral("Network database error: %1").arg(reason));
+        throw statementError(error);
     }
     std::optional<QVariant> value;
     if (query.next())

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "lns/error.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -29,6 +32,12 @@ struct DsOptions
 
     bool polled() const { return monitorTag != 0 && pollInterval > 0 && !pause && deviceId != 0; }
 };
+
+// The error a failed statement throws. A database that cannot take the
+// write (its file read-only, the disk full, a failing write) has a number of
+// its own, Error::kNotWritable, since the user must hear that rather than
+// that a value was refused.
+Error statementError(const QSqlError &error);
 
 // The state one ObjectServer shares with every object it handed out: the
 // database connection, what is open, and the per-session settings that LNS

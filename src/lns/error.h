@@ -14,8 +14,11 @@ class Error : public std::runtime_error
 {
 public:
     // The stand-in tells its failures apart by their messages and reports
-    // them all under this one number.
+    // them under this one number, but for a database that cannot be written.
     static constexpr qint32 kFailure = 1;
+    // The network database refused a write: its file is read-only or the
+    // disk is full. Nothing of the call was written.
+    static constexpr qint32 kNotWritable = 2;
 
     explicit Error(const QString &message, qint32 number = kFailure);
     QString message() const;

@@ -157,6 +157,15 @@ void ObjectServer::inOneTransaction(const std::function<void()> &work)
     m_ctx->transaction(work);
 }
 
+void inOneTransaction(const detail::Node &object, const std::function<void()> &work)
+{
+    const detail::Ref &ref = refOf(object);
+    if (!ref.ctx)
+        throw Error(QStringLiteral("No object: the LNS object was never set."));
+    ref.ctx->requireServerOpen();
+    ref.ctx->transaction(work);
+}
+
 void ObjectServer::updatePollTimer()
 {
     // Without an event loop there is nobody to run the timer; pollTick()

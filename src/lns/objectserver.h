@@ -90,6 +90,11 @@ private:
     QTimer m_pollTimer;
 };
 
+// Runs work as one transaction of the network database the object belongs
+// to, as ObjectServer::inOneTransaction does, for code that holds an object
+// rather than the server. Throws lns::Error, also for a null object.
+void inOneTransaction(const detail::Node &object, const std::function<void()> &work);
+
 } // namespace lns
 
 Q_DECLARE_METATYPE(lns::MonitorInfo)

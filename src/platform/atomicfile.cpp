@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 
+#include <csignal>
+
 namespace platform {
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes)
@@ -16,6 +18,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes)
         return false;
     }
     return file.commit();
+}
+
+void survivePastFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace platform

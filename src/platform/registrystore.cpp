@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QHash>
+#include <QLockFile>
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -411,54 +412,76 @@ bool RegistryStore::setStringValue(const QString &keyPath, const QString &name, 
 bool RegistryStore::setStringValues(const QString &keyPath, const QList<QPair<QString, QString>> &newValues)
 {
     const auto path = keyPathOf(keyPath);
-    auto content = path ? load() : std::nullopt;
-    if (!content)
+    if (!path)
         return false;
-    qsizetype at = content->find(*path);
-    if (at < 0)
-        at = content->add(*path);
-    QList<Value> &values = content->sections[at].values;
-    for (const auto &newValue : newValues) {
-        const QString &name = newValue.first;
-        auto it = std::find_if(values.begin(), values.end(), [&name](const Value &v) {
-            return v.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (it == values.end())
-            values.append(Value{name, true, newValue.second});
-        else
-            *it = Value{it->name, true, newValue.second};
-    }
-    return save(*content);
+    return change([&](Content &content) {
+        qsizetype at = content.find(*path);
+        if (at < 0)
+            at = content.add(*path);
+        QList<Value> &values = content.sections[at].values;
+        for (const auto &newValue : newValues) {
+            const QString &name = newValue.first;
+            auto it = std::find_if(values.begin(), values.end(), [&name](const Value &v) {
+                return v.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (it == values.end())
+                values.append(Value{name, true, newValue.second});
+            else
+                *it = Value{it->name, true, newValue.second};
+        }
+        return true;
+    });
 }
 
 bool RegistryStore::deleteKey(const QString &keyPath)
 {
     const auto path = keyPathOf(keyPath);
-    auto content = path ? load() : std::nullopt;
-    const qsizetype at = content ? content->find(*path) : -1;
-    if (at < 0 || !content->childNames(*path).isEmpty())
+    if (!path)
         return false;
-    content->sections.removeAt(at);
-    content->reindex();
-    return save(*content);
+    return change([&](Content &content) {
+        const qsizetype at = content.find(*path);
+        if (at < 0 || !content.childNames(*path).isEmpty())
+            return false;
+        content.sections.removeAt(at);
+        content.reindex();
+        return true;
+    });
 }
 
 bool RegistryStore::deleteKeyTree(const QString &keyPath)
 {
     const auto path = keyPathOf(keyPath);
-    auto content = path ? load() : std::nullopt;
-    if (!content || content->find(*path) < 0)
+    if (!path)
         return false;
-    const QString top = folded(*path);
-    const QString below = top + QLatin1Char('\\');
-    content->sections.removeIf([&](const Section &section) {
-        if (!section.isKey())
+    return change([&](Content &content) {
+        if (content.find(*path) < 0)
             return false;
-        const QString key = folded(section.path);
-        return key == top || key.startsWith(below);
+        const QString top = folded(*path);
+        const QString below = top + QLatin1Char('\\');
+        content.sections.removeIf([&](const Section &section) {
+            if (!section.isKey())
+                return false;
+            const QString key = folded(section.path);
+            return key == top || key.startsWith(below);
+        });
+        content.reindex();
+        return true;
     });
-    content->reindex();
-    return save(*content);
+}
+
+bool RegistryStore::change(const std::function<bool(Content &)> &edit) const
+{
+    // A change takes milliseconds; a holder that keeps the lock longer than
+    // this has hung, and the change fails rather than the program. A lock
+    // left by a process that died is taken over at once.
+    constexpr int kLockWaitMs = 10000;
+    QLockFile lock(m_filePath + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        qWarning().noquote() << QStringLiteral("The registry file %1 is locked by another program.").arg(m_filePath);
+        return false;
+    }
+    auto content = load();
+    return content && edit(*content) && save(*content);
 }
 
 } // namespace platform

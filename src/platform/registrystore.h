@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QMutex;
@@ -18,7 +19,9 @@ enum class RegistryRoot { LocalMachine, CurrentUser };
 // (registry/machine.reg and registry/user.reg below the data directory).
 // Key and value names match without regard to case and keep the spelling they
 // were created with. Every call reads the file once and every change is
-// saved atomically, so a change that cannot be saved leaves the file as it was.
+// saved atomically, so a change that cannot be saved leaves the file as it was;
+// a change reads and saves the file under a lock file beside it
+// ("machine.reg.lock"), which other processes honour too.
 // A file that exists but cannot be read or decoded fails every call and is
 // never written. What the store does not understand (comments, sections of
 // other roots, regedit's delete instructions, damaged headers and the lines
@@ -83,6 +86,11 @@ private:
     };
 
     std::optional<Content> load() const;
+    // Loads, changes and saves the file under its cross-process lock, so that
+    // two programs changing the registry at once keep both changes. The edit
+    // gives false when there is nothing to save; false also when the lock is
+    // not had in time or the file cannot be read or saved.
+    bool change(const std::function<bool(Content &)> &edit) const;
     struct ParsedFile;
     static QHash<QString, ParsedFile> &parsedFiles();
     static QMutex &parsedFilesMutex();

@@ -1,5 +1,6 @@
 #include "app/democommission.h"
 #include "app/lnshost.h"
+#include "datapoints/descriptionrecords.h"
 #include "host/cregistry.h"
 #include "host/plugincontext.h"
 #include "lns/demonetwork.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
 #include "pages/statemachine/shippeddescriptions.h"
+#include "texts/plugininfo.h"
 #include "texts/textservice.h"
 #include "seededdata.h"
 #include "testsupport.h"
@@ -20,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -192,6 +195,74 @@ TEST_F(LnsHostTest, DemoShowsTheDemoDeviceUntilTheWindowIsClosed)
     EXPECT_EQ(countPlugInApps(server, "Demo"), 23) << "the demo registers the plug-in when it is missing";
 }
 
+// What a first demo start killed early leaves: the controller description's
+// system record cut off after its key, and the registration cut off after
+// four object commands, the last of them without its command.
+void leaveAKilledFirstStart(lns::ObjectServer &server)
+{
+    lns::OpenScope scope(server);
+    const lns::System system = scope.open(server.Networks().Item(lns::kDemoNetworkName));
+    system.Extensions().Add(QStringLiteral("TARVIN_Matrix_1"))
+        .setValue1(QStringLiteral("9FF3A1050A060400\\22003\\Blind standard\\1\\1.0\\"));
+    const lns::DeviceTemplate deviceTemplate = system.TemplateLibrary().deviceTemplates().Item(1);
+    deviceTemplate.componentApps().Add(QStringLiteral("MRV - Controller VANTO418"), kPlugInProgId, 7).setCommandId(13);
+    const lns::LonMarkObjects objects = deviceTemplate.Interface().lonmarkObjects();
+    for (int position = 2; position <= 5; ++position) {
+        lns::ComponentApp app = objects.Item(position).componentApps().Add(QStringLiteral("MRV - Controller VANTO418"),
+                                                                            kPlugInProgId, 28);
+        if (position < 5)
+            app.setCommandId(13);
+    }
+}
+
+TEST_F(LnsHostTest, DemoStartRepairsWhatAKilledFirstStartLeft)
+{
+    {
+        lns::ObjectServer server;
+        leaveAKilledFirstStart(server);
+        ASSERT_EQ(countPlugInApps(server, "Demo"), 5);
+    }
+    QString caption;
+    QStringList listed;
+    closeTheWindowWhenShown(caption, listed);
+    EXPECT_EQ(run({"demo"}), 0) << errors.toStdString();
+    EXPECT_EQ(listed, QStringList{"MRV 1"});
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
+
+    lns::ObjectServer server;
+    EXPECT_EQ(countPlugInApps(server, "Demo"), 23) << "completed, none added twice";
+    EXPECT_TRUE(plugInFullyRegistered(server, "Demo"));
+    lns::OpenScope scope(server);
+    const lns::System system = scope.open(server.Networks().Item(lns::kDemoNetworkName));
+    const ExtensionList records = readExtensionList(system.Extensions());
+    ASSERT_EQ(numberedDescriptions(records).size(), 2);
+    EXPECT_TRUE(isReadableDescription(numberedDescriptions(records).value(1)));
+}
+
+TEST_F(LnsHostTest, ADamagedDatabaseIsShownInABoxInTheUsersLanguage)
+{
+    const QString database = dataDir.filePath("lns/network-database.sqlite");
+    testsupport::writeFile(database, QByteArray("not a database ").repeated(200));
+    EXPECT_EQ(run({"demo"}), 1);
+    EXPECT_THAT(errors.toStdString(), HasSubstr("lns-host: "));
+    ASSERT_EQ(seams.prompts.boxes.size(), 1);
+    EXPECT_THAT(seams.prompts.boxes[0].text.toStdString(),
+                HasSubstr(QStringLiteral("The network database %1 cannot be used: ").arg(database).toStdString()));
+    EXPECT_EQ(seams.prompts.boxes[0].icon, platform::MsgIcon::Critical);
+    EXPECT_THAT(seams.prompts.boxes[0].title.toStdString(), ::testing::Not(HasSubstr("No String found")));
+}
+
+TEST_F(LnsHostTest, ADatabaseThatCannotBeWrittenIsShownInABox)
+{
+    {
+        testsupport::FileSizeLimit noRoom(0); // the disk is full
+        EXPECT_EQ(run({"demo"}), 1);
+    }
+    ASSERT_EQ(seams.prompts.boxes.size(), 1) << seams.prompts.texts().join('|').toStdString();
+    EXPECT_THAT(seams.prompts.boxes[0].text.toStdString(), HasSubstr("The network database")) << seams.prompts.boxes[0].text.toStdString();
+    EXPECT_THAT(seams.prompts.boxes[0].text.toStdString(), ::testing::Not(HasSubstr("No String found")));
+}
+
 // The demo device's value of a commissioned property.
 QString deviceValue(const CommissionedValue &value)
 {
@@ -329,10 +400,16 @@ TEST_F(LnsHostTest, TheDemoNetworkOffersAnInterfaceToConnectThrough)
     EXPECT_EQ(listed, QStringList{"MRV 1"});
 }
 
-// Runs lns-host on the data directory without any display.
-int runWithoutScreen(const QString &dataDir, const QStringList &arguments, QString &errors)
+// Runs lns-host on the data directory without any display; with a file-size
+// limit as from a shell under ulimit -f. -1 when the program did not end by
+// itself.
+int runWithoutScreen(const QString &dataDir, const QStringList &arguments, QString &errors,
+                     std::optional<qint64> fileSizeLimit = std::nullopt)
 {
     QProcess program;
+    if (fileSizeLimit)
+        program.setChildProcessModifier(
+            [bytes = *fileSizeLimit] { testsupport::limitFileSizeWithTheSignalAtItsDefault(bytes); });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *screen : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(screen);
@@ -354,6 +431,21 @@ TEST_F(LnsHostTest, OnlyTheCommandsThatShowTheWindowNeedAScreen)
     EXPECT_THAT(errors.toStdString(), HasSubstr("need a screen"));
     EXPECT_EQ(runWithoutScreen(dataDir.path(), {"configure", "--network", "Demo", "Subsystem 1/MRV 1"}, errors), 1);
     EXPECT_THAT(errors.toStdString(), HasSubstr("need a screen"));
+}
+
+TEST_F(LnsHostTest, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
+{
+    const QString database = dataDir.filePath("lns/network-database.sqlite");
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(database);
+    QString errors;
+    EXPECT_EQ(runWithoutScreen(dataDir.path(), {"register", "--network", "Demo"}, errors, 0), 1)
+        << "not ended by the file-size signal";
+    EXPECT_THAT(errors.toStdString(), HasSubstr("Cannot register the plug-in in the network Demo"));
+    EXPECT_EQ(bytesOf(database), before);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <optional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,9 +18,13 @@ namespace {
 class ControllerProgram : public ::testing::Test
 {
 protected:
-    int run(const QStringList &arguments)
+    // With a file-size limit the program starts as from a shell under ulimit -f.
+    int run(const QStringList &arguments, std::optional<qint64> fileSizeLimit = std::nullopt)
     {
         QProcess program;
+        if (fileSizeLimit)
+            program.setChildProcessModifier(
+                [bytes = *fileSizeLimit] { testsupport::limitFileSizeWithTheSignalAtItsDefault(bytes); });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("MRV_DATA_DIR", dataDir.path());
         for (const char *screen : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -28,6 +34,7 @@ protected:
         EXPECT_TRUE(program.waitForFinished(60000));
         output = QString::fromUtf8(program.readAllStandardOutput());
         errors = QString::fromUtf8(program.readAllStandardError());
+        endedByItself = program.exitStatus() == QProcess::NormalExit;
         return program.exitCode();
     }
     QString registry() const
@@ -39,6 +46,7 @@ protected:
     testsupport::TempDataDir dataDir;
     QString output;
     QString errors;
+    bool endedByItself = false;
 };
 
 TEST_F(ControllerProgram, RegistersAndDeregistersInTheRegistryFile)
@@ -120,6 +128,15 @@ TEST_F(ControllerProgram, DeregisteringFailsWhenANetworkKeepsThePlugIn)
     EXPECT_EQ(run({"/deregplugin"}), 1);
     EXPECT_THAT(registry().toStdString(), ::testing::Not(HasSubstr("Plug-Ins\\TARVIN")))
         << "the registration is gone all the same";
+}
+
+TEST_F(ControllerProgram, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
+{
+    EXPECT_EQ(run({"/regplugin"}), 0) << errors.toStdString();
+    const QString before = registry();
+    EXPECT_EQ(run({"/deregplugin"}, 0), 1);
+    EXPECT_TRUE(endedByItself) << "not ended by the file-size signal";
+    EXPECT_EQ(registry(), before);
 }
 
 TEST_F(ControllerProgram, AnyOtherCommandLineTellsHowToUseIt)

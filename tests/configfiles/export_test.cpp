@@ -2,9 +2,13 @@
 
 #include "configfiles/configfile.h"
 #include "datapoints/displayedcpitems.h"
+#include "platform/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace mrv;
 
@@ -255,4 +259,30 @@ TEST_F(ConfigFilesTest, CurrentViewOfATableOnTheCentralObjectSavesTheCentralObje
     EXPECT_EQ(shading[5], objectLine(object(office, kBlindController0 + 1).ProgrammaticName(),
                                      object(office, kBlindController0 + 1).Name()));
     EXPECT_EQ(countStartingWith(shading, QStringLiteral("[16 1 144] ")), 1);
+}
+
+// Run in a child process, since the program's own handling of the signal is
+// what is tested: under a file-size limit the export ends with its error
+// texts, and the old file stays whole.
+TEST_F(ConfigFilesTest, AnExportPastTheFileSizeLimitSaysSoAndKeepsTheOldFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString path = filePath(QStringLiteral("office.tdc"));
+    const QByteArray old = QByteArray("an older configuration\r\n").repeated(40);
+    testsupport::writeFile(path, old);
+    EXPECT_EXIT(
+        {
+            testsupport::limitFileSizeWithTheSignalAtItsDefault(16 * 1024);
+            platform::survivePastFileSizeLimit(); // as both programs do first thing
+            exportDevice(office, path);
+            QFile kept(path);
+            const bool whole = kept.open(QIODevice::ReadOnly) && kept.readAll() == old;
+            std::fprintf(stderr, "status [%s] box [%s] old file %s\n", qUtf8Printable(window.statusTexts.last()),
+                         qUtf8Printable(lastBox()), whole ? "whole" : "damaged");
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "status \\[Error during saving configuration\\] box \\[Error during writing into file \\[.*/office.tdc\\]\\.\\] "
+        "old file whole");
 }

@@ -96,6 +96,25 @@ TEST_F(ConfigImportTest, UnknownDescriptionGetsTheFirstFreeSystemRecord)
     EXPECT_EQ(window.statusTexts.last(), kSuccess);
 }
 
+TEST_F(ConfigImportTest, ADescriptionRecordCutOffWhileItWasWrittenIsWrittenOverByTheImport)
+{
+    const DescriptionRecord d = description(QStringLiteral("Office blinds"));
+    recordOnSystem(1, d);
+    recordOnObject(object(office, kBlindController0), d.key);
+    exportDevice(office, exported);
+    // What a kill between the key and the lists left of the first recording.
+    system.Extensions().Item(systemRecordName(1)).setValue2(QStringLiteral(""));
+    system.Extensions().Item(systemRecordName(1)).setValue3(QStringLiteral(""));
+
+    importInto(hall, exported);
+
+    EXPECT_EQ(system.Extensions().Count(), 1);
+    EXPECT_EQ(system.Extensions().Item(systemRecordName(1)).Value2(), d.inputList);
+    EXPECT_EQ(system.Extensions().Item(systemRecordName(1)).Value3(), d.outputList);
+    EXPECT_EQ(object(hall, kBlindController0).Extensions().Item(QStringLiteral("TARVIN_Matrix")).Value1(), d.key);
+    EXPECT_EQ(window.statusTexts.last(), kSuccess);
+}
+
 struct RefusedCase
 {
     const char *name;
@@ -235,6 +254,18 @@ TEST_F(ConfigImportTest, FailedDeviceWriteEndsTheImportAsFailed)
     // The database claims nothing the device does not hold.
     for (const QString &pair : databaseAndDevice(hall))
         EXPECT_EQ(pair.section('|', 0, 0), pair.section('|', 1, 1)) << pair.toStdString();
+}
+
+TEST_F(ConfigImportTest, ADatabaseThatCannotBeWrittenIsToldAsSuchNotAsTheDevice)
+{
+    {
+        testsupport::FileSizeLimit noRoom(0); // the disk is full
+        importInto(hall, exported);
+    }
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during import of configuration from file %1: the network database could "
+                                        "not be written (it is read-only or the disk is full).")
+                             .arg(exported));
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
 }
 
 TEST_F(ConfigImportTest, FailedWritesAndPassedOverPartsAreBothReported)

@@ -6,8 +6,25 @@ using namespace mrv;
 
 namespace {
 
-const DescriptionRecord kDescription{QStringLiteral("9FF3A1050A060400\\22003\\Blind\\1\\1.0\\"),
-                                     QStringLiteral("Wind\\1\\2\\1\\1\\"), QStringLiteral("Up\\1\\2\\1\\0\\0\\1\\")};
+// A description the readers can read: 24 inputs of five fields, 24 outputs
+// of seven.
+DescriptionRecord readable(const QString &name)
+{
+    DescriptionRecord d{DescriptionKey("9FF3A1050A060400", "22003", name, "1"), {}, {}};
+    for (int i = 0; i < 24; ++i) {
+        d.inputList += QStringLiteral("In %1\\1\\2\\3\\1\\").arg(i);
+        d.outputList += QStringLiteral("Out %1\\1\\2\\0\\255\\0\\1\\").arg(i);
+    }
+    return d;
+}
+
+const DescriptionRecord kDescription = readable("Blind");
+
+// The record as a write cut off after its key, or after its inputs, left it.
+DescriptionRecord cutOff(const DescriptionRecord &d, bool withInputs)
+{
+    return {d.key, withInputs ? d.inputList : QString(), QString()};
+}
 
 ExtensionTexts systemRecord(int number, const DescriptionRecord &d)
 {
@@ -23,7 +40,7 @@ TEST(DescriptionKey, JoinsThePartsEachFollowedByABackslash)
 TEST(RecordedDescriptions, TellNewEqualAndConflictingDescriptions)
 {
     DescriptionRecord otherNames = kDescription;
-    otherNames.outputList.replace(QStringLiteral("Up"), QStringLiteral("Down"));
+    otherNames.outputList.replace(QStringLiteral("Out 5"), QStringLiteral("Down"));
     DescriptionRecord otherKey = kDescription;
     otherKey.key.replace(QStringLiteral("Blind"), QStringLiteral("Other"));
     const struct
@@ -41,6 +58,10 @@ TEST(RecordedDescriptions, TellNewEqualAndConflictingDescriptions)
         {"number beyond 100 takes part", {systemRecord(150, otherNames)}, RecordedState::Conflict},
         {"the object record's name is no system record",
          {{QStringLiteral("TARVIN_Matrix"), kDescription.key, QString(), QString()}}, RecordedState::NotRecorded},
+        {"cut off after its key", {systemRecord(1, cutOff(kDescription, false))}, RecordedState::NotRecorded},
+        {"cut off after its inputs", {systemRecord(1, cutOff(kDescription, true))}, RecordedState::NotRecorded},
+        {"cut off beside an equal record", {systemRecord(1, cutOff(kDescription, false)), systemRecord(2, kDescription)},
+         RecordedState::RecordedEqual},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CheckRecordedDescriptions(c.records, kDescription), c.expected) << c.name;
@@ -53,6 +74,8 @@ TEST(RecordedDescriptions, FirstFreeNumberFillsGapsAndEmptyRecords)
     ExtensionList emptyFirst{systemRecord(1, kDescription)};
     emptyFirst[0].Value1.clear();
     EXPECT_EQ(FirstFreeDescriptionNumber(emptyFirst), 1);
+    EXPECT_EQ(FirstFreeDescriptionNumber({systemRecord(1, kDescription), systemRecord(2, cutOff(kDescription, true))}), 2)
+        << "a record cut off while it was written is free";
     ExtensionList full;
     for (int n = 1; n <= 100; ++n)
         full.append(systemRecord(n, kDescription));
@@ -60,18 +83,6 @@ TEST(RecordedDescriptions, FirstFreeNumberFillsGapsAndEmptyRecords)
     full.removeAt(99);
     full.append(systemRecord(150, kDescription));
     EXPECT_EQ(FirstFreeDescriptionNumber(full), 100);
-}
-
-// A description the readers can read: 24 inputs of five fields, 24 outputs
-// of seven.
-DescriptionRecord readable(const QString &name)
-{
-    DescriptionRecord d{DescriptionKey("9FF3A1050A060400", "22003", name, "1"), {}, {}};
-    for (int i = 0; i < 24; ++i) {
-        d.inputList += QStringLiteral("In %1\\1\\2\\3\\1\\").arg(i);
-        d.outputList += QStringLiteral("Out %1\\1\\2\\0\\255\\0\\1\\").arg(i);
-    }
-    return d;
 }
 
 TEST(ReadableDescription, EveryFieldPresentAndNotEmpty)
@@ -120,6 +131,8 @@ TEST(PlaceDescription, RecordedConflictFreeOrFull)
         {"same key, other lists", {{4, otherLists}}, DescriptionPlace::Conflict, 4},
         {"gap at 2", {{1, readable("One")}, {3, readable("Three")}}, DescriptionPlace::Free, 2},
         {"empty key counts as free", {{1, DescriptionRecord{}}}, DescriptionPlace::Free, 1},
+        {"its own record cut off counts as free", {{1, readable("One")}, {2, cutOff(d, false)}},
+         DescriptionPlace::Free, 2},
         {"all 100 taken", full, DescriptionPlace::Full, 0},
     };
     for (const auto &c : cases) {

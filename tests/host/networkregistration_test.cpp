@@ -183,6 +183,46 @@ TEST_F(RegistrationTest, AnApplicationWithAnotherCommandOrClassIsNotReused)
     }
 }
 
+TEST_F(RegistrationTest, AnApplicationLeftWithoutItsCommandIsCompletedNotJoinedByASecond)
+{
+    // What a run cut off between Add and the command left behind.
+    lns::System system = openSystem("Demo");
+    lns::DeviceTemplate deviceTemplate = demoTemplate(system);
+    deviceTemplate.componentApps().Add(kComponentName, kPlugInProgId, 7);
+    lns::ComponentApps onObject = deviceTemplate.Interface().lonmarkObjects().Item("BlindsSwitch[0]").componentApps();
+    onObject.Add(kComponentName, kPlugInProgId, 28);
+
+    EXPECT_EQ(registerIn(system), statusesWithFailures());
+
+    EXPECT_EQ(appsOf(deviceTemplate.componentApps()), QList<AppView>{plugInApp(7)});
+    EXPECT_EQ(appsOf(onObject), QList<AppView>{plugInApp(28)});
+    EXPECT_EQ(appsOnObjects(deviceTemplate), 22);
+}
+
+TEST_F(RegistrationTest, ARunCutOffHalfWayLeavesTheNetworkAsItWas)
+{
+    struct Killed
+    {
+    };
+    lns::System system = openSystem("Demo");
+    mrv::RegistrationSession session;
+    session.objectServer = &server;
+    session.system = system;
+    int statuses = 0;
+    // The program ends while it shows the sixth entry's status.
+    session.showStatus = [&statuses](const QString &) {
+        if (++statuses == 6)
+            throw Killed{};
+    };
+    EXPECT_THROW(mrv::RegisterComponentApps(session), Killed);
+    EXPECT_EQ(demoTemplate(system).componentApps().Count(), 0);
+    EXPECT_EQ(appsOnObjects(demoTemplate(system)), 0);
+
+    EXPECT_EQ(registerIn(system), statusesWithFailures()) << "the next Register starts afresh";
+    EXPECT_EQ(demoTemplate(system).componentApps().Count(), 1);
+    EXPECT_EQ(appsOnObjects(demoTemplate(system)), 22);
+}
+
 TEST_F(RegistrationTest, AnObjectTheTemplateLacksFailsOnlyItsEntry)
 {
     gCommandTable()[5].LonMarkObjectName = "NoSuchObject";

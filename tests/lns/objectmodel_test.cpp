@@ -1,5 +1,7 @@
 #include "lnsfixture.h"
 
+#include "lns/context.h"
+
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -290,4 +292,40 @@ TEST_F(PersistenceTest, ANewDeviceGetsACopyOfTheTemplateInterfaceWithDefaults)
     devices.Remove("MRV 2");
     EXPECT_EQ(devices.Count(), 1);
     EXPECT_THAT(str(errorOf([&] { added.Name(); })), HasSubstr("no longer exists"));
+}
+
+TEST(StatementError, ADatabaseThatCannotTakeTheWriteHasItsOwnNumber)
+{
+    const struct
+    {
+        const char *code;
+        qint32 number;
+    } cases[] = {
+        {"8", lns::Error::kNotWritable},    // attempt to write a readonly database
+        {"1032", lns::Error::kNotWritable}, // read-only: the file was moved
+        {"13", lns::Error::kNotWritable},   // database or disk is full
+        {"778", lns::Error::kNotWritable},  // a write failed: a size limit, a failing disk
+        {"266", lns::Error::kFailure},      // a read failed
+        {"19", lns::Error::kFailure},       // a constraint
+        {"5", lns::Error::kFailure},        // busy
+        {"", lns::Error::kFailure},
+    };
+    for (const auto &c : cases) {
+        const lns::Error error =
+            lns::detail::statementError(QSqlError(QStringLiteral("driver"), QStringLiteral("database"),
+                                                  QSqlError::StatementError, QString::fromLatin1(c.code)));
+        EXPECT_EQ(error.number(), c.number) << c.code;
+        EXPECT_THAT(str(error.message()), HasSubstr("Network database error")) << c.code;
+    }
+}
+
+TEST_F(LookupTest, AWriteTheDiskRefusesIsReportedAsTheDatabaseNotWritable)
+{
+    testsupport::FileSizeLimit noRoom(0);
+    try {
+        system.Extensions().Add(QStringLiteral("Refused"));
+        ADD_FAILURE() << "the write went through";
+    } catch (const lns::Error &error) {
+        EXPECT_EQ(error.number(), lns::Error::kNotWritable) << str(error.message());
+    }
 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::RegistryRoot;
 using platform::RegistryStore;
 
@@ -206,6 +209,40 @@ TEST_F(RegistryStoreTest, ARegeditExportIsReadAndWrittenBackInItsOwnEncoding)
                                             (written.size() - 2) / 2);
     EXPECT_TRUE(back.contains("\"Name\"=\"M\u00fcller\"\r\n\"Other\"=\"\u00e4\"\r\n")) << qPrintable(back);
     EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "Other"), "\u00e4");
+}
+
+// Each change reads, changes and saves the whole file; two programs changing
+// it at once must not save over each other's change.
+TEST_F(RegistryStoreTest, TwoProcessesChangingTheFileAtOnceKeepEveryChange)
+{
+    constexpr int kChanges = 150;
+    ASSERT_TRUE(machine.setStringValue("SOFTWARE\\LonWorks", "LonWorks Path", "/opt/lonworks"));
+    const auto writeValues = [this](const char *prefix) {
+        bool allSaved = true;
+        for (int i = 1; i <= kChanges; ++i)
+            allSaved = machine.setStringValue("SOFTWARE\\Shared", QStringLiteral("%1 %2").arg(prefix).arg(i), "x")
+                       && allSaved;
+        return allSaved;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(writeValues("second") ? 0 : 1);
+    const bool savedHere = writeValues("first");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "every change of the other process was saved";
+    EXPECT_TRUE(savedHere);
+
+    int kept = 0;
+    for (int i = 1; i <= kChanges; ++i) {
+        for (const char *prefix : {"first", "second"})
+            kept += machine.stringValue("SOFTWARE\\Shared", QStringLiteral("%1 %2").arg(prefix).arg(i)) ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 2 * kChanges);
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\LonWorks", "LonWorks Path"), "/opt/lonworks");
+    EXPECT_FALSE(QFileInfo::exists(machine.filePath() + ".lock")) << "the lock is given back";
 }
 
 } // namespace

@@ -3,6 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "platform/datadir.h"
+
+#include <stdexcept>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -102,6 +109,52 @@ FileSizeLimit::~FileSizeLimit()
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = static_cast<rlim_t>(m_previous);
     setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void limitFileSizeWithTheSignalAtItsDefault(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+DatabaseWriteFault::DatabaseWriteFault(const QString &table, const QString &column)
+{
+    const QString event = column.isEmpty() ? QStringLiteral("INSERT") : QStringLiteral("UPDATE OF ") + column;
+    run(QStringLiteral("CREATE TRIGGER test_write_fault BEFORE %1 ON %2 "
+                       "BEGIN SELECT RAISE(ABORT, 'disk I/O error (test)'); END")
+            .arg(event, table));
+}
+
+DatabaseWriteFault::~DatabaseWriteFault()
+{
+    try {
+        run(QStringLiteral("DROP TRIGGER IF EXISTS test_write_fault"));
+    } catch (const std::runtime_error &) {
+        // the data directory is going away with the fixture
+    }
+}
+
+void DatabaseWriteFault::run(const QString &sql)
+{
+    const QString connection = QStringLiteral("test-write-fault");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (!query.exec(sql))
+                error = query.lastError().text();
+        } else {
+            error = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -105,6 +105,26 @@ private:
     unsigned long long m_previous = 0;
 };
 
+// While it lives, the network database of the data directory refuses one kind
+// of write, as a full disk or a kill at that point would cut the program off:
+// the update of `column` of `table`, or with no column every insert into it.
+// The program's own connections see the refusal as a failing statement.
+class DatabaseWriteFault
+{
+public:
+    explicit DatabaseWriteFault(const QString &table, const QString &column = {});
+    ~DatabaseWriteFault();
+
+private:
+    void run(const QString &sql);
+};
+
+// Limits the size of every file this process writes, with SIGXFSZ at its
+// default as a program started from a shell has it: unless the program
+// itself ignores the signal, a write past the limit ends it. For a child
+// process, where the program's own start-up is under test.
+void limitFileSizeWithTheSignalAtItsDefault(qint64 bytes);
+
 // Writes bytes to a file, creating its folder; for fixtures made inside a test.
 void writeFile(const QString &path, const QByteArray &bytes);
 

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -73,6 +74,8 @@ constexpr FieldRange kTwoBits{0, 3};
 constexpr FieldRange kFlag{0, 1};
 constexpr FieldRange kSingle{0, 0, true};
 constexpr FieldRange kAnyInt32{std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+// The highest back colour of an output state, &HFFFFFF.
+constexpr qint64 kLastColour = 16777215;
 
 // Walks an entry from the left, field by field; rule(i, field, earlier)
 // decides whether field i may stand.
@@ -258,6 +261,67 @@ int fieldCountOf(DescriptionSection section)
     return 2;
 }
 
+// The range a refused field of an entry must lie in; none for a name, a
+// missing field or a field that takes any number.
+std::optional<FieldRange> rangeOfField(DescriptionSection section, const QString &entry, int field)
+{
+    const auto numeric = [field](const std::vector<FieldRange> &ranges) -> std::optional<FieldRange> {
+        if (field < 1 || field > static_cast<int>(ranges.size()) || ranges[field - 1].single)
+            return std::nullopt;
+        return ranges[field - 1];
+    };
+    const QStringList fields = entry.split(QLatin1Char('\\'));
+    const bool unused = fields.first() == QLatin1String("255");
+    switch (section) {
+    case DescriptionSection::InputState:
+        return numeric(inputStateRanges());
+    case DescriptionSection::TransitCondition:
+        return numeric(transitConditionRanges());
+    case DescriptionSection::OutputState:
+        return numeric(outputStateRanges());
+    case DescriptionSection::RecHeartbeat:
+        return numeric(recHeartbeatRanges());
+    case DescriptionSection::InputStateName:
+        switch (field) {
+        case 2:
+        case 3:
+            return unused ? kByte : FieldRange{0, 6};
+        case 4:
+            // A byte, refused because the input is in use: the types a page shows.
+            return fields.size() > 3 && kByte.admits(fields.at(3)) ? FieldRange{0, kLastInputType} : kByte;
+        case 5:
+            return kFlag;
+        default:
+            return std::nullopt;
+        }
+    case DescriptionSection::OutputStateName:
+        switch (field) {
+        case 2:
+        case 3:
+            return unused ? kByte : FieldRange{0, 6};
+        case 4:
+            return kByte;
+        case 5:
+            return FieldRange{std::numeric_limits<qint32>::min(), kLastColour};
+        case 6:
+        case 7:
+            return kFlag;
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The fault at a field of an entry, with the range the field must lie in.
+EntryFault faultAt(DescriptionSection section, int n, const QString &entry, int field)
+{
+    EntryFault fault{section, n, field, 0, std::nullopt, {}};
+    if (const std::optional<FieldRange> range = rangeOfField(section, entry, field))
+        fault.range = std::make_pair(range->low, range->high);
+    return fault;
+}
+
 } // namespace
 
 QString sectionName(DescriptionSection section)
@@ -346,7 +410,7 @@ int CheckOutputStateNameEntry(const QString &entry)
         case 4:
             return kByte.admits(field);
         case 5:
-            return FieldRange{std::numeric_limits<qint32>::min(), 16777215}.admits(field);
+            return FieldRange{std::numeric_limits<qint32>::min(), kLastColour}.admits(field);
         default:
             return kFlag.admits(field);
         }
@@ -434,9 +498,10 @@ std::optional<EntryFault> DescriptionFile::firstFaultyEntry() const
     for (const DescriptionSection section : kCheckedSections) {
         for (int n = 0; n < entryCount(section); ++n) {
             if (isLonger(sectionName(section), QStringLiteral("I%1").arg(n), kRecordedLength))
-                return EntryFault{section, n, 0, kRecordedLength};
-            if (const int field = CheckEntry(section, entry(section, n)))
-                return EntryFault{section, n, field};
+                return EntryFault{section, n, 0, kRecordedLength, std::nullopt, {}};
+            const QString text = entry(section, n);
+            if (const int field = CheckEntry(section, text))
+                return faultAt(section, n, text, field);
         }
     }
     return firstTransitionToUnknownState();
@@ -455,8 +520,12 @@ std::optional<EntryFault> DescriptionFile::firstTransitionToUnknownState() const
     for (int n = 0; n < entryCount(DescriptionSection::TransitCondition); ++n) {
         const QStringList fields = entry(DescriptionSection::TransitCondition, n).split(QLatin1Char(','));
         for (const int field : {1, 26}) {
-            if (!states.contains(fileInteger(fields.at(field - 1)).value_or(-1)))
-                return EntryFault{DescriptionSection::TransitCondition, n, field};
+            if (!states.contains(fileInteger(fields.at(field - 1)).value_or(-1))) {
+                EntryFault fault{DescriptionSection::TransitCondition, n, field, 0, std::nullopt, {}};
+                fault.allowedValues = states.values();
+                std::sort(fault.allowedValues.begin(), fault.allowedValues.end());
+                return fault;
+            }
         }
     }
     return std::nullopt;

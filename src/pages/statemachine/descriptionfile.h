@@ -3,9 +3,11 @@
 #include "datapoints/descriptionrecords.h"
 #include "platform/profile.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace mrv {
 
@@ -55,6 +57,11 @@ struct EntryFault
     int entry = 0;
     int field = 0; // 0 when the entry as a whole is at fault
     int limit = 0; // the entry is longer than this many characters
+    // What the field may hold, for a refusal that says so: a range of whole
+    // numbers, or (a transition's from- and to-state) the values listed.
+    // Neither for a field that is missing, empty or any number.
+    std::optional<std::pair<qint64, qint64>> range;
+    QList<qint64> allowedValues;
 };
 
 // A description file read once; every lookup answers from that one reading.

@@ -136,7 +136,7 @@ private:
     const DescriptionLoader &m_loader;
 };
 
-QString fileCheckMessage(const QString &section, const QString &entry, int field, int limit)
+QString fileCheckMessage(const QString &section, const QString &entry, int field, int limit, const QString &allowed)
 {
     QString text = GetText(35) + QLatin1Char(' ') + GetText(36) + QLatin1Char(' ') + section + QStringLiteral(". ")
                    + GetText(37) + QStringLiteral(": ") + entry + QLatin1Char('.');
@@ -144,7 +144,22 @@ QString fileCheckMessage(const QString &section, const QString &entry, int field
         text += QLatin1Char(' ') + GetText(33) + QStringLiteral(": ") + QString::number(field) + QLatin1Char('.');
     if (limit > 0)
         text += QLatin1Char(' ') + GetText(1360, {QStringLiteral("%1"), QString::number(limit)});
+    if (!allowed.isEmpty())
+        text += QLatin1Char(' ') + allowed;
     return text;
+}
+
+QString allowedText(const EntryFault &fault)
+{
+    if (fault.range)
+        return GetText(1371, {QStringLiteral("%1"), QString::number(fault.range->first), QStringLiteral("%2"),
+                              QString::number(fault.range->second)});
+    if (fault.allowedValues.isEmpty())
+        return {};
+    QStringList values;
+    for (const qint64 value : fault.allowedValues)
+        values.append(QString::number(value));
+    return GetText(1372, {QStringLiteral("%1"), values.join(QStringLiteral(", "))});
 }
 
 DescriptionLoader::DescriptionLoader(INvForm *page, lns::System system)
@@ -307,7 +322,7 @@ bool DescriptionLoader::ValidateDescriptionFile()
         return false;
     if (const std::optional<EntryFault> fault = m_file->firstFaultyEntry()) {
         showCritical(fileCheckMessage(sectionName(fault->section), QString::number(fault->entry), fault->field,
-                                      fault->limit));
+                                      fault->limit, allowedText(*fault)));
         return false;
     }
     DescriptionRecord description = m_file->descriptionRecord();

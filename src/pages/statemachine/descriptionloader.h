@@ -126,7 +126,12 @@ private:
 };
 
 // The file-check message: the section and entry that failed, the field when
-// known (0: not named) and the length limit of an entry that is too long.
-QString fileCheckMessage(const QString &section, const QString &entry, int field = 0, int limit = 0);
+// known (0: not named), the length limit of an entry that is too long and
+// what the field may hold (allowedText).
+QString fileCheckMessage(const QString &section, const QString &entry, int field = 0, int limit = 0,
+                         const QString &allowed = {});
+// What a refused field may hold, as the refusal says it (texts 1371 and
+// 1372); "" when the fault names no range.
+QString allowedText(const EntryFault &fault);
 
 } // namespace mrv

@@ -154,6 +154,42 @@ TEST_F(DescriptionLoaderTest, LoadingTheSameDescriptionAgainAddsNoSecondSystemRe
     EXPECT_FALSE(objectKey(20).isEmpty());
 }
 
+const QString kBlindKey = QStringLiteral("9FF3A1050A060400\\22003\\Blind standard\\1\\1.0\\");
+
+TEST_F(DescriptionLoaderTest, ASystemRecordLandsWholeOrNotAtAll)
+{
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    {
+        // The output list cannot be written: the key and the inputs must not stay either.
+        testsupport::DatabaseWriteFault fault(QStringLiteral("extensions"), QStringLiteral("value3"));
+        EXPECT_NE(l.Write({controller(19)}).status, DescriptionWriteResult::Status::Written);
+    }
+    EXPECT_TRUE(systemDescriptions().isEmpty());
+    EXPECT_EQ(objectKey(19), QString());
+}
+
+TEST_F(DescriptionLoaderTest, ARecordCutOffWhileItWasWrittenIsWrittenOverByTheNextLoad)
+{
+    // What a kill between the key and the lists left of the first load.
+    for (const bool withInputs : {false, true}) {
+        SCOPED_TRACE(withInputs ? "cut off after the inputs" : "cut off after the key");
+        system.Extensions().Add(QStringLiteral("TARVIN_Matrix_1")).setValue1(kBlindKey);
+        if (withInputs)
+            system.Extensions().Item(QStringLiteral("TARVIN_Matrix_1")).setValue2(QStringLiteral("Wind alarm\\1\\"));
+        DescriptionLoader &l = loaderFor(kBlindController0);
+        l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+        EXPECT_EQ(l.Write({controller(19)}).status, DescriptionWriteResult::Status::Written);
+        EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
+        ASSERT_EQ(systemDescriptions().size(), 1);
+        EXPECT_EQ(systemDescriptions().first().Name, QStringLiteral("TARVIN_Matrix_1"));
+        EXPECT_EQ(GetOutputStateField(systemDescriptions(), 1, kBlindKey), QStringLiteral("Wind protection"));
+        EXPECT_EQ(objectKey(19), kBlindKey);
+        system.Extensions().Remove(QStringLiteral("TARVIN_Matrix_1"));
+        controller(19).Extensions().Remove(QStringLiteral("TARVIN_Matrix"));
+    }
+}
+
 TEST_F(DescriptionLoaderTest, IdentityMismatchLeavesNoFile)
 {
     DescriptionLoader &l = loaderFor(kBlindController0);
@@ -176,11 +212,11 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
         bool refusedAtSelection;
     } cases[] = {
         {"condition spilling into the next input", "I0=0,1,", "I0=0,4,",
-         fileCheckMessage("TransitCondition", "0", 2), false},
+         fileCheckMessage("TransitCondition", "0", 2, 0, "Allowed: 0 to 3."), false},
         {"output state byte cut to 8 bits", "I1=1,0,3,200,", "I1=1,0,3,456,",
-         fileCheckMessage("OutputState", "1", 4), false},
+         fileCheckMessage("OutputState", "1", 4, 0, "Allowed: 0 to 255."), false},
         {"input state field that fails its encoding", "I0=34,2,0,0,150,100,0,3,60,65535,",
-         "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10), false},
+         "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10, 0, "Allowed: 0 to 65535."), false},
         {"empty controller name", "Controllername=Blind standard", "Controllername=",
          fileCheckMessage("Information", "Controllername"), true},
         {"backslash in the revision", "Controllerrevision=1", "Controllerrevision=1\\a",
@@ -191,11 +227,13 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
          false},
         {"empty name of an output state", "I1=Wind protection\\", "I1=\\",
          fileCheckMessage("OutputStateName", "1", 1), false},
+        {"picture beyond the tree's pictures", "I1=Brightness\\3\\", "I1=Brightness\\9\\",
+         fileCheckMessage("InputStateName", "1", 2, 0, "Allowed: 0 to 6."), false},
         {"input type no page shows", "I1=Brightness\\3\\4\\8\\", "I1=Brightness\\3\\4\\14\\",
-         fileCheckMessage("InputStateName", "1", 4), false},
+         fileCheckMessage("InputStateName", "1", 4, 0, "Allowed: 0 to 13."), false},
         {"transition to a state the description lacks",
          "I0=0,1," + QByteArray("0,").repeated(23) + "1,\r", "I0=0,1," + QByteArray("0,").repeated(23) + "30,\r",
-         fileCheckMessage("TransitCondition", "0", 26), false},
+         fileCheckMessage("TransitCondition", "0", 26, 0, "Allowed: 0, 1, 2, 3, 4, 5, 6, 7, 8, 255."), false},
         {"entry longer than its record allows", "I0=34,2,0,0,150,", "I0=34,2,0,0," + QByteArray(150, '0') + "150,",
          fileCheckMessage("InputState", "0", 0, 149), false},
     };
@@ -209,7 +247,7 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
             EXPECT_EQ(l.Write({controller(19), controller(20)}).status, DescriptionWriteResult::Status::Refused) << c.name;
         }
         ASSERT_EQ(seams.prompts.boxes.size(), 1) << c.name;
-        EXPECT_EQ(seams.prompts.boxes.first().text, c.message) << c.name;
+        EXPECT_EQ(seams.prompts.boxes.first().text, c.message) << c.name << ": " << seams.prompts.boxes.first().text.toStdString();
         EXPECT_EQ(snapshot(), before) << c.name;
     }
 }
@@ -259,8 +297,14 @@ TEST_F(DescriptionLoaderTest, TargetWithoutTheChosenPropertiesGetsNoRecord)
 
 TEST_F(DescriptionLoaderTest, FullDatabaseIsToldBeforeAnythingIsWritten)
 {
-    for (int n = 1; n <= kMaxSystemRecords; ++n)
-        system.Extensions().Add(systemRecordName(n)).setValue1(QStringLiteral("key %1\\").arg(n));
+    const QString inputs = QStringLiteral("In\\1\\1\\0\\1\\").repeated(24);
+    const QString outputs = QStringLiteral("Out\\1\\1\\0\\1\\0\\1\\").repeated(24);
+    for (int n = 1; n <= kMaxSystemRecords; ++n) {
+        lns::ExtensionRecord record = system.Extensions().Add(systemRecordName(n));
+        record.setValue1(QStringLiteral("key %1\\").arg(n));
+        record.setValue2(inputs);
+        record.setValue3(outputs);
+    }
     const QString before = snapshot();
     DescriptionLoader &l = loaderFor(kBlindController0);
     l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
