@@ -229,11 +229,15 @@ void ActrInOutPage::onCommandTextChanged(qint16 tag)
     noteFieldEdited(tag);
 }
 
+// The button's command is what the fields show, each of them, even where a
+// field's value stayed as it was.
 void ActrInOutPage::showCommand(int function, const QString &rotation)
 {
     m_commandView->setCommandText(kSettingFunctionTag, SettingFunctionName(function));
     m_commandView->setCommandText(kSettingValueTag, invalidText());
     m_commandView->setCommandText(kSettingRotationTag, rotation);
+    for (const qint16 tag : {kSettingFunctionTag, kSettingValueTag, kSettingRotationTag})
+        noteFieldEdited(tag);
     m_commandView->processEvents();
     Write();
 }
