@@ -29,6 +29,8 @@ constexpr int kBlindSwitch0 = 6;
 constexpr int kBlindController0 = statemachinetest::kBlindController0;
 constexpr int kInputStateBytes = 19;
 constexpr int kLightSwitch0Feedback = 4;
+constexpr int kBlindActuator0Command = 16;
+constexpr int kLightActuator0Command = 24;
 
 // Where a page's value lives on the device: a property of an object, of
 // one of its variables (by member number), or a variable itself.
@@ -60,8 +62,12 @@ public:
     }
     void putOnDevice(const Holder &holder, const QString &hex)
     {
-        lns::ConfigProperty property = propertyOf(holder);
         const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+        if (!holder.property) {
+            device().drive(holder.member, bytes);
+            return;
+        }
+        lns::ConfigProperty property = propertyOf(holder);
         property.WriteRawValues(0, property.Dimension(), bytes);
     }
     QString onDevice(const Holder &holder) const
@@ -168,6 +174,30 @@ TEST_F(WriteWhatIsShown, FieldsTheUserDidNotEditGoBackAsRead)
          {kBlindController0, 0, "RecHeartbeat"}, fixed("F030" "F002" "1E04" "FFFF"),
          [](WriteWhatIsShown &t, QWidget *page) { t.typeIntoSpinEdit(page, "SpinEditWind0", "20"); },
          [](const QString &) { return QStringLiteral("EB30" "F002" "1E04" "FFFF"); }},
+        {"light actuator: a state beyond on beside the level", row("LAcInOut00000"),
+         {0, kLightActuator0Command, nullptr}, fixed("E602"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.typeIntoSpinEdit(page, "SpinEditSettingPercent", "50"); },
+         [](const QString &) { return QStringLiteral("6402"); }},
+        {"light actuator: a level beyond 100 % beside the state", row("LAcInOut00000"),
+         {0, kLightActuator0Command, nullptr}, fixed("E600"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(t.spinEdit(page, "SpinEditSettingOnOff")->upDown()); },
+         [](const QString &) { return QStringLiteral("E601"); }},
+        {"blind actuator: a setting beyond 100 % and a rotation beyond 360 degrees beside the function",
+         row("BAcInOut00000"), {0, kBlindActuator0Command, nullptr}, fixed("00E64700"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(t.spinEdit(page, "SpinEditFunction")->upDown()); },
+         [](const QString &) { return QStringLiteral("01E64700"); }},
+        {"blind actuator: a function beyond SET_STATE and a rotation beyond 360 degrees beside the setting",
+         row("BAcInOut00000"), {0, kBlindActuator0Command, nullptr}, fixed("09E64700"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.typeIntoSpinEdit(page, "SpinEditSetting", "50"); },
+         [](const QString &) { return QStringLiteral("09644700"); }},
+        {"blind parameters: a turn time beyond 1800 s beside the maximum angle", row("BAcBehangparameter00000"),
+         {kBlindActuator0, 0, "SlatAngleSettings"}, fixed("48B81EFFFF"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickDown(control<UpDown>(page, "spinMaxAngle")); },
+         [](const QString &) { return QStringLiteral("47B81EFFFF"); }},
+        {"blind parameters: a run time down beyond 1800 s beside the run time up", row("BAcBehangparameter00000"),
+         {kBlindActuator0, 0, "RunTimes"}, fixed("2710FFFF"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(control<UpDown>(page, "spinLen1")); },
+         [](const QString &) { return QStringLiteral("2711FFFF"); }},
     };
     bool first = true;
     for (const Case &c : cases) {
@@ -268,6 +298,34 @@ TEST_F(WriteWhatIsShown, ARefusedEntryOrABoxWithoutAValueSendsNothing)
              return std::pair{spinBox(page, "SpinEditWind0"), QStringLiteral("0")};
          },
          1376, QString()},
+        {"light actuator: a level of 101", row("LAcInOut00000"), {0, kLightActuator0Command, nullptr}, false,
+         typed("SpinEditSettingPercent", "101"), 1375, QString()},
+        {"light actuator after a failed read: the state alone", row("LAcInOut00000"),
+         {0, kLightActuator0Command, nullptr}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.clickUp(t.spinEdit(page, "SpinEditSettingOnOff")->upDown());
+             return std::pair{spinBox(page, "SpinEditSettingPercent"), QString()};
+         },
+         1376, QStringLiteral("(value)")},
+        {"blind actuator: a rotation of 400", row("BAcInOut00000"), {0, kBlindActuator0Command, nullptr}, false,
+         typed("SpinEditRotation", "400"), 1375, QString()},
+        {"blind actuator after a failed read: the function alone", row("BAcInOut00000"),
+         {0, kBlindActuator0Command, nullptr}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.typeIntoSpinEdit(page, "SpinEditFunction", "SET_ON");
+             return std::pair{spinBox(page, "SpinEditSetting"), QString()};
+         },
+         1376, QStringLiteral("(setting)")},
+        {"blind parameters: a preferred angle of 200", row("BAcBehangparameter00000"),
+         {kBlindActuator0, 0, "SlatAngleSettings"}, false, typed("SpinEditPrefAngle", "200"), 1375, QString()},
+        {"blind parameters after a failed read: the preferred angle alone", row("BAcBehangparameter00000"),
+         {kBlindActuator0, 0, "SlatAngleSettings"}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.typeIntoSpinEdit(page, "SpinEditPrefAngle", "10");
+             auto *box = control<QLineEdit>(page, "txtMaxAngle");
+             return std::pair{box, box->text()};
+         },
+         1376, mrv::boxCaption(1115)},
     };
     bool first = true;
     for (const Case &c : cases) {

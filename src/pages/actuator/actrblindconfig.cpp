@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -19,6 +20,9 @@ constexpr int kTextTitle = 989;
 constexpr int kTextMaxAngle = 1115;
 constexpr int kTextMinAngle = 1116;
 constexpr int kTextPreferredAngle = 1299;
+constexpr int kTextSeconds = 928;
+constexpr std::array kTimeCaptions{921, 922, 923};
+constexpr std::array kCorrectionCaptions{924, 925, 926, 927};
 constexpr int kSlatAngleBytes = 5;
 constexpr int kRunTimesBytes = 4;
 constexpr int kCorrectionBytes = 4;
@@ -283,6 +287,13 @@ ActrBlindConfigPage::ActrBlindConfigPage(PageHost &host)
 {
     for (auto &correction : m_corrections)
         correction = std::make_unique<TimePair>(*this, kCorrectionsItem, kMaxCorrectionTicks, kCorrectionTextLength);
+    m_maxAngle.setField(MaxAngleField);
+    m_minAngle.setField(MinAngleField);
+    m_times[0]->setField(RunTimeUpField);
+    m_times[1]->setField(RunTimeDownField);
+    m_times[2]->setField(TurnTimeField);
+    for (int i = 0; i < 4; ++i)
+        m_corrections[i]->setField(FirstCorrectionField + i);
     // What the boxes hold until the first read.
     m_maxAngle.showAngle(kAngleNotSet);
     m_minAngle.showAngle(kMinAngle);
@@ -302,12 +313,37 @@ void ActrBlindConfigPage::InitItems()
     cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::SlatAngleSettings), QString(), QStringLiteral("48B81E003A"));
     cpItems().Add(QStringLiteral("2"), cpIdentity(CpKind::RunTimes), QString(), QStringLiteral("27102710"));
     cpItems().Add(QStringLiteral("3"), cpIdentity(CpKind::RunTimeCorrections), QString(), QStringLiteral("00000000"));
+    declareField(MaxAngleField, {kAngleItem, 0, 0, 1, 0xFF, boxCaption(kTextMaxAngle)});
+    declareField(MinAngleField, {kAngleItem, 0, 1, 1, 0xFF, boxCaption(kTextMinAngle)});
+    declareField(PreferredAngleField, {kAngleItem, 0, 2, 1, 0xFF, boxCaption(kTextPreferredAngle)});
+    declareField(TurnTimeField, {kAngleItem, 0, 3, 2, 0xFF, boxCaption(timeCaption(2))});
+    declareField(RunTimeUpField, {kRunTimesItem, 0, 0, 2, 0xFF, boxCaption(timeCaption(0))});
+    declareField(RunTimeDownField, {kRunTimesItem, 0, 2, 2, 0xFF, boxCaption(timeCaption(1))});
+    for (int i = 0; i < 4; ++i)
+        declareField(FirstCorrectionField + i, {kCorrectionsItem, 0, i, 1, 0xFF, boxCaption(correctionCaption(i))});
+}
+
+QString ActrBlindConfigPage::timeCaption(int index)
+{
+    return GetText(kTimeCaptions.at(index)) + QLatin1Char(' ') + GetText(kTextSeconds);
+}
+
+QString ActrBlindConfigPage::correctionCaption(int index)
+{
+    return GetText(kCorrectionCaptions.at(index)) + QLatin1Char(' ') + GetText(kTextSeconds);
+}
+
+void ActrBlindConfigPage::preferredAngleTextChanged(const QString &text)
+{
+    m_preferredText = text;
+    if (!busy())
+        noteFieldEdited(PreferredAngleField);
 }
 
 void ActrBlindConfigPage::preferredAngleChanged()
 {
     if (!busy() && hasCpItems())
-        markEdited(kAngleItem);
+        markFieldEdited(PreferredAngleField);
 }
 
 void ActrBlindConfigPage::showPreferredAngle(const QString &text)

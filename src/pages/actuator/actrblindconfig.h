@@ -136,6 +136,16 @@ public:
 class ActrBlindConfigPage final : public FeaturePageFrame
 {
 public:
+    // The fields of the three values, each with its box.
+    enum Field {
+        MaxAngleField,
+        MinAngleField,
+        PreferredAngleField,
+        TurnTimeField,
+        RunTimeUpField,
+        RunTimeDownField,
+        FirstCorrectionField // and the three after it
+    };
     static constexpr int kAngleItem = 1;
     static constexpr int kRunTimesItem = 2;
     static constexpr int kCorrectionsItem = 3;
@@ -153,10 +163,14 @@ public:
 
     void setPreferredAngleView(PreferredAngleView *view) { m_preferredView = view; }
     QString preferredAngleText() const { return m_preferredText; }
-    // The preferred-angle edit's text changed.
-    void preferredAngleTextChanged(const QString &text) { m_preferredText = text; }
+    // The preferred-angle edit's text changed: it is what goes out.
+    void preferredAngleTextChanged(const QString &text);
     // The preferred-angle edit's value changed.
     void preferredAngleChanged();
+    // The caption of time box i (0 run time up, 1 run time down, 2 turn
+    // time) and of correction box i, with the unit.
+    static QString timeCaption(int index);
+    static QString correctionCaption(int index);
 
     QString valueAsHex(int iItem, int iElement) override;
     void showValue(const QString &strValue, int iItem, int iElement) override;

@@ -75,6 +75,16 @@ QString SettingRotationText(qint16 rotation)
     return QString::number(rotation);
 }
 
+QString SettingFieldCaption(qint16 tag)
+{
+    switch (tag) {
+    case kSettingFunctionTag: return QStringLiteral("(function)");
+    case kSettingValueTag: return QStringLiteral("(setting)");
+    case kSettingRotationTag: return QStringLiteral("(rotation)");
+    default: return QString();
+    }
+}
+
 QString SettingFieldText(qint16 tag, qint32 value)
 {
     switch (tag) {
@@ -146,6 +156,9 @@ ActrInOutPage::ActrInOutPage(PageHost &host)
     : FeaturePageFrame(host, PageKind::NetworkVariables, WriteForm::NvSend)
     , m_mouseButtons([] { return 0; })
 {
+    declareField(kSettingFunctionTag, {1, 0, 0, 1, 0xFF, SettingFieldCaption(kSettingFunctionTag)});
+    declareField(kSettingValueTag, {1, 0, 1, 1, 0xFF, SettingFieldCaption(kSettingValueTag)});
+    declareField(kSettingRotationTag, {1, 0, 2, 2, 0xFF, SettingFieldCaption(kSettingRotationTag)});
 }
 
 QString ActrInOutPage::titleText() const
@@ -183,6 +196,7 @@ void ActrInOutPage::Read()
         return;
     clearChangedMarks();
     ClearDisplayedValues();
+    forgetReadValues();
     if (hasCpItems())
         cpItems().ReadCpItems(*this, currentObject());
     nvItems().ReadNvItems(*this, -1);
@@ -207,14 +221,23 @@ void ActrInOutPage::onCommandChanged(qint16 tag)
         }
     }
     if (hasNvItems() && nvItems().Count() > 1)
-        markEdited(1);
+        markFieldEdited(tag);
 }
 
+void ActrInOutPage::onCommandTextChanged(qint16 tag)
+{
+    noteFieldEdited(tag);
+}
+
+// The button's command is what the fields show, each of them, even where a
+// field's value stayed as it was.
 void ActrInOutPage::showCommand(int function, const QString &rotation)
 {
     m_commandView->setCommandText(kSettingFunctionTag, SettingFunctionName(function));
     m_commandView->setCommandText(kSettingValueTag, invalidText());
     m_commandView->setCommandText(kSettingRotationTag, rotation);
+    for (const qint16 tag : {kSettingFunctionTag, kSettingValueTag, kSettingRotationTag})
+        noteFieldEdited(tag);
     m_commandView->processEvents();
     Write();
 }

@@ -18,6 +18,8 @@ constexpr qint32 kFunctionInvalid = -1;
 constexpr qint32 kSettingInvalid = -1;
 constexpr qint32 kRotationInvalid = 18001;
 
+// A field's caption, "(function)", "(setting)" or "(rotation)".
+QString SettingFieldCaption(qint16 tag);
 // The text a field shows for a spin value; other tags give an empty text.
 QString SettingFieldText(qint16 tag, qint32 value);
 // The spin value a typed text stands for: the invalid position for the
@@ -87,8 +89,13 @@ public:
     void Read() override;
 
     // A field's value changed: SET_UP and SET_DOWN empty setting and
-    // rotation, and the command counts as edited.
+    // rotation, and the command counts as edited; the field goes out as
+    // shown.
     void onCommandChanged(qint16 tag);
+    // A field's text changed without its value (the invalid text over a
+    // refused one read): the field goes out as shown should the command be
+    // sent.
+    void onCommandTextChanged(qint16 tag);
     // A button went down: its command goes out at once. Every button but
     // Stop then looks whether it came up while the command was written, and
     // sends the release in its place.

@@ -19,16 +19,8 @@ namespace {
 constexpr int kTextMaxAngle = 1115;
 constexpr int kTextMinAngle = 1116;
 constexpr int kTextPreferredAngle = 1299;
-constexpr int kTextSeconds = 928;
-constexpr std::array kTimeCaptions{921, 922, 923};
-constexpr std::array kCorrectionCaptions{924, 925, 926, 927};
 constexpr int kPreferredEditWidthTwips = 1000;
 constexpr int kPreferredTextLength = 11;
-
-QString secondsCaption(int text)
-{
-    return GetText(text) + QLatin1Char(' ') + GetText(kTextSeconds);
-}
 
 } // namespace
 
@@ -69,14 +61,14 @@ formActrBlindConfig::formActrBlindConfig(fMain &main, QWidget *parent)
 
     for (int i = 0; i < 3; ++i) {
         m_txtLen[i] = addPair(left, 3 + i, QStringLiteral("Len%1").arg(i + 1), m_page->time(i), m_spinLen[i]);
-        static_cast<QLabel *>(left->itemAtPosition(3 + i, 0)->widget())->setText(secondsCaption(kTimeCaptions[i]));
+        static_cast<QLabel *>(left->itemAtPosition(3 + i, 0)->widget())->setText(ActrBlindConfigPage::timeCaption(i));
     }
     auto *right = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         m_txtKorr[i] = addPair(right, i, QStringLiteral("Korr%1").arg(i + 1), m_page->correction(i), m_spinKorr[i]);
         auto *label = static_cast<QLabel *>(right->itemAtPosition(i, 0)->widget());
         label->setObjectName(QStringLiteral("lblKorr%1").arg(i + 1));
-        label->setText(secondsCaption(kCorrectionCaptions[i]));
+        label->setText(ActrBlindConfigPage::correctionCaption(i));
     }
     right->setRowStretch(4, 1);
     left->setRowStretch(6, 1);

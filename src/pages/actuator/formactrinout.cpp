@@ -78,11 +78,9 @@ formActrInOut::formActrInOut(fMain &main, QWidget *parent)
         m_names[i]->setObjectName(QStringLiteral("lblActrInOut%1").arg(i));
         grid->addWidget(m_names[i], i, 0, Qt::AlignLeft | (i == 0 ? Qt::AlignBottom : Qt::AlignVCenter));
     }
-    m_edits[0] = setUpEdit("SpinEditFunction", 0, 5, kFunctionInvalid, QStringLiteral("(function)"),
-                           kSettingFunctionTag);
-    m_edits[1] = setUpEdit("SpinEditSetting", 0, 200, kSettingInvalid, QStringLiteral("(setting)"), kSettingValueTag);
-    m_edits[2] = setUpEdit("SpinEditRotation", -17999, 18000, kRotationInvalid, QStringLiteral("(rotation)"),
-                           kSettingRotationTag);
+    m_edits[0] = setUpEdit("SpinEditFunction", 0, 5, kFunctionInvalid, kSettingFunctionTag);
+    m_edits[1] = setUpEdit("SpinEditSetting", 0, 200, kSettingInvalid, kSettingValueTag);
+    m_edits[2] = setUpEdit("SpinEditRotation", -17999, 18000, kRotationInvalid, kSettingRotationTag);
     auto *command = new QHBoxLayout;
     command->addWidget(m_edits[0], 0, Qt::AlignBottom);
     command->addWidget(m_edits[1], 0, Qt::AlignBottom);
@@ -129,8 +127,7 @@ formActrInOut::formActrInOut(fMain &main, QWidget *parent)
     enableWriteControls(false);
 }
 
-SpinEdit *formActrInOut::setUpEdit(const char *name, qint32 minimum, qint32 maximum, qint32 invalid,
-                                   const QString &label, qint16 tag)
+SpinEdit *formActrInOut::setUpEdit(const char *name, qint32 minimum, qint32 maximum, qint32 invalid, qint16 tag)
 {
     auto *spin = new SpinEdit(this);
     spin->setObjectName(QLatin1String(name));
@@ -138,13 +135,14 @@ SpinEdit *formActrInOut::setUpEdit(const char *name, qint32 minimum, qint32 maxi
     spin->SetInvalid(invalid);
     spin->SetEditWidth(kEditWidthTwips);
     spin->SetMaxTextLen(kMaxTextLength);
-    spin->SetLabel(label);
+    spin->SetLabel(SettingFieldCaption(tag));
     spin->SetText(QString());
     placeCaptionAbove(spin, kEditWidthTwips, widestTexts(tag));
     spin->SetClientReference(m_page);
     spin->SetWrap(true);
     spin->setTag(tag);
     connect(spin, &SpinEdit::SpinChanged, this, [this, tag] { m_page->onCommandChanged(tag); });
+    connect(spin, &SpinEdit::TextChanged, this, [this, tag] { m_page->onCommandTextChanged(tag); });
     return spin;
 }
 

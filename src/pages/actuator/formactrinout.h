@@ -46,8 +46,7 @@ private:
     void showFeedback(const QString &text) override;
     void showVariableNames(const QString &command, const QString &feedback) override;
 
-    SpinEdit *setUpEdit(const char *name, qint32 minimum, qint32 maximum, qint32 invalid, const QString &label,
-                        qint16 tag);
+    SpinEdit *setUpEdit(const char *name, qint32 minimum, qint32 maximum, qint32 invalid, qint16 tag);
     QLabel *unitLabel(int index, const QString &unit);
     QPushButton *addButton(const char *name, BlindButton button, const QString &symbol, int toolTip);
     SpinEdit *edit(qint16 tag) const { return m_edits[tag - kSettingFunctionTag]; }

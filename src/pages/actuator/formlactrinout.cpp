@@ -49,8 +49,8 @@ formLActrInOut::formLActrInOut(fMain &main, QWidget *parent)
         m_names[i]->setObjectName(QStringLiteral("lblActrInOut%1").arg(i));
         grid->addWidget(m_names[i], i, 0, Qt::AlignLeft | (i == 0 ? Qt::AlignBottom : Qt::AlignVCenter));
     }
-    m_percent = setUpEdit("SpinEditSettingPercent", 200, QStringLiteral("(value)"), LActrInOutPage::kLevelTag);
-    m_onOff = setUpEdit("SpinEditSettingOnOff", 1, QStringLiteral("(state)"), LActrInOutPage::kStateTag);
+    m_percent = setUpEdit("SpinEditSettingPercent", 200, SwitchLevelCaption(), LActrInOutPage::kLevelTag);
+    m_onOff = setUpEdit("SpinEditSettingOnOff", 1, SwitchStateCaption(), LActrInOutPage::kStateTag);
     auto *command = new QHBoxLayout;
     command->addWidget(m_percent, 0, Qt::AlignBottom);
     command->addWidget(m_onOff, 0, Qt::AlignBottom);
@@ -92,7 +92,8 @@ SpinEdit *formLActrInOut::setUpEdit(const char *name, qint32 maximum, const QStr
     placeCaptionAbove(edit, kEditWidthTwips, widestTexts(tag));
     edit->SetClientReference(m_page);
     edit->setTag(tag);
-    connect(edit, &SpinEdit::SpinChanged, this, [this] { m_page->onCommandChanged(); });
+    connect(edit, &SpinEdit::SpinChanged, this, [this, tag] { m_page->onCommandChanged(tag); });
+    connect(edit, &SpinEdit::TextChanged, this, [this, tag] { m_page->onCommandTextChanged(tag); });
     return edit;
 }
 

@@ -64,6 +64,8 @@ SwitchFeedback SwitchFeedbackOf(const QString &hex)
 LActrInOutPage::LActrInOutPage(PageHost &host)
     : FeaturePageFrame(host, PageKind::NetworkVariables, WriteForm::NvSend)
 {
+    declareField(kLevelTag, {1, 0, 0, 1, 0xFF, SwitchLevelCaption()});
+    declareField(kStateTag, {1, 0, 1, 1, 0xFF, SwitchStateCaption()});
 }
 
 QString LActrInOutPage::titleText() const
@@ -86,9 +88,14 @@ void LActrInOutPage::ClearDisplayedValues()
         m_commandView->clearCommand();
 }
 
-void LActrInOutPage::onCommandChanged()
+void LActrInOutPage::onCommandChanged(int tag)
 {
-    markEdited(1);
+    markFieldEdited(tag);
+}
+
+void LActrInOutPage::onCommandTextChanged(int tag)
+{
+    noteFieldEdited(tag);
 }
 
 void LActrInOutPage::showValue(const QString &strValue, int iItem, int)

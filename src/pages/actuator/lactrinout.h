@@ -56,9 +56,14 @@ public:
     explicit LActrInOutPage(PageHost &host);
 
     void setCommandView(LampCommandView *view) { m_commandView = view; }
-    // Either SpinEdit's value changed: once the items are registered the
-    // command counts as edited.
-    void onCommandChanged();
+    // The value of the level (kLevelTag) or state (kStateTag) edit changed:
+    // once the items are registered the command counts as edited, and that
+    // field goes out as the edit shows it.
+    void onCommandChanged(int tag);
+    // The edit's text changed without its value (the invalid text over a
+    // refused one read): the field goes out as shown should the command be
+    // sent.
+    void onCommandTextChanged(int tag);
 
     QString valueAsHex(int iItem, int iElement) override;
     void showValue(const QString &strValue, int iItem, int iElement) override;

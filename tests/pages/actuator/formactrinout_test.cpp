@@ -203,6 +203,22 @@ TEST_F(BlindActuatorButtonTest, ASecondPressOfTheSameCommandSendsNothing)
     EXPECT_EQ(recorder.written, QStringList({"03FF7FFF"}));
 }
 
+// After a read that failed no field holds a value read; a button fills all
+// three, so its whole command goes out, the field whose text stayed
+// included.
+TEST_F(BlindActuatorButtonTest, AfterAFailedReadAButtonSendsItsWholeCommand)
+{
+    device().drive(kCommandNv, QByteArray::fromHex("03FF0000"));
+    formActrInOut *form = showPage(false);
+    ASSERT_NE(form, nullptr);
+    device().failNext(lns::DeviceOperation::NvRead, 2);
+    clickRead();
+    ASSERT_TRUE(statusText().contains(GetText(1009))) << statusText().toStdString();
+    pressButton(form->cmdUp());
+    releaseButton(form->cmdUp());
+    EXPECT_EQ(recorder.written, QStringList({"03FF7FFF"})) << statusText().toStdString();
+}
+
 TEST_F(BlindActuatorInOutTest, AutoPollShowsTheFeedback)
 {
     formActrInOut *form = openInOut();

@@ -65,6 +65,24 @@ TEST_F(LightActuatorWindowTest, TheArrowsStepTheEditsDownToNotSet)
     EXPECT_EQ(variableOnDevice(kCommandNv), "FF00");
 }
 
+// A level the device holds beyond 100 % shows as its number, refused, over
+// the edit's last value; typing that value goes out as typed, though the
+// value itself did not move.
+TEST_F(LightActuatorWindowTest, ALevelTypedOverOneBeyondTheRangeGoesOutAsShown)
+{
+    device().drive(kCommandNv, QByteArray::fromHex("E600"));
+    auto *form = open<formLActrInOut>(kInOutNode);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->SpinEditSettingPercent()->GetTextValue(), "230");
+    ASSERT_EQ(form->SpinEditSettingPercent()->GetSpinValue(), 0) << "the value the edit started with";
+    typeInto(form->SpinEditSettingPercent()->textBox(), QStringLiteral("0"));
+    key(form->SpinEditSettingPercent()->textBox(), Qt::Key_Tab);
+    clickUp(form->SpinEditSettingOnOff()->upDown());
+    EXPECT_EQ(form->SpinEditSettingPercent()->GetTextValue(), "0");
+    clickWrite();
+    EXPECT_EQ(variableOnDevice(kCommandNv), "0001");
+}
+
 TEST_F(LightActuatorWindowTest, AnOddFeedbackShowsOnLightRed)
 {
     device().drive(kFeedbackNv, QByteArray::fromHex("E601"));

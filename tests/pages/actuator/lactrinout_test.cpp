@@ -88,7 +88,7 @@ public:
         const qint32 maximum = tag == LActrInOutPage::kLevelTag ? 200 : 1;
         if (value >= -1 && value <= maximum && value != values[tag]) {
             values[tag] = value;
-            m_page.onCommandChanged();
+            m_page.onCommandChanged(tag);
         }
     }
     qint32 commandValue(int tag) const override { return values[tag]; }
