@@ -226,8 +226,11 @@ std::optional<ValueField> PageFrame::unreadField() const
         }
     }
     if (m_cpItems) {
+        // A property the object lacks has no name: it is neither read nor
+        // sent, so it cannot hold back the others.
         for (int position = 1; position <= m_cpItems->Count(); ++position) {
-            if (m_cpItems->Item(position).Changed())
+            const DisplayedCpItem &item = m_cpItems->Item(position);
+            if (item.Changed() && !item.Name().isEmpty())
                 changed.append(position);
         }
     }

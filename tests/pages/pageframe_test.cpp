@@ -591,3 +591,58 @@ TEST_F(PageTest, APreReadGivesTheEncoderEachTargetsOwnBytes)
     page.Write();
     EXPECT_EQ(page.rawSeen, QStringList({"08CA", "1194"}));
 }
+
+namespace {
+
+// A page over two properties of which the object may lack the second (the
+// run times, which a blind controller does not hold): filling its boxes
+// marks both, as the parameter pages do.
+class ProbeTwoPropertiesPage final : public mrv::FeaturePageFrame
+{
+public:
+    explicit ProbeTwoPropertiesPage(mrv::PageHost &host)
+        : FeaturePageFrame(host, mrv::PageKind::ConfigProperties, mrv::WriteForm::CpPerTarget)
+    {
+    }
+    QString valueAsHex(int iItem, int) override { return iItem == 1 ? facade : QStringLiteral("0000"); }
+    void showValue(const QString &strValue, int iItem, int) override
+    {
+        if (iItem == 1)
+            facade = strValue;
+    }
+    void editFacade(const QString &hex)
+    {
+        facade = hex;
+        markFieldEdited(1);
+        markEdited(2);
+    }
+    QString facade;
+
+protected:
+    QString titleText() const override { return QStringLiteral("Probe"); }
+    void InitItems() override
+    {
+        cpItems().Add(QStringLiteral("1"), mrv::cpIdentity(mrv::CpKind::FacadeOrientation), {}, QStringLiteral("7FFF"));
+        cpItems().Add(QStringLiteral("2"), mrv::cpIdentity(mrv::CpKind::RunTimes), {}, QStringLiteral("0000"));
+        declareField(1, {1, 0, 0, 2, 0xFF, QStringLiteral("facade")});
+        declareField(2, {2, 0, 0, 2, 0xFF, QStringLiteral("run time")});
+    }
+};
+
+} // namespace
+
+// A property the object does not hold is neither read nor written, so its
+// empty box does not hold back the edit of one it holds.
+TEST_F(PageTest, APropertyTheObjectLacksDoesNotHoldBackTheOthers)
+{
+    ProbeTwoPropertiesPage page(host);
+    attach(page);
+    const lns::LonMarkObject controller = object(kBlindController0);
+    page.ShowForm(controller, true, true);
+    page.editFacade(QStringLiteral("1194"));
+    host.statusTexts.clear();
+    host.ticked = {controller};
+    page.Write();
+    EXPECT_EQ(controller.ConfigProperties().Item(QStringLiteral("FacadeOrientation")).Value(), QStringLiteral("1194"));
+    EXPECT_FALSE(page.buttons().write);
+}
