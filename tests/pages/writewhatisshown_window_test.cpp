@@ -1,10 +1,14 @@
 #include "statemachine/statemachinewindow.h"
 
 #include "conversions/mutils.h"
+#include "datapoints/nvtable.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
+#include "pages/controller/formcontrollerinout.h"
 #include "pages/pageframe.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/formcontrolleroutstate.h"
+#include "pages/statemachine/outputstateelement.h"
 #include "texts/textservice.h"
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <vector>
 
 using mrv::GetText;
+using mrv::OperationControl;
 using mrv::SpinEdit;
 using mrv::UpDown;
 using platform::MsgResult;
@@ -29,6 +34,9 @@ constexpr int kBlindSwitch0 = 6;
 constexpr int kBlindController0 = statemachinetest::kBlindController0;
 constexpr int kInputStateBytes = 19;
 constexpr int kLightSwitch0Feedback = 4;
+constexpr int kBlindManualSwitch0 = 44;
+constexpr int kLuxAstro0 = 32;
+constexpr int kLightManualSwitch0 = 56;
 
 // Where a page's value lives on the device: a property of an object, of
 // one of its variables (by member number), or a variable itself.
@@ -49,6 +57,7 @@ public:
     using ProgramWindowTest::key;
     using ProgramWindowTest::typeInto;
     using StateMachineWindows::inputRow;
+    using StateMachineWindows::outputRow;
     using StateMachineWindows::rowKey;
 
     lns::ConfigProperty propertyOf(const Holder &holder) const
@@ -60,8 +69,12 @@ public:
     }
     void putOnDevice(const Holder &holder, const QString &hex)
     {
-        lns::ConfigProperty property = propertyOf(holder);
         const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+        if (!holder.property) {
+            device().drive(holder.member, bytes);
+            return;
+        }
+        lns::ConfigProperty property = propertyOf(holder);
         property.WriteRawValues(0, property.Dimension(), bytes);
     }
     QString onDevice(const Holder &holder) const
@@ -79,6 +92,12 @@ public:
         QString all = propertyOnDevice(kBlindController0, "InputState");
         return all.replace(2 * kInputStateBytes * input, 2 * kInputStateBytes, element);
     }
+    // The output state property with element `state` replaced.
+    QString outputStatesWith(int state, const QString &element) const
+    {
+        QString all = propertyOnDevice(kBlindController0, "OutputState");
+        return all.replace(2 * mrv::kOutputStateBytes * state, 2 * mrv::kOutputStateBytes, element);
+    }
     template <class Control = QWidget>
     static Control *control(QWidget *page, const char *name)
     {
@@ -91,6 +110,18 @@ public:
     {
         SpinEdit *edit = spinEdit(page, name);
         return edit ? edit->textBox() : nullptr;
+    }
+    static SpinEdit *operationEdit(QWidget *page, OperationControl control)
+    {
+        auto *operation = dynamic_cast<mrv::ControllerInOutWindow *>(page);
+        EXPECT_NE(operation, nullptr);
+        return operation ? operation->spinEdit(control) : nullptr;
+    }
+    static SpinEdit *outputEdit(QWidget *page, qint16 tag)
+    {
+        auto *output = dynamic_cast<mrv::formControllerOutState *>(page);
+        EXPECT_NE(output, nullptr);
+        return output ? output->spinEdit(tag) : nullptr;
     }
     static bool shownRed(const QLineEdit *box) { return box->palette().color(QPalette::Base) == QColor(255, 0, 0); }
 
@@ -168,6 +199,32 @@ TEST_F(WriteWhatIsShown, FieldsTheUserDidNotEditGoBackAsRead)
          {kBlindController0, 0, "RecHeartbeat"}, fixed("F030" "F002" "1E04" "FFFF"),
          [](WriteWhatIsShown &t, QWidget *page) { t.typeIntoSpinEdit(page, "SpinEditWind0", "20"); },
          [](const QString &) { return QStringLiteral("EB30" "F002" "1E04" "FFFF"); }},
+        {"blind controller: a setting beyond 100 % and a rotation beyond 360 degrees beside the function",
+         row("BCoInOut00000"), {0, kBlindManualSwitch0, nullptr}, fixed("03C94E21"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(operationEdit(page, OperationControl::Function)->upDown()); },
+         [](const QString &) { return QStringLiteral("04C94E21"); }},
+        {"blind controller: an elevation beyond 360 degrees beside the brightness", row("BCoInOut00000"),
+         {0, kLuxAstro0, nullptr}, fixed("0064" "4E21" "0001"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(operationEdit(page, OperationControl::Lux0)->upDown()); },
+         [](const QString &) { return QStringLiteral("0065" "4E21" "0001"); }},
+        {"light controller: a value beyond 100 % beside the state", row("LCoInOut00000"),
+         {0, kLightManualSwitch0, nullptr}, fixed("C901"),
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.clickDown(operationEdit(page, OperationControl::SettingOnOff)->upDown());
+         },
+         [](const QString &) { return QStringLiteral("C900"); }},
+        {"light switch: a level beyond 100 % beside the state", row("LSeInOut00000"),
+         {0, kLightSwitch0Feedback, nullptr}, fixed("C901"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickDown(t.spinEdit(page, "SpinEditSettingOnOff")->upDown()); },
+         [](const QString &) { return QStringLiteral("C900"); }},
+        {"output state: a setting beyond 100 % and a rotation beyond 360 degrees beside the delay",
+         [](WriteWhatIsShown &t) { return t.outputRow(2); }, {kBlindController0, 0, "OutputState"},
+         [](WriteWhatIsShown &t) { return t.outputStatesWith(2, QStringLiteral("02" "00" "03C94E21" "00" "00" "05")); },
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(outputEdit(page, mrv::OutputTag::Delay)->upDown()); },
+         [](const QString &held) {
+             return QString(held).replace(2 * mrv::kOutputStateBytes * 2, 2 * mrv::kOutputStateBytes,
+                                          QStringLiteral("02" "00" "03C94E21" "00" "00" "06"));
+         }},
     };
     bool first = true;
     for (const Case &c : cases) {
@@ -268,18 +325,48 @@ TEST_F(WriteWhatIsShown, ARefusedEntryOrABoxWithoutAValueSendsNothing)
              return std::pair{spinBox(page, "SpinEditWind0"), QStringLiteral("0")};
          },
          1376, QString()},
+        {"blind controller: the function SET_UPP", row("BCoInOut00000"), {0, kBlindManualSwitch0, nullptr}, false,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             QLineEdit *box = operationEdit(page, OperationControl::Function)->textBox();
+             t.typeInto(box, QStringLiteral("SET_UPP"));
+             t.key(box, Qt::Key_Tab);
+             return std::pair{box, QStringLiteral("SET_UPP")};
+         },
+         1375, QString()},
+        {"light controller after a failed read: the state alone", row("LCoInOut00000"),
+         {0, kLightManualSwitch0, nullptr}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.clickUp(operationEdit(page, OperationControl::SettingOnOff)->upDown());
+             return std::pair{operationEdit(page, OperationControl::SettingPercent)->textBox(), QString()};
+         },
+         1376, mrv::GetNvName(100, true) + QStringLiteral(" (value)")},
+        {"output state: a setting of 101", [](WriteWhatIsShown &t) { return t.outputRow(2); },
+         {kBlindController0, 0, "OutputState"}, false,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             QLineEdit *box = outputEdit(page, mrv::OutputTag::Setting)->textBox();
+             t.typeInto(box, QStringLiteral("101"));
+             t.key(box, Qt::Key_Tab);
+             return std::pair{box, QStringLiteral("101")};
+         },
+         1375, QString()},
+        {"output state after a failed read: the delay alone", [](WriteWhatIsShown &t) { return t.outputRow(2); },
+         {kBlindController0, 0, "OutputState"}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.clickUp(outputEdit(page, mrv::OutputTag::Delay)->upDown());
+             QLineEdit *function = outputEdit(page, mrv::OutputTag::Function)->textBox();
+             return std::pair{function, function->text()};
+         },
+         1376, QString()},
     };
     bool first = true;
     for (const Case &c : cases) {
         if (!std::exchange(first, false))
             startProgram(0);
         const QString before = onDevice(c.holder);
-        // A page of variables reads them all: the switch's output and its feedback.
-        if (c.failRead && c.holder.property)
-            device().failNext(lns::DeviceOperation::CpRead);
-        else if (c.failRead)
-            device().failNext(lns::DeviceOperation::NvRead, 2);
+        // Every value the page reads fails.
+        device().setUnreachable(c.failRead);
         auto *page = dynamic_cast<mrv::PageWindow *>(openPage(c.row(*this)));
+        device().setUnreachable(false);
         ASSERT_NE(page, nullptr) << c.name;
         onlyFirstTargetTicked();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
