@@ -225,6 +225,10 @@ TEST_F(WriteWhatIsShown, FieldsTheUserDidNotEditGoBackAsRead)
              return QString(held).replace(2 * mrv::kOutputStateBytes * 2, 2 * mrv::kOutputStateBytes,
                                           QStringLiteral("02" "00" "03C94E21" "00" "00" "06"));
          }},
+        {"contact sets: 00 and 07 not assigned and 05 for the light actuators beside contact set 3",
+         row("DevContactSet00000"), {kBlindActuator0, 0, "ContactSetAssignment"}, fixed("000701020505"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.choose(control<QComboBox>(page, "cboContactSet2"), 4); },
+         [](const QString &) { return QStringLiteral("000704020505"); }},
     };
     bool first = true;
     for (const Case &c : cases) {
