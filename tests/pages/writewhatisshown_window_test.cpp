@@ -9,6 +9,7 @@
 #include "pages/pagewindow.h"
 #include "pages/statemachine/formcontrolleroutstate.h"
 #include "pages/statemachine/outputstateelement.h"
+#include "pages/tables/formlnf1.h"
 #include "texts/textservice.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <functional>
 #include <vector>
@@ -52,6 +54,7 @@ class WriteWhatIsShown : public statemachinetest::StateMachineWindows
 public:
     // What the cases' steps do on the page.
     using ProgramWindowTest::click;
+    using ProgramWindowTest::clickAt;
     using ProgramWindowTest::clickDown;
     using ProgramWindowTest::clickUp;
     using ProgramWindowTest::key;
@@ -229,6 +232,20 @@ TEST_F(WriteWhatIsShown, FieldsTheUserDidNotEditGoBackAsRead)
          row("DevContactSet00000"), {kBlindActuator0, 0, "ContactSetAssignment"}, fixed("000701020505"),
          [](WriteWhatIsShown &t, QWidget *page) { t.choose(control<QComboBox>(page, "cboContactSet2"), 4); },
          [](const QString &) { return QStringLiteral("000704020505"); }},
+        {"slat table: invalid angles and a length of 30.5 % beside an angle typed into the grid",
+         row("DevLNF300000"), {kCentralObject, 0, "SlatTrackingTable3"},
+         fixed("7F5A3D10" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F"
+               "7F7F3D7F"),
+         [](WriteWhatIsShown &t, QWidget *page) {
+             auto *table = dynamic_cast<mrv::formLNF1 *>(page);
+             ASSERT_NE(table, nullptr);
+             QTableWidget *grid = table->flgSun();
+             t.clickAt(grid->viewport(),
+                       grid->visualRect(grid->model()->index(mrv::formLNF1::kHeaderRows, 3)).center());
+             t.typeInto(table->editorText(3), QStringLiteral("-45"));
+             t.key(table->editorText(3), Qt::Key_Return);
+         },
+         [](const QString &held) { return QString(held).replace(6, 2, QStringLiteral("D3")); }},
     };
     bool first = true;
     for (const Case &c : cases) {

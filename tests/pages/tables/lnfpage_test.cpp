@@ -71,8 +71,9 @@ TEST_F(LnfPageTest, AnEditedTableIsWrittenToEveryTickedDevice)
 
     host.ticked = {object(office, 1), object(hall, 1)};
     page.Write();
+    // The cells the user left alone keep the device's 7F.
     const QString expected =
-        QStringLiteral("0AFF64D3") + QStringLiteral("14FF647F") + QStringLiteral("FFFF647F").repeated(8);
+        QStringLiteral("0A7F64D3") + QStringLiteral("147F647F") + QStringLiteral("7F7F647F").repeated(8);
     EXPECT_EQ(onDevice(office, 3), expected);
     EXPECT_EQ(onDevice(hall, 3), expected);
     EXPECT_NE(onDevice(office, 2), expected);
@@ -90,7 +91,7 @@ TEST_F(LnfPageTest, AnUncommittedValueIsLeftOutOfTheWriteAndDroppedByRead)
     EXPECT_TRUE(page.buttons().write);
     host.ticked = {object(office, 1)};
     page.Write();
-    EXPECT_EQ(onDevice(office, 1), QStringLiteral("FFFF807F").repeated(10));
+    EXPECT_EQ(onDevice(office, 1), QStringLiteral("7F7F7F7F").repeated(10));
     page.Read();
     EXPECT_FALSE(page.grid().editorOpen());
     EXPECT_EQ(row(4), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
