@@ -35,6 +35,7 @@ public:
     {
         PageTest::SetUp();
         mrv::textService().gTexts[1300] = QStringLiteral("Contactset-assignment");
+        mrv::textService().gTexts[41] = QStringLiteral("Motor");
         attach(page);
     }
     lns::ConfigProperty assignment(const lns::AppDevice &device) const
@@ -128,7 +129,7 @@ TEST_F(ContactSetTest, AfterAFailedReadAnUnchosenContactSetSendsNothing)
     page.Write();
     EXPECT_EQ(onDevice(office), "010203040102");
     ASSERT_FALSE(host.statusTexts.isEmpty());
-    EXPECT_EQ(host.statusTexts.last(), mrv::GetText(1376, {QStringLiteral("%1"), mrv::ContactSetCaption(1)}));
+    EXPECT_EQ(host.statusTexts.last(), mrv::GetText(1376, {QStringLiteral("%1"), QStringLiteral("Motor 2")}));
     EXPECT_TRUE(page.cpItems().Item(1).Changed());
 }
 

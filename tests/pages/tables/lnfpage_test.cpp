@@ -97,6 +97,27 @@ TEST_F(LnfPageTest, AnUncommittedValueIsLeftOutOfTheWriteAndDroppedByRead)
     EXPECT_EQ(row(4), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
 }
 
+// A table that was never read holds no value for the cells the user left
+// alone: the stored rows of another table are not written over the device.
+TEST_F(LnfPageTest, AfterAFailedFirstReadAnEditSendsNothing)
+{
+    mrv::textService().gTexts[947] = QStringLiteral("Sun angle");
+    mrv::textService().gTexts[1152] = QStringLiteral("End");
+    const QString stored = onDevice(office, 2);
+    office.simulation().failNext(lns::DeviceOperation::CpRead);
+    show(2);
+    page.grid().setCurrentCell(0, 0);
+    page.grid().typeText("10");
+    page.grid().editKey(Qt::Key_Return);
+    host.ticked = {object(office, 1)};
+    host.statusTexts.clear();
+    page.Write();
+    EXPECT_EQ(onDevice(office, 2), stored);
+    ASSERT_FALSE(host.statusTexts.isEmpty());
+    EXPECT_EQ(host.statusTexts.last(), mrv::GetText(1376, {QStringLiteral("%1"), QStringLiteral("Sun angle End 1")}));
+    EXPECT_TRUE(page.cpItems().Item(1).Changed());
+}
+
 // The failed read shows the stored rows again, so nothing is left marked:
 // leaving asks nothing and can never write the stored rows over the device.
 TEST_F(LnfPageTest, AnUnreachableDeviceLeavesTheStoredRowsAndNothingToSend)
