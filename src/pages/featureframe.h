@@ -45,11 +45,13 @@ protected:
     // Pages whose data live on the device's central object send to the
     // central objects of the ticked objects' devices.
     virtual bool writesToCentralObject() const { return false; }
+    // Reads the target's properties into the items' raw values, apart from
+    // the values the page read and shows.
+    void preReadTarget(const lns::LonMarkObject &target);
 
 private:
     bool sendToTargets(const QList<lns::LonMarkObject> &targets);
     bool sendPerTarget(const QList<lns::LonMarkObject> &targets);
-    void preReadTarget(const lns::LonMarkObject &target);
     void addFailedItems(QList<bool> &failed, const QList<bool> &written) const;
 
     const WriteForm m_form;

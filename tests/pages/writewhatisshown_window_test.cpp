@@ -1,10 +1,15 @@
 #include "statemachine/statemachinewindow.h"
 
 #include "conversions/mutils.h"
+#include "datapoints/nvtable.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
+#include "pages/controller/formcontrollerinout.h"
 #include "pages/pageframe.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/formcontrolleroutstate.h"
+#include "pages/statemachine/outputstateelement.h"
+#include "pages/tables/formlnf1.h"
 #include "texts/textservice.h"
 
 #include <QApplication>
@@ -12,11 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <functional>
 #include <vector>
 
 using mrv::GetText;
+using mrv::OperationControl;
 using mrv::SpinEdit;
 using mrv::UpDown;
 using platform::MsgResult;
@@ -31,6 +38,9 @@ constexpr int kInputStateBytes = 19;
 constexpr int kLightSwitch0Feedback = 4;
 constexpr int kBlindActuator0Command = 16;
 constexpr int kLightActuator0Command = 24;
+constexpr int kBlindManualSwitch0 = 44;
+constexpr int kLuxAstro0 = 32;
+constexpr int kLightManualSwitch0 = 56;
 
 // Where a page's value lives on the device: a property of an object, of
 // one of its variables (by member number), or a variable itself.
@@ -46,11 +56,13 @@ class WriteWhatIsShown : public statemachinetest::StateMachineWindows
 public:
     // What the cases' steps do on the page.
     using ProgramWindowTest::click;
+    using ProgramWindowTest::clickAt;
     using ProgramWindowTest::clickDown;
     using ProgramWindowTest::clickUp;
     using ProgramWindowTest::key;
     using ProgramWindowTest::typeInto;
     using StateMachineWindows::inputRow;
+    using StateMachineWindows::outputRow;
     using StateMachineWindows::rowKey;
 
     lns::ConfigProperty propertyOf(const Holder &holder) const
@@ -85,6 +97,12 @@ public:
         QString all = propertyOnDevice(kBlindController0, "InputState");
         return all.replace(2 * kInputStateBytes * input, 2 * kInputStateBytes, element);
     }
+    // The output state property with element `state` replaced.
+    QString outputStatesWith(int state, const QString &element) const
+    {
+        QString all = propertyOnDevice(kBlindController0, "OutputState");
+        return all.replace(2 * mrv::kOutputStateBytes * state, 2 * mrv::kOutputStateBytes, element);
+    }
     template <class Control = QWidget>
     static Control *control(QWidget *page, const char *name)
     {
@@ -97,6 +115,18 @@ public:
     {
         SpinEdit *edit = spinEdit(page, name);
         return edit ? edit->textBox() : nullptr;
+    }
+    static SpinEdit *operationEdit(QWidget *page, OperationControl control)
+    {
+        auto *operation = dynamic_cast<mrv::ControllerInOutWindow *>(page);
+        EXPECT_NE(operation, nullptr);
+        return operation ? operation->spinEdit(control) : nullptr;
+    }
+    static SpinEdit *outputEdit(QWidget *page, qint16 tag)
+    {
+        auto *output = dynamic_cast<mrv::formControllerOutState *>(page);
+        EXPECT_NE(output, nullptr);
+        return output ? output->spinEdit(tag) : nullptr;
     }
     static bool shownRed(const QLineEdit *box) { return box->palette().color(QPalette::Base) == QColor(255, 0, 0); }
 
@@ -198,6 +228,50 @@ TEST_F(WriteWhatIsShown, FieldsTheUserDidNotEditGoBackAsRead)
          {kBlindActuator0, 0, "RunTimes"}, fixed("2710FFFF"),
          [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(control<UpDown>(page, "spinLen1")); },
          [](const QString &) { return QStringLiteral("2711FFFF"); }},
+        {"blind controller: a setting beyond 100 % and a rotation beyond 360 degrees beside the function",
+         row("BCoInOut00000"), {0, kBlindManualSwitch0, nullptr}, fixed("03C94E21"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(operationEdit(page, OperationControl::Function)->upDown()); },
+         [](const QString &) { return QStringLiteral("04C94E21"); }},
+        {"blind controller: an elevation beyond 360 degrees beside the brightness", row("BCoInOut00000"),
+         {0, kLuxAstro0, nullptr}, fixed("0064" "4E21" "0001"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(operationEdit(page, OperationControl::Lux0)->upDown()); },
+         [](const QString &) { return QStringLiteral("0065" "4E21" "0001"); }},
+        {"light controller: a value beyond 100 % beside the state", row("LCoInOut00000"),
+         {0, kLightManualSwitch0, nullptr}, fixed("C901"),
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.clickDown(operationEdit(page, OperationControl::SettingOnOff)->upDown());
+         },
+         [](const QString &) { return QStringLiteral("C900"); }},
+        {"light switch: a level beyond 100 % beside the state", row("LSeInOut00000"),
+         {0, kLightSwitch0Feedback, nullptr}, fixed("C901"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickDown(t.spinEdit(page, "SpinEditSettingOnOff")->upDown()); },
+         [](const QString &) { return QStringLiteral("C900"); }},
+        {"output state: a setting beyond 100 % and a rotation beyond 360 degrees beside the delay",
+         [](WriteWhatIsShown &t) { return t.outputRow(2); }, {kBlindController0, 0, "OutputState"},
+         [](WriteWhatIsShown &t) { return t.outputStatesWith(2, QStringLiteral("02" "00" "03C94E21" "00" "00" "05")); },
+         [](WriteWhatIsShown &t, QWidget *page) { t.clickUp(outputEdit(page, mrv::OutputTag::Delay)->upDown()); },
+         [](const QString &held) {
+             return QString(held).replace(2 * mrv::kOutputStateBytes * 2, 2 * mrv::kOutputStateBytes,
+                                          QStringLiteral("02" "00" "03C94E21" "00" "00" "06"));
+         }},
+        {"contact sets: 00 and 07 not assigned and 05 for the light actuators beside contact set 3",
+         row("DevContactSet00000"), {kBlindActuator0, 0, "ContactSetAssignment"}, fixed("000701020505"),
+         [](WriteWhatIsShown &t, QWidget *page) { t.choose(control<QComboBox>(page, "cboContactSet2"), 4); },
+         [](const QString &) { return QStringLiteral("000704020505"); }},
+        {"slat table: invalid angles and a length of 30.5 % beside an angle typed into the grid",
+         row("DevLNF300000"), {kCentralObject, 0, "SlatTrackingTable3"},
+         fixed("7F5A3D10" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F"
+               "7F7F3D7F"),
+         [](WriteWhatIsShown &t, QWidget *page) {
+             auto *table = dynamic_cast<mrv::formLNF1 *>(page);
+             ASSERT_NE(table, nullptr);
+             QTableWidget *grid = table->flgSun();
+             t.clickAt(grid->viewport(),
+                       grid->visualRect(grid->model()->index(mrv::formLNF1::kHeaderRows, 3)).center());
+             t.typeInto(table->editorText(3), QStringLiteral("-45"));
+             t.key(table->editorText(3), Qt::Key_Return);
+         },
+         [](const QString &held) { return QString(held).replace(6, 2, QStringLiteral("D3")); }},
     };
     bool first = true;
     for (const Case &c : cases) {
@@ -326,18 +400,48 @@ TEST_F(WriteWhatIsShown, ARefusedEntryOrABoxWithoutAValueSendsNothing)
              return std::pair{box, box->text()};
          },
          1376, mrv::boxCaption(1115)},
+        {"blind controller: the function SET_UPP", row("BCoInOut00000"), {0, kBlindManualSwitch0, nullptr}, false,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             QLineEdit *box = operationEdit(page, OperationControl::Function)->textBox();
+             t.typeInto(box, QStringLiteral("SET_UPP"));
+             t.key(box, Qt::Key_Tab);
+             return std::pair{box, QStringLiteral("SET_UPP")};
+         },
+         1375, QString()},
+        {"light controller after a failed read: the state alone", row("LCoInOut00000"),
+         {0, kLightManualSwitch0, nullptr}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.clickUp(operationEdit(page, OperationControl::SettingOnOff)->upDown());
+             return std::pair{operationEdit(page, OperationControl::SettingPercent)->textBox(), QString()};
+         },
+         1376, mrv::GetNvName(100, true) + QStringLiteral(" (value)")},
+        {"output state: a setting of 101", [](WriteWhatIsShown &t) { return t.outputRow(2); },
+         {kBlindController0, 0, "OutputState"}, false,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             QLineEdit *box = outputEdit(page, mrv::OutputTag::Setting)->textBox();
+             t.typeInto(box, QStringLiteral("101"));
+             t.key(box, Qt::Key_Tab);
+             return std::pair{box, QStringLiteral("101")};
+         },
+         1375, QString()},
+        {"output state after a failed read: the delay alone", [](WriteWhatIsShown &t) { return t.outputRow(2); },
+         {kBlindController0, 0, "OutputState"}, true,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.clickUp(outputEdit(page, mrv::OutputTag::Delay)->upDown());
+             QLineEdit *function = outputEdit(page, mrv::OutputTag::Function)->textBox();
+             return std::pair{function, function->text()};
+         },
+         1376, QString()},
     };
     bool first = true;
     for (const Case &c : cases) {
         if (!std::exchange(first, false))
             startProgram(0);
         const QString before = onDevice(c.holder);
-        // A page of variables reads them all: the switch's output and its feedback.
-        if (c.failRead && c.holder.property)
-            device().failNext(lns::DeviceOperation::CpRead);
-        else if (c.failRead)
-            device().failNext(lns::DeviceOperation::NvRead, 2);
+        // Every value the page reads fails.
+        device().setUnreachable(c.failRead);
         auto *page = dynamic_cast<mrv::PageWindow *>(openPage(c.row(*this)));
+        device().setUnreachable(false);
         ASSERT_NE(page, nullptr) << c.name;
         onlyFirstTargetTicked();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

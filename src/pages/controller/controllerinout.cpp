@@ -1,7 +1,8 @@
 #include "controllerinout.h"
 
-#include "datapoints/valuecodecs.h"
 #include "datapoints/localenumbers.h"
+#include "datapoints/nvtable.h"
+#include "datapoints/valuecodecs.h"
 #include "texts/textservice.h"
 
 #include <QScopedValueRollback>
@@ -16,6 +17,17 @@ constexpr int kFunctionOff = 0;
 constexpr int kFunctionDown = 2;
 constexpr int kFunctionUp = 3;
 constexpr int kFunctionStop = 4;
+
+// The caption of an item's row: the NV table's selector for it.
+int rowCaptionSelector(int item)
+{
+    switch (item) {
+    case 1: return 100;
+    case 3: return 102;
+    case 6: return 32;
+    default: return 33;
+    }
+}
 
 int functionOf(DriveButton button)
 {
@@ -35,10 +47,12 @@ int functionOf(DriveButton button)
 ControllerInOutPage::ControllerInOutPage(PageHost &host, ControllerKind kind, OperationView &controls,
                                          ControllerOperation::SystemRecords systemRecords)
     : ControllerPageFrame(host, PageKind::NetworkVariables)
-    , m_operation(kind, controls, std::move(systemRecords), &nvItems())
+    , m_operation(kind, controls, std::move(systemRecords), &nvItems(), this)
     , m_controls(controls)
     , m_mouseButtons([] { return 0; })
 {
+    m_operation.readBegins = [this] { forgetReadValues(); };
+    m_operation.controlEdited = [this](OperationControl control) { noteFieldEdited(static_cast<int>(control)); };
 }
 
 QString ControllerInOutPage::titleText() const
@@ -49,6 +63,28 @@ QString ControllerInOutPage::titleText() const
 void ControllerInOutPage::InitItems()
 {
     m_operation.InitNvItems(currentObject());
+    declareFields();
+}
+
+// The fields of the items the object has, under their controls; a field is
+// named by its row and its edit.
+void ControllerInOutPage::declareFields()
+{
+    const bool light = m_operation.kind() == ControllerKind::Light;
+    const QList<SpinSetup> setups = spinSetups(m_operation.kind());
+    for (const OperationField &field : operationFields(m_operation.kind())) {
+        const int position = m_operation.positionOf(field.item);
+        if (position == 0)
+            continue;
+        QString label;
+        for (const SpinSetup &setup : setups) {
+            if (setup.control == field.control)
+                label = setup.label;
+        }
+        const QString name = GetNvName(rowCaptionSelector(field.item), light) + QLatin1Char(' ') + label;
+        declareField(static_cast<int>(field.control),
+                     {position, 0, field.offset, field.length, 0xFF, boxCaption(name)});
+    }
 }
 
 void ControllerInOutPage::Read()
@@ -99,8 +135,12 @@ void ControllerInOutPage::sendDriveCommand(int function)
     m_controls.setSpinText(OperationControl::Function, SettingFunctionName(function));
     m_controls.setSpinText(OperationControl::Setting, invalidText());
     m_controls.setSpinText(OperationControl::Rotation, invalidText());
-    if (m_operation.markChanged(kManualSwitchItem))
+    if (m_operation.markChanged(kManualSwitchItem)) {
+        for (const OperationControl control :
+             {OperationControl::Function, OperationControl::Setting, OperationControl::Rotation})
+            noteFieldEdited(static_cast<int>(control));
         setWriteButton(writeAllowed());
+    }
     Write();
 }
 

@@ -86,6 +86,7 @@ private:
         bool setOff;
     };
 
+    void declareFields();
     void sendDriveCommand(int function);
     void drivePressed(DriveButton button, bool setOff);
     void driveReleased(DriveButton button, bool setOff);

@@ -192,6 +192,23 @@ int itemOfControl(OperationControl control)
     return 0;
 }
 
+QList<OperationField> operationFields(ControllerKind kind)
+{
+    using C = OperationControl;
+    QList<OperationField> fields;
+    if (kind == ControllerKind::Blind) {
+        fields = {{C::Function, kManualSwitch, 0, 1}, {C::Setting, kManualSwitch, 1, 1},
+                  {C::Rotation, kManualSwitch, 2, 2}, {C::FunctionFB, kFeedback, 0, 1},
+                  {C::SettingFB, kFeedback, 1, 1}, {C::RotationFB, kFeedback, 2, 2}};
+    } else {
+        fields = {{C::SettingPercent, kManualSwitch, 0, 1}, {C::SettingOnOff, kManualSwitch, 1, 1},
+                  {C::FBPercent, kFeedback, 0, 1}, {C::FBOnOff, kFeedback, 1, 1}};
+    }
+    fields += {{C::Lux0, kLuxAstro0, 0, 2}, {C::Elev0, kLuxAstro0, 2, 2}, {C::Azi0, kLuxAstro0, 4, 2},
+               {C::Lux1, kLuxAstro1, 0, 2}, {C::Elev1, kLuxAstro1, 2, 2}, {C::Azi1, kLuxAstro1, 4, 2}};
+    return fields;
+}
+
 class ControllerOperation::Running
 {
 public:
@@ -209,11 +226,12 @@ private:
 };
 
 ControllerOperation::ControllerOperation(ControllerKind kind, OperationView &view, SystemRecords systemRecords,
-                                         DisplayedNvItems *items)
+                                         DisplayedNvItems *items, INvForm *form)
     : m_kind(kind)
     , m_view(view)
     , m_systemRecords(std::move(systemRecords))
     , m_items(items ? *items : m_ownItems)
+    , m_form(form ? *form : *this)
 {
 }
 
@@ -259,8 +277,10 @@ bool ControllerOperation::Read()
         return false;
     Running running(m_running);
     m_reading = true;
+    if (readBegins)
+        readBegins();
     m_view.clearDisplayedValues();
-    m_items.ReadNvItems(*this, -1);
+    m_items.ReadNvItems(m_form, -1);
     m_reading = false;
     // What the read brought is the device's; nothing on the page waits to
     // be sent.
@@ -286,7 +306,7 @@ bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects)
             continue;
         DisplayedNvItem &item = m_items.Item(position);
         item.setChanged(true);
-        lastSent = m_items.SendChangedNvItems(*this, key <= kFeedback ? tickedObjects : centralObjects);
+        lastSent = m_items.SendChangedNvItems(m_form, key <= kFeedback ? tickedObjects : centralObjects);
         item.setChanged(false);
     }
     return lastSent;
@@ -301,11 +321,11 @@ void ControllerOperation::RequestControllerState()
     const std::array<bool, 16> marks = takeChangedMarks();
     if (DisplayedNvItem *request = itemWithKey(kServiceRequest)) {
         request->setChanged(true);
-        passOver([&] { m_items.SendChangedNvItems(*this, targets); });
+        passOver([&] { m_items.SendChangedNvItems(m_form, targets); });
         request->setChanged(false);
     }
     restoreChangedMarks(marks);
-    passOver([&] { m_items.ReadNvItems(*this, kServiceReply); });
+    passOver([&] { m_items.ReadNvItems(m_form, kServiceReply); });
     m_view.DisplayStatusProgress(0);
 }
 
@@ -334,6 +354,7 @@ bool ControllerOperation::onSpinChanged(OperationControl control)
 {
     if (m_reading || m_displaying > 0)
         return false;
+    QList<OperationControl> edited{control};
     if (m_kind == ControllerKind::Blind
         && (control == OperationControl::Function || control == OperationControl::FunctionFB)) {
         const qint32 function = m_view.spinValue(control);
@@ -341,9 +362,20 @@ bool ControllerOperation::onSpinChanged(OperationControl control)
             const ItemControls controls = controlsOf(m_kind, itemOfControl(control));
             m_view.setSpinText(controls.second, invalidText());
             m_view.setSpinText(controls.third, invalidText());
+            edited += {controls.second, controls.third};
         }
     }
-    return markChanged(itemOfControl(control));
+    if (!markChanged(itemOfControl(control)))
+        return false;
+    for (const OperationControl c : edited)
+        noteControlEdited(c);
+    return true;
+}
+
+void ControllerOperation::noteControlEdited(OperationControl control)
+{
+    if (controlEdited)
+        controlEdited(control);
 }
 
 bool ControllerOperation::onSceneTextChanged(int scene, const QString &text)
@@ -377,7 +409,7 @@ void ControllerOperation::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &va
         if (m_items.Item(position).NvIndex() != lMonitorTag)
             continue;
         m_monitorUpdate = true;
-        m_items.ProcessNvUpdateEvent(position, *this, &oUpdateInfo, varValue);
+        m_items.ProcessNvUpdateEvent(position, m_form, &oUpdateInfo, varValue);
         m_monitorUpdate = false;
         return;
     }
@@ -409,6 +441,15 @@ int ControllerOperation::keyAt(int position) const
     if (position < 1 || position > m_items.Count())
         return 0;
     return m_items.Item(position).key().toInt();
+}
+
+int ControllerOperation::positionOf(int key) const
+{
+    for (int position = 1; position <= m_items.Count(); ++position) {
+        if (keyAt(position) == key)
+            return position;
+    }
+    return 0;
 }
 
 DisplayedNvItem *ControllerOperation::itemWithKey(int key) const

@@ -40,6 +40,18 @@ QList<SpinSetup> spinSetups(ControllerKind kind);
 // The item (1 to 13) whose value a control holds.
 int itemOfControl(OperationControl control);
 
+// Where the value of a control lies in its item's value, for the items of
+// several fields (the controller's own settings or switches, brightness and
+// sun position); the other items are one field each.
+struct OperationField
+{
+    OperationControl control;
+    int item;
+    int offset;
+    int length;
+};
+QList<OperationField> operationFields(ControllerKind kind);
+
 // What the operation logic needs of the page's window. The page forwards the
 // calls to its controls; a test records them.
 class OperationView
@@ -87,15 +99,19 @@ public:
     using SystemRecords = std::function<ExtensionList()>;
 
     // The items live in `items` when given (the collection of the page that
-    // shows them), otherwise in the logic itself.
+    // shows them), otherwise in the logic itself. The values read, sent and
+    // monitored pass through `form` when given (the page, which keeps them
+    // as read), otherwise through the logic itself.
     ControllerOperation(ControllerKind kind, OperationView &view, SystemRecords systemRecords = {},
-                        DisplayedNvItems *items = nullptr);
+                        DisplayedNvItems *items = nullptr, INvForm *form = nullptr);
     ControllerOperation(const ControllerOperation &) = delete;
     ControllerOperation &operator=(const ControllerOperation &) = delete;
 
     ControllerKind kind() const { return m_kind; }
     DisplayedNvItems &items() { return m_items; }
     lns::LonMarkObject lonmarkObject() const { return m_object; }
+    // The position of the item with that key in the collection; 0: none.
+    int positionOf(int key) const;
     qint16 controllerNumber() const { return m_controllerNumber; }
 
     // Registers the items for the controller object; the controller's own
@@ -112,6 +128,12 @@ public:
     // otherwise clears the controls and reads every item. Returns whether it
     // read.
     bool Read();
+    // Called when a Read goes ahead, before the controls are cleared.
+    std::function<void()> readBegins;
+    // Called for each control whose value an edit of the user changed: the
+    // edited control, and the setting and rotation a SET_UP or SET_DOWN
+    // makes invalid.
+    std::function<void(OperationControl)> controlEdited;
     // Write: every changed item alone, the controller's own variables to the
     // ticked objects, the device-wide ones to the central objects of their
     // devices; null entries are unticked rows. No item stays changed.
@@ -165,6 +187,7 @@ private:
 
     int keyAt(int position) const;
     DisplayedNvItem *itemWithKey(int key) const;
+    void noteControlEdited(OperationControl control);
     void displayItem(int key, const QString &value);
     void displaySetting(int key, const QString &hex);
     void displaySwitch(int key, const QString &hex);
@@ -180,6 +203,7 @@ private:
     SystemRecords m_systemRecords;
     DisplayedNvItems m_ownItems;
     DisplayedNvItems &m_items;
+    INvForm &m_form;
     lns::LonMarkObject m_object;
     qint16 m_controllerNumber = 0;
     std::array<QString, 2> m_lastSceneText;

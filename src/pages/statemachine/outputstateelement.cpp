@@ -87,23 +87,20 @@ QString driveValue(const OutputStateValues &v, qint16 outputType)
     return hex2(v.edit(Value).spin) + hex2(v.edit(State).spin) + QStringLiteral("0000");
 }
 
-std::optional<QString> valueBytes(const OutputStateValues &v, qint16 outputType, const QString &readHex)
+std::optional<QString> valueBytes(const OutputStateValues &v, qint16 outputType)
 {
     const bool drive = v.action == OutputAction::Drive;
     const bool learn = v.action == OutputAction::LearnScene;
-    if (outputType == OutputType::Blind || outputType == OutputType::Light || outputType == OutputType::Raw) {
-        if (drive && outputType == OutputType::Raw) {
-            if (!ValidateHexText(v.rawValue, 8))
-                return std::nullopt;
-            return v.rawValue.toUpper();
-        }
-        if (drive)
-            return driveValue(v, outputType);
-        return (learn ? hex2(v.target) : QStringLiteral("00")) + QStringLiteral("000000");
+    const bool shownType
+        = outputType == OutputType::Blind || outputType == OutputType::Light || outputType == OutputType::Raw;
+    if (drive && outputType == OutputType::Raw) {
+        if (!ValidateHexText(v.rawValue, 8))
+            return std::nullopt;
+        return v.rawValue.toUpper();
     }
-    // A state the description does not use shows no value: keep what was read.
-    const QString read = readHex.size() >= 2 * kOutputStateBytes ? readHex.mid(4, 8) : QStringLiteral("00000000");
-    return learn ? hex2(v.target) + read.mid(2) : read;
+    if (drive && shownType)
+        return driveValue(v, outputType);
+    return (learn ? hex2(v.target) : QStringLiteral("00")) + QStringLiteral("000000");
 }
 
 } // namespace
@@ -198,9 +195,9 @@ std::optional<OutputStateValues> DecodeOutputState(const QString &hex, qint16 ou
     }
 }
 
-QString EncodeOutputState(const OutputStateValues &v, int state, qint16 outputType, const QString &readHex)
+QString EncodeOutputState(const OutputStateValues &v, int state, qint16 outputType)
 {
-    const std::optional<QString> value = valueBytes(v, outputType, readHex);
+    const std::optional<QString> value = valueBytes(v, outputType);
     if (!value)
         return {};
     int action = kNoAction;

@@ -72,12 +72,11 @@ qint32 OutputStateTextToSpinValue(const QString &text, qint16 tag);
 std::optional<OutputStateValues> DecodeOutputState(const QString &hex, qint16 outputType,
                                                    const OutputStateValues &previous = {});
 
-// Encodes the values as element `state`. readHex is the element as read:
-// the value bytes of a state the description does not use are not shown and
-// are written back as read (zeros when nothing was read). "" when the raw
-// value of a raw output is not 8 hex digits (the element is not written).
-QString EncodeOutputState(const OutputStateValues &values, int state, qint16 outputType,
-                          const QString &readHex = QString());
+// Encodes the values as element `state`. A state the description does not
+// use shows no value: its value bytes are zeros (the learn-scene target
+// beside them). "" when the raw value of a raw output is not 8 hex digits
+// (the element is not written).
+QString EncodeOutputState(const OutputStateValues &values, int state, qint16 outputType);
 
 // Which value controls the page shows for an output type and action.
 struct OutputStateControls

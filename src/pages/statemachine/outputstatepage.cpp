@@ -13,6 +13,14 @@ constexpr int kOutputStateItem = 2;
 constexpr int kTimeUnitElement = 23;
 constexpr int kConversionErrorText = 931;
 constexpr int kTextDelay = 6;
+constexpr int kTextDriveCommand = 81;
+constexpr int kTextTarget = 82;
+constexpr int kTextManual = 83;
+
+// The fields of element J besides the value edits, which go under their
+// tags. Writing an element makes the state used: its number goes with
+// every edit.
+enum Field { StateNumber = 100, ActionByte, SlatTrackingMark, TargetByte, RawValueBytes, ManualByte };
 } // namespace
 
 OutputStatePage::EditRange OutputStatePage::editRange(qint16 tag)
@@ -53,7 +61,6 @@ void OutputStatePage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bo
     m_stateName = GetOutputStateField(records, state, descriptionKey);
     for (int i = 0; i < int(m_names.size()); ++i)
         m_names[i] = GetOutputStateField(records, i, descriptionKey);
-    m_readHex.clear();
     ControllerPageFrame::ShowForm(object, bWrite, bRead);
 }
 
@@ -61,6 +68,43 @@ void OutputStatePage::InitItems()
 {
     addStateMachineItem(cpItems(), StateMachineProperty::InputState, defaultInputState());
     addStateMachineItem(cpItems(), StateMachineProperty::OutputState, defaultOutputState());
+    declareFields();
+}
+
+// The bytes of element J each control shows; the value bytes of a state
+// the description does not use are shown by none but the learn-scene
+// target, nor are a light's bytes 4 and 5.
+void OutputStatePage::declareFields()
+{
+    const int j = m_state;
+    const auto field = [&](int key, int offset, int length, const QString &name) {
+        declareField(key, {kOutputStateItem, j, offset, length, 0xFF, name});
+    };
+    const auto edit = [&](qint16 tag, int offset, int length) {
+        field(tag, offset, length, boxCaption(editCaption(tag)));
+    };
+    if (m_type == OutputType::Blind) {
+        edit(OutputTag::Function, 2, 1);
+        edit(OutputTag::Setting, 3, 1);
+        edit(OutputTag::Rotation, 4, 2);
+    } else if (m_type == OutputType::Light) {
+        edit(OutputTag::Value, 2, 1);
+        edit(OutputTag::State, 3, 1);
+    } else if (m_type == OutputType::Raw) {
+        field(RawValueBytes, 2, 4, boxCaption(kTextDriveCommand));
+    }
+    edit(OutputTag::Delay, 8, 1);
+    field(StateNumber, 0, 1, m_stateName);
+    field(ActionByte, 1, 1, boxCaption(kTextDriveCommand));
+    field(SlatTrackingMark, 7, 1, boxCaption(kTextDriveCommand));
+    field(TargetByte, 2, 1, boxCaption(kTextTarget));
+    field(ManualByte, 6, 1, boxCaption(kTextManual));
+}
+
+void OutputStatePage::fieldEdited(int key)
+{
+    noteFieldEdited(StateNumber);
+    markFieldEdited(key);
 }
 
 void OutputStatePage::showValue(const QString &hex, int item, int element)
@@ -72,7 +116,6 @@ void OutputStatePage::showValue(const QString &hex, int item, int element)
     } else if (item == kOutputStateItem && element == m_state) {
         if (const std::optional<OutputStateValues> decoded = DecodeOutputState(hex, m_type, m_values)) {
             m_values = *decoded;
-            m_readHex = hex;
             m_lastTarget = m_values.target;
             result = Shown::Element;
         }
@@ -85,31 +128,32 @@ QString OutputStatePage::valueAsHex(int item, int element)
 {
     if (item != kOutputStateItem || element != m_state)
         return {};
-    return EncodeOutputState(m_values, m_state, m_type, m_readHex);
+    return EncodeOutputState(m_values, m_state, m_type);
 }
 
 void OutputStatePage::setEditText(qint16 tag, const QString &text)
 {
     m_values.edit(tag) = {text, TextToSpinValue(text, tag)};
-    MarkChanged();
+    fieldEdited(tag);
 }
 
 void OutputStatePage::setAction(OutputAction action)
 {
     m_values.action = action;
-    MarkChanged();
+    noteFieldEdited(SlatTrackingMark);
+    fieldEdited(ActionByte);
 }
 
 void OutputStatePage::setManual(bool manual)
 {
     m_values.manual = manual;
-    MarkChanged();
+    fieldEdited(ManualByte);
 }
 
 void OutputStatePage::setRawValue(const QString &text)
 {
     m_values.rawValue = text;
-    MarkChanged();
+    fieldEdited(RawValueBytes);
 }
 
 int OutputStatePage::MoveTarget(int p)
@@ -117,14 +161,8 @@ int OutputStatePage::MoveTarget(int p)
     const int q = SelectTarget(p, m_lastTarget, m_names);
     m_values.target = q;
     m_lastTarget = q;
-    MarkChanged();
+    fieldEdited(TargetByte);
     return q;
-}
-
-void OutputStatePage::MarkChanged()
-{
-    if (holdsItem(kOutputStateItem))
-        markEdited(kOutputStateItem);
 }
 
 bool OutputStatePage::HasChanges() const
@@ -134,7 +172,7 @@ bool OutputStatePage::HasChanges() const
 
 std::optional<QString> OutputStatePage::WriteRefusal() const
 {
-    if (EncodeOutputState(m_values, m_state, m_type, m_readHex).isEmpty())
+    if (EncodeOutputState(m_values, m_state, m_type).isEmpty())
         return GetText(kConversionErrorText) + QStringLiteral(": ") + m_values.rawValue;
     return std::nullopt;
 }

@@ -56,7 +56,7 @@ public:
 
     OutputStateValues &values() { return m_values; }
     const OutputStateValues &values() const { return m_values; }
-    // The user's edits; each marks element J changed.
+    // The user's edits; each marks its field of element J edited.
     void setEditText(qint16 tag, const QString &text);
     void setAction(OutputAction action);
     void setManual(bool manual);
@@ -68,7 +68,6 @@ public:
     int MoveTarget(int p);
     QString TargetName() const { return targetName(m_values.target, m_names); }
 
-    void MarkChanged();
     bool HasChanges() const;
     std::optional<QString> WriteRefusal() const;
     // Refuses with a message what cannot be written; otherwise sends element
@@ -93,6 +92,11 @@ protected:
     int writtenElement() const override { return m_state; }
 
 private:
+    void declareFields();
+    // An edit of the user changed the field: it goes out as shown, with the
+    // state's number.
+    void fieldEdited(int key);
+
     SystemRecords m_systemRecords;
     QString m_descriptionKey;
     int m_state = 0;
@@ -101,7 +105,6 @@ private:
     QString m_stateName;
     std::array<QString, 24> m_names;
     QString m_delayUnit;
-    QString m_readHex;
     int m_lastTarget = 0; // lives as long as the page
     OutputStateValues m_values;
 };

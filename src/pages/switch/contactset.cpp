@@ -9,6 +9,8 @@ namespace mrv {
 namespace {
 
 constexpr int kTextTitle = 1300;
+constexpr int kTextMotor = 41;
+constexpr int kTextMotorPair = 97;
 constexpr int kBlindActuators = 4;
 constexpr int kLightCode = 5;
 constexpr int kFirstLightElement = 4;
@@ -34,6 +36,17 @@ QString ContactSetHex(int element, int entry, bool useLight)
     return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+QString ContactSetCaption(int element)
+{
+    if (element < kFirstLightElement)
+        return GetText(kTextMotor) + QLatin1Char(' ') + QString::number(element + 1);
+    const QString first = QString::number(element + 1) + QStringLiteral(" (A1.")
+        + QString::number(2 * (element - kFirstLightElement) + 1);
+    const QString second = QStringLiteral(", A1.") + QString::number(2 * (element - kFirstLightElement) + 2);
+    return GetText(kTextMotorPair,
+                   {QStringLiteral("%1"), first, QStringLiteral("%2"), second, QStringLiteral("%3"), QStringLiteral(")")});
+}
+
 ContactSetPage::ContactSetPage(PageHost &host)
     : FeaturePageFrame(host, PageKind::ConfigProperties, WriteForm::CpPerTargetWithPreRead)
 {
@@ -47,6 +60,8 @@ QString ContactSetPage::titleText() const
 void ContactSetPage::InitItems()
 {
     cpItems().Add(QStringLiteral("1"), cpIdentity(CpKind::ContactSetAssignment), QString(), QStringLiteral("00"));
+    for (int element = 0; element < kContactSets; ++element)
+        declareField(element, {1, element, 0, 1, 0xFF, boxCaption(ContactSetCaption(element))});
 }
 
 void ContactSetPage::selectEntry(int element, int entry)
@@ -73,24 +88,21 @@ void ContactSetPage::chooseEntry(int element, int entry)
     if (element < 0 || element >= kContactSets)
         return;
     m_entries[element] = entry;
-    markEdited(1);
+    markFieldEdited(element);
 }
 
+// Contact sets 5 and 6 change over with the layout.
 void ContactSetPage::setUseLight(bool useLight)
 {
     applyLayout(useLight);
-    markEdited(1);
+    for (int element = kFirstLightElement; element < kContactSets; ++element)
+        markFieldEdited(element);
 }
 
 void ContactSetPage::showValue(const QString &strValue, int iItem, int iElement)
 {
     if (iItem != 1 || iElement < 0 || iElement >= kContactSets)
         return;
-    if (writeInProgress()) {
-        DisplayedCpItem &item = cpItems().Item(1);
-        item.setRawValue(iElement > 0 ? item.RawValue() + strValue : strValue);
-        return;
-    }
     const int entry = ContactSetEntryOf(strValue);
     if (iElement >= kFirstLightElement)
         applyLayout(strValue.left(2).toInt(nullptr, 16) == kLightCode);
@@ -108,10 +120,11 @@ QString ContactSetPage::valueAsHex(int iItem, int iElement)
 }
 
 // Each ticked object stands for its device: the device's holder of the
-// assignment is read, then gets the page's six bytes.
+// assignment is read (its values stay apart from the ones the page read),
+// then gets the page's six bytes.
 void ContactSetPage::Write()
 {
-    if (refuseWriteWithoutTargets(targets()))
+    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
         return;
     PageButtons buttons = this->buttons();
     buttons.write = buttons.read = buttons.reset = false;
@@ -139,7 +152,7 @@ bool ContactSetPage::writeTarget(const lns::LonMarkObject &ticked)
 {
     try {
         const lns::LonMarkObject holder = contactSetHolderOf(ticked);
-        cpItems().ReadCpItems(*this, holder);
+        preReadTarget(holder);
         cpItems().Item(1).setChanged(true);
         return cpItems().SendChangedCpItems(*this, currentObject(), {holder}, -1);
     } catch (const std::exception &) {

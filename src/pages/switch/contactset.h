@@ -14,6 +14,9 @@ int ContactSetEntryOf(const QString &elementHex);
 // The element written for a list entry: 01 to 04, else FF; contact sets 5
 // and 6 (elements 4 and 5) write 05 while they drive the light actuators.
 QString ContactSetHex(int element, int entry, bool useLight);
+// The caption of contact set `element`'s row: the motor 1 to 4, or the pair
+// of actuator channels of contact sets 5 and 6.
+QString ContactSetCaption(int element);
 
 // What the contact-set logic tells its window.
 class ContactSetView
@@ -29,7 +32,8 @@ public:
 // The contact-set page of a device: which blind actuator each of the six
 // contact sets drives, and whether sets 5 and 6 drive the light actuators
 // instead. The assignment is a property of the device's first blind
-// actuator; every ticked device gets the same six bytes.
+// actuator; every ticked device gets the same six bytes: the contact sets
+// the user chose, and the others as they were read.
 class ContactSetPage final : public FeaturePageFrame
 {
 public:

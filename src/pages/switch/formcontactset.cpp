@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kTextContactSet = 1301;
 constexpr int kTextActorObject = 1302;
-constexpr int kTextMotor = 41;
-constexpr int kTextMotorPair = 97;
 constexpr int kTextLight = 98;
 constexpr int kTextUseLight = 1305;
 constexpr int kBlindRows = 4;
@@ -57,14 +55,13 @@ formContactSet::formContactSet(fMain &main, QWidget *parent)
         });
     }
     for (int i = 0; i < kBlindRows; ++i) {
-        grid->addWidget(newLabel(this, QStringLiteral("lblContactAssign%1").arg(i + 3),
-                                 GetText(kTextMotor) + QLatin1Char(' ') + QString::number(i + 1)),
+        grid->addWidget(newLabel(this, QStringLiteral("lblContactAssign%1").arg(i + 3), ContactSetCaption(i)),
                         i + 1, 0);
         grid->addWidget(m_lists[i], i + 1, 1);
     }
-    const QStringList pairs[2] = {{"%1", "5 (A1.1", "%2", ", A1.2", "%3", ")"}, {"%1", "6 (A1.3", "%2", ", A1.4", "%3", ")"}};
     for (int i = 0; i < 2; ++i) {
-        m_blindCaptions[i] = newLabel(this, QStringLiteral("lblContactAssign%1").arg(i + 1), GetText(kTextMotorPair, pairs[i]));
+        m_blindCaptions[i] = newLabel(this, QStringLiteral("lblContactAssign%1").arg(i + 1),
+                                      ContactSetCaption(kBlindRows + i));
         grid->addWidget(m_blindCaptions[i], kBlindRows + 1 + i, 0);
         grid->addWidget(m_lists[kBlindRows + i], kBlindRows + 1 + i, 1);
     }

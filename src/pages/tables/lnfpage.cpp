@@ -9,6 +9,14 @@ namespace mrv {
 namespace {
 
 constexpr int kTextTitle = 983;
+// The grid's column heads: sun angle begin and end, set length and angle.
+constexpr std::array<int, SlatGrid::kColumns> kTextColumn = {1151, 1152, 954, 955};
+constexpr std::array<int, SlatGrid::kColumns> kTextColumnGroup = {947, 947, 1145, 1145};
+
+int fieldKey(int row, int column)
+{
+    return row * SlatGrid::kColumns + column;
+}
 const QString kDefaultElement = QStringLiteral("7F7F7F7F");
 
 } // namespace
@@ -16,7 +24,11 @@ const QString kDefaultElement = QStringLiteral("7F7F7F7F");
 LnfPage::LnfPage(PageHost &host)
     : FeaturePageFrame(host, PageKind::ConfigProperties, WriteForm::CpOnePass)
 {
-    m_grid.setEditedListener([this] { markEdited(1); });
+    m_grid.setEditedListener([this](int firstRow, int lastRow, int column) {
+        markEdited(1);
+        for (int row = firstRow; row <= lastRow; ++row)
+            markFieldEdited(fieldKey(row, column));
+    });
 }
 
 QString LnfPage::titleText() const
@@ -29,6 +41,14 @@ void LnfPage::InitItems()
     if (m_table < 1 || m_table > 4)
         return;
     cpItems().Add(QStringLiteral("1"), cpIdentity(slatTrackingTable(m_table)), QString(), kDefaultElement);
+    // Each cell is one byte of its row's element.
+    for (int row = 0; row < SlatGrid::kRows; ++row) {
+        for (int column = 0; column < SlatGrid::kColumns; ++column) {
+            const QString name = GetText(kTextColumnGroup[column]) + QLatin1Char(' ') + GetText(kTextColumn[column])
+                + QLatin1Char(' ') + QString::number(row + 1);
+            declareField(fieldKey(row, column), {1, row, column, 1, 0xFF, boxCaption(name)});
+        }
+    }
 }
 
 void LnfPage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead, int table, bool importAllowed)

@@ -147,7 +147,7 @@ void SlatGrid::typeText(const QString &typed)
     }
     if (m_text != m_lastText) {
         m_lastText = m_text;
-        edited();
+        edited(0, -1, m_column);
     }
 }
 
@@ -171,7 +171,7 @@ void SlatGrid::editKey(int key, bool modified)
         if (!modified) {
             LeaveCell(true);
             backupColumn();
-            edited();
+            edited(selectionFirst(), selectionLast(), m_column);
         }
         break;
     case Qt::Key_Up: setValue(m_value < highestPosition(c) ? m_value + 1 : lowestPosition(c)); break;
@@ -191,9 +191,12 @@ bool SlatGrid::gridKey(int key, bool shift, bool modified, const QString &printa
     if (enter && !shift && !modified) {
         backupColumn();
         LeaveCell(true);
+        const int first = selectionFirst();
+        const int last = selectionLast();
+        const int column = m_column;
         const bool lastRow = m_row == kRows - 1;
         setCurrentCell(lastRow ? 0 : m_row + 1, lastRow ? (m_column + 1) % kColumns : m_column);
-        edited();
+        edited(first, last, column);
         return true;
     }
     // Shift with an arrow key moves the selection's other end; a selection
@@ -228,10 +231,10 @@ void SlatGrid::backupColumn()
         m_backup[row] = m_cells[row][m_column];
 }
 
-void SlatGrid::edited()
+void SlatGrid::edited(int firstRow, int lastRow, int column)
 {
     if (m_edited)
-        m_edited();
+        m_edited(firstRow, lastRow, column);
 }
 
 } // namespace mrv

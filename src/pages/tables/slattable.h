@@ -45,8 +45,11 @@ public:
     static constexpr int kRows = 10;
     static constexpr int kColumns = 4;
 
-    // Called when an edit marks the table changed.
-    void setEditedListener(std::function<void()> listener) { m_edited = std::move(listener); }
+    // Called when an edit marks the table changed, with the cells it wrote:
+    // rows first to last of a column; none (first above last) while the
+    // editor's text is not yet in a cell.
+    using EditedListener = std::function<void(int firstRow, int lastRow, int column)>;
+    void setEditedListener(EditedListener listener) { m_edited = std::move(listener); }
 
     QString cell(int row, int column) const { return m_cells[row][column]; }
     // Fills a cell from the device; no edit.
@@ -102,7 +105,7 @@ private:
     void setValue(int value);
     void cancelEdit();
     void backupColumn();
-    void edited();
+    void edited(int firstRow, int lastRow, int column);
     int selectionFirst() const { return std::min(m_row, m_selectionEnd); }
     int selectionLast() const { return std::max(m_row, m_selectionEnd); }
 
@@ -116,7 +119,7 @@ private:
     QString m_text;
     QString m_lastText;
     bool m_busy = false;
-    std::function<void()> m_edited;
+    EditedListener m_edited;
 };
 
 } // namespace mrv

@@ -64,10 +64,11 @@ TEST_F(OutputStateElementTest, ElementsReadAreWrittenBackAsTheRulesSay)
          "05 00 12AB34CD 01 00 00"},
         {"raw value under learn scene writes the target", OutputType::Raw, "05 64 02 AB34CD 00 00 00",
          OutputAction::LearnScene, "", "", "", "05 64 02 000000 00 00 00"},
-        {"unused output type keeps its value bytes", OutputType::NotInUse, "05 00 DEADBEEF 00 00 00",
-         OutputAction::Drive, "", "", "", "05 00 DEADBEEF 00 00 00"},
+        // The page sends the value bytes of an unused type as read.
+        {"unused output type shows no value", OutputType::NotInUse, "05 00 DEADBEEF 00 00 00",
+         OutputAction::Drive, "", "", "", "05 00 00000000 00 00 00"},
         {"unused output type under learn scene", OutputType::NotInUse, "05 64 04 ADBEEF 00 00 00",
-         OutputAction::LearnScene, "", "", "", "05 64 04 ADBEEF 00 00 00"},
+         OutputAction::LearnScene, "", "", "", "05 64 04 000000 00 00 00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +82,7 @@ TEST_F(OutputStateElementTest, ElementsReadAreWrittenBackAsTheRulesSay)
         if (!light) {
             EXPECT_EQ(v->edit(OutputTag::Rotation).text, c.third);
         }
-        EXPECT_EQ(EncodeOutputState(*v, 5, c.type, read), element(c.written));
+        EXPECT_EQ(EncodeOutputState(*v, 5, c.type), element(c.written));
     }
 }
 

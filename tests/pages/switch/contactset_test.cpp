@@ -35,6 +35,7 @@ public:
     {
         PageTest::SetUp();
         mrv::textService().gTexts[1300] = QStringLiteral("Contactset-assignment");
+        mrv::textService().gTexts[41] = QStringLiteral("Motor");
         attach(page);
     }
     lns::ConfigProperty assignment(const lns::AppDevice &device) const
@@ -61,6 +62,8 @@ public:
     ContactSetPage page{host};
 };
 
+// The contact sets the user did not choose go back as read, also where the
+// lists show them as not assigned or the light layout stands for them.
 TEST_F(ContactSetTest, TheLayoutFollowsContactSetsFiveAndSix)
 {
     struct Case
@@ -68,13 +71,12 @@ TEST_F(ContactSetTest, TheLayoutFollowsContactSetsFiveAndSix)
         const char *device;
         QList<int> entries;
         bool light;
-        const char *written;
     };
     const QList<Case> cases = {
-        {"010203040102", {1, 2, 3, 4, 1, 2}, false, "010203040102"},
-        {"000701020505", {0, 0, 1, 2, -1, -1}, true, "FFFF01020505"},
-        {"010101010501", {1, 1, 1, 1, -1, 1}, false, "01010101FF01"},
-        {"010101010105", {1, 1, 1, 1, -1, -1}, true, "0101010105 05"},
+        {"010203040102", {1, 2, 3, 4, 1, 2}, false},
+        {"000701020505", {0, 0, 1, 2, -1, -1}, true},
+        {"010101010501", {1, 1, 1, 1, -1, 1}, false},
+        {"010101010105", {1, 1, 1, 1, -1, -1}, true},
     };
     for (const Case &c : cases) {
         putOnDevice(office, c.device);
@@ -82,10 +84,11 @@ TEST_F(ContactSetTest, TheLayoutFollowsContactSetsFiveAndSix)
         EXPECT_EQ(entries(), c.entries) << c.device;
         EXPECT_EQ(page.useLight(), c.light) << c.device;
         EXPECT_FALSE(page.buttons().write) << c.device;
+        page.chooseEntry(2, 4);
         QString written;
         for (int e = 0; e < ContactSetPage::kContactSets; ++e)
             written += page.GetDisplayedValueAsHex(1, e);
-        EXPECT_EQ(written, QString(c.written).remove(' ')) << c.device;
+        EXPECT_EQ(written, QString::fromLatin1(c.device).replace(4, 2, "04")) << c.device;
     }
 }
 
@@ -112,6 +115,22 @@ TEST_F(ContactSetTest, EveryTickedDeviceGetsTheSameSixBytes)
     EXPECT_EQ(onDevice(hall), "040203040102");
     EXPECT_FALSE(page.buttons().write);
     EXPECT_FALSE(page.cpItems().Item(1).Changed());
+}
+
+// After a failed read the lists the user left alone hold no value to send.
+TEST_F(ContactSetTest, AfterAFailedReadAnUnchosenContactSetSendsNothing)
+{
+    putOnDevice(office, "010203040102");
+    office.simulation().failNext(lns::DeviceOperation::CpRead);
+    show();
+    host.ticked = {object(office, kLightActuator0)};
+    page.chooseEntry(0, 4);
+    host.statusTexts.clear();
+    page.Write();
+    EXPECT_EQ(onDevice(office), "010203040102");
+    ASSERT_FALSE(host.statusTexts.isEmpty());
+    EXPECT_EQ(host.statusTexts.last(), mrv::GetText(1376, {QStringLiteral("%1"), QStringLiteral("Motor 2")}));
+    EXPECT_TRUE(page.cpItems().Item(1).Changed());
 }
 
 TEST_F(ContactSetTest, WithoutTickedRowsNothingIsSentAndTheChangeStays)

@@ -71,8 +71,9 @@ TEST_F(LnfPageTest, AnEditedTableIsWrittenToEveryTickedDevice)
 
     host.ticked = {object(office, 1), object(hall, 1)};
     page.Write();
+    // The cells the user left alone keep the device's 7F.
     const QString expected =
-        QStringLiteral("0AFF64D3") + QStringLiteral("14FF647F") + QStringLiteral("FFFF647F").repeated(8);
+        QStringLiteral("0A7F64D3") + QStringLiteral("147F647F") + QStringLiteral("7F7F647F").repeated(8);
     EXPECT_EQ(onDevice(office, 3), expected);
     EXPECT_EQ(onDevice(hall, 3), expected);
     EXPECT_NE(onDevice(office, 2), expected);
@@ -90,10 +91,31 @@ TEST_F(LnfPageTest, AnUncommittedValueIsLeftOutOfTheWriteAndDroppedByRead)
     EXPECT_TRUE(page.buttons().write);
     host.ticked = {object(office, 1)};
     page.Write();
-    EXPECT_EQ(onDevice(office, 1), QStringLiteral("FFFF807F").repeated(10));
+    EXPECT_EQ(onDevice(office, 1), QStringLiteral("7F7F7F7F").repeated(10));
     page.Read();
     EXPECT_FALSE(page.grid().editorOpen());
     EXPECT_EQ(row(4), QStringList({"Invalid", "Invalid", "64", "Invalid"}));
+}
+
+// A table that was never read holds no value for the cells the user left
+// alone: the stored rows of another table are not written over the device.
+TEST_F(LnfPageTest, AfterAFailedFirstReadAnEditSendsNothing)
+{
+    mrv::textService().gTexts[947] = QStringLiteral("Sun angle");
+    mrv::textService().gTexts[1152] = QStringLiteral("End");
+    const QString stored = onDevice(office, 2);
+    office.simulation().failNext(lns::DeviceOperation::CpRead);
+    show(2);
+    page.grid().setCurrentCell(0, 0);
+    page.grid().typeText("10");
+    page.grid().editKey(Qt::Key_Return);
+    host.ticked = {object(office, 1)};
+    host.statusTexts.clear();
+    page.Write();
+    EXPECT_EQ(onDevice(office, 2), stored);
+    ASSERT_FALSE(host.statusTexts.isEmpty());
+    EXPECT_EQ(host.statusTexts.last(), mrv::GetText(1376, {QStringLiteral("%1"), QStringLiteral("Sun angle End 1")}));
+    EXPECT_TRUE(page.cpItems().Item(1).Changed());
 }
 
 // The failed read shows the stored rows again, so nothing is left marked:

@@ -65,7 +65,7 @@ protected:
         }
         grid.setCell(9, 3, QStringLiteral("Invalid"));
         edits = 0;
-        grid.setEditedListener([this] { ++edits; });
+        grid.setEditedListener([this](int, int, int) { ++edits; });
     }
     // Keys: "type:TEXT", "up", "down", "enter", "esc" in the text box;
     // "grid-enter", "grid-esc", "shift-enter", "char:C" on the grid;
