@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
@@ -494,7 +495,11 @@ void PlugInSession::start(const Request &request, const QList<HostCommand> &comm
     Main(QString(), true);
     m_parts = std::make_unique<Parts>([this] {
         m_ended = true;
-        QCoreApplication::exit(0);
+        // An end before any event loop runs is the session's own business:
+        // Qt would otherwise remember it and stop every later loop at once,
+        // the boxes of the next session too.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
     });
     out << m_parts->host.identity() << Qt::endl;
     m_parts->host.connect(request.network, request.remote, request.interfaceName);

@@ -15,6 +15,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -237,6 +238,23 @@ TEST_F(LnsHostTest, DemoStartRepairsWhatAKilledFirstStartLeft)
     const ExtensionList records = readExtensionList(system.Extensions());
     ASSERT_EQ(numberedDescriptions(records).size(), 2);
     EXPECT_TRUE(isReadableDescription(numberedDescriptions(records).value(1)));
+}
+
+// The hidden session that registers the plug-in ends with the program's end,
+// before any event loop runs: that end must not stop the loops that come
+// after it, such as the demo's own boxes.
+TEST_F(LnsHostTest, TheRegisteringSessionLeavesLaterEventLoopsRunning)
+{
+    QString discarded;
+    QTextStream out(&discarded);
+    readyDemoNetwork(demoRequest({}), out);
+    {
+        lns::ObjectServer server;
+        ASSERT_TRUE(plugInFullyRegistered(server, "Demo"));
+    }
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);
 }
 
 TEST_F(LnsHostTest, ADamagedDatabaseIsShownInABoxInTheUsersLanguage)
