@@ -9,18 +9,17 @@ namespace mrv {
 namespace {
 
 // The bytes of a raw value text (tabbed or continuous hex); none when it is
-// empty or holds what is not hex.
+// empty, odd or holds what is not hex.
 std::optional<QByteArray> bytesOf(const QString &hex)
 {
     const QString text = hex.contains(QLatin1Char('\t')) ? NormalizeHexString(hex) : hex.trimmed();
     if (text.isEmpty() || text.size() % 2 != 0)
         return std::nullopt;
-    const bool allHex = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-    });
-    if (!allHex)
+    try {
+        return HexToBytes(text);
+    } catch (const ConversionError &) {
         return std::nullopt;
-    return QByteArray::fromHex(text.toLatin1());
+    }
 }
 
 quint8 byteAt(const QByteArray &bytes, int i)
