@@ -219,7 +219,7 @@ void formControllerInState::connectChanges()
         const int control = ControllerInStatePage::Picker1 + i;
         connect(picker, &DateTimeField::timeChanged, this, [this, control] { userEdit(control); });
         connect(picker, &DateTimeField::typed, this, [this, control] { userEdit(control); });
-        connect(picker, &DateTimeField::returnPressed, this, &formControllerInState::returnPressed);
+        connect(picker, &DateTimeField::returnPressed, this, [this] { frame().ReturnPressed(); });
     }
     const std::pair<QButtonGroup *, int> groups[] = {{m_windowGroup, ControllerInStatePage::WindowOption},
                                                      {m_delayGroup, ControllerInStatePage::DelayUnit},
@@ -258,17 +258,11 @@ bool formControllerInState::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnWrite()->isEnabled()) {
-            returnPressed();
+            frame().Write();
             return true;
         }
     }
     return PageWindow::eventFilter(watched, event);
-}
-
-void formControllerInState::returnPressed()
-{
-    if (btnWrite()->isEnabled())
-        frame().Write();
 }
 
 void formControllerInState::userEdit(int control)

@@ -66,7 +66,6 @@ private:
     void SetDelayUnitOptions(int unit);
     void selectTimer(int index);
     void userEdit(int control);
-    void returnPressed();
 
     ControllerInStatePage *m_page = nullptr;
     QWidget *m_controls = nullptr;
