@@ -301,10 +301,14 @@ bool formLNF1::gridPress(QMouseEvent *event)
 }
 
 // Dragging with the button held selects rows from the current cell on.
+// The grid's own handling never sees a held button: it would move the
+// current cell under the mouse, also after a press the page refused.
 bool formLNF1::gridDrag(QMouseEvent *event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+    if (event->buttons() == Qt::NoButton)
         return false;
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+        return true;
     m_page->grid().selectTo(dataRowAt(event->position().toPoint().y()), m_grid->columnAt(event->position().toPoint().x()));
     sync();
     return true;
@@ -315,16 +319,50 @@ bool formLNF1::gridKey(QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool shift = mods & Qt::ShiftModifier;
     const bool modified = mods & (Qt::ControlModifier | Qt::AltModifier);
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !modified)
+        return gridTab(event->key() == Qt::Key_Tab && !shift);
     SlatGrid &grid = m_page->grid();
     const bool wasOpen = grid.editorOpen();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Enter does not commit a refused text; the user goes on in its box.
+    const bool refusedEnter = enter && !shift && !modified && wasOpen && grid.editorRefused();
     if (!grid.gridKey(event->key(), shift, modified, event->text()))
         return false;
     sync();
     const bool typing = wasOpen && !event->text().isEmpty() && event->text()[0].isPrint() && !shift && !modified;
-    const bool shiftEnter = shift && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
-    if ((typing || shiftEnter) && grid.editorOpen())
+    const bool shiftEnter = shift && enter;
+    if ((typing || shiftEnter || refusedEnter) && grid.editorOpen())
         m_texts[grid.currentColumn()]->setFocus();
     return true;
+}
+
+// Tab and Shift+Tab go through the data cells row by row; beyond the last
+// cell, or before the first, the focus goes on to the page's next or
+// previous control, as it does from any other control.
+bool formLNF1::gridTab(bool forward)
+{
+    if (m_page->grid().tabToCell(forward)) {
+        sync();
+        return true;
+    }
+    if (QWidget *next = controlBeyondGrid(forward))
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+// The control Tab (or Shift+Tab) reaches from the grid when it passes by
+// the grid and the editor over it.
+QWidget *formLNF1::controlBeyondGrid(bool forward) const
+{
+    for (QWidget *w = forward ? m_grid->nextInFocusChain() : m_grid->previousInFocusChain(); w != m_grid;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        const bool ownControl = m_grid->isAncestorOf(w);
+        if (!ownControl && w->window() == window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+            && w->isEnabled() && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
 }
 
 bool formLNF1::editorKey(QKeyEvent *event)
@@ -338,7 +376,9 @@ bool formLNF1::editorKey(QKeyEvent *event)
             return false;
         m_page->grid().editKey(event->key());
         sync();
-        m_grid->setFocus();
+        // A refused text that Enter did not commit keeps the focus.
+        if (!m_page->grid().editorOpen())
+            m_grid->setFocus();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:

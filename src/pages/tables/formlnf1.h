@@ -48,6 +48,8 @@ private:
     bool gridPress(QMouseEvent *event);
     bool gridDrag(QMouseEvent *event);
     bool gridKey(QKeyEvent *event);
+    bool gridTab(bool forward);
+    QWidget *controlBeyondGrid(bool forward) const;
     bool editorKey(QKeyEvent *event);
 
     LnfPage *m_page = nullptr;

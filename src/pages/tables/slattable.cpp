@@ -132,6 +132,9 @@ void SlatGrid::setValue(int value)
     m_lastText = m_text;
 }
 
+// The text stays as typed: a fraction such as "4.5" is still being typed
+// when it reads "4.", so only the up-down follows a text it takes, and
+// the commit writes the cell from the up-down.
 void SlatGrid::typeText(const QString &typed)
 {
     if (m_busy || m_openColumn < 0)
@@ -139,21 +142,29 @@ void SlatGrid::typeText(const QString &typed)
     m_text = typed.size() > invalidText().size() ? typed.left(invalidText().size()) : typed;
     if (m_text.isEmpty())
         return;
-    const SlatColumn &c = kColumnRanges[m_column];
-    if (m_text == invalidText() || m_text == QString::number(c.invalid)) {
-        setValue(c.invalid);
-    } else if (const std::optional<int> number = validNumber(m_column, m_text)) {
-        setValue(*number);
-    }
-    if (m_text != m_lastText) {
+    if (const std::optional<int> position = upDownPosition(m_text)) {
+        m_value = *position;
+        m_lastText = m_text;
+    } else if (m_text != m_lastText) {
         m_lastText = m_text;
         edited(0, -1, m_column);
     }
 }
 
+// The up-down position a text stands for: the invalid position for the
+// invalid text and for that position written as a number, else a valid
+// value of the column.
+std::optional<int> SlatGrid::upDownPosition(const QString &text) const
+{
+    const SlatColumn &c = kColumnRanges[m_column];
+    if (text == invalidText() || text == QString::number(c.invalid))
+        return c.invalid;
+    return validNumber(m_column, text);
+}
+
 bool SlatGrid::isValidText(const QString &text) const
 {
-    return text == invalidText() || validNumber(m_column, text).has_value();
+    return upDownPosition(text).has_value();
 }
 
 void SlatGrid::editKey(int key, bool modified)
@@ -168,7 +179,8 @@ void SlatGrid::editKey(int key, bool modified)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!modified) {
+        // A refused text is not committed: the editor stays open with it.
+        if (!modified && !editorRefused()) {
             LeaveCell(true);
             backupColumn();
             edited(selectionFirst(), selectionLast(), m_column);
@@ -189,6 +201,8 @@ bool SlatGrid::gridKey(int key, bool shift, bool modified, const QString &printa
         return true;
     }
     if (enter && !shift && !modified) {
+        if (m_openColumn >= 0 && editorRefused())
+            return true;
         backupColumn();
         LeaveCell(true);
         const int first = selectionFirst();
@@ -216,6 +230,15 @@ bool SlatGrid::gridKey(int key, bool shift, bool modified, const QString &printa
         return true;
     }
     return false;
+}
+
+bool SlatGrid::tabToCell(bool forward)
+{
+    const int cell = m_row * kColumns + m_column + (forward ? 1 : -1);
+    if (cell < 0 || cell >= kRows * kColumns)
+        return false;
+    setCurrentCell(cell / kColumns, cell % kColumns);
+    return true;
 }
 
 void SlatGrid::cancelEdit()

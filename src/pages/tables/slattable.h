@@ -71,7 +71,9 @@ public:
     bool editorOpen() const { return m_openColumn >= 0; }
     int editorValue() const { return m_value; }
     QString editorText() const { return m_text; }
-    // Red: the text is neither the invalid text nor a valid number.
+    // Red: the text stands for no position of the up-down: neither the
+    // invalid text, the invalid position nor a valid number of the column.
+    // Enter does not commit it.
     bool editorRefused() const { return !isValidText(m_text); }
 
     // Opens the editor of the current cell (EnterCell) and closes it
@@ -87,10 +89,14 @@ public:
         if (m_openColumn >= 0)
             setValue(value);
     }
-    // The user typed into the editor's text box: the whole text now.
+    // The user typed into the editor's text box: the whole text now. The
+    // text is kept as typed; the up-down follows a text it takes.
     void typeText(const QString &text);
     // Keys in the editor's text box: Enter, Esc, Up, Down.
     void editKey(int key, bool modified = false);
+    // Tab and Shift+Tab: the next or previous data cell, row by row; false
+    // at the table's ends, where the current cell stays.
+    bool tabToCell(bool forward);
     // Keys on the grid; printable is the character a key types, if any.
     // Shift with Up or Down extends the selection within the column.
     // Returns whether the grid used the key.
@@ -101,6 +107,7 @@ public:
     void setBusy(bool busy) { m_busy = busy; }
 
 private:
+    std::optional<int> upDownPosition(const QString &text) const;
     bool isValidText(const QString &text) const;
     void setValue(int value);
     void cancelEdit();

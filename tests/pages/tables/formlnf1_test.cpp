@@ -397,7 +397,8 @@ TEST_F(SlatWindowTest, EveryTextFitsInBothLanguages)
         page = open<formLNF1>(kTableNode);
         ASSERT_NE(page, nullptr);
         clickCell(9, 3);
-        typeInto(page->editorText(3), "127"); // the invalid position shows the invalid text
+        typeInto(page->editorText(3), "126");
+        key(page->editorText(3), Qt::Key_Up); // the invalid position shows the invalid text
         EXPECT_EQ(page->editorText(3)->text(), GetText(992));
         EXPECT_EQ(programwindow::cutControls(page), QStringList()) << language;
         QTableWidget *grid = page->flgSun();

@@ -1,5 +1,6 @@
 #include "pages/tables/slattable.h"
 #include "datapoints/localenumbers.h"
+#include "platform/locale.h"
 #include "texts/textservice.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,13 @@ protected:
     {
         previousInvalid = mrv::textService().gTextInvalid;
         mrv::textService().gTextInvalid = QStringLiteral("Invalid");
+        platform::setDecimalSeparator(QStringLiteral("."));
     }
-    void TearDown() override { mrv::textService().gTextInvalid = previousInvalid; }
+    void TearDown() override
+    {
+        mrv::textService().gTextInvalid = previousInvalid;
+        platform::resetLocale();
+    }
     QString previousInvalid;
 };
 
@@ -119,9 +125,11 @@ TEST_F(EditorTest, KeySequencesInTheEditor)
         int edits;
     };
     const QList<Case> cases = {
-        {"-1 in a sun angle is the invalid position", 5, 0, {"type:-1"}, "Invalid", -1, false, 0},
+        {"-1 in a sun angle is the invalid position, kept as typed", 5, 0, {"type:-1"}, "-1", -1, false, 0},
+        {"the invalid text typed is the invalid position", 5, 0, {"type:Invalid"}, "Invalid", -1, false, 0},
         {"95 stays red, the up-down keeps its value", 5, 0, {"type:95"}, "95", 5, true, 1},
-        {"127 in the slat angle is invalid", 5, 3, {"type:127"}, "Invalid", 127, false, 0},
+        {"127 in the slat angle is invalid", 5, 3, {"type:127"}, "127", 127, false, 0},
+        {"-1 in the slat angle is a number", 5, 3, {"type:-1"}, "-1", -1, false, 0},
         {"-128 is a valid slat angle", 5, 3, {"type:-128"}, "-128", -128, false, 0},
         {"up at 90 wraps over invalid to 0", 5, 0, {"type:90", "up"}, "Invalid", -1, false, 0},
         {"up twice from 90", 5, 0, {"type:90", "up", "up"}, "0", 0, false, 0},
@@ -131,7 +139,14 @@ TEST_F(EditorTest, KeySequencesInTheEditor)
         {"slat angle down at -128", 5, 3, {"type:-128", "down"}, "Invalid", 127, false, 0},
         {"a long text loses its last character", 5, 2, {"type:12345678"}, "1234567", 5, true, 1},
         {"an invalid cell opens as invalid", 9, 3, {}, "Invalid", 127, false, 0},
-        {"a fraction rounds half to even", 5, 2, {"type:12.5"}, "12", 12, false, 0},
+        {"a fraction rounds half to even, down", 5, 2, {"type:12.5"}, "12.5", 12, false, 0},
+        {"a fraction rounds half to even, up", 5, 2, {"type:13.5"}, "13.5", 14, false, 0},
+        {"a fraction typed key by key stays as typed", 5, 2, {"type:4", "type:4.", "type:4.5"}, "4.5", 4, false, 0},
+        {"a fraction beyond the column is red", 5, 0, {"type:9", "type:95", "type:95.", "type:95.5"}, "95.5", 9, true,
+         3},
+        {"a rounded fraction outside the column is red", 5, 0, {"type:-0.6"}, "-0.6", 5, true, 1},
+        {"a grouping comma is no number", 5, 2, {"type:4,5"}, "4,5", 5, true, 1},
+        {"an emptied text is red", 5, 2, {"type:"}, "", 5, true, 0},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -164,8 +179,11 @@ TEST_F(EditorTest, CommitAndCancelOverSelections)
          {"0", "50", "50", "50", "50", "50", "6", "7", "8", "9"}, 1},
         {"esc keeps the cells", 1, 2, {"select:5", "type:50", "esc"}, 2, rows, 0},
         {"esc on the grid keeps them too", 1, 2, {"select:5", "type:50", "grid-esc"}, 2, rows, 0},
-        {"a number outside the column commits the up-down's value", 4, 0, {"type:95", "enter"}, 0,
-         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 2},
+        {"enter on a number outside the column commits nothing", 4, 0, {"type:95", "enter"}, 0, rows, 1},
+        {"enter on the grid over a refused text commits nothing", 4, 0, {"type:95", "grid-enter"}, 0, rows, 1},
+        {"enter on an emptied text commits nothing", 4, 0, {"type:", "enter"}, 0, rows, 0},
+        {"a fraction commits rounded", 5, 2, {"type:4", "type:4.", "type:4.5", "enter"}, 2,
+         {"0", "1", "2", "3", "4", "4", "6", "7", "8", "9"}, 1},
         {"invalid commits as the invalid text", 4, 0, {"type:-1", "enter"}, 0,
          {"0", "1", "2", "3", "Invalid", "5", "6", "7", "8", "9"}, 1},
         {"enter without a change still counts", 4, 1, {"enter"}, 1, rows, 1},
@@ -193,6 +211,25 @@ TEST_F(EditorTest, EnterOnTheGridMovesDownAndWrapsToTheNextColumn)
     for (const Case &c : {Case{4, 0, 5, 0}, Case{9, 1, 0, 2}, Case{9, 3, 0, 0}}) {
         grid.setCurrentCell(c.row, c.column);
         grid.gridKey(Qt::Key_Return, false);
+        EXPECT_EQ(grid.currentRow(), c.nextRow);
+        EXPECT_EQ(grid.currentColumn(), c.nextColumn);
+        EXPECT_TRUE(grid.editorOpen());
+    }
+}
+
+TEST_F(EditorTest, TabGoesThroughTheDataCellsRowByRowAndStopsAtTheEnds)
+{
+    struct Case
+    {
+        int row, column;
+        bool forward;
+        bool moved;
+        int nextRow, nextColumn;
+    };
+    for (const Case &c : {Case{4, 1, true, true, 4, 2}, Case{4, 3, true, true, 5, 0}, Case{5, 0, false, true, 4, 3},
+                          Case{9, 3, true, false, 9, 3}, Case{0, 0, false, false, 0, 0}}) {
+        grid.setCurrentCell(c.row, c.column);
+        EXPECT_EQ(grid.tabToCell(c.forward), c.moved) << c.row << " " << c.column << " " << c.forward;
         EXPECT_EQ(grid.currentRow(), c.nextRow);
         EXPECT_EQ(grid.currentColumn(), c.nextColumn);
         EXPECT_TRUE(grid.editorOpen());
