@@ -157,6 +157,24 @@ void LoadLanguage(const QString &folder)
     loadQtTranslations(GetToken(first, 1, kDelimiter));
 }
 
+QLocale languageLocale()
+{
+    const TextService &service = textService();
+    QString name;
+    for (const LanguageEntry &entry : service.gLanguages) {
+        if (entry.Number == service.gLanguage)
+            name = entry.Name;
+    }
+    // Looking a name up walks every locale Qt knows: keep the last answer.
+    static QString cachedName;
+    static QLocale cached(QLocale::English);
+    if (name != cachedName) {
+        cachedName = name;
+        cached = localeOfLanguage(name).value_or(QLocale(QLocale::English));
+    }
+    return cached;
+}
+
 QString GetText(int textNumber, const QStringList &pairs)
 {
     const QStringList &table = textService().gTexts;
