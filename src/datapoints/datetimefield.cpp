@@ -1,6 +1,6 @@
 #include "datetimefield.h"
 
-#include "texts/textservice.h"
+#include "texts/languagelocale.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

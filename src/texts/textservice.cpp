@@ -1,4 +1,5 @@
 #include "textservice.h"
+#include "languagelocale.h"
 
 #include "conversions/mutils.h"
 #include "platform/cp1252.h"

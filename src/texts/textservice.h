@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -44,10 +43,6 @@ void ReadLanguageSetting();
 // higher file that has a first line; Qt's own texts follow that language
 // where Qt has a translation for it.
 void LoadLanguage(const QString &folder = languageFolder());
-// The locale of the language the program's texts are in, found by the
-// language file's name ("Deutsch" is German); English when no locale has
-// that name.
-QLocale languageLocale();
 // The text of the number with the (placeholder, value) pairs applied in
 // order; "No String found" for a number outside the table or an empty text.
 QString GetText(int textNumber, const QStringList &pairs = {});
