@@ -6,6 +6,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace mrv {
 
@@ -99,9 +101,10 @@ bool DateTimeField::moveBySection(const QKeyEvent *event)
     return true;
 }
 
-// A separator typed right after typing moved on to the next section closes
-// the section typed, which typing has closed already; so do the further
-// letters of a month name that was known before it was typed out.
+// Typing has moved on to the next section: a separator typed then would
+// close the section typed, which is closed already, so it does nothing; nor
+// do the further letters of a month name that was known before it was typed
+// out.
 bool DateTimeField::stayAfterAdvance(const QKeyEvent *event)
 {
     const QChar typed = typedCharacter(event);
