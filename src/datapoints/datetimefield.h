@@ -8,10 +8,16 @@ namespace mrv {
 // digits section by section, as a user of such a picker expects.
 //
 // A click selects the section under the mouse, so that digits typed replace
-// its value; Left and Right select the previous and the next section. Qt's
-// edit already moves on to the next section when typing completes one; a
-// Right pressed right after such a move selects that section again rather
-// than skipping it.
+// its value; Left and Right, Shift+Tab and Tab select the previous and the
+// next section, and Tab and Shift+Tab leave the field past its last and its
+// first section. Qt's edit already moves on to the next section when typing
+// completes one; Right, Tab or the separator that follows the section
+// (":" "." or a blank) pressed right after such a move keep that section
+// selected rather than skipping it.
+//
+// The month takes digits and names in any format: "3", "03", "Mar" and, in
+// a German program, "Mär" all select March, whether the month is shown as a
+// number or by the name of the user's locale.
 //
 // A section typed short ("5" in the minutes) waits for a further digit, so
 // the value follows the text only once the field is left (a click on Write
@@ -31,6 +37,7 @@ Q_SIGNALS:
     void returnPressed();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -38,10 +45,16 @@ protected:
 private:
     void selectSection(int index);
     bool moveBySection(const QKeyEvent *event);
+    bool stayAfterAdvance(const QKeyEvent *event);
+    bool typeIntoMonth(const QKeyEvent *event);
+    void showMonth(int month, bool complete);
+    QList<int> monthsStartingWith(const QString &typed) const;
 
     // The section was entered by typing past the end of the one before, and
     // nothing has been typed into it yet.
     bool m_advancedByTyping = false;
+    // What has been typed into the month section since it was selected.
+    QString m_monthTyped;
 };
 
 } // namespace mrv

@@ -1,4 +1,5 @@
 #include "textservice.h"
+#include "languagelocale.h"
 
 #include "conversions/mutils.h"
 #include "platform/cp1252.h"
@@ -155,6 +156,24 @@ void LoadLanguage(const QString &folder)
     service.gLanguage = static_cast<qint16>(n);
     fillTexts(service, folder);
     loadQtTranslations(GetToken(first, 1, kDelimiter));
+}
+
+QLocale languageLocale()
+{
+    const TextService &service = textService();
+    QString name;
+    for (const LanguageEntry &entry : service.gLanguages) {
+        if (entry.Number == service.gLanguage)
+            name = entry.Name;
+    }
+    // Looking a name up walks every locale Qt knows: keep the last answer.
+    static QString cachedName;
+    static QLocale cached(QLocale::English);
+    if (name != cachedName) {
+        cachedName = name;
+        cached = localeOfLanguage(name).value_or(QLocale(QLocale::English));
+    }
+    return cached;
 }
 
 QString GetText(int textNumber, const QStringList &pairs)

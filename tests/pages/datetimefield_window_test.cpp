@@ -5,13 +5,14 @@
 #include "pages/statemachine/formcontrollerinstate.h"
 #include "pages/switch/formtime.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
-#include <variant>
 #include <vector>
 
 using programwindow::ProgramWindowTest;
@@ -19,45 +20,48 @@ using programwindow::ProgramWindowTest;
 namespace {
 
 constexpr int kClockNvIndex = 1;
+constexpr int kCentralObject = 18;
 constexpr int kBlindController0 = 19;
 constexpr int kInputStates = 24;
 // The clock as the device holds it before each case: 1 Dec 2020, 10:20:30.
 constexpr const char *kClockOnDevice = "07E40C010A141E";
+// The summer-time rule before each case: the factory presets, which begin
+// at 02:00:00.
+constexpr const char *kRuleOnDevice = "00000E10020200003A00020000AA00";
 
-// One thing a user does in a date or time field.
-struct Type
-{
-    QString text;
-};
-struct Right
-{
-};
-struct Left
-{
-};
-struct ClickInto
-{
-    int section; // 0 is the first
-};
-using Step = std::variant<Type, Right, Left, ClickInto>;
+// The host's clock, stopped: the device's clock runs by it, so a slow run
+// reads the seconds the device was given.
+const QDateTime kHostNow(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC);
 
 // The date and time fields of the pages.
-enum class Picker { ClockTime, ClockDate, TimeOfDay, TimeValue3 };
+enum class Picker { ClockTime, ClockDate, TimeOfDay, TimeValue3, SummerBegin };
 
+// A field as a user meets it: the program's language (0 English, 1 German)
+// and the machine's locale.
 struct Field
 {
     const char *name;
     Picker picker;
+    int language;
     QLocale locale;
+};
+
+// One key or click, and the text the field shows after it. A key is one
+// character typed, or "Tab", "Shift+Tab", "Right", "Left"; "click N" clicks
+// into section N (0 is the first).
+struct Press
+{
+    const char *key;
+    const char *shown;
 };
 
 struct Case
 {
     const Field *field;
-    const char *keys;
-    std::vector<Step> steps;
-    const char *shown;
-    const char *sent;
+    const char *name;
+    std::vector<Press> presses;
+    const char *written; // what the field shows after Write
+    const char *sent;    // what the device holds after Write, of the value the field writes
 };
 
 // The time at that byte of an input state element: seconds of the day as a
@@ -70,38 +74,57 @@ QString valueAt(const QString &element, int byte)
 class DateTimeFieldWindow : public ProgramWindowTest
 {
 protected:
+    void startStopped(int language)
+    {
+        startProgram(language);
+        window->LcaOS().setClock([] { return kHostNow; });
+    }
+
     // Opens the field's page and returns the field. The time of day's begin
     // is value 1 of input 5; input 6 has only the third time, value 3.
     mrv::DateTimeField *openField(Picker picker)
     {
         switch (picker) {
-        case Picker::ClockTime: return openClock(false);
-        case Picker::ClockDate: return openClock(true);
+        case Picker::ClockTime: return clockPage() ? clockPage()->dtpTime() : nullptr;
+        case Picker::ClockDate: return clockPage() ? clockPage()->dtpDate() : nullptr;
         case Picker::TimeOfDay: return openInput(5, 0);
         case Picker::TimeValue3: return openInput(6, 2);
+        case Picker::SummerBegin: return summerBegin();
         }
         return nullptr;
     }
-    // The part of the device's value that the field writes.
+    // The value the field writes as the device holds it: the whole clock,
+    // the time in the input state element, the rule's begin time.
     QString sentBy(Picker picker) const
     {
         switch (picker) {
-        case Picker::ClockTime: return variableOnDevice(kClockNvIndex).mid(8);
-        case Picker::ClockDate: return variableOnDevice(kClockNvIndex).left(8);
+        case Picker::ClockTime:
+        case Picker::ClockDate: return variableOnDevice(kClockNvIndex);
         case Picker::TimeOfDay: return valueAt(inputState(5), 2);
         case Picker::TimeValue3: return valueAt(inputState(6), 10);
+        case Picker::SummerBegin: return propertyOnDevice(kCentralObject, "SummerTime").mid(10, 6);
         }
         return {};
     }
     QString inputState(int input) const { return propertyOnDevice(kBlindController0, "InputState").mid(38 * input, 38); }
 
-    mrv::DateTimeField *openClock(bool date)
+    mrv::formTime *clockPage()
     {
+        if (auto *shown = dynamic_cast<mrv::formTime *>(visiblePage()))
+            return shown;
         device().drive(kClockNvIndex, QByteArray::fromHex(kClockOnDevice));
-        auto *page = open<mrv::formTime>(QStringLiteral("NodUhrzeit00000"));
+        object(kCentralObject).ConfigProperties().Item(QStringLiteral("SummerTime")).WriteRawValues(
+            0, 1, QByteArray::fromHex(kRuleOnDevice));
+        return open<mrv::formTime>(QStringLiteral("NodUhrzeit00000"));
+    }
+    mrv::DateTimeField *summerBegin()
+    {
+        mrv::formTime *page = clockPage();
         if (!page)
             return nullptr;
-        return date ? page->dtpDate() : page->dtpTime();
+        if (page->summerSection()->isHidden())
+            click(page->cmdSummerWinter());
+        return page->dtpBegin();
     }
     mrv::DateTimeField *openInput(int input, int picker)
     {
@@ -154,83 +177,180 @@ protected:
     // from them.
     QByteArray m_inputStates;
 
-    void run(mrv::DateTimeField *field, const std::vector<Step> &steps)
+    // The key goes where the keyboard's focus is, as a key the user presses.
+    static void pressKey(const QString &key)
     {
-        for (const Step &step : steps) {
-            if (const auto *type = std::get_if<Type>(&step))
-                QTest::keyClicks(field, type->text);
-            else if (std::holds_alternative<Right>(step))
-                key(field, Qt::Key_Right);
-            else if (std::holds_alternative<Left>(step))
-                key(field, Qt::Key_Left);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no control has the focus";
+        if (key == QLatin1String("Tab"))
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else if (key == QLatin1String("Shift+Tab"))
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (key == QLatin1String("Right"))
+            QTest::keyClick(focus, Qt::Key_Right);
+        else if (key == QLatin1String("Left"))
+            QTest::keyClick(focus, Qt::Key_Left);
+        else if (key.size() == 1 && key.front().unicode() < 0x80)
+            QTest::keyClick(focus, key.front().toLatin1());
+        else {
+            ASSERT_EQ(key.size(), 1) << "unknown key " << key.toStdString();
+            // A letter beyond ASCII, as a German keyboard types it.
+            const auto code = Qt::Key(key.front().toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, focus, code, key, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, focus, code, key, Qt::NoModifier);
+        }
+    }
+
+    void run(mrv::DateTimeField *field, const std::vector<Press> &presses)
+    {
+        const QLineEdit *text = field->findChild<QLineEdit *>();
+        for (const Press &press : presses) {
+            const QString key = QString::fromUtf8(press.key);
+            if (key.startsWith(QLatin1String("click ")))
+                clickInto(field, key.mid(6).toInt());
             else
-                clickInto(field, std::get<ClickInto>(step).section);
+                pressKey(key);
+            EXPECT_EQ(text->text(), QString::fromUtf8(press.shown)) << "after " << press.key;
         }
     }
 };
 
-// Each field, in each format, takes the keys of each sequence as a user
-// means them: the field shows the value typed and Write sends it.
+// Each field, in each format and locale, takes the keys of each sequence as
+// a user means them: after every key the field shows what was typed so far,
+// and Write sends the value typed.
 TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
 {
-    const Field clockTime{"clock time, C locale", Picker::ClockTime, QLocale::c()};
-    const Field clockDateC{"clock date, English (d MMM yyyy)", Picker::ClockDate, QLocale::c()};
-    const Field clockDateDe{"clock date, German (dd.MM.yyyy)", Picker::ClockDate, QLocale(QLocale::German, QLocale::Germany)};
-    const Field timeOfDay{"input state, time of day", Picker::TimeOfDay, QLocale::c()};
-    const Field timeValue3{"input state, time value 3", Picker::TimeValue3, QLocale::c()};
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const Field clockTime{"clock time, English, C locale", Picker::ClockTime, 0, QLocale::c()};
+    const Field clockDateC{"clock date, English, C locale (d MMM yyyy)", Picker::ClockDate, 0, QLocale::c()};
+    const Field clockDateDe{"clock date, German, German locale (dd.MM.yyyy)", Picker::ClockDate, 1, german};
+    const Field clockDateDeOnC{"clock date, German, C locale (d MMM yyyy)", Picker::ClockDate, 1, QLocale::c()};
+    const Field timeOfDay{"input state, time of day, German locale", Picker::TimeOfDay, 1, german};
+    const Field timeValue3{"input state, time value 3, C locale", Picker::TimeValue3, 0, QLocale::c()};
+    const Field summerBegin{"summer-time begin time, C locale", Picker::SummerBegin, 0, QLocale::c()};
 
     const std::vector<Case> cases = {
-        {&clockTime, "12 Right 34 Right 56", {ClickInto{0}, Type{"12"}, Right{}, Type{"34"}, Right{}, Type{"56"}},
-         "12:34:56", "0C2238"},
-        {&clockTime, "123456", {ClickInto{0}, Type{"123456"}}, "12:34:56", "0C2238"},
-        {&clockTime, "click into the minutes, 07", {ClickInto{1}, Type{"07"}}, "10:07:30", "0A071E"},
-        {&clockTime, "7 Right 5", {ClickInto{0}, Type{"7"}, Right{}, Type{"5"}}, "07:05:30", "07051E"},
-        {&clockTime, "12 Left 08", {ClickInto{0}, Type{"12"}, Left{}, Type{"08"}}, "08:20:30", "08141E"},
+        // The clock: 1 Dec 2020, 10:20:30.
+        {&clockTime, "12:34:56",
+         {{"click 0", "10:20:30"}, {"1", "1:20:30"}, {"2", "12:20:30"}, {":", "12:20:30"}, {"3", "12:3:30"},
+          {"4", "12:34:30"}, {":", "12:34:30"}, {"5", "12:34:5"}, {"6", "12:34:56"}},
+         "12:34:56", "07E40C010C2238"},
+        {&clockTime, "08 Tab 15 Tab 30",
+         {{"click 0", "10:20:30"}, {"0", "0:20:30"}, {"8", "08:20:30"}, {"Tab", "08:20:30"}, {"1", "08:1:30"},
+          {"5", "08:15:30"}, {"Tab", "08:15:30"}, {"3", "08:15:3"}, {"0", "08:15:30"}},
+         "08:15:30", "07E40C01080F1E"},
+        {&clockTime, "separators after short sections: 9:5:7",
+         {{"click 0", "10:20:30"}, {"9", "09:20:30"}, {":", "09:20:30"}, {"5", "09:5:30"}, {":", "09:05:30"},
+          {"7", "09:05:07"}},
+         "09:05:07", "07E40C01090507"},
+        {&clockTime, "Tab after short sections: 1 Tab 2 Tab 3",
+         {{"click 0", "10:20:30"}, {"1", "1:20:30"}, {"Tab", "01:20:30"}, {"2", "01:2:30"}, {"Tab", "01:02:30"},
+          {"3", "01:02:3"}},
+         "01:02:03", "07E40C01010203"},
+        {&clockTime, "click into the minutes, 07",
+         {{"click 1", "10:20:30"}, {"0", "10:0:30"}, {"7", "10:07:30"}}, "10:07:30", "07E40C010A071E"},
+        {&clockTime, "7 Right 5",
+         {{"click 0", "10:20:30"}, {"7", "07:20:30"}, {"Right", "07:20:30"}, {"5", "07:5:30"}}, "07:05:30",
+         "07E40C0107051E"},
+        {&clockTime, "12 Shift+Tab 08",
+         {{"click 0", "10:20:30"}, {"1", "1:20:30"}, {"2", "12:20:30"}, {"Shift+Tab", "12:20:30"}, {"0", "0:20:30"},
+          {"8", "08:20:30"}},
+         "08:20:30", "07E40C0108141E"},
 
-        {&clockDateC, "05 Right Mar Right 2030", {ClickInto{0}, Type{"05"}, Right{}, Type{"Mar"}, Right{}, Type{"2030"}},
-         "5 Mar 2030", "07EE0305"},
-        {&clockDateC, "05Mar2030", {ClickInto{0}, Type{"05Mar2030"}}, "5 Mar 2030", "07EE0305"},
-        {&clockDateC, "click into the year, 2031", {ClickInto{2}, Type{"2031"}}, "1 Dec 2031", "07EF0C01"},
-        {&clockDateC, "7 Right Jun", {ClickInto{0}, Type{"7"}, Right{}, Type{"Jun"}}, "7 Jun 2020", "07E40607"},
-        {&clockDateC, "click into the year, 2030 Left Mar", {ClickInto{2}, Type{"2030"}, Left{}, Type{"Mar"}},
-         "1 Mar 2030", "07EE0301"},
+        {&clockDateC, "5 Mar 2030, with blanks",
+         {{"click 0", "1 Dec 2020"}, {"5", "5 Dec 2020"}, {" ", "5 Dec 2020"}, {"M", "5 Mar 2020"}, {"a", "5 Mar 2020"},
+          {"r", "5 Mar 2020"}, {" ", "5 Mar 2020"}, {"2", "5 Mar 2"}, {"0", "5 Mar 20"}, {"3", "5 Mar 203"},
+          {"0", "5 Mar 2030"}},
+         "5 Mar 2030", "07EE03050A141E"},
+        {&clockDateC, "the month as digits: 7 Tab 3 Tab 2031",
+         {{"click 0", "1 Dec 2020"}, {"7", "7 Dec 2020"}, {"Tab", "7 Dec 2020"}, {"3", "7 Mar 2020"},
+          {"Tab", "7 Mar 2020"}, {"2", "7 Mar 2"}, {"0", "7 Mar 20"}, {"3", "7 Mar 203"}, {"1", "7 Mar 2031"}},
+         "7 Mar 2031", "07EF03070A141E"},
+        {&clockDateC, "the month as two digits: click into the month, 11",
+         {{"click 1", "1 Dec 2020"}, {"1", "1 Jan 2020"}, {"1", "1 Nov 2020"}}, "1 Nov 2020", "07E40B010A141E"},
+        {&clockDateC, "the month as digits with a zero: click into the month, 04",
+         {{"click 1", "1 Dec 2020"}, {"0", "1 Dec 2020"}, {"4", "1 Apr 2020"}}, "1 Apr 2020", "07E404010A141E"},
+        {&clockDateC, "a day the new month lacks: 31 Tab 2",
+         {{"click 0", "1 Dec 2020"}, {"3", "3 Dec 2020"}, {"1", "31 Dec 2020"}, {"Tab", "31 Dec 2020"},
+          {"2", "29 Feb 2020"}},
+         "29 Feb 2020", "07E4021D0A141E"},
+        {&clockDateC, "click into the year, 2030 Left J u n",
+         {{"click 2", "1 Dec 2020"}, {"2", "1 Dec 2"}, {"0", "1 Dec 20"}, {"3", "1 Dec 203"}, {"0", "1 Dec 2030"},
+          {"Left", "1 Dec 2030"}, {"J", "1 Jan 2030"}, {"u", "1 Jun 2030"}, {"n", "1 Jun 2030"}},
+         "1 Jun 2030", "07EE06010A141E"},
 
-        {&clockDateDe, "05 Right 03 Right 2030", {ClickInto{0}, Type{"05"}, Right{}, Type{"03"}, Right{}, Type{"2030"}},
-         "05.03.2030", "07EE0305"},
-        {&clockDateDe, "05032030", {ClickInto{0}, Type{"05032030"}}, "05.03.2030", "07EE0305"},
-        {&clockDateDe, "click into the month, 07", {ClickInto{1}, Type{"07"}}, "01.07.2020", "07E40701"},
-        {&clockDateDe, "5 Right 3", {ClickInto{0}, Type{"5"}, Right{}, Type{"3"}}, "05.03.2020", "07E40305"},
-        {&clockDateDe, "05 Left 07", {ClickInto{0}, Type{"05"}, Left{}, Type{"07"}}, "07.12.2020", "07E40C07"},
+        {&clockDateDe, "7.4.2031",
+         {{"click 0", "01.12.2020"}, {"7", "07.12.2020"}, {".", "07.12.2020"}, {"4", "07.04.2020"},
+          {".", "07.04.2020"}, {"2", "07.04.2"}, {"0", "07.04.20"}, {"3", "07.04.203"}, {"1", "07.04.2031"}},
+         "07.04.2031", "07EF04070A141E"},
+        {&clockDateDe, "08.05.2032",
+         {{"click 0", "01.12.2020"}, {"0", "0.12.2020"}, {"8", "08.12.2020"}, {".", "08.12.2020"},
+          {"0", "08.12.2020"}, {"5", "08.05.2020"}, {".", "08.05.2020"}, {"2", "08.05.2"}, {"0", "08.05.20"},
+          {"3", "08.05.203"}, {"2", "08.05.2032"}},
+         "08.05.2032", "07F005080A141E"},
+        {&clockDateDe, "08 Tab 05 Tab 2032 Tab: the time keeps its value",
+         {{"click 0", "01.12.2020"}, {"0", "0.12.2020"}, {"8", "08.12.2020"}, {"Tab", "08.12.2020"},
+          {"0", "08.12.2020"}, {"5", "08.05.2020"}, {"Tab", "08.05.2020"}, {"2", "08.05.2"}, {"0", "08.05.20"},
+          {"3", "08.05.203"}, {"2", "08.05.2032"}, {"Tab", "08.05.2032"}},
+         "08.05.2032", "07F005080A141E"},
+        {&clockDateDe, "a month name in the program's language: click into the month, Mai",
+         {{"click 1", "01.12.2020"}, {"M", "01.03.2020"}, {"a", "01.05.2020"}, {"i", "01.05.2020"}}, "01.05.2020",
+         "07E405010A141E"},
+        {&clockDateDe, "click into the year, Shift+Tab, 07",
+         {{"click 2", "01.12.2020"}, {"Shift+Tab", "01.12.2020"}, {"0", "01.12.2020"}, {"7", "01.07.2020"}},
+         "01.07.2020", "07E407010A141E"},
 
-        {&timeOfDay, "12 Right 34 Right 56", {ClickInto{0}, Type{"12"}, Right{}, Type{"34"}, Right{}, Type{"56"}},
+        {&clockDateDeOnC, "14 Tab Mär Tab 2031",
+         {{"click 0", "1 Dec 2020"}, {"1", "1 Dec 2020"}, {"4", "14 Dec 2020"}, {"Tab", "14 Dec 2020"},
+          {"M", "14 Mar 2020"}, {"ä", "14 Mar 2020"}, {"r", "14 Mar 2020"}, {"Tab", "14 Mar 2020"},
+          {"2", "14 Mar 2"}, {"0", "14 Mar 20"}, {"3", "14 Mar 203"}, {"1", "14 Mar 2031"}},
+         "14 Mar 2031", "07EF030E0A141E"},
+        {&clockDateDeOnC, "the month as digits: click into the month, 5",
+         {{"click 1", "1 Dec 2020"}, {"5", "1 May 2020"}}, "1 May 2020", "07E405010A141E"},
+        {&clockDateDeOnC, "a German month name: click into the month, Okt",
+         {{"click 1", "1 Dec 2020"}, {"O", "1 Oct 2020"}, {"k", "1 Oct 2020"}, {"t", "1 Oct 2020"}}, "1 Oct 2020",
+         "07E40A010A141E"},
+
+        // The demo's input 5 begins at 07:00:00; its input 6 holds 22:00:00.
+        {&timeOfDay, "18:45",
+         {{"click 0", "07:00:00"}, {"1", "1:00:00"}, {"8", "18:00:00"}, {":", "18:00:00"}, {"4", "18:4:00"},
+          {"5", "18:45:00"}},
+         "18:45:00", "4783D600"},
+        {&timeOfDay, "08 Tab 15 Tab 30",
+         {{"click 0", "07:00:00"}, {"0", "0:00:00"}, {"8", "08:00:00"}, {"Tab", "08:00:00"}, {"1", "08:1:00"},
+          {"5", "08:15:00"}, {"Tab", "08:15:00"}, {"3", "08:15:3"}, {"0", "08:15:30"}},
+         "08:15:30", "46E84400"},
+        {&timeValue3, "12:34:56",
+         {{"click 0", "22:00:00"}, {"1", "1:00:00"}, {"2", "12:00:00"}, {":", "12:00:00"}, {"3", "12:3:00"},
+          {"4", "12:34:00"}, {":", "12:34:00"}, {"5", "12:34:5"}, {"6", "12:34:56"}},
          "12:34:56", "4730F000"},
-        {&timeOfDay, "123456", {ClickInto{0}, Type{"123456"}}, "12:34:56", "4730F000"},
-        {&timeOfDay, "click into the hour, 08", {ClickInto{0}, Type{"08"}}, "08:00:00", "46E10000"},
-        {&timeOfDay, "7 Right 5", {ClickInto{0}, Type{"7"}, Right{}, Type{"5"}}, "07:05:00", "46C73800"},
-        {&timeOfDay, "12 Left 08", {ClickInto{0}, Type{"12"}, Left{}, Type{"08"}}, "08:00:00", "46E10000"},
 
-        {&timeValue3, "12 Right 34 Right 56", {ClickInto{0}, Type{"12"}, Right{}, Type{"34"}, Right{}, Type{"56"}},
-         "12:34:56", "4730F000"},
-        {&timeValue3, "123456", {ClickInto{0}, Type{"123456"}}, "12:34:56", "4730F000"},
-        {&timeValue3, "click into the hour, 08", {ClickInto{0}, Type{"08"}}, "08:00:00", "46E10000"},
-        {&timeValue3, "7 Right 5", {ClickInto{0}, Type{"7"}, Right{}, Type{"5"}}, "07:05:00", "46C73800"},
-        {&timeValue3, "12 Left 08", {ClickInto{0}, Type{"12"}, Left{}, Type{"08"}}, "08:00:00", "46E10000"},
+        // The presets begin at 02:00:00.
+        {&summerBegin, "3:30",
+         {{"click 0", "02:00:00"}, {"3", "03:00:00"}, {":", "03:00:00"}, {"3", "03:3:00"}, {"0", "03:30:00"}},
+         "03:30:00", "031E00"},
+        {&summerBegin, "02 Tab 15 Tab 30",
+         {{"click 0", "02:00:00"}, {"0", "0:00:00"}, {"2", "02:00:00"}, {"Tab", "02:00:00"}, {"1", "02:1:00"},
+          {"5", "02:15:00"}, {"Tab", "02:15:00"}, {"3", "02:15:3"}, {"0", "02:15:30"}},
+         "02:15:30", "020F1E"},
     };
 
     const QLocale saved;
+    const auto restoreLocale = qScopeGuard([saved] { QLocale::setDefault(saved); });
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.field->name) + ": " + c.keys);
+        SCOPED_TRACE(std::string(c.field->name) + ": " + c.name);
         QLocale::setDefault(c.field->locale);
-        startProgram(0);
+        startStopped(c.field->language);
         mrv::DateTimeField *field = openField(c.field->picker);
-        QLocale::setDefault(saved);
         ASSERT_NE(field, nullptr);
         auto *page = dynamic_cast<mrv::PageWindow *>(visiblePage());
         ASSERT_NE(page, nullptr);
-        run(field, c.steps);
-        ASSERT_TRUE(page->btnWrite()->isEnabled());
+        run(field, c.presses);
+        EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the keys changed nothing";
+        if (!page->btnWrite()->isEnabled())
+            continue;
         clickWrite();
-        EXPECT_EQ(field->findChild<QLineEdit *>()->text(), c.shown);
+        EXPECT_EQ(field->findChild<QLineEdit *>()->text(), QString::fromUtf8(c.written)) << "after Write";
         EXPECT_EQ(sentBy(c.field->picker), c.sent);
     }
 }
@@ -241,10 +361,10 @@ TEST_F(DateTimeFieldWindow, ReturnAndEndingWriteATimeTypedShort)
 {
     for (const bool ending : {false, true}) {
         SCOPED_TRACE(ending ? "Ctrl+F4, Yes" : "Return");
-        startProgram(0);
+        startStopped(0);
         mrv::DateTimeField *field = openField(Picker::ClockTime);
         ASSERT_NE(field, nullptr);
-        run(field, {ClickInto{0}, Type{"7"}, Right{}, Type{"5"}});
+        run(field, {{"click 0", "10:20:30"}, {"7", "07:20:30"}, {"Right", "07:20:30"}, {"5", "07:5:30"}});
         int ended = 0;
         mrv::globals().endProgram = [&ended] { ++ended; };
         answer({platform::MsgResult::Yes});
@@ -259,7 +379,7 @@ TEST_F(DateTimeFieldWindow, ReturnAndEndingWriteATimeTypedShort)
             window->LcaOS().Open();
             demo.emplace(window->LcaOS());
         }
-        EXPECT_EQ(sentBy(Picker::ClockTime), "07051E");
+        EXPECT_EQ(sentBy(Picker::ClockTime), "07E40C0107051E");
     }
 }
 
