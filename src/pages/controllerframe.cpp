@@ -68,10 +68,8 @@ void ControllerPageFrame::showConfigPropertyPage(bool bWrite, bool bRead)
     revealWindow();
 }
 
-void ControllerPageFrame::Write()
+void ControllerPageFrame::writeValues()
 {
-    if (refuseWriteForEntry())
-        return;
     if (kind() == PageKind::NetworkVariables || refuseWriteWithoutTargets(targets()))
         return;
     if (writesSameDescriptionOnly())

@@ -22,9 +22,9 @@ public:
 
     // The common part of the pages' public show operations.
     void ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead);
-    void Write() override;
 
 protected:
+    void writeValues() override;
     // Configuration-property pages that edit the state machine write only to
     // controllers of the same description.
     virtual bool writesSameDescriptionOnly() const { return false; }

@@ -75,10 +75,8 @@ void FeaturePageFrame::ShowForm(const lns::LonMarkObject &object, bool bWrite, b
     }
 }
 
-void FeaturePageFrame::Write()
+void FeaturePageFrame::writeValues()
 {
-    if (refuseWriteForEntry())
-        return;
     QList<lns::LonMarkObject> targets = this->targets();
     if (refuseWriteWithoutTargets(targets))
         return;

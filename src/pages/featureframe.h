@@ -33,7 +33,6 @@ public:
 
     // The page's public show operation.
     void ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead);
-    void Write() override;
 
     WriteForm writeForm() const { return m_form; }
     // The object a per-target write is sending to; empty outside such a write.
@@ -42,6 +41,7 @@ public:
     int instanceNumber() const;
 
 protected:
+    void writeValues() override;
     // Pages whose data live on the device's central object send to the
     // central objects of the ticked objects' devices.
     virtual bool writesToCentralObject() const { return false; }

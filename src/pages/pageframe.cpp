@@ -22,6 +22,7 @@ constexpr int kTextResetQuestion = 1252;
 constexpr int kTextNoObjectTicked = 1330;
 constexpr int kTextRefusedEntry = 1375;
 constexpr int kTextNothingRead = 1376;
+constexpr int kTextNothingReadReadAgain = 1420;
 
 } // namespace
 
@@ -166,6 +167,20 @@ void PageFrame::markEdited(int itemPosition)
 {
     if (!holdsItem(itemPosition))
         return;
+    m_readValues.markWholeEdited(itemPosition);
+    setItemChanged(itemPosition);
+}
+
+void PageFrame::markPartEdited(int itemPosition, const QString &boxName)
+{
+    if (!holdsItem(itemPosition))
+        return;
+    m_readValues.markPartEdited(itemPosition, boxName);
+    setItemChanged(itemPosition);
+}
+
+void PageFrame::setItemChanged(int itemPosition)
+{
     if (m_kind == PageKind::ConfigProperties)
         cpItems().Item(itemPosition).setChanged(true);
     else
@@ -211,7 +226,9 @@ void PageFrame::markFieldEdited(int key)
     if (!m_readValues.declares(key))
         return;
     m_readValues.markEdited(key);
-    markEdited(m_readValues.field(key).item);
+    const int item = m_readValues.field(key).item;
+    if (holdsItem(item))
+        setItemChanged(item);
 }
 
 // A page may write items of both collections (the clock page): every
@@ -260,10 +277,19 @@ bool PageFrame::refuseWriteForEntry()
         return true;
     }
     if (const std::optional<ValueField> field = unreadField()) {
-        m_host.SetStatusBarText(GetText(kTextNothingRead, {QStringLiteral("%1"), field->boxName}));
+        const int text = takesEntry(*field) ? kTextNothingRead : kTextNothingReadReadAgain;
+        m_host.SetStatusBarText(GetText(text, {QStringLiteral("%1"), field->boxName}));
         return true;
     }
     return false;
+}
+
+void PageFrame::Write()
+{
+    takeShownValues();
+    if (refuseWriteForEntry())
+        return;
+    writeValues();
 }
 
 bool PageFrame::refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets)
@@ -296,9 +322,19 @@ void PageFrame::readNetworkVariables()
 
 void PageFrame::readConfigProperties()
 {
-    // A read that fails leaves the controls as they were, and with them the
-    // values they were read from.
-    readWithButtonsOff([this] { cpItems().ReadCpItems(*this, m_object); });
+    readWithButtonsOff([this] { readConfigPropertiesFrom(m_object); });
+}
+
+// A read that fails leaves the controls as they were, but nothing counts as
+// read any more: an edit the user dropped at the question no longer counts,
+// and a field goes out only once a read succeeds or the user sets it.
+void PageFrame::readConfigPropertiesFrom(const lns::LonMarkObject &holder)
+{
+    if (!CustomQueryUnload(4))
+        return;
+    m_readValues.forget();
+    clearChangedMarks();
+    cpItems().ReadCpItems(*this, holder);
 }
 
 // A read that the question about unsent changes held back (Cancel, or a

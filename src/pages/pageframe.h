@@ -40,13 +40,17 @@ struct PageButtons
 // standard buttons, Read of either kind, Reset, the question about unsent
 // changes, the status forwarding, monitoring, auto-poll and leaving the page.
 // FeaturePageFrame and ControllerPageFrame add their show operation and
-// their Write; a page adds its items, its codecs and its deviations.
+// their send (writeValues); a page adds its items, its codecs and its
+// deviations.
 //
 // A page implements valueAsHex and showValue (the codecs of its items) and
 // InitItems; everything else has the frame's behaviour. A page whose value
 // has several fields declares them (declareField) and marks the one the user
 // edits (markFieldEdited): the frame keeps every value as read and sends it
-// with only the edited fields encoded over it.
+// with only the edited fields encoded over it. A value without declared
+// fields is one field: markEdited sets all of it, markPartEdited a part.
+// Every write goes through Write, which refuses what the page cannot send
+// before the page's send runs.
 class PageFrame : public INvForm, public IConvert
 {
 public:
@@ -80,7 +84,11 @@ public:
 
     // The user's actions on the standard controls.
     virtual void Read();
-    virtual void Write() = 0;
+    // Every write of the page goes this way: nothing is sent while an entry
+    // is refused or a value to be sent holds a field that was neither read
+    // nor set by the user; otherwise the page sends (writeValues), and each
+    // value goes out as read with only the edited fields over it.
+    void Write();
     void Reset();
     // The auto-poll check box: all items (chkAllAutoPoll) or only item 1 (chkAutoPoll).
     void AutoPoll(bool ticked, bool allItems = true);
@@ -147,6 +155,18 @@ protected:
     void forgetReadValues() { m_readValues.forget(); }
     ReadValues &readValues() { return m_readValues; }
 
+    // The page's own send, which Write runs once the write rule lets it.
+    virtual void writeValues() = 0;
+    // The window hands over what its controls show before Write checks it.
+    virtual void takeShownValues() {}
+    // Whether the user can enter the field's value now; a field that takes
+    // no entry can only get a value from a read.
+    virtual bool takesEntry(const ValueField &) const { return true; }
+    // The user changed part of a value whose fields the page does not
+    // declare (one cell of a diagram): without a value read or set whole,
+    // the rest of it is unknown and Write names boxName.
+    void markPartEdited(int itemPosition, const QString &boxName);
+
     // The page's title text, shown after "device\object\".
     virtual QString titleText() const = 0;
     // Registers the page's items in key order. The network-variable
@@ -173,15 +193,16 @@ protected:
 
     void readNetworkVariables();
     void readConfigProperties();
+    // Reads the page's properties from holder (inside readWithButtonsOff);
+    // the question about unsent changes comes first, and once it lets the
+    // read go on no value read before stays.
+    void readConfigPropertiesFrom(const lns::LonMarkObject &holder);
     // Runs read with Read, Write and Reset off, then gives Read and Reset back
     // by the page's rights; Write stays off where reading disables it.
     void readWithButtonsOff(const std::function<void()> &read);
 
     // The ticked objects of the target list; empty entries stay.
     QList<lns::LonMarkObject> targets() const;
-    // Write refused: an entry is refused and keeps the focus, or a field to
-    // be written holds no value; the status bar names the box.
-    bool refuseWriteForEntry();
     // Write refused: no row of the target list is ticked. The status bar
     // says so; the edits stay marked and Write stays as it was, so that the
     // user can tick a row and write them.
@@ -199,6 +220,11 @@ protected:
     bool anyEditableItemChanged() const;
 
 private:
+    // Write refused: an entry is refused and keeps the focus, or a field to
+    // be written holds no value; the status bar names the box.
+    bool refuseWriteForEntry();
+    void setItemChanged(int itemPosition);
+
     // The element a value is kept under: an array property's own, 0 for
     // every other value.
     int valueElement(int iItem, int iElement) const;

@@ -44,6 +44,8 @@ void ReadValues::forget()
 {
     m_read.clear();
     m_edited.clear();
+    m_wholeEdited.clear();
+    m_partEdited.clear();
 }
 
 void ReadValues::keep(int item, int element, const QString &hex)
@@ -55,6 +57,8 @@ void ReadValues::keep(int item, int element, const QString &hex)
         m_read.remove(slot);
     for (const int key : keysOf(item, element))
         m_edited.remove(key);
+    m_wholeEdited.remove(item);
+    m_partEdited.remove(item);
 }
 
 void ReadValues::setTargetValue(int item, int element, const QString &hex)
@@ -69,6 +73,30 @@ void ReadValues::markEdited(int key)
 {
     if (m_fields.contains(key))
         m_edited.insert(key);
+}
+
+void ReadValues::markWholeEdited(int item)
+{
+    if (hasFields(item))
+        return;
+    m_wholeEdited.insert(item);
+    m_partEdited.remove(item);
+}
+
+void ReadValues::markPartEdited(int item, const QString &boxName)
+{
+    if (!hasFields(item) && !m_wholeEdited.contains(item))
+        m_partEdited.insert(item, boxName);
+}
+
+bool ReadValues::hasFields(int item) const
+{
+    return std::any_of(m_fields.cbegin(), m_fields.cend(), [item](const ValueField &f) { return f.item == item; });
+}
+
+bool ReadValues::holdsAny(int item) const
+{
+    return std::any_of(m_read.keyBegin(), m_read.keyEnd(), [item](const Slot &slot) { return slot.first == item; });
 }
 
 QList<int> ReadValues::keysOf(int item, int element) const
@@ -140,6 +168,12 @@ QString ReadValues::merged(int item, int element, const QString &shownHex) const
 // entered) needs no value of its own.
 std::optional<ValueField> ReadValues::unreadField(int item) const
 {
+    if (m_partEdited.contains(item) && !holdsAny(item)) {
+        ValueField whole;
+        whole.item = item;
+        whole.boxName = m_partEdited.value(item);
+        return whole;
+    }
     for (auto at = m_fields.cbegin(); at != m_fields.cend(); ++at) {
         if (at->item != item || m_edited.contains(at.key()) || m_read.contains({at->item, at->element}))
             continue;

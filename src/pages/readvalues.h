@@ -55,22 +55,36 @@ public:
 
     void markEdited(int key);
     bool edited(int key) const { return m_edited.contains(key); }
+    // An item without declared fields is one field covering its whole
+    // value. markWholeEdited: the user set all of it; markPartEdited: the
+    // user changed a part, and the rest stays as read.
+    void markWholeEdited(int item);
+    void markPartEdited(int item, const QString &boxName);
 
     // The value to send for what the page shows (its encoding, shownHex):
     // the read bytes with the edited fields' bits taken from shownHex. ""
     // when the page gives no value or a field has none (unreadField).
     QString merged(int item, int element, const QString &shownHex) const;
-    // The first field of the item (by key) that was neither read nor edited.
+    // The first field of the item (by key) that was neither read nor edited;
+    // for an item without fields, the whole value when only a part of it
+    // was changed.
     std::optional<ValueField> unreadField(int item) const;
 
 private:
     using Slot = std::pair<int, int>;
     QList<int> keysOf(int item, int element) const;
 
+    bool holdsAny(int item) const;
+    bool hasFields(int item) const;
+
     QMap<int, ValueField> m_fields;
     QHash<Slot, QByteArray> m_read;
     QHash<Slot, QByteArray> m_target;
     QSet<int> m_edited;
+    // Items without fields: set whole, and changed in part (with the name
+    // of the box that shows them).
+    QSet<int> m_wholeEdited;
+    QHash<int, QString> m_partEdited;
 };
 
 } // namespace mrv

@@ -84,4 +84,55 @@ TEST(ReadValues, BytesNoFieldCoversGoAsTheTargetHasThem)
     EXPECT_EQ(values.merged(1, 0, "640100"), "6501AA");
 }
 
+// A value without declared fields is one field: a part the user changed
+// needs the rest as read, a value the user set whole needs nothing.
+TEST(ReadValues, AValueWithoutFieldsNeedsAReadOrTheUserSettingAllOfIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool read;
+        bool part;
+        bool whole;
+        bool unread;
+    };
+    const QList<Case> cases = {
+        {"a part changed without a read", false, true, false, true},
+        {"a part changed over a read", true, true, false, false},
+        {"set whole without a read", false, false, true, false},
+        {"a part changed after it was set whole", false, true, true, false},
+        {"set whole, then a part changed", false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        ReadValues values;
+        values.declare(0, {2, 0, 0, 1, 0xFF, "a field of another item"});
+        if (c.read)
+            values.keep(1, 0, "00FF");
+        if (c.whole)
+            values.markWholeEdited(1);
+        if (c.part)
+            values.markPartEdited(1, "diagram");
+        const std::optional<ValueField> unread = values.unreadField(1);
+        EXPECT_EQ(unread.has_value(), c.unread) << c.name;
+        if (unread) {
+            EXPECT_EQ(unread->boxName, "diagram") << c.name;
+        }
+        EXPECT_EQ(values.merged(1, 0, "0F0F"), "0F0F") << c.name << ": the page's encoding stands";
+    }
+
+    ReadValues values;
+    values.declare(0, {1, 0, 0, 1, 0xFF, "declared"});
+    values.markPartEdited(1, "diagram");
+    EXPECT_EQ(values.unreadField(1)->boxName, "declared") << "an item with fields goes by its fields";
+
+    ReadValues read;
+    read.markPartEdited(1, "diagram");
+    read.keep(1, 0, "00FF");
+    EXPECT_FALSE(read.unreadField(1).has_value());
+    read.forget();
+    EXPECT_FALSE(read.unreadField(1).has_value()) << "a new read forgets the part changed before";
+    read.markPartEdited(1, "diagram");
+    EXPECT_TRUE(read.unreadField(1).has_value());
+}
+
 } // namespace

@@ -1,14 +1,17 @@
 #include "statemachine/statemachinewindow.h"
 
 #include "conversions/mutils.h"
+#include "datapoints/datetimefield.h"
 #include "datapoints/nvtable.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/pageframe.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/formcontrollerinstate.h"
 #include "pages/statemachine/formcontrolleroutstate.h"
 #include "pages/statemachine/outputstateelement.h"
+#include "pages/tables/formjvd.h"
 #include "pages/tables/formlnf1.h"
 #include "texts/textservice.h"
 
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include <functional>
@@ -58,7 +62,10 @@ public:
     using ProgramWindowTest::click;
     using ProgramWindowTest::clickAt;
     using ProgramWindowTest::clickDown;
+    using ProgramWindowTest::clickRead;
     using ProgramWindowTest::clickUp;
+    using ProgramWindowTest::device;
+    using ProgramWindowTest::seams;
     using ProgramWindowTest::key;
     using ProgramWindowTest::typeInto;
     using StateMachineWindows::inputRow;
@@ -147,7 +154,31 @@ public:
         }
     }
     static QString hexOf(float value) { return mrv::SingleToHex8(value); }
-
+    // Input state element `input` as the device holds it.
+    QString inputStateOnDevice(int input) const
+    {
+        return propertyOnDevice(kBlindController0, "InputState").mid(2 * kInputStateBytes * input, 2 * kInputStateBytes);
+    }
+    // A click into a cell of the slat grid, the value typed and Return.
+    void typeIntoSlatCell(QWidget *page, int row, int column, const QString &text)
+    {
+        auto *table = dynamic_cast<mrv::formLNF1 *>(page);
+        ASSERT_NE(table, nullptr);
+        QTableWidget *grid = table->flgSun();
+        clickAt(grid->viewport(),
+                grid->visualRect(grid->model()->index(mrv::formLNF1::kHeaderRows + row, column)).center());
+        typeInto(table->editorText(column), text);
+        key(table->editorText(column), Qt::Key_Return);
+    }
+    // A click on a cell of the shading diagram (row 1 to 24, visible column 0 to 47).
+    void clickShadeCell(QWidget *page, int row, int column)
+    {
+        auto *shading = dynamic_cast<mrv::formJVD *>(page);
+        ASSERT_NE(shading, nullptr);
+        const mrv::ShadeLayout layout = shading->Picture1()->layout();
+        clickAt(shading->Picture1(),
+                QPoint((2 * column + 1) * layout.width() / 96, (2 * row - 1) * layout.height() / 48));
+    }
 };
 
 // The device holds bytes the page cannot show (beyond a box's range,
@@ -371,7 +402,7 @@ TEST_F(WriteWhatIsShown, ARefusedEntryOrABoxWithoutAValueSendsNothing)
              t.choose(control<QComboBox>(page, "cboWind0"), 0);
              return std::pair{spinBox(page, "SpinEditWind0"), QStringLiteral("0")};
          },
-         1376, QString()},
+         1420, QString()},
         {"light actuator: a level of 101", row("LAcInOut00000"), {0, kLightActuator0Command, nullptr}, false,
          typed("SpinEditSettingPercent", "101"), 1375, QString()},
         {"light actuator after a failed read: the state alone", row("LAcInOut00000"),
@@ -483,6 +514,162 @@ TEST_F(WriteWhatIsShown, ANumericEditWithARefusedEntrySendsNothing)
     EXPECT_FALSE(statusText().contains(GetText(933)));
     EXPECT_EQ(statusText(), GetText(1375, {QStringLiteral("%1"), QStringLiteral("(value)")}));
     EXPECT_EQ(box->text(), "50,25");
+}
+
+// A page whose read failed holds only part of its value once the user
+// changes a part of it: Write sends nothing and names what holds no value,
+// until a read succeeds or the user has set all of it.
+TEST_F(WriteWhatIsShown, APageWithoutAReadSendsNothingUntilItHoldsAllOfItsValue)
+{
+    struct Case
+    {
+        const char *name;
+        const char *row;
+        Holder holder;
+        const char *held;
+        // The failed read and the edit after it.
+        std::function<void(WriteWhatIsShown &, QWidget *page)> editWithoutRead;
+        QString boxName;
+        // What makes the whole value known again, and the value then written.
+        std::function<void(WriteWhatIsShown &, QWidget *page)> completeAndEdit;
+        std::function<QString(const QString &held)> written;
+    };
+    const char *slatTable = "7F5A3D10" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F" "7F7F3D7F"
+                            "7F7F3D7F" "7F7F3D7F";
+    const std::vector<Case> cases = {
+        {"shading after a failed read: one painted cell", "BCoEinstellungenJVD00000",
+         {kBlindController0, 0, "AnnualShade"}, nullptr,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.device().setUnreachable(true);
+             t.clickRead();
+             t.device().setUnreachable(false);
+             t.clickShadeCell(page, 1, 0);
+         },
+         mrv::boxCaption(984),
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.click(dynamic_cast<mrv::formJVD *>(page)->cmdShadeAll());
+             t.clickShadeCell(page, 1, 0);
+         },
+         [](const QString &) { return QStringLiteral("80") + QString(286, QLatin1Char('0')); }},
+        {"slat table after a failed read again: a cell edited before it and one after", "DevLNF300000",
+         {kCentralObject, 0, "SlatTrackingTable3"}, slatTable,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.typeIntoSlatCell(page, 0, 3, QStringLiteral("-45"));
+             t.seams.prompts.answers = {MsgResult::No};
+             t.device().setUnreachable(true);
+             t.clickRead();
+             t.device().setUnreachable(false);
+             t.typeIntoSlatCell(page, 1, 3, QStringLiteral("-40"));
+         },
+         mrv::boxCaption(GetText(947) + ' ' + GetText(1151) + " 1"),
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.seams.prompts.answers = {MsgResult::No};
+             t.clickRead();
+             t.typeIntoSlatCell(page, 1, 3, QStringLiteral("-40"));
+         },
+         [](const QString &held) { return QString(held).replace(14, 2, QStringLiteral("D8")); }},
+    };
+    bool first = true;
+    for (const Case &c : cases) {
+        if (!std::exchange(first, false))
+            startProgram(0);
+        if (c.held)
+            putOnDevice(c.holder, QString::fromLatin1(c.held));
+        const QString held = onDevice(c.holder);
+        auto *page = dynamic_cast<mrv::PageWindow *>(openPage(QString::fromLatin1(c.row)));
+        ASSERT_NE(page, nullptr) << c.name;
+        onlyFirstTargetTicked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        c.editWithoutRead(*this, page);
+        ASSERT_TRUE(page->btnWrite()->isEnabled()) << c.name;
+        clickWrite();
+        EXPECT_EQ(onDevice(c.holder), held) << c.name;
+        EXPECT_EQ(statusText(), GetText(1376, {QStringLiteral("%1"), c.boxName})) << c.name;
+        EXPECT_TRUE(page->btnWrite()->isEnabled()) << c.name << ": the edit stays to be sent";
+
+        c.completeAndEdit(*this, page);
+        clickWrite();
+        EXPECT_EQ(onDevice(c.holder), c.written(held)) << c.name << ": " << statusText().toStdString();
+        EXPECT_EQ(statusText(), GetText(933)) << c.name;
+    }
+}
+
+// The kind of timer of a time-of-day input sets values 1 and 2; value 3,
+// the third time, goes back as read even where it holds a fraction of a
+// second the picker cannot show.
+TEST_F(WriteWhatIsShown, TheKindOfTimerLeavesTheThirdTimeAsRead)
+{
+    struct Case
+    {
+        const char *name;
+        float begin;
+        float end;
+        int option;
+        float writtenEnd;
+    };
+    const std::vector<Case> cases = {
+        {"point in time from a range", 25200, 72000, 0, 25210},
+        {"range from a point in time", 25200, 25210, 1, 25211},
+        {"always from a range", 25200, 72000, 2, 0},
+    };
+    const Holder inputStates{kBlindController0, 0, "InputState"};
+    bool first = true;
+    for (const Case &c : cases) {
+        if (!std::exchange(first, false))
+            startProgram(0);
+        QString element = inputStateOnDevice(5);
+        element.replace(4, 24, hexOf(c.begin) + hexOf(c.end) + hexOf(3600.5F));
+        putOnDevice(inputStates, inputStatesWith(5, element));
+        auto *page = dynamic_cast<mrv::formControllerInState *>(openPage(inputRow(5)));
+        ASSERT_NE(page, nullptr) << c.name;
+        onlyFirstTargetTicked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        clickMark(page->optTimer(c.option));
+        ASSERT_TRUE(page->btnWrite()->isEnabled()) << c.name;
+        clickWrite();
+        const float writtenBegin = c.option == 2 ? 0 : c.begin;
+        EXPECT_EQ(inputStateOnDevice(5).mid(4, 24), hexOf(writtenBegin) + hexOf(c.writtenEnd) + hexOf(3600.5F))
+            << c.name;
+        EXPECT_EQ(statusText(), GetText(933)) << c.name;
+    }
+}
+
+// A time of day beyond the day (value 3 = 90000 s) is no time the pickers
+// can show: the page says so instead of reporting success, shows none of the
+// element shown before, and nothing of it can be written.
+TEST_F(WriteWhatIsShown, AnInputStateThePageCannotShowIsSaidSoAndNotWritten)
+{
+    const Holder inputStates{kBlindController0, 0, "InputState"};
+    QString element = inputStateOnDevice(5);
+    element.replace(20, 8, hexOf(90000));
+    putOnDevice(inputStates, inputStatesWith(5, element));
+    const QString held = onDevice(inputStates);
+
+    // The element shown before has a third time the user could move.
+    ASSERT_NE(openPage(inputRow(6)), nullptr);
+    auto *page = dynamic_cast<mrv::formControllerInState *>(openPage(inputRow(5)));
+    ASSERT_NE(page, nullptr);
+    onlyFirstTargetTicked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    EXPECT_NE(statusText(), GetText(1008));
+    EXPECT_TRUE(statusText().endsWith(GetText(1421).mid(2))) << statusText().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(page->dtpTime(i)->isVisibleTo(page)) << i;
+        EXPECT_FALSE(page->optTimer(i)->isVisibleTo(page)) << i;
+    }
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
+    EXPECT_EQ(onDevice(inputStates), held);
+
+    // Once the device holds a time the page can show, a read shows it.
+    element.replace(20, 8, hexOf(3600));
+    putOnDevice(inputStates, inputStatesWith(5, element));
+    clickRead();
+    EXPECT_EQ(statusText(), GetText(1008));
+    EXPECT_TRUE(page->dtpTime(2)->isVisibleTo(page));
+    EXPECT_EQ(page->dtpTime(2)->time(), QTime(1, 0));
 }
 
 } // namespace

@@ -151,9 +151,9 @@ QString LActrSteuerungPage::valueAsHex(int iItem, int iElement)
 // changed properties go back with only that object's element replaced. A
 // target whose read fails is not written, so that no element of another
 // device or an earlier target can reach it; the write then fails.
-void LActrSteuerungPage::Write()
+void LActrSteuerungPage::writeValues()
 {
-    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
+    if (refuseWriteWithoutTargets(targets()))
         return;
     PageButtons buttons = this->buttons();
     buttons.write = buttons.read = buttons.reset = false;

@@ -47,11 +47,11 @@ public:
 
     // Reads the shown actuator's elements from the central object.
     void Read() override;
-    void Write() override;
     QString valueAsHex(int iItem, int iElement) override;
     void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
+    void writeValues() override;
     QString titleText() const override;
     void InitItems() override;
 

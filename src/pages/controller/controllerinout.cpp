@@ -93,9 +93,9 @@ void ControllerInOutPage::Read()
         setWriteButton(false);
 }
 
-void ControllerInOutPage::Write()
+void ControllerInOutPage::writeValues()
 {
-    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
+    if (refuseWriteWithoutTargets(targets()))
         return;
     setWriteButton(false);
     setWriteInProgress(true);

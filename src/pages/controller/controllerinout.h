@@ -35,9 +35,6 @@ public:
     // Read asks about unsent changes, clears the controls and reads every
     // item; nothing it shows counts as an edit.
     void Read() override;
-    // Each changed item alone: the controller's own variables to the ticked
-    // controllers, the device-wide ones to their central objects.
-    void Write() override;
 
     // The user's edits.
     void onSpinChanged(OperationControl control);
@@ -74,6 +71,9 @@ public:
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
+    // Each changed item alone: the controller's own variables to the ticked
+    // controllers, the device-wide ones to their central objects.
+    void writeValues() override;
     QString titleText() const override;
     void InitItems() override;
 

@@ -62,7 +62,7 @@ void ConfigLoadPage::SetWriteChoice(int index, bool ticked)
 // A refused file changes nothing, and neither does a write with no
 // controller ticked; otherwise the tree is rebuilt, which replaces this page
 // by the page of the tree's first node.
-void ConfigLoadPage::Write()
+void ConfigLoadPage::writeValues()
 {
     if (!m_loader.WriteEnabled() || refuseWriteWithoutTargets(targets()))
         return;

@@ -40,7 +40,6 @@ public:
     std::function<void()> changed;
 
     void Read() override {}
-    void Write() override;
 
     // INvForm: the values come from the file, nothing is shown or asked.
     QString valueAsHex(int iItem, int iElement) override;
@@ -52,6 +51,7 @@ public:
     void ReturnPressed() override {}
 
 protected:
+    void writeValues() override;
     QString titleText() const override;
     void InitItems() override {}
 

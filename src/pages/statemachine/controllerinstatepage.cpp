@@ -5,10 +5,13 @@
 #include "datapoints/descriptionrecords.h"
 #include "platform/seams.h"
 #include "texts/producttitle.h"
+#include "texts/textservice.h"
 
 namespace mrv {
 
 namespace {
+
+constexpr int kTextCannotShow = 1421;
 
 // The system's description records, which name the input states and their
 // types; none while no network is open.
@@ -47,10 +50,26 @@ void ControllerInStatePage::prepareShow()
     m_state.Describe(currentObject(), m_stateIndex, m_descriptionKey, descriptionRecords());
 }
 
+// An element the page cannot show (a time beyond the day) shows nothing: no
+// control keeps the values of the element shown before, and none can be
+// edited, so the element stays on the device as it is.
 void ControllerInStatePage::showValue(const QString &strValue, int iItem, int iElement)
 {
-    if (m_state.DisplayValue(strValue, iItem, iElement) && m_showElement)
+    if (iItem != 1 || iElement != m_stateIndex)
+        return;
+    m_unshowable = !m_state.DisplayValue(strValue, iItem, iElement);
+    if (m_showElement)
         m_showElement();
+}
+
+// The collection says the read succeeded; for an element the page cannot
+// show the status says so instead.
+void ControllerInStatePage::Read()
+{
+    m_unshowable = false;
+    ControllerPageFrame::Read();
+    if (m_unshowable)
+        DisplayStatusText(GetText(kTextCannotShow, {QStringLiteral("%1"), m_state.StateName()}));
 }
 
 QString ControllerInStatePage::valueAsHex(int iItem, int iElement)
@@ -95,7 +114,8 @@ void ControllerInStatePage::InitItems()
 
 // A time picker or a timer option can move more than its own value: the
 // end of a time point follows its begin; a scene's command and number go
-// into both values.
+// into both values. The kind of timer sets values 1 and 2 only: value 3 is
+// picker 3's alone.
 QList<ControllerInStatePage::Field> ControllerInStatePage::fieldsOf(int control) const
 {
     const qint16 type = m_state.InputType();
@@ -119,7 +139,7 @@ QList<ControllerInStatePage::Field> ControllerInStatePage::fieldsOf(int control)
     case Picker1: return {Value1Bytes, Value2Bytes};
     case Picker2: return {Value2Bytes};
     case Picker3: return {Value3Bytes};
-    case TimerOption: return {Value1Bytes, Value2Bytes, Value3Bytes};
+    case TimerOption: return {Value1Bytes, Value2Bytes};
     case WindowOption: return {Value1Bytes, Value2Bytes};
     default: return {};
     }
@@ -153,18 +173,20 @@ void ControllerInStatePage::controlEdited(int control)
     markEdited(1);
 }
 
-void ControllerInStatePage::Write()
+void ControllerInStatePage::takeShownValues()
 {
-    if (refuseWriteForEntry())
-        return;
     if (m_collectValues)
         m_collectValues();
+}
+
+void ControllerInStatePage::writeValues()
+{
     if (const std::optional<QString> refusal = m_state.WriteRefusal()) {
         platform::prompts().messageBox(platform::MsgIcon::Critical, ProductTitle(), *refusal,
                                        platform::MsgButtons::Ok);
         return;
     }
-    ControllerPageFrame::Write();
+    ControllerPageFrame::writeValues();
 }
 
 } // namespace mrv

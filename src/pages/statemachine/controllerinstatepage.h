@@ -40,16 +40,19 @@ public:
     // of element J it sets go out as the page shows them.
     void controlEdited(int control);
 
-    // An element that cannot take the values shown is refused with a
-    // message and nothing is sent.
-    void Write() override;
-
+    void Read() override;
     void showValue(const QString &strValue, int iItem, int iElement) override;
+    // The element read is one the page cannot show; it shows none.
+    bool elementUnshowable() const { return m_unshowable; }
     QString valueAsHex(int iItem, int iElement) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
+    // An element that cannot take the values shown is refused with a
+    // message and nothing is sent.
+    void writeValues() override;
+    void takeShownValues() override;
     QString titleText() const override { return m_state.StateName(); }
     void InitItems() override;
     bool writesSameDescriptionOnly() const override { return true; }
@@ -65,6 +68,7 @@ private:
 
     InputStatePage m_state;
     int m_stateIndex = 0;
+    bool m_unshowable = false;
     QString m_descriptionKey;
     std::function<void()> m_showElement;
     std::function<void()> m_collectValues;

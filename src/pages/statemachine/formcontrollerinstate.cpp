@@ -336,6 +336,13 @@ void formControllerInState::showElement()
     for (int i = 0; i < 3; ++i)
         spinEdit(kValueTags[i])->SetLabel(GetText(49 + i));
     hideAll();
+    if (m_page->elementUnshowable()) {
+        spinEdit(InputTag::Fade)->hide();
+        for (QLabel *unit : m_lblUnit)
+            unit->hide();
+        m_displaying = false;
+        return;
+    }
     for (int i = 0; i < 2; ++i) {
         if (layout.units)
             m_lblUnit[i]->setText(layout.units->at(i));

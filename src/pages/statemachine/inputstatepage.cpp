@@ -1,12 +1,9 @@
 #include "inputstatepage.h"
 
 #include "datapoints/localenumbers.h"
-#include "texts/producttitle.h"
 #include "texts/textservice.h"
 #include "pages/statemachine/inputstateconvert.h"
-#include "pages/statemachine/samedescription.h"
 #include "pages/statemachine/statemachineproperties.h"
-#include "platform/seams.h"
 
 namespace mrv {
 
@@ -18,15 +15,6 @@ constexpr int kConversionErrorText = 931;
 InputStatePage::InputStatePage(qint16 *autoTimerUnit)
     : m_autoTimerUnit(autoTimerUnit)
 {
-}
-
-void InputStatePage::Show(const lns::LonMarkObject &object, int stateIndex, const QString &descriptionKey,
-                          const ExtensionList &systemRecords)
-{
-    Describe(object, stateIndex, descriptionKey, systemRecords);
-    m_items.RemoveAll();
-    InputStateItem(m_items);
-    m_items.AttachNames(object);
 }
 
 void InputStatePage::InputStateItem(DisplayedCpItems &items)
@@ -88,17 +76,6 @@ void InputStatePage::setEditText(qint16 tag, const QString &text)
     m_values.edit(tag) = {text, TextToSpinValue(text, tag)};
 }
 
-void InputStatePage::MarkChanged()
-{
-    if (m_items.Count() > 0)
-        m_items.Item(kItem).setChanged(true);
-}
-
-bool InputStatePage::HasChanges() const
-{
-    return m_items.Count() > 0 && m_items.Item(kItem).Changed();
-}
-
 std::optional<QString> InputStatePage::WriteRefusal() const
 {
     if (const std::optional<qint16> tag = invalidGenericValue(m_values, m_type)) {
@@ -110,16 +87,6 @@ std::optional<QString> InputStatePage::WriteRefusal() const
     if (EncodeInputState(m_values, m_type, m_keptMode, m_readHex).hex.isEmpty())
         return GetText(kConversionErrorText);
     return std::nullopt;
-}
-
-bool InputStatePage::Write(INvForm &page, const QList<lns::LonMarkObject> &targets)
-{
-    if (const std::optional<QString> refusal = WriteRefusal()) {
-        platform::prompts().messageBox(platform::MsgIcon::Critical, ProductTitle(), *refusal,
-                                       platform::MsgButtons::Ok);
-        return false;
-    }
-    return SendToSameDescription(m_items, page, m_object, targets, m_stateIndex);
 }
 
 } // namespace mrv

@@ -13,14 +13,12 @@
 
 namespace mrv {
 
-class INvForm;
-
 // The logic of the page of one input state J of a controller: it registers
 // the controller's InputState property, decodes element J into the values
 // the page shows, lays the page out for the input's type, converts the
 // edits' positions and texts, encodes the values back into element J and
-// writes that element alone to the ticked controllers that run the same
-// description. The page widget (formControllerInState) shows layout() and
+// the page frame writes that element alone to the ticked controllers that
+// run the same description. The page widget (formControllerInState) shows layout() and
 // values(), keeps values() up to date from its controls, and forwards its
 // page-contract and conversion calls here.
 class InputStatePage
@@ -32,14 +30,10 @@ public:
     explicit InputStatePage(qint16 *autoTimerUnit = nullptr);
 
     // The page steps of ShowForm: keeps the controller, the state index and
-    // the description key, tells a light controller by its Index, looks the
-    // input's name and type up in the system's description records, and
-    // registers the item "1" InputState with the controller's names. The
+    // the description key, tells a light controller by its Index and looks
+    // the input's name and type up in the system's description records. The
     // values and the kept mode stay as the last element left them, as they
-    // do on a page that is shown again. Throws lns::Error.
-    void Show(const lns::LonMarkObject &object, int stateIndex, const QString &descriptionKey,
-              const ExtensionList &systemRecords);
-    // Show without the item: for a page whose frame holds the collection
+    // do on a page that is shown again. The page frame holds the collection
     // (and registers the item with InputStateItem()).
     void Describe(const lns::LonMarkObject &object, int stateIndex, const QString &descriptionKey,
                   const ExtensionList &systemRecords);
@@ -66,18 +60,9 @@ public:
     void setEditText(qint16 tag, const QString &text);
     const InputStateLayout &layout() const { return m_layout; }
 
-    // An edit of the user: item 1 is marked changed.
-    void MarkChanged();
-    bool HasChanges() const;
-
     // Why element J cannot be written as the page shows it, or nullopt.
     std::optional<QString> WriteRefusal() const;
-    // Write: an element that cannot be written is refused with a message and
-    // nothing is sent; otherwise element J goes to every ticked controller
-    // with the same description. True when the last send succeeded.
-    bool Write(INvForm &page, const QList<lns::LonMarkObject> &targets);
 
-    DisplayedCpItems &Items() { return m_items; }
     lns::LonMarkObject Object() const { return m_object; }
     int StateIndex() const { return m_stateIndex; }
     QString DescriptionKey() const { return m_descriptionKey; }
@@ -98,7 +83,6 @@ private:
     QString m_readHex; // element J as last read
     InputStateValues m_values;
     InputStateLayout m_layout;
-    DisplayedCpItems m_items;
 };
 
 } // namespace mrv

@@ -177,14 +177,14 @@ std::optional<QString> OutputStatePage::WriteRefusal() const
     return std::nullopt;
 }
 
-void OutputStatePage::Write()
+void OutputStatePage::writeValues()
 {
     if (const std::optional<QString> refusal = WriteRefusal()) {
         platform::prompts().messageBox(platform::MsgIcon::Critical, ProductTitle(), *refusal,
                                        platform::MsgButtons::Ok);
         return;
     }
-    ControllerPageFrame::Write();
+    ControllerPageFrame::writeValues();
 }
 
 qint16 OutputStatePage::refusedTag() const

@@ -70,9 +70,6 @@ public:
 
     bool HasChanges() const;
     std::optional<QString> WriteRefusal() const;
-    // Refuses with a message what cannot be written; otherwise sends element
-    // J to every ticked controller with the same description.
-    void Write() override;
     // A shown edit holds a text that no position stands for.
     std::optional<QString> refusedEntry() const override;
     // The first shown edit whose text is refused; 0 when none is.
@@ -86,6 +83,9 @@ public:
     const std::array<QString, 24> &StateNames() const { return m_names; }
 
 protected:
+    // Refuses with a message what cannot be written; otherwise sends element
+    // J to every ticked controller with the same description.
+    void writeValues() override;
     QString titleText() const override { return m_stateName; }
     void InitItems() override;
     bool writesSameDescriptionOnly() const override { return true; }

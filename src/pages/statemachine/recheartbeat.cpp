@@ -156,6 +156,7 @@ void RecHeartbeatPage::showValue(const QString &hex, int item, int element)
         return;
     Element &e = m_elements[element];
     e.timeoutSpin = decoded->timeoutSpin;
+    m_timeoutRange[element] = true;
     const QStringList choices = nextStateChoices();
     e.nextStateText = decoded->listIndex >= 0 ? choices.at(decoded->listIndex) : QString();
     if (shown)
@@ -182,6 +183,12 @@ void RecHeartbeatPage::setNextState(int element, const QString &text)
     Element &e = m_elements.at(element);
     e.nextStateText = text;
     markFieldEdited(nextStateField(element));
+}
+
+bool RecHeartbeatPage::takesEntry(const ValueField &field) const
+{
+    const bool timeout = field.offset == 0;
+    return !timeout || field.element < 0 || field.element >= kRecHeartbeatElements || m_timeoutRange[field.element];
 }
 
 void RecHeartbeatPage::prepareShow()

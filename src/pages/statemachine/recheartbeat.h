@@ -87,6 +87,9 @@ protected:
     void InitItems() override;
     bool writesSameDescriptionOnly() const override { return true; }
     void prepareShow() override;
+    // A time-out box takes entries only once an element has been shown in
+    // it: before, its range holds nothing but its "0".
+    bool takesEntry(const ValueField &field) const override;
 
 private:
     struct Element
@@ -100,6 +103,9 @@ private:
 
     SystemRecords m_systemRecords;
     std::array<Element, kRecHeartbeatElements> m_elements;
+    // The time-out boxes that have shown an element; they keep their range
+    // from one show to the next.
+    std::array<bool, kRecHeartbeatElements> m_timeoutRange{};
 };
 
 } // namespace mrv

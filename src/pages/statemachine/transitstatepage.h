@@ -32,7 +32,6 @@ public:
     std::function<void()> changed;
 
     void Read() override;
-    void Write() override {}
 
     // INvForm: the page has no encoder and nothing to send.
     QString valueAsHex(int, int) override { return QStringLiteral("0000"); }
@@ -44,6 +43,7 @@ public:
     void ReturnPressed() override {}
 
 protected:
+    void writeValues() override {}
     QString titleText() const override;
     // The items are the transitions' own: TransitCondition and InputState.
     void InitItems() override;

@@ -32,10 +32,10 @@ public:
 
     QString valueAsHex(int iItem, int iElement) override;
     void showValue(const QString &strValue, int iItem, int iElement) override;
-    void Write() override {}
     bool CustomQueryUnload(int) override { return true; }
 
 protected:
+    void writeValues() override {}
     QString titleText() const override;
     void InitItems() override;
     void ClearDisplayedValues() override;

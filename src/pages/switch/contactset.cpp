@@ -122,9 +122,9 @@ QString ContactSetPage::valueAsHex(int iItem, int iElement)
 // Each ticked object stands for its device: the device's holder of the
 // assignment is read (its values stay apart from the ones the page read),
 // then gets the page's six bytes.
-void ContactSetPage::Write()
+void ContactSetPage::writeValues()
 {
-    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
+    if (refuseWriteWithoutTargets(targets()))
         return;
     PageButtons buttons = this->buttons();
     buttons.write = buttons.read = buttons.reset = false;

@@ -49,11 +49,11 @@ public:
     void chooseEntry(int element, int entry);
     void setUseLight(bool useLight);
 
-    void Write() override;
     QString valueAsHex(int iItem, int iElement) override;
     void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
+    void writeValues() override;
     QString titleText() const override;
     void InitItems() override;
 

@@ -162,10 +162,8 @@ void DeviceTimePage::Read()
 
 // The clock goes to the ticked node objects, the rule to their devices'
 // central objects.
-void DeviceTimePage::Write()
+void DeviceTimePage::writeValues()
 {
-    if (refuseWriteForEntry())
-        return;
     const QList<lns::LonMarkObject> ticked = targets();
     if (refuseWriteWithoutTargets(ticked))
         return;

@@ -73,7 +73,6 @@ public:
     static QString ruleBoxName(const RuleBox &box);
 
     void Read() override;
-    void Write() override;
     bool CustomQueryUnload(int iButtons = 3) override;
     DisplayedCpItems *GetDisplayedCpItems() override { return nullptr; }
     QString valueAsHex(int iItem, int iElement) override;
@@ -82,6 +81,7 @@ public:
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
+    void writeValues() override;
     QString titleText() const override;
     void InitItems() override;
 

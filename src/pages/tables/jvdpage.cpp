@@ -136,10 +136,12 @@ void JvdPage::releaseAt(const ShadeLayout &, double x, double y)
     notify();
 }
 
+// A painted cell changes a part of the diagram: the rest is what was read,
+// so without a read Write has nothing to send it over.
 void JvdPage::paintCell(const ShadeLayout::HitCell &cell)
 {
     m_shade.setCell(cell.row, cell.quarter, m_paintValue);
-    edited();
+    markPartEdited(1, boxCaption(kTextTitle));
 }
 
 void JvdPage::showHover(const ShadeLayout::HitCell &cell)
@@ -151,13 +153,8 @@ void JvdPage::showHover(const ShadeLayout::HitCell &cell)
 void JvdPage::FillShadeArray(bool sun)
 {
     m_shade.FillShadeArray(sun);
-    edited();
-    notify();
-}
-
-void JvdPage::edited()
-{
     markEdited(1);
+    notify();
 }
 
 void JvdPage::notify()
@@ -239,7 +236,7 @@ void JvdPage::importFrom(const QString &path)
         return;
     }
     m_shade = imported;
-    edited();
+    markEdited(1);
     notify();
 
     QString status = GetText(kTextImportDone);

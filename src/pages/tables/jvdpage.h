@@ -57,7 +57,6 @@ protected:
 private:
     void paintCell(const ShadeLayout::HitCell &cell);
     void showHover(const ShadeLayout::HitCell &cell);
-    void edited();
     void notify();
     std::optional<QString> importFileName();
     void importFrom(const QString &path);

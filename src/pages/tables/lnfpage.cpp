@@ -78,15 +78,16 @@ void LnfPage::Read()
         cpItems().AttachNames(central);
         readWithButtonsOff([this, &central] {
             try {
-                cpItems().ReadCpItems(*this, central);
+                readConfigPropertiesFrom(central);
             } catch (const std::exception &) {
                 // The collection has reported the failure in the status bar.
             }
         });
     }
     UpdateTable();
-    // A failed read shows the stored rows again: nothing on screen differs
-    // from what the page holds, so nothing is left to send.
+    // A failed read shows the stored rows again and leaves nothing counted
+    // as read: a cell edited before it is no edit any more, and a cell
+    // edited after it goes out only once a read succeeds or every cell is set.
     clearChangedMarks();
     if (m_tableChanged)
         m_tableChanged();

@@ -16,6 +16,7 @@ const QString kBlindKey = QStringLiteral("9FF3A1050A060400\\22003\\Blind standar
 constexpr int kBlindController1 = 20;
 constexpr int kLightController0 = 23;
 constexpr int kGenericInput = 11; // carries a receive heartbeat of 300 s
+constexpr int kAutoTimerInput = 9;
 
 // The input state page's logic on the demo device, whose controllers run the
 // shipped descriptions; the second device "Hall" runs none.
@@ -90,6 +91,21 @@ TEST_F(ControllerInStatePageTest, AnInvalidGenericValueIsRefusedAndTheEditKept)
     EXPECT_EQ(seams.prompts.boxes.first().icon, platform::MsgIcon::Critical);
     EXPECT_EQ(elements(office, kBlindController0), before);
     EXPECT_TRUE(page.buttons().write);
+}
+
+TEST_F(ControllerInStatePageTest, WritingAnAutoTimerInputSetsTheAutoTimerUnit)
+{
+    autoTimerUnit = 1;
+    page.ShowForm(object(kBlindController0), true, true, kAutoTimerInput, kBlindKey);
+    ASSERT_EQ(page.state().InputType(), InputType::AutoTimer);
+    host.ticked = {object(kBlindController0)};
+
+    page.state().values().fadeUnit = 0;
+    page.controlEdited(ControllerInStatePage::FadeUnit);
+    page.Write();
+
+    EXPECT_EQ(autoTimerUnit, 0);
+    EXPECT_TRUE(elements(office, kBlindController0)[kAutoTimerInput].startsWith(QStringLiteral("FE00")));
 }
 
 TEST_F(ControllerInStatePageTest, AnObjectWithoutTheDescriptionRecordsShowsNothing)
