@@ -6,6 +6,7 @@
 #include "host/mainwindowadapter.h"
 #include "host/startup.h"
 #include "lns/lns.h"
+#include "lns/openscope.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
 #include "naming/commandtable.h"
@@ -394,12 +395,19 @@ platform::MsgResult ConsolePrompts::messageBox(platform::MsgIcon, const QString 
 
 void prepareDemoNetwork(lns::ObjectServer &server)
 {
-    const bool built = lns::ensureDemoNetwork(server);
-    // The controllers run the shipped descriptions, so that the tree shows
-    // their state machine rows from the start.
-    mrv::loadShippedDescriptions(server, lns::shippedInterfaceFolder());
-    if (built)
-        mrv::commissionDemoDevice(server);
+    // One immediate transaction: a start cut off anywhere leaves the
+    // database as it found it, so the next start builds and commissions the
+    // device afresh; and a second start at the same moment waits for this one,
+    // then finds the network made, instead of making a second.
+    lns::OpenScope scope(server);
+    server.inOneTransaction([&server] {
+        const bool built = lns::ensureDemoNetwork(server);
+        // The controllers run the shipped descriptions, so that the tree
+        // shows their state machine rows from the start.
+        mrv::loadShippedDescriptions(server, lns::shippedInterfaceFolder());
+        if (built)
+            mrv::commissionDemoDevice(server);
+    });
 }
 
 QStringList networkNames(lns::ObjectServer &server)

@@ -68,8 +68,9 @@ public:
 // Builds the demo network where it is missing (see lns::ensureDemoNetwork),
 // gives its controllers the shipped descriptions and, when the device was
 // made by this call, the values an integrator would have set: a first look
-// shows a device in use, and later starts show what the user left. Throws
-// lns::Error.
+// shows a device in use, and later starts show what the user left. All of it
+// is one transaction: a start cut off leaves nothing of it, and a start
+// beside another waits for it, then finds what it made. Throws lns::Error.
 void prepareDemoNetwork(lns::ObjectServer &server);
 
 // The names of the database's networks.

@@ -69,6 +69,7 @@ private:
     void reportFileError(const QString &path);
     void showExportEnd(bool incomplete);
     void importFile(const QString &path, const lns::LonMarkObjects &objects);
+    QString importFailure(const QString &path) const;
 
     lns::System m_system;
     ConfigFileWindow &m_window;
@@ -79,7 +80,7 @@ private:
     bool m_incomplete = false;
     QStringList m_notes; // what the whole-device export left out, and why
     int m_failedWrites = 0;
-    bool m_databaseNotWritable = false;
+    qint32 m_databaseRefusal = 0; // the lns::Error number when the network database refused the import
     int m_progress = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "configfiles/configfile.h"
 #include "configfiles/importplan.h"
+#include "lns/busydatabase.h"
+#include "lns/objectserver.h"
 #include "datapoints/datapointui.h"
 #include "texts/plugininfo.h"
 #include "texts/producttitle.h"
@@ -37,7 +39,7 @@ void CImpExpConfig::ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelect
 {
     m_incomplete = false;
     m_failedWrites = 0;
-    m_databaseNotWritable = false;
+    m_databaseRefusal = 0;
     m_progress = 0;
     QString path;
     try {
@@ -58,7 +60,9 @@ void CImpExpConfig::ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelect
 }
 
 // Reads and checks the whole file and works out every write before the
-// first one, so that a file that cannot be used changes nothing.
+// first one, so that a file that cannot be used changes nothing. The writes
+// go in one transaction: a network database that refuses one of them, or that
+// another program holds, keeps none.
 void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &objects)
 {
     QStringList notes;
@@ -74,11 +78,17 @@ void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &o
         m_incomplete = plan.incomplete;
         notes = plan.notes;
         m_window.SetStatusBarText(GetText(1250));
-        for (const ObjectImport &object : plan.objects) {
-            advanceProgress();
-            const ImportWrites writes = ApplyObjectImport(object, m_system);
-            m_failedWrites += writes.failures;
-            m_databaseNotWritable = m_databaseNotWritable || writes.databaseNotWritable;
+        try {
+            lns::inOneTransaction(m_system, [&] {
+                for (const ObjectImport &object : plan.objects) {
+                    advanceProgress();
+                    m_failedWrites += ApplyObjectImport(object, m_system).failures;
+                }
+            });
+        } catch (const lns::Error &error) {
+            if (!IsDatabaseRefusal(error))
+                throw;
+            m_databaseRefusal = error.number();
         }
     }
     // What was passed over is told also when writes failed.
@@ -86,16 +96,12 @@ void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &o
     if (m_incomplete)
         passedOver.append(GetText(1249, {QStringLiteral("%1"), path}));
     passedOver += notes;
-    if (m_failedWrites > 0) {
+    if (m_failedWrites > 0 || m_databaseRefusal != 0) {
         m_window.SetStatusBarText(GetText(1244));
         m_window.ShowStatusError(true);
         m_window.SetProgressbarValue(kFullBar);
-        // A database that cannot be written is no fault of the device.
-        const QString failed = m_databaseNotWritable
-            ? GetText(1373, {QStringLiteral("%1"), path})
-            : GetText(1251, {QStringLiteral("%1"), path, QStringLiteral("%2"), QString::number(m_failedWrites)});
-        platform::msgBox((QStringList{failed} + passedOver).join(QStringLiteral("\n\n")), platform::MsgButtons::Ok,
-                         platform::MsgIcon::Exclamation, ProductTitle());
+        platform::msgBox((QStringList{importFailure(path)} + passedOver).join(QStringLiteral("\n\n")),
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ProductTitle());
         return;
     }
     m_window.SetStatusBarText(GetText(1243));
@@ -103,6 +109,17 @@ void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &o
     if (!passedOver.isEmpty())
         platform::msgBox(passedOver.join(QStringLiteral("\n\n")), platform::MsgButtons::Ok,
                          platform::MsgIcon::Information, kPlugInName);
+}
+
+// Why the import failed: a database that cannot be written or is held by
+// another program is no fault of the device.
+QString CImpExpConfig::importFailure(const QString &path) const
+{
+    if (m_databaseRefusal == lns::kDatabaseBusy)
+        return GetText(1450, {QStringLiteral("%1"), path});
+    if (m_databaseRefusal == lns::Error::kNotWritable)
+        return GetText(1373, {QStringLiteral("%1"), path});
+    return GetText(1251, {QStringLiteral("%1"), path, QStringLiteral("%2"), QString::number(m_failedWrites)});
 }
 
 } // namespace mrv

@@ -1,6 +1,7 @@
 #include "importplan.h"
 
 #include "conversions/mutils.h"
+#include "lns/busydatabase.h"
 #include "texts/plugininfo.h"
 #include "texts/textservice.h"
 
@@ -145,9 +146,12 @@ ImportPlan PlanImport(const ConfigFileLines &file, const lns::LonMarkObjects &ob
 ImportWrites ApplyObjectImport(const ObjectImport &import, const lns::System &system)
 {
     ImportWrites result;
+    // A database that refuses the write ends the import: what was written of
+    // it is rolled back with the rest.
     const auto failed = [&result](const lns::Error &error) {
+        if (IsDatabaseRefusal(error))
+            throw error;
         ++result.failures;
-        result.databaseNotWritable = result.databaseNotWritable || error.number() == lns::Error::kNotWritable;
     };
     if (import.description) {
         try {
@@ -168,10 +172,17 @@ ImportWrites ApplyObjectImport(const ObjectImport &import, const lns::System &sy
         }
         try {
             property.SetRawValuesFromDevice(0, write.dimension, write.bytes);
-        } catch (const lns::Error &) {
+        } catch (const lns::Error &error) {
+            if (IsDatabaseRefusal(error))
+                throw;
         }
     }
     return result;
+}
+
+bool IsDatabaseRefusal(const lns::Error &error)
+{
+    return error.number() == lns::Error::kNotWritable || error.number() == lns::kDatabaseBusy;
 }
 
 } // namespace mrv

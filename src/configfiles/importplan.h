@@ -55,14 +55,19 @@ ImportPlan PlanImport(const ConfigFileLines &file, const lns::LonMarkObjects &ob
 // What writing one object's part of the plan came to.
 struct ImportWrites
 {
-    int failures = 0;                 // properties or records that could not be written
-    bool databaseNotWritable = false; // the network database refused a write (read-only, disk full)
+    int failures = 0; // properties or records that could not be written
 };
 
 // Writes one object's part of the plan: its description records, then its
 // properties (WriteRawValues, then, when the device took the value,
-// SetRawValuesFromDevice). Counts what could not be written; the rest is
-// written anyway.
+// SetRawValuesFromDevice). Counts what the device or the records refused; the
+// rest is written anyway. A network database that refuses a write
+// (IsDatabaseRefusal) ends it with that lns::Error, for the caller to roll
+// the whole import back.
 ImportWrites ApplyObjectImport(const ObjectImport &import, const lns::System &system);
+
+// Whether the error is the network database's refusal of any write (read-only,
+// the disk full, another program holding it) rather than one value's.
+bool IsDatabaseRefusal(const lns::Error &error);
 
 } // namespace mrv

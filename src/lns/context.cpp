@@ -1,5 +1,6 @@
 #include "context.h"
 
+#include "busydatabase.h"
 #include "error.h"
 #include "schema.h"
 
@@ -23,6 +24,8 @@ QString nextConnectionName()
 
 Error statementError(const QSqlError &error)
 {
+    constexpr int kBusy = 5;
+    constexpr int kLocked = 6;
     constexpr int kReadOnly = 8; // with every extended code of it in the low byte
     constexpr int kFull = 13;
     constexpr int kWriteFailed = 778; // SQLITE_IOERR_WRITE: a size limit, a failing disk
@@ -30,8 +33,9 @@ Error statementError(const QSqlError &error)
     const int code = error.nativeErrorCode().toInt();
     const int primary = code & 0xFF;
     const bool notWritable = primary == kReadOnly || primary == kFull || code == kWriteFailed || code == kSyncFailed;
+    const bool busy = primary == kBusy || primary == kLocked;
     return Error(QStringLiteral("Network database error: %1").arg(error.text()),
-                 notWritable ? Error::kNotWritable : Error::kFailure);
+                 notWritable ? Error::kNotWritable : busy ? kDatabaseBusy : Error::kFailure);
 }
 
 Context::Context()
@@ -49,28 +53,42 @@ void Context::openDatabase()
 {
     if (m_open)
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
-        // Another process may be writing; wait for it instead of failing.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open()) {
-            const QString reason = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
-            throw Error(QStringLiteral("The network database cannot be opened: %1").arg(reason));
-        }
-        try {
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-            ensureSchema(db);
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
-            throw;
-        }
-    }
+    openConnection(true);
     m_open = true;
+}
+
+void Context::openConnection(bool withSchema)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+    // Another process may be writing; wait for it instead of failing.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    if (!db.open()) {
+        const QString reason = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw Error(QStringLiteral("The network database cannot be opened: %1").arg(reason));
+    }
+    try {
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        if (withSchema)
+            ensureSchema(db);
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+}
+
+void Context::dropConnection()
+{
+    m_prepared.clear(); // statements go before their connection
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
 }
 
 void Context::closeDatabase()
@@ -78,16 +96,47 @@ void Context::closeDatabase()
     if (!m_open)
         return;
     m_open = false;
-    m_prepared.clear(); // statements go before their connection
     openNetworks.clear();
     openSystems.clear();
     dsOptions.clear();
     cpFormatTypes.clear();
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        db.close();
+    dropConnection();
+}
+
+void Context::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_open)
+        run(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+}
+
+// A write that failed half-way through its commit (a full disk, a size
+// limit) can leave a journal that this connection no longer rolls back: every
+// later statement would fail. A new connection rolls it back on its first
+// read, or, while it cannot either, has each statement report why; the
+// session (open networks and systems, settings) goes on as it was. Only a
+// database that cannot be opened at all closes the server.
+void Context::reopenAfterFailedRollback()
+{
+    dropConnection();
+    try {
+        openConnection(false);
+    } catch (const Error &) {
+        m_open = false;
+        openNetworks.clear();
+        openSystems.clear();
+        dsOptions.clear();
+        cpFormatTypes.clear();
     }
-    QSqlDatabase::removeDatabase(connectionName);
+}
+
+void Context::rollback()
+{
+    try {
+        run(QStringLiteral("ROLLBACK"));
+    } catch (const Error &) {
+        reopenAfterFailedRollback();
+    }
 }
 
 QSqlDatabase Context::database() const
@@ -155,23 +204,16 @@ void Context::transaction(const std::function<void()> &work)
     try {
         work();
     } catch (...) {
-        if (--m_transactionDepth == 0) {
-            try {
-                run(QStringLiteral("ROLLBACK"));
-            } catch (const Error &) {
-                // The first error is the one worth reporting.
-            }
-        }
+        // The first error is the one worth reporting.
+        if (--m_transactionDepth == 0)
+            rollback();
         throw;
     }
     if (--m_transactionDepth == 0) {
         try {
             run(QStringLiteral("COMMIT"));
         } catch (const Error &) {
-            try {
-                run(QStringLiteral("ROLLBACK"));
-            } catch (const Error &) {
-            }
+            rollback();
             throw;
         }
     }

@@ -36,7 +36,8 @@ struct DsOptions
 // The error a failed statement throws. A database that cannot take the
 // write (its file read-only, the disk full, a failing write) has a number of
 // its own, Error::kNotWritable, since the user must hear that rather than
-// that a value was refused.
+// that a value was refused. A database another process holds locked beyond
+// the wait has kDatabaseBusy.
 Error statementError(const QSqlError &error);
 
 // The state one ObjectServer shares with every object it handed out: the
@@ -54,6 +55,11 @@ public:
     void openDatabase();
     void closeDatabase();
     bool isOpen() const { return m_open; }
+    // How long a statement waits for another process's lock before it fails
+    // with kDatabaseBusy; applies at once and to every later connection.
+    void setBusyTimeout(int milliseconds);
+    // What a new Context waits.
+    static inline int defaultBusyTimeoutMs = 10000;
 
     // Runs a statement with positional arguments; throws lns::Error when the
     // server is closed or the statement fails.
@@ -92,11 +98,16 @@ public:
 
 private:
     QSqlDatabase database() const;
+    void openConnection(bool withSchema);
+    void dropConnection();
+    void reopenAfterFailedRollback();
+    void rollback();
     QSqlQuery &preparedStatement(const QString &sql) const;
 
     mutable QHash<QString, QSqlQuery> m_prepared; // by SQL text; only while the database is open
     bool m_open = false;
     int m_transactionDepth = 0;
+    int m_busyTimeoutMs = defaultBusyTimeoutMs;
 };
 
 } // namespace lns::detail

@@ -1,4 +1,5 @@
 #include "objectserver.h"
+#include "busydatabase.h"
 
 #include "componentapps.h"
 #include "context.h"
@@ -164,6 +165,19 @@ void inOneTransaction(const detail::Node &object, const std::function<void()> &w
         throw Error(QStringLiteral("No object: the LNS object was never set."));
     ref.ctx->requireServerOpen();
     ref.ctx->transaction(work);
+}
+
+void setDefaultBusyTimeout(int milliseconds)
+{
+    detail::Context::defaultBusyTimeoutMs = milliseconds;
+}
+
+void setBusyTimeout(const detail::Node &object, int milliseconds)
+{
+    const detail::Ref &ref = refOf(object);
+    if (!ref.ctx)
+        throw Error(QStringLiteral("No object: the LNS object was never set."));
+    ref.ctx->setBusyTimeout(milliseconds);
 }
 
 void ObjectServer::updatePollTimer()

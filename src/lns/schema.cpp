@@ -107,12 +107,21 @@ void run(QSqlDatabase &db, const QString &sql)
         throw Error(QStringLiteral("The network database cannot be prepared: %1").arg(query.lastError().text()));
 }
 
+bool hasSchema(QSqlDatabase &db)
+{
+    QSqlQuery version(db);
+    return version.exec(QStringLiteral("SELECT version FROM schema_info")) && version.next();
+}
+
 } // namespace
 
 void ensureSchema(QSqlDatabase &db)
 {
-    if (!db.transaction())
-        throw Error(QStringLiteral("The network database cannot be prepared: %1").arg(db.lastError().text()));
+    // A new database is made under the write lock from the start: two
+    // programs that find it empty at once would otherwise both read it, then
+    // each wait for the other to stop reading. One that holds the schema
+    // takes no lock before it writes, so that it can be read when read-only.
+    run(db, hasSchema(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const char *statement : kStatements)
             run(db, QString::fromLatin1(statement));
@@ -126,10 +135,10 @@ void ensureSchema(QSqlDatabase &db)
         } else if (version.value(0).toInt() > kSchemaVersion) {
             throw Error(QStringLiteral("The network database was written by a newer version of this program."));
         }
-        if (!db.commit())
-            throw Error(QStringLiteral("The network database cannot be prepared: %1").arg(db.lastError().text()));
+        version.finish();
+        run(db, QStringLiteral("COMMIT"));
     } catch (...) {
-        db.rollback();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
 }

@@ -4,6 +4,7 @@
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
 #include "datapoints/wincolor.h"
+#include "lns/error.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treebuilder.h"
@@ -251,16 +252,20 @@ void ftree::UpdateTree()
     m_main.SetProgressbarRange(0, context.entries);
     m_main.SetProgressbarValue(0);
     m_main.SetStatusBarText(GetText(1230));
-    if (!updateTreeNodes(context))
+    if (const std::optional<QString> failure = updateTreeNodes(context)) {
+        // The pass ends here; the user learns why the tree stays short.
+        m_main.SetStatusBarText(GetText(1451, {QStringLiteral("%1"), *failure}));
+        m_main.ShowStatusError(true);
         return;
+    }
     trvObjects_MouseDown(kLeftButton, 0, kTopNodeX, kTopNodeY);
     m_main.SetProgressbarValue(kProgressDone);
     m_main.SetStatusBarText(GetText(903));
     SetTreeViewBackColor(m_trvObjects, kWhite);
 }
 
-// False when a failure ended the pass.
-bool ftree::updateTreeNodes(const TreeContext &context)
+// What ended the pass, when a failure did.
+std::optional<QString> ftree::updateTreeNodes(const TreeContext &context)
 {
     Nodes nodes(*this);
     const CFeatures &features = catalogue();
@@ -284,10 +289,12 @@ bool ftree::updateTreeNodes(const TreeContext &context)
                 }
             }
         }
-    } catch (const std::exception &) {
-        return false;
+    } catch (const lns::Error &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
     }
-    return true;
+    return std::nullopt;
 }
 
 void ftree::SetTreeViewBackColor(QTreeWidget *tree, quint32 colour)

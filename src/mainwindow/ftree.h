@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -77,7 +79,7 @@ private:
     void showContextMenu();
     void selectNode(QTreeWidgetItem *item);
     void refusePress();
-    bool updateTreeNodes(const TreeContext &context);
+    std::optional<QString> updateTreeNodes(const TreeContext &context);
     void updateList(const NodeKey &key, const TreeContext &context);
     void fillList(const Listing &listing, const QString &listedKey);
     QList<bool> tickedRows() const;

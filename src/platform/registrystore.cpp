@@ -469,6 +469,30 @@ bool RegistryStore::deleteKeyTree(const QString &keyPath)
     });
 }
 
+namespace {
+
+// Another program holding the lock is told apart from a lock file that could
+// not be made at all, which waiting does not mend.
+QString lockFailure(const QString &filePath, QLockFile::LockError error)
+{
+    const QString lockFile = filePath + QStringLiteral(".lock");
+    switch (error) {
+    case QLockFile::PermissionError:
+        return QStringLiteral("The registry file %1 cannot be changed: its lock file %2 cannot be made in a folder "
+                              "that cannot be written.")
+            .arg(filePath, lockFile);
+    case QLockFile::UnknownError:
+        return QStringLiteral("The registry file %1 cannot be changed: its lock file %2 cannot be made (the disk may "
+                              "be full or the path too long).")
+            .arg(filePath, lockFile);
+    case QLockFile::NoError:
+    case QLockFile::LockFailedError: break;
+    }
+    return QStringLiteral("The registry file %1 is locked by another program.").arg(filePath);
+}
+
+} // namespace
+
 bool RegistryStore::change(const std::function<bool(Content &)> &edit) const
 {
     // A change takes milliseconds; a holder that keeps the lock longer than
@@ -477,7 +501,7 @@ bool RegistryStore::change(const std::function<bool(Content &)> &edit) const
     constexpr int kLockWaitMs = 10000;
     QLockFile lock(m_filePath + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) {
-        qWarning().noquote() << QStringLiteral("The registry file %1 is locked by another program.").arg(m_filePath);
+        qWarning().noquote() << lockFailure(m_filePath, lock.error());
         return false;
     }
     auto content = load();

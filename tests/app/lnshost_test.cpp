@@ -3,6 +3,7 @@
 #include "datapoints/descriptionrecords.h"
 #include "host/cregistry.h"
 #include "host/plugincontext.h"
+#include "lns/busydatabase.h"
 #include "lns/demonetwork.h"
 #include "lns/lns.h"
 #include "lns/openscope.h"
@@ -26,6 +27,13 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -464,6 +472,183 @@ TEST_F(LnsHostTest, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
         << "not ended by the file-size signal";
     EXPECT_THAT(errors.toStdString(), HasSubstr("Cannot register the plug-in in the network Demo"));
     EXPECT_EQ(bytesOf(database), before);
+}
+
+
+// What a demo start left in the data directory: the counts that a second
+// start or a cut-off one must not double, and whether the device holds the
+// commissioned values in both of its copies.
+struct DemoState
+{
+    int networks = 0;
+    int subsystems = 0;
+    int devices = 0;
+    int templates = 0;
+    int descriptions = 0;
+    int commissioned = 0; // values the device and the database both hold
+};
+
+DemoState demoState()
+{
+    DemoState state;
+    lns::ObjectServer server;
+    lns::OpenScope scope(server);
+    state.networks = server.Networks().Count();
+    const lns::System system = scope.open(server.Networks().Item(lns::kDemoNetworkName));
+    state.subsystems = system.Subsystems().Count();
+    const lns::AppDevices devices = system.Subsystems().Item(lns::kDemoSubsystemName).AppDevices();
+    state.devices = devices.Count();
+    state.templates = system.TemplateLibrary().deviceTemplates().Count();
+    state.descriptions = static_cast<int>(numberedDescriptions(readExtensionList(system.Extensions())).size());
+    const lns::Interface face = devices.Item(lns::kDemoDeviceName).Interface();
+    for (const CommissionedValue &value : demoCommissioning()) {
+        const lns::ConfigProperties properties = value.holder == CommissionedValue::Holder::Object
+                                                     ? face.lonmarkObjects().Item(value.index + 1).ConfigProperties()
+                                                     : face.NetworkVariables().Item(value.index + 1).ConfigProperties();
+        const lns::ConfigProperty property = properties.Item(value.name);
+        if (property.Value() == value.value && property.databaseValue() == value.value)
+            ++state.commissioned;
+    }
+    return state;
+}
+
+void expectOneCommissionedDemo(const DemoState &state)
+{
+    EXPECT_EQ(state.networks, 1);
+    EXPECT_EQ(state.subsystems, 1);
+    EXPECT_EQ(state.devices, 1);
+    EXPECT_EQ(state.templates, 1);
+    EXPECT_EQ(state.descriptions, 2) << "the blind and the light controllers' descriptions, each once";
+    EXPECT_EQ(state.commissioned, demoCommissioning().size());
+}
+
+// Runs prepareDemoNetwork in a child process on the current data directory;
+// gives the child's wait status. `beforeStart` runs in the child first.
+pid_t prepareInChild(const std::function<void()> &beforeStart)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    beforeStart();
+    try {
+        lns::setDefaultBusyTimeout(24 * 3600 * 1000); // a start waits for the other however busy the machine is
+        lns::ObjectServer server;
+        prepareDemoNetwork(server);
+    } catch (const lns::Error &error) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
+        _exit(1);
+    }
+    _exit(0);
+}
+
+int waitFor(pid_t child)
+{
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+}
+
+// Ends the process with SIGXFSZ once a file would grow beyond the size, as
+// a kill at that point of the writing would; no core is left behind.
+void killAtFileSize(qint64 bytes)
+{
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    testsupport::limitFileSizeWithTheSignalAtItsDefault(bytes);
+}
+
+// An empty data directory, as before the demo's first start.
+class FirstDemoStart : public LnsHostTest
+{
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        resetPlugInContext();
+    }
+};
+
+// The size of the database a first start leaves.
+qint64 builtDatabaseSize()
+{
+    testsupport::TempDataDir scratch;
+    {
+        lns::ObjectServer server;
+        prepareDemoNetwork(server);
+    }
+    return QFileInfo(scratch.filePath("lns/network-database.sqlite")).size();
+}
+
+TEST_F(FirstDemoStart, AStartCutOffWhileItWritesLeavesTheNextOneToBuildAndCommissionTheDevice)
+{
+    const qint64 built = builtDatabaseSize();
+    ASSERT_GT(built, 0);
+    const auto killedAt = [built](int eighths) {
+        return [limit = built * eighths / 8] {
+            const int status = waitFor(prepareInChild([limit] { killAtFileSize(limit); }));
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the first start was cut off";
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> cut;
+    } cuts[] = {
+        {"a property write refused after the device was added",
+         [] {
+             { lns::ObjectServer schema; schema.Open(); }
+             testsupport::DatabaseWriteFault refused(QStringLiteral("config_properties"), QStringLiteral("device_value"));
+             lns::ObjectServer server;
+             EXPECT_THROW(prepareDemoNetwork(server), lns::Error);
+         }},
+        {"killed at an eighth of the size", killedAt(1)},
+        {"killed at half the size", killedAt(4)},
+        {"killed at seven eighths of the size", killedAt(7)},
+    };
+    for (const auto &cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        testsupport::TempDataDir fresh;
+        cut.cut();
+
+        resetGlobals();
+        resetPlugInContext();
+        seams.prompts.boxes.clear();
+        QString caption;
+        QStringList listed;
+        closeTheWindowWhenShown(caption, listed);
+        EXPECT_EQ(run({"demo"}), 0) << errors.toStdString();
+        EXPECT_EQ(listed, QStringList{"MRV 1"}) << "the tree shows the device";
+        EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
+        expectOneCommissionedDemo(demoState());
+    }
+}
+
+TEST_F(FirstDemoStart, TwoStartsAtOnceMakeOneNetworkOneDeviceAndOneRecordOfEach)
+{
+    // Both children wait at the pipe until both are there, then start
+    // together on the empty data directory.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const auto waitForGo = [&go] {
+        close(go[1]);
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1)
+            _exit(3);
+    };
+    const pid_t first = prepareInChild(waitForGo);
+    const pid_t second = prepareInChild(waitForGo);
+    close(go[0]);
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    close(go[1]);
+    for (const pid_t child : {first, second}) {
+        const int status = waitFor(child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "neither start failed";
+    }
+    expectOneCommissionedDemo(demoState());
+    lns::ObjectServer server;
+    prepareDemoNetwork(server);
+    expectOneCommissionedDemo(demoState());
 }
 
 } // namespace

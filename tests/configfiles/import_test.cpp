@@ -1,10 +1,15 @@
 #include "configfilesfixture.h"
 
 #include "configfiles/configfile.h"
+#include "lns/busydatabase.h"
+#include "platform/datadir.h"
 #include "seededdata.h"
 #include "texts/textservice.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <functional>
 #include <string_view>
@@ -266,6 +271,94 @@ TEST_F(ConfigImportTest, ADatabaseThatCannotBeWrittenIsToldAsSuchNotAsTheDevice)
                                         "not be written (it is read-only or the disk is full).")
                              .arg(exported));
     EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
+}
+
+// Another program's connection to the network database, holding it in a
+// transaction that began with `begin` until it is destroyed.
+class OtherProgramsHold
+{
+public:
+    explicit OtherProgramsHold(const QString &begin)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        db.setDatabaseName(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+        db.open();
+        QSqlQuery query(db);
+        held = query.exec(begin) && query.exec(QStringLiteral("SELECT count(*) FROM networks")) && query.next();
+    }
+    ~OtherProgramsHold()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+    bool held = false;
+
+private:
+    static inline const QString kConnection = QStringLiteral("another-program");
+};
+
+TEST_F(ConfigImportTest, ADatabaseAnotherProgramHoldsIsToldAsBusyAndNothingIsImported)
+{
+    const struct
+    {
+        const char *name;
+        const char *begin;
+    } holds[] = {
+        {"writing", "BEGIN IMMEDIATE"}, // the import cannot begin
+        {"reading", "BEGIN"},           // the import writes, but cannot commit
+    };
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    const QStringList before = snapshot(hall);
+    for (const auto &hold : holds) {
+        SCOPED_TRACE(hold.name);
+        seams.prompts.boxes.clear();
+        {
+            OtherProgramsHold other(QString::fromLatin1(hold.begin));
+            ASSERT_TRUE(other.held);
+            importInto(hall, exported);
+        }
+        EXPECT_EQ(lastBox(), QStringLiteral("Error during import of configuration from file %1: the network database "
+                                            "is in use by another program. Nothing was imported; try again later.")
+                                 .arg(exported));
+        EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
+        EXPECT_EQ(snapshot(hall), before) << "neither the device nor the database took a part of the file";
+    }
+    importInto(hall, exported);
+    EXPECT_EQ(window.statusTexts.last(), kSuccess) << "once the other program is done";
+    EXPECT_EQ(restorableValues(hall), restorableValues(office));
+}
+
+// A disk that fills while the import writes: nothing of it is kept. While
+// the disk stays full, a database whose journal cannot be rolled back
+// refuses reads with a message; once there is room, it reads as before.
+TEST_F(ConfigImportTest, AnImportCutOffByASizeLimitKeepsNothingOfIt)
+{
+    const qint64 size = QFileInfo(dataDir.filePath(QStringLiteral("lns/network-database.sqlite"))).size();
+    const QStringList before = snapshot(hall);
+    for (const qint64 limit : {size / 2, size / 8, qint64(16384)}) {
+        SCOPED_TRACE(QStringLiteral("%1 of %2 bytes").arg(limit).arg(size).toStdString());
+        seams.prompts.boxes.clear();
+        {
+            testsupport::FileSizeLimit full(limit);
+            importInto(hall, exported);
+            try {
+                EXPECT_EQ(snapshot(hall), before);
+            } catch (const lns::Error &error) {
+                EXPECT_FALSE(error.message().isEmpty()); // the journal cannot be rolled back yet
+            }
+        }
+        EXPECT_EQ(lastBox(), QStringLiteral("Error during import of configuration from file %1: the network database "
+                                            "could not be written (it is read-only or the disk is full).")
+                                 .arg(exported));
+        EXPECT_EQ(snapshot(hall), before);
+    }
+    importInto(hall, exported);
+    EXPECT_EQ(window.statusTexts.last(), kSuccess);
+    EXPECT_EQ(restorableValues(hall), restorableValues(office));
 }
 
 TEST_F(ConfigImportTest, FailedWritesAndPassedOverPartsAreBothReported)

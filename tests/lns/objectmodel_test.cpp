@@ -1,10 +1,13 @@
 #include "lnsfixture.h"
 
+#include "lns/busydatabase.h"
 #include "lns/context.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
+
+#include <QFileInfo>
 
 using ::testing::HasSubstr;
 
@@ -307,7 +310,9 @@ TEST(StatementError, ADatabaseThatCannotTakeTheWriteHasItsOwnNumber)
         {"778", lns::Error::kNotWritable},  // a write failed: a size limit, a failing disk
         {"266", lns::Error::kFailure},      // a read failed
         {"19", lns::Error::kFailure},       // a constraint
-        {"5", lns::Error::kFailure},        // busy
+        {"5", lns::kDatabaseBusy},          // another connection holds the lock
+        {"517", lns::kDatabaseBusy},        // busy, its snapshot out of date
+        {"6", lns::kDatabaseBusy},          // a table locked
         {"", lns::Error::kFailure},
     };
     for (const auto &c : cases) {
@@ -328,4 +333,49 @@ TEST_F(LookupTest, AWriteTheDiskRefusesIsReportedAsTheDatabaseNotWritable)
     } catch (const lns::Error &error) {
         EXPECT_EQ(error.number(), lns::Error::kNotWritable) << str(error.message());
     }
+}
+
+TEST_F(LookupTest, AWriteAnotherProgramHoldsOffIsReportedAsBusyAndKeepsNothing)
+{
+    lns::ObjectServer other; // a second connection, as another program has
+    other.Open();
+    const int before = system.Extensions().Count();
+    lns::setBusyTimeout(system, 0);
+    other.inOneTransaction([&] {
+        other.Networks().Add(QStringLiteral("Held"));
+        try {
+            system.Extensions().Add(QStringLiteral("Refused"));
+            ADD_FAILURE() << "the write went through";
+        } catch (const lns::Error &error) {
+            EXPECT_EQ(error.number(), lns::kDatabaseBusy) << str(error.message());
+        }
+    });
+    EXPECT_EQ(system.Extensions().Count(), before);
+    system.Extensions().Add(QStringLiteral("Later"));
+    EXPECT_EQ(system.Extensions().Count(), before + 1) << "the lock given back, the write goes through";
+}
+
+// A transaction whose commit the disk refuses half-way: the server reads on
+// as before it, and writes again once there is room.
+TEST_F(LookupTest, ACommitCutOffByASizeLimitLeavesTheServerWorking)
+{
+    const QString database = dataDir.filePath(QStringLiteral("lns/network-database.sqlite"));
+    const int before = system.Extensions().Count();
+    const auto growTheDatabase = [&] {
+        for (int i = 0; i < 100; ++i)
+            system.Extensions().Add(QStringLiteral("Grown %1").arg(i)).setValue1(QString(4000, QLatin1Char('x')));
+    };
+    {
+        testsupport::FileSizeLimit full(QFileInfo(database).size());
+        try {
+            server.inOneTransaction(growTheDatabase);
+            ADD_FAILURE() << "the write went through";
+        } catch (const lns::Error &error) {
+            EXPECT_EQ(error.number(), lns::Error::kNotWritable) << str(error.message());
+        }
+        EXPECT_EQ(system.Extensions().Count(), before);
+        EXPECT_EQ(device().Name(), QStringLiteral("MRV 1"));
+    }
+    system.Extensions().Add(QStringLiteral("Later"));
+    EXPECT_EQ(system.Extensions().Count(), before + 1);
 }

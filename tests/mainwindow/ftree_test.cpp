@@ -105,6 +105,21 @@ TEST_F(TreeWindowTest, ADeviceCommandBuildsTheTreeAndShowsTheDevice)
     EXPECT_EQ(seams.cursor.changes, QList<bool>({true, false}));
 }
 
+TEST_F(TreeWindowTest, ATreeThatCannotBeBuiltSaysWhyInsteadOfStillInitializing)
+{
+    window->ProcessDeviceCommand({demo->first}, {});
+    // The device can no longer be read when the tree is rebuilt, as after an
+    // import that a full disk cut off.
+    const lns::AppDevice gone = demo->first;
+    const QString name = gone.Name();
+    gone.Parent().Remove(name);
+    seams.cursor.changes.clear();
+    tree->ClearTree();
+    tree->UpdateTree();
+    EXPECT_TRUE(window->statusText().startsWith("The display could not be built: ")) << window->statusText().toStdString();
+    EXPECT_EQ(seams.cursor.changes, QList<bool>({true, false})) << "the busy cursor goes";
+}
+
 TEST_F(TreeWindowTest, TheTopNodeIsSelectedBeforeTheWindowIsShown)
 {
     window->hide();

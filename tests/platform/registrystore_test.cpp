@@ -113,6 +113,44 @@ TEST_F(RegistryStoreTest, AWriteThatCannotBeSavedFailsAndLeavesTheFileAsItWas)
     EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "v"), "kept");
 }
 
+// The warnings of the program while it lives.
+class CapturedWarnings
+{
+public:
+    CapturedWarnings() { m_previous = qInstallMessageHandler(&CapturedWarnings::capture); }
+    ~CapturedWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        texts().clear();
+    }
+    static QStringList &texts()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext &, const QString &text) { texts().append(text); }
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(RegistryStoreTest, ALockFileThatCannotBeMadeIsNotBlamedOnAnotherProgram)
+{
+    ASSERT_TRUE(machine.setStringValue("SOFTWARE\\A", "v", "kept"));
+    CapturedWarnings warnings;
+    {
+        testsupport::FileSizeLimit full(0); // the disk is full: the lock file gets no content
+        EXPECT_FALSE(machine.setStringValue("SOFTWARE\\A", "v", "changed"));
+    }
+    ASSERT_EQ(warnings.texts().size(), 1);
+    const std::string text = warnings.texts().first().toStdString();
+    EXPECT_NE(text.find("lock file"), std::string::npos) << text;
+    EXPECT_NE(text.find("cannot be made"), std::string::npos) << text;
+    EXPECT_EQ(text.find("another program"), std::string::npos) << text;
+    EXPECT_EQ(machine.stringValue("SOFTWARE\\A", "v"), "kept");
+    EXPECT_FALSE(QFileInfo::exists(machine.filePath() + ".lock"));
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
