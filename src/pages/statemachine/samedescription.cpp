@@ -2,6 +2,7 @@
 
 #include "datapoints/displayedcpitems.h"
 #include "datapoints/recordreaders.h"
+#include "texts/plugininfo.h"
 #include "texts/textservice.h"
 #include "lns/extensions.h"
 #include "datapoints/descriptionrecords.h"
@@ -36,7 +37,7 @@ QString nameOf(const lns::LonMarkObject &object)
 
 void refuse(const QString &text)
 {
-    platform::prompts().messageBox(platform::MsgIcon::Critical, QString(), text, platform::MsgButtons::Ok);
+    platform::prompts().messageBox(platform::MsgIcon::Critical, kProductName, text, platform::MsgButtons::Ok);
 }
 
 } // namespace
