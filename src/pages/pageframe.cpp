@@ -244,7 +244,7 @@ std::optional<ValueField> PageFrame::unreadField() const
 void PageFrame::tellRefusedEntry()
 {
     if (const std::optional<QString> box = refusedEntry())
-        m_host.SetStatusBarText(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}));
+        m_host.SetStatusBarTextNaming(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}), *box);
 }
 
 bool PageFrame::refuseWriteForEntry()
@@ -255,12 +255,13 @@ bool PageFrame::refuseWriteForEntry()
     if (!box)
         box = unsendableEntry();
     if (box) {
-        m_host.SetStatusBarText(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}));
+        m_host.SetStatusBarTextNaming(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}), *box);
         m_view->focusRefusedEntry();
         return true;
     }
     if (const std::optional<ValueField> field = unreadField()) {
-        m_host.SetStatusBarText(GetText(kTextNothingRead, {QStringLiteral("%1"), field->boxName}));
+        m_host.SetStatusBarTextNaming(GetText(kTextNothingRead, {QStringLiteral("%1"), field->boxName}),
+                                      field->boxName);
         return true;
     }
     return false;
