@@ -9,6 +9,7 @@
 #include "mainwindow/forminfo.h"
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
+#include "mainwindow/statuspanel.h"
 #include "mainwindow/treepictures.h"
 #include "naming/connectionstate.h"
 #include "platform/seams.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace mrv {
@@ -91,7 +93,6 @@ void fMain::buildMenus()
 
     m_menEdit = menuBar()->addMenu(QString());
     m_menEditSaveCurrent = m_menEdit->addAction(QString());
-    m_menEditSaveCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_menEditSaveConfig = m_menEdit->addAction(QString());
     m_menEditImportConfig = m_menEdit->addAction(QString());
     m_menEditSaveCurrent->setEnabled(false);
@@ -100,6 +101,11 @@ void fMain::buildMenus()
     connect(m_menEditSaveCurrent, &QAction::triggered, this, &fMain::menEditSaveCurrent_Click);
     connect(m_menEditSaveConfig, &QAction::triggered, this, &fMain::menEditSaveConfig_Click);
     connect(m_menEditImportConfig, &QAction::triggered, this, &fMain::menEditImportConfig_Click);
+    // The entry's key is a shortcut of the window rather than of the entry: an
+    // entry's own shortcut would follow the enabling the menu had when it was
+    // last opened, on whatever page was shown then.
+    auto *saveCurrentKey = new QShortcut(kSaveCurrentKey, this);
+    connect(saveCurrentKey, &QShortcut::activated, this, &fMain::menEditSaveCurrent_Shortcut);
 
     m_menOptions = menuBar()->addMenu(QString());
     for (int i = 0; i < kLanguageEntries; ++i) {
@@ -118,16 +124,22 @@ void fMain::buildMenus()
 
 void fMain::buildStatusBar()
 {
-    m_panel1 = new QLabel(this);
+    m_panel1 = new StatusTextPanel(this);
     m_panel2 = new QLabel(this);
     m_panel3 = new QLabel(this);
     m_progress = new QProgressBar(this);
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 100);
     m_progress->setMaximumHeight(14);
-    statusBar()->addWidget(m_panel1, 3);
-    statusBar()->addWidget(m_panel2, 2);
-    statusBar()->addWidget(m_progress, 2);
+    // The status text comes first: it takes the width the progress bar does
+    // not need, and a message that needs more gets it, the progress bar
+    // narrowing down to nothing beside it.
+    m_progress->setMinimumWidth(1);
+    // The window keeps its size: a grip would offer what it refuses.
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_panel1, 1);
+    statusBar()->addWidget(m_panel2);
+    statusBar()->addWidget(m_progress);
     statusBar()->addPermanentWidget(m_panel3);
     m_panel2->hide();
     m_progress->hide();
@@ -141,7 +153,9 @@ void fMain::LocalizeMenus()
     m_menEdit->setTitle(GetText(1101));
     m_menEditImportConfig->setText(GetText(162));
     m_menEditSaveConfig->setText(GetText(161));
-    m_menEditSaveCurrent->setText(GetText(160));
+    // The key stands beside the caption, where a menu shows an entry's shortcut.
+    m_menEditSaveCurrent->setText(GetText(160) + QLatin1Char('\t')
+                                  + kSaveCurrentKey.toString(QKeySequence::NativeText));
     m_menOptions->setTitle(GetText(1106));
     const auto &languages = textService().gLanguages;
     for (int i = 0; i < kLanguageEntries; ++i) {

@@ -5,6 +5,7 @@
 #include "mainwindow/pagedispatch.h"
 #include "naming/commandtable.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -19,6 +20,7 @@ class QProgressBar;
 
 namespace mrv {
 
+class StatusTextPanel;
 class TreeWindow;
 
 // The program's frame window: it owns the Object Server, receives what the
@@ -33,6 +35,7 @@ public:
     static constexpr int kWidthTwips = 11610;
     static constexpr int kHeightTwips = 8000;
     static constexpr int kLanguageEntries = 12;
+    static inline const QKeySequence kSaveCurrentKey{Qt::CTRL | Qt::Key_S};
 
     explicit fMain(QWidget *parent = nullptr);
     ~fMain() override;
@@ -72,6 +75,9 @@ public:
 
     // Status bar, progress bar and state icon.
     void SetStatusBarText(const QString &text, int panel = 1, bool unused = false);
+    // A status text in panel 1 that names a box: where the panel is too
+    // narrow for the whole text, the name is shortened, not the message.
+    void SetStatusBarTextNaming(const QString &text, const QString &name);
     void SetProgressbarRange(int iMin, int iMax);
     void SetProgressbarValue(int value);
     void ShowProgressInStatusBar(bool bShow);
@@ -97,6 +103,9 @@ public:
 
     // For tests and the Edit menu: what the user sees.
     QString statusText(int panel = 1) const;
+    // Panel 1's text as drawn at the panel's width.
+    QString shownStatusText() const;
+    const QLabel *statusPanel() const;
     int stateIconNumber() const { return m_stateIcon; }
     QProgressBar *progressBar() const { return m_progress; }
     const QTimer &statusTimer() const { return m_timer; }
@@ -114,6 +123,9 @@ public:
     void menEditSaveCurrent_Click();
     void menEditSaveConfig_Click();
     void menEditImportConfig_Click();
+    // Ctrl+S: exports the current view when the entry would be enabled now,
+    // judged as opening the menu judges it.
+    void menEditSaveCurrent_Shortcut();
     QList<QAction *> languageActions() const { return m_menLanguage; }
 
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);
@@ -165,7 +177,7 @@ private:
     QMenu *m_menOptions = nullptr;
     QAction *m_menAbout = nullptr;
 
-    QLabel *m_panel1 = nullptr;
+    StatusTextPanel *m_panel1 = nullptr;
     QLabel *m_panel2 = nullptr;
     QLabel *m_panel3 = nullptr;
     QProgressBar *m_progress = nullptr;

@@ -104,6 +104,13 @@ void fMain::menEditSaveCurrent_Click()
     }
 }
 
+void fMain::menEditSaveCurrent_Shortcut()
+{
+    menEdit_Click();
+    if (m_menEditSaveCurrent->isEnabled())
+        menEditSaveCurrent_Click();
+}
+
 void fMain::menEditSaveConfig_Click()
 {
     if (m_updateGuard)

@@ -2,6 +2,7 @@
 #include "fmain.h"
 
 #include "datapoints/invform.h"
+#include "mainwindow/statuspanel.h"
 #include "mainwindow/treepictures.h"
 #include "platform/seams.h"
 #include "texts/textservice.h"
@@ -24,8 +25,27 @@ void fMain::SetStatusBarText(const QString &text, int panel, bool)
     QLabel *target = panel == 2 ? m_panel2 : panel == 3 ? m_panel3 : m_panel1;
     if (panel == 2)
         m_progress->hide();
-    target->setText(text);
+    if (target == m_panel1)
+        m_panel1->showText(text);
+    else
+        target->setText(text);
     target->show();
+}
+
+void fMain::SetStatusBarTextNaming(const QString &text, const QString &name)
+{
+    m_panel1->showText(text, name);
+    m_panel1->show();
+}
+
+QString fMain::shownStatusText() const
+{
+    return m_panel1->shownText();
+}
+
+const QLabel *fMain::statusPanel() const
+{
+    return m_panel1;
 }
 
 QString fMain::statusText(int panel) const

@@ -1,6 +1,7 @@
 #include "controllerframe.h"
 
 #include "datapoints/datapointui.h"
+#include "texts/plugininfo.h"
 #include "texts/textservice.h"
 #include "pages/pageservices.h"
 #include "platform/seams.h"
@@ -91,13 +92,13 @@ bool ControllerPageFrame::runsSameDescription(const lns::LonMarkObject &target, 
 {
     const std::optional<QString> description = matrixRecordValue(target);
     if (!description) {
-        platform::prompts().messageBox(platform::MsgIcon::Critical, QString(),
+        platform::prompts().messageBox(platform::MsgIcon::Critical, kProductName,
                                        target.Name() + QStringLiteral(" : ") + GetText(kTextNoDescription),
                                        platform::MsgButtons::Ok);
         return false;
     }
     if (*description != shownDescription) {
-        platform::prompts().messageBox(platform::MsgIcon::Critical, QString(),
+        platform::prompts().messageBox(platform::MsgIcon::Critical, kProductName,
                                        GetText(kTextOtherDescription, {QStringLiteral("%1"), target.Name()}),
                                        platform::MsgButtons::Ok);
         return false;

@@ -261,7 +261,7 @@ std::optional<ValueField> PageFrame::unreadField() const
 void PageFrame::tellRefusedEntry()
 {
     if (const std::optional<QString> box = refusedEntry())
-        m_host.SetStatusBarText(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}));
+        m_host.SetStatusBarTextNaming(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}), *box);
 }
 
 bool PageFrame::refuseWriteForEntry()
@@ -272,13 +272,13 @@ bool PageFrame::refuseWriteForEntry()
     if (!box)
         box = unsendableEntry();
     if (box) {
-        m_host.SetStatusBarText(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}));
+        m_host.SetStatusBarTextNaming(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}), *box);
         m_view->focusRefusedEntry();
         return true;
     }
     if (const std::optional<ValueField> field = unreadField()) {
         const int text = takesEntry(*field) ? kTextNothingRead : kTextNothingReadReadAgain;
-        m_host.SetStatusBarText(GetText(text, {QStringLiteral("%1"), field->boxName}));
+        m_host.SetStatusBarTextNaming(GetText(text, {QStringLiteral("%1"), field->boxName}), field->boxName);
         return true;
     }
     return false;

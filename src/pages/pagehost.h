@@ -17,6 +17,9 @@ class PageHost
 public:
     virtual ~PageHost() = default;
     virtual void SetStatusBarText(const QString &text) = 0;
+    // A status text that names a box (name, as it stands in text): where the
+    // status bar is too narrow, the host shortens the name, not the message.
+    virtual void SetStatusBarTextNaming(const QString &text, const QString & /*name*/) { SetStatusBarText(text); }
     virtual void SetProgressbarRange(int iMin, int iMax) = 0;
     virtual void SetProgressbarValue(int value) = 0;
     virtual void ShowStatusError(bool bActive) = 0;

@@ -138,6 +138,11 @@ void MainWindowPageHost::SetStatusBarText(const QString &text)
     m_main.SetStatusBarText(text, 1, false);
 }
 
+void MainWindowPageHost::SetStatusBarTextNaming(const QString &text, const QString &name)
+{
+    m_main.SetStatusBarTextNaming(text, name);
+}
+
 void MainWindowPageHost::SetProgressbarRange(int iMin, int iMax)
 {
     m_main.SetProgressbarRange(iMin, iMax);

@@ -3,12 +3,14 @@
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
 #include "mainwindow/globals.h"
+#include "mainwindow/statuspanel.h"
 #include "mainwindow/treewindow.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -462,6 +464,28 @@ TEST(MainWindowLayout, ItsSizeFollowsTheFont)
         EXPECT_NEAR(window.height(), c.expected.height(), c.expected.height() * 0.05);
     }
     QApplication::setFont(saved);
+}
+
+// A status text that names a box gives up letters of the name only, from
+// its end, and only as many as the width asks for.
+TEST(StatusText, OnlyTheNameIsShortened)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString name = QStringLiteral("Befehl bei gedrückter Auf-Taste - Stellwert (%)");
+    const QString rest = QStringLiteral(": no value was read for this box; enter one or read again. Nothing was sent.");
+    const QString text = name + rest;
+    const int full = metrics.horizontalAdvance(text);
+
+    EXPECT_EQ(ElideNameInText(text, name, metrics, full), text) << "it fits";
+    EXPECT_EQ(ElideNameInText(text, QStringLiteral("Other box"), metrics, full / 2), text) << "no such name";
+    EXPECT_EQ(ElideNameInText(text, name, metrics, metrics.horizontalAdvance(rest)), QStringLiteral("…") + rest);
+
+    const QString shortened = ElideNameInText(text, name, metrics, full - 40);
+    EXPECT_TRUE(shortened.endsWith(QStringLiteral("…") + rest)) << shortened.toStdString();
+    EXPECT_TRUE(name.startsWith(shortened.left(shortened.indexOf(QStringLiteral("…"))))) << shortened.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shortened), full - 40);
+    EXPECT_GT(metrics.horizontalAdvance(shortened), full - 40 - metrics.horizontalAdvance(QStringLiteral("WW")))
+        << "no more of the name is given up than needed";
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "texts/textservice.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <string>
 
@@ -156,5 +158,56 @@ TEST_F(ProgramMessages, QtsOwnButtonsFollowTheProgramsLanguage)
     startProgram(0);
     EXPECT_EQ(questionButtons(), (QStringList{"&Yes", "&No", "Cancel"}));
 }
+
+// Ctrl+S exports the current view exactly when the Edit menu would offer it
+// at the moment the keys are pressed, whatever page the menu was last opened
+// on: the clock page offers no current view, the slat table does.
+struct ShortcutCase
+{
+    const char *name;
+    const char *menuOpenedOn;
+    const char *pressedOn;
+    bool exports;
+};
+
+class SaveCurrentShortcut : public ProgramMessages, public testing::WithParamInterface<ShortcutCase>
+{
+protected:
+    void openAndCloseEditMenu()
+    {
+        QMenuBar *bar = window->menuBar();
+        QMenu *menu = window->editMenu();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_FALSE(menu->isVisible());
+    }
+};
+
+TEST_P(SaveCurrentShortcut, FollowsTheEntryAsItWouldBeNow)
+{
+    const ShortcutCase c = GetParam();
+    ASSERT_NE(openPage(QString::fromLatin1(c.menuOpenedOn)), nullptr);
+    openAndCloseEditMenu();
+    // The menu offered the export on the first page as the second page would not.
+    ASSERT_EQ(saveCurrentEntry()->isEnabled(), !c.exports);
+    ASSERT_NE(openPage(QString::fromLatin1(c.pressedOn)), nullptr);
+    const QString path = dataDir.filePath(QStringLiteral("view.tdc"));
+    seams.dialogs.answers = {path};
+
+    key(tree->trvObjects(), Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_EQ(QFile::exists(path), c.exports);
+    EXPECT_EQ(seams.dialogs.titles.size(), c.exports ? 1 : 0);
+    EXPECT_EQ(saveCurrentEntry()->isEnabled(), c.exports) << "the entry shows what the key did";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SaveCurrentShortcut,
+    testing::Values(ShortcutCase{"NotOnTheClockPageAfterTheMenuOpenedOnTheSlatTable", "DevLNF300000",
+                                 "NodUhrzeit00000", false},
+                    ShortcutCase{"OnTheSlatTableAfterTheMenuOpenedOnTheClockPage", "NodUhrzeit00000",
+                                 "DevLNF300000", true}),
+    [](const testing::TestParamInfo<ShortcutCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
 #include "conversions/mutils.h"
+#include "texts/plugininfo.h"
 #include "texts/textservice.h"
 #include "pages/statemachine/statemachineproperties.h"
 #include "platform/seams.h"
@@ -26,7 +27,7 @@ constexpr int kTransitConditionChoice = 1;
 
 void showCritical(const QString &text)
 {
-    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, kProductName);
 }
 
 // The section each item's elements come from, items "1" to "4".

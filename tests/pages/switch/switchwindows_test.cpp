@@ -1,5 +1,6 @@
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
+#include "pages/pageframe.h"
 #include "pages/switch/contactset.h"
 #include "pages/switch/formbsensorinout.h"
 #include "pages/switch/formcontactset.h"
@@ -15,13 +16,18 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 using namespace mrv;
 using platform::MsgResult;
@@ -216,6 +222,50 @@ TEST_F(SwitchWindow, AKeyRowWithoutAFunctionIsNotWritten)
     clickRead();
     EXPECT_EQ(page->cboSensorFunction(0)->currentText(), "SET_DOWN");
 }
+
+// A status that names a box shows its whole message at the program's size,
+// in both languages: where the panel is too narrow, the box's name is
+// shortened, never the message after it.
+class LongBoxNameStatus : public SwitchWindow, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LongBoxNameStatus, ShowsTheWholeMessage)
+{
+    startProgram(GetParam());
+    device().failNext(lns::DeviceOperation::CpRead);
+    auto *page = open<formSensorTastenfunktion>("BSeTastenfunktion00000");
+    ASSERT_NE(page, nullptr);
+    choose(page->cboSensorFunction(0), 1);
+    clickWrite();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const QString message = GetText(1376).mid(2); // all after the box's name
+    const QString box = boxCaption(1169) + QStringLiteral(" - ");
+    ASSERT_TRUE(statusText().startsWith(box)) << statusText().toStdString();
+    ASSERT_TRUE(statusText().endsWith(message)) << statusText().toStdString();
+    const QString shown = window->shownStatusText();
+    EXPECT_TRUE(shown.endsWith(message)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(box.left(3))) << shown.toStdString();
+    const QLabel *panel = window->statusPanel();
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width()) << shown.toStdString();
+    EXPECT_TRUE(window->statusBar()->rect().contains(panel->geometry())) << "the panel lies inside the status bar";
+    const QProgressBar *progress = window->progressBar();
+    ASSERT_TRUE(progress->isVisible());
+    EXPECT_LT(panel->geometry().right(), progress->geometry().left()) << "the message ends before the progress bar";
+
+    if (qEnvironmentVariableIsSet("MRV_RENDER_DIR")) {
+        const QString folder = qEnvironmentVariable("MRV_RENDER_DIR");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(programwindow::saveWindowPicture(
+            window, folder + QStringLiteral("/long-box-name-status-%1.png").arg(GetParam())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LongBoxNameStatus, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == 0 ? "English" : "German");
+                         });
 
 TEST_F(SwitchWindow, TheSequencePageSetsContactBehaviourAndSendAfterReset)
 {

@@ -227,6 +227,11 @@ void ProgramWindowTest::TearDown()
     if (!m_started)
         return;
     m_started = false;
+    // A box without a title would carry the name of the program file.
+    for (const testsupport::RecordedBox &box : seams.prompts.boxes) {
+        EXPECT_FALSE(box.title.trimmed().isEmpty()) << "a box without a title: " << box.text.toStdString();
+        EXPECT_NE(box.title, QStringLiteral("lns-host")) << box.text.toStdString();
+    }
     demo.reset();
     endSession();
     mrv::installDataPointUi(nullptr);

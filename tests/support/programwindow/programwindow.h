@@ -62,6 +62,10 @@ public:
 // through scripted seams, and the event pump delivers what the program posts
 // to itself while timers wait for the test.
 //
+// Every box the program showed during a test is checked at its end for a
+// title of the program's own: a box without one would carry the name of the
+// program file.
+//
 // Tests drive the window as a user does: openPage() clicks a tree row, the
 // helpers below click, press and type on the real controls and fail the test
 // when a control cannot be reached (hidden, disabled, no size, covered or
