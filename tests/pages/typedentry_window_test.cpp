@@ -2,6 +2,7 @@
 
 #include "datapoints/nvtable.h"
 #include "datapoints/spinedit.h"
+#include "datapoints/updown.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/pageframe.h"
 #include "pages/pagewindow.h"
@@ -9,6 +10,7 @@
 #include "texts/textservice.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -40,7 +42,7 @@ struct Field
     std::function<QString(const ProgramWindowTest &)> onDevice;
     QString before;
     // The caption a refused entry is named by.
-    std::function<QString()> caption;
+    std::function<QString(const QLineEdit *box)> caption;
     // Whether the box shows numbers with the user's decimal separator.
     bool decimal;
 };
@@ -165,7 +167,7 @@ public:
             QApplication::processEvents();
             if (entry.sent.isEmpty()) {
                 EXPECT_EQ(field.onDevice(*this), onDeviceBefore) << name << ": nothing is sent";
-                EXPECT_TRUE(statusText().contains(field.caption())) << name << ": " << statusText().toStdString();
+                EXPECT_TRUE(statusText().contains(field.caption(box))) << name << ": " << statusText().toStdString();
                 EXPECT_TRUE(shownRed(box)) << name;
                 EXPECT_TRUE(box->hasFocus()) << name;
                 EXPECT_EQ(box->text(), localised(entry.committed, field, german)) << name << ": the entry is kept";
@@ -195,7 +197,7 @@ const Field kPause = {
         return static_cast<const TypedEntry &>(t).property(kBlindActuator0, "ManualOperationTiming");
     },
     kTimingPresets,
-    [] { return mrv::boxCaption(kTextPause); },
+    [](const QLineEdit *) { return mrv::boxCaption(kTextPause); },
     true};
 
 const Field kSelfHold = {
@@ -205,7 +207,7 @@ const Field kSelfHold = {
     kPause.put,
     kPause.onDevice,
     kTimingPresets,
-    [] { return QStringLiteral("SpinEditTTot"); },
+    [](const QLineEdit *) { return QStringLiteral("SpinEditTTot"); },
     true};
 
 const Field kWind = {
@@ -219,7 +221,7 @@ const Field kWind = {
     [](ProgramWindowTest &t, const QString &hex) { static_cast<TypedEntry &>(t).putVariable(kWindSpeed0, hex); },
     [](const ProgramWindowTest &t) { return static_cast<const TypedEntry &>(t).variable(kWindSpeed0); },
     QStringLiteral("0032"),
-    [] { return QStringLiteral("nviWindSpeed0"); },
+    [](const QLineEdit *) { return QStringLiteral("nviWindSpeed0"); },
     false};
 
 const Field kDeltaLength = {
@@ -233,7 +235,7 @@ const Field kDeltaLength = {
         return static_cast<const TypedEntry &>(t).property(kBlindActuator0, "DeltaSettings");
     },
     QStringLiteral("3C14"), // 30 %, 20 degrees
-    [] { return mrv::boxCaption(kTextDeltaLength); },
+    [](const QLineEdit *) { return mrv::boxCaption(kTextDeltaLength); },
     true};
 
 const Field kScene = {
@@ -243,7 +245,43 @@ const Field kScene = {
     [](ProgramWindowTest &t, const QString &hex) { static_cast<TypedEntry &>(t).putVariable(kScene0, hex); },
     [](const ProgramWindowTest &t) { return static_cast<const TypedEntry &>(t).variable(kScene0); },
     QStringLiteral("0003"), // SC_RECALL 3
-    [] { return mrv::GetNvName(kScene0, false); },
+    [](const QLineEdit *) { return mrv::GetNvName(kScene0, false); },
+    false};
+
+// The caption of the label a box is the buddy of, as the user reads it.
+QString buddyCaption(const QLineEdit *box)
+{
+    for (const QLabel *label : box->window()->findChildren<QLabel *>()) {
+        if (label->buddy() == box)
+            return mrv::boxCaption(label->text());
+    }
+    return QStringLiteral("(no caption)");
+}
+
+const Field kRunTimeUp = {
+    "run time up (time pair)",
+    QStringLiteral("BAcBehangparameter00000"),
+    [](QWidget *page) { return TypedEntry::control<QLineEdit>(page, "txtLen1"); },
+    [](ProgramWindowTest &t, const QString &hex) {
+        static_cast<TypedEntry &>(t).putProperty(kBlindActuator0, "RunTimes", hex);
+    },
+    [](const ProgramWindowTest &t) { return static_cast<const TypedEntry &>(t).property(kBlindActuator0, "RunTimes"); },
+    QStringLiteral("01000100"),
+    buddyCaption,
+    true};
+
+const Field kMaxAngle = {
+    "maximum angle (angle pair)",
+    QStringLiteral("BAcBehangparameter00000"),
+    [](QWidget *page) { return TypedEntry::control<QLineEdit>(page, "txtMaxAngle"); },
+    [](ProgramWindowTest &t, const QString &hex) {
+        static_cast<TypedEntry &>(t).putProperty(kBlindActuator0, "SlatAngleSettings", hex);
+    },
+    [](const ProgramWindowTest &t) {
+        return static_cast<const TypedEntry &>(t).property(kBlindActuator0, "SlatAngleSettings");
+    },
+    QStringLiteral("3CC4001E00"), // 60, -60, 0 degrees, turn time 30 ticks
+    buddyCaption,
     false};
 
 const std::vector<Entry> &entries()
@@ -269,6 +307,10 @@ const std::vector<Entry> &entries()
         {"delta length: a fraction goes to the even whole number", &kDeltaLength, Selecting::CtrlA,
          QStringLiteral("12.5"), false, QStringLiteral("12"), QStringLiteral("1814")},
         {"delta length: emptied after an entry", &kDeltaLength, Selecting::CtrlA, QStringLiteral("60"), true, QString(),
+         QString()},
+        {"run time up: emptied after an entry", &kRunTimeUp, Selecting::CtrlA, QStringLiteral("12"), true, QString(),
+         QString()},
+        {"maximum angle: emptied after an entry", &kMaxAngle, Selecting::CtrlA, QStringLiteral("45"), true, QString(),
          QString()},
         {"scene: typed over its value", &kScene, Selecting::ShiftHome, QStringLiteral("SC_LEARN 5"), false,
          QStringLiteral("SC_LEARN 5"), QStringLiteral("0105")},
@@ -338,6 +380,33 @@ TEST_F(TypedEntry, LeavingTheBoxShowsTheReplacementBeforeWriteSendsIt)
     EXPECT_EQ(box->text(), "0.21");
     click(page->btnWrite());
     EXPECT_EQ(kPause.onDevice(*this), "02583C0A2800D2");
+}
+
+// The device holds a scene command the box has no keyword for ("2 5"); the
+// up-down steps its number, and the text is still no scene value: Write
+// refuses it and names the box, and sends the corrected text.
+TEST_F(TypedEntry, AStepOverADeviceValueThatIsNoSceneIsRefusedUntilCorrected)
+{
+    kScene.put(*this, QStringLiteral("0205"));
+    auto *page = dynamic_cast<mrv::ControllerInOutWindow *>(openPage(kScene.row));
+    ASSERT_NE(page, nullptr);
+    QLineEdit *box = kScene.box(page);
+    ASSERT_EQ(box->text(), "2 5");
+    click(box);
+    key(box, Qt::Key_End);
+    clickUp(control<mrv::UpDown>(page, "spinScene0"));
+    EXPECT_EQ(box->text(), "2 6");
+
+    key(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(kScene.onDevice(*this), "0205");
+    EXPECT_TRUE(statusText().contains(kScene.caption(box))) << statusText().toStdString();
+    EXPECT_EQ(box->text(), "2 6");
+    EXPECT_TRUE(page->btnWrite()->isEnabled());
+
+    typeInto(box, QStringLiteral("SC_RECALL 6"));
+    key(box, Qt::Key_Return);
+    EXPECT_EQ(kScene.onDevice(*this), "0006");
 }
 
 } // namespace
