@@ -97,7 +97,6 @@ SpinEdit::SpinEdit(QWidget *parent)
 
     m_text1->installEventFilter(this);
     connect(m_text1, &QLineEdit::textChanged, this, &SpinEdit::Text1_Change);
-    connect(m_text1, &QLineEdit::textEdited, this, [this] { m_userEntry = true; });
     connect(m_upDown1, &UpDown::valueChanged, this, &SpinEdit::UpDown1_Change);
 
     takeSize(m_editWidth + kUpDownWidth, m_editHeight);
@@ -121,10 +120,42 @@ void SpinEdit::SetClientReference(IConvert *oConvertInterface)
 void SpinEdit::SetText(const QString &strValue)
 {
     m_userEntry = false;
+    m_entryPending = false;
+    QScopedValueRollback<bool> putting(m_putting, true);
     if (m_text1->text() == strValue)
         Text1_Change(); // the edit reports no change for the same text
     else
         m_text1->setText(strValue);
+}
+
+void SpinEdit::commitEntry()
+{
+    if (!m_entryPending)
+        return;
+    const QString text = m_text1->text();
+    if (text.isEmpty())
+        return; // stays refused; leaving the edit brings the last text back
+    if (m_hasInvalid && text == m_invalidText) {
+        m_entryPending = false;
+        return;
+    }
+    const std::optional<qint32> value = hasSeparatorAtEdge(text) ? std::nullopt : valueOfText(text, tag());
+    if (!value || !isAcceptable(value) || !inUpDownRange(*value)) {
+        showValidity(false);
+        return;
+    }
+    m_entryPending = false;
+    {
+        QScopedValueRollback<bool> keep(m_keepTypedText, true);
+        m_upDown1->setValue(*value);
+    }
+    // The edit now shows the entry as it goes out: the client's text for the
+    // position it gave.
+    const QString shown = textForPosition(m_upDown1->value(), tag());
+    if (shown != text) {
+        QScopedValueRollback<bool> putting(m_putting, true);
+        m_text1->setText(shown);
+    }
 }
 
 QString SpinEdit::GetTextValue() const
@@ -283,8 +314,10 @@ bool SpinEdit::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_text1) {
         if (event->type() == QEvent::KeyPress)
             Text1_KeyDown(static_cast<QKeyEvent *>(event)->key());
-        else if (event->type() == QEvent::FocusOut && movesWithinTheWindow(static_cast<QFocusEvent *>(event)))
+        else if (event->type() == QEvent::FocusOut && movesWithinTheWindow(static_cast<QFocusEvent *>(event))) {
+            commitEntry();
             Text1_Validate();
+        }
     }
     return QWidget::eventFilter(watched, event); // keys go on to the edit unchanged
 }
@@ -299,6 +332,15 @@ void SpinEdit::resizeEvent(QResizeEvent *event)
 // Runs after every change of the position and once for each arrow key.
 void SpinEdit::UpDown1_Change()
 {
+    if (m_keepTypedText) {
+        // A keystroke moved the position: the edit keeps what the user typed
+        // until the entry is committed.
+        m_typing = false;
+        QScopedValueRollback<bool> notKeeping(m_keepTypedText, false);
+        Q_EMIT SpinChanged();
+        return;
+    }
+    m_entryPending = false; // the edit shows the control's text from here
     m_internalUpdate = true;
     const qint16 tag = this->tag();
     const qint32 position = m_upDown1->value();
@@ -316,7 +358,10 @@ void SpinEdit::UpDown1_Change()
     if (!unusableText)
         newText = textForPosition(position, tag);
     m_internalUpdate = false;
-    putText(newText);
+    {
+        QScopedValueRollback<bool> putting(m_putting, true);
+        putText(newText);
+    }
     Q_EMIT SpinChanged();
 }
 
@@ -326,12 +371,22 @@ void SpinEdit::Text1_Change()
     if (m_internalUpdate)
         return;
     const qint16 tag = this->tag();
+    const bool typed = !m_putting;
+    if (typed) {
+        m_userEntry = true;
+        m_entryPending = true;
+    }
     m_typing = true;
     if (m_text1->text().size() > m_maxTextLen)
         cutLastCharacter();
     const QString text = m_text1->text();
-    if (text.isEmpty())
-        return; // keeps the position; leaving the edit restores the last text
+    if (text.isEmpty()) {
+        // Keeps the position; leaving the edit restores the last text. An
+        // emptied edit holds no value to send.
+        if (typed)
+            showValidity(false);
+        return;
+    }
 
     bool textChangedDue = false;
     if (text == m_invalidText) {
@@ -341,8 +396,12 @@ void SpinEdit::Text1_Change()
         textChangedDue = true;
     } else if (!hasSeparatorAtEdge(text) && text.size() <= m_maxTextLen) {
         const auto value = valueOfText(text, tag);
-        if (value && inUpDownRange(*value))
+        if (value && inUpDownRange(*value)) {
+            // A keystroke never rewrites the text: the client's form of the
+            // entry is shown once it is committed.
+            QScopedValueRollback<bool> keep(m_keepTypedText, m_keepTypedText || typed);
             m_upDown1->setValue(*value);
+        }
     }
     // A move of the position has already put the client's form of the entry
     // into the edit; that is the text to keep.
@@ -364,8 +423,8 @@ void SpinEdit::Text1_Validate()
     const qint16 tag = this->tag();
     const QString text = m_text1->text();
     bool valid = false;
-    if (hasSeparatorAtEdge(text))
-        valid = false;
+    if (text.isEmpty() || hasSeparatorAtEdge(text))
+        valid = false; // an emptied edit holds no value
     else if (text.size() <= m_maxTextLen && isNumeric(text))
         valid = isAcceptable(valueOfText(text, tag));
     else
@@ -386,6 +445,7 @@ void SpinEdit::Text1_KeyDown(int key)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        commitEntry();
         if (m_client) {
             try {
                 m_client->ReturnPressed();

@@ -21,9 +21,12 @@ class UpDown;
 // invalid value and show the invalid-value text instead. Lengths and
 // positions are in twips.
 //
-// An entry the control cannot use stays in the edit, shown white on red,
-// until it is corrected. SpinChanged follows every change of the position
-// and every Up or Down key; TextChanged follows every new text.
+// A keystroke never rewrites what the user types: the position follows the
+// entry, and the edit shows the client's text for it once the entry is
+// committed (Return, or the focus leaving the edit). An entry the control
+// cannot use, or an emptied edit, stays shown white on red until it is
+// corrected. SpinChanged follows every change of the position and every Up
+// or Down key; TextChanged follows every new text.
 class SpinEdit : public QWidget
 {
     Q_OBJECT
@@ -47,6 +50,9 @@ public:
     // Puts the text into the edit as if it had been typed.
     void SetText(const QString &strValue);
     QString GetTextValue() const;
+    // Takes what the user typed as the entry: the edit shows the client's
+    // text for the position it gives, or stays red when it gives none.
+    void commitEntry();
     qint32 GetSpinValue() const;
     // 0 puts the label left of the edit, 1 above it; the control takes the
     // size of its parts. A caption wider than iLabelWidth widens the label.
@@ -133,6 +139,12 @@ private:
     bool m_typing = false;
     bool m_shownRefused = false;
     bool m_userEntry = false;
+    // Set while the control or its page puts a text in: no keystroke.
+    bool m_putting = false;
+    // Set while a keystroke moves the position: the edit keeps its text.
+    bool m_keepTypedText = false;
+    // A typed text not yet committed.
+    bool m_entryPending = false;
     QColor m_normalBackground;
     QColor m_normalForeground;
 

@@ -52,16 +52,39 @@ void EditPair::textEdited(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    setEmptied(text.isEmpty());
+    m_typing = true;
     textChanged();
+    m_typing = false;
 }
 
+void EditPair::commit()
+{
+    if (m_text.isEmpty())
+        return;
+    putTextQuietly(committedText());
+}
+
+// While the user types, the box keeps the keystroke: what the pair would
+// show instead waits for the entry to be committed.
 void EditPair::putText(const QString &text)
 {
+    if (m_typing)
+        return;
+    setEmptied(false);
     const bool changed = text != m_text;
     m_text = text;
     Q_EMIT textShown(text);
     if (changed)
         textChanged();
+}
+
+void EditPair::setEmptied(bool emptied)
+{
+    if (emptied == m_emptied)
+        return;
+    m_emptied = emptied;
+    Q_EMIT emptiedChanged(emptied);
 }
 
 void EditPair::putTextQuietly(const QString &text)
@@ -114,6 +137,11 @@ void PlainPair::valueChanged()
     edited();
 }
 
+QString PlainPair::committedText() const
+{
+    return SyncTextWithUpDown(text(), value(), minimum(), maximum(), m_maxLength).text;
+}
+
 void PlainPair::textChanged()
 {
     if (page().busy())
@@ -123,7 +151,7 @@ void PlainPair::textChanged()
     setValue(synced.value);
     putText(synced.text);
     page().setBusy(false);
-    const std::optional<int> number = wholeNumber(text());
+    const std::optional<int> number = wholeNumber(synced.text);
     if (!text().isEmpty() && number && number != m_lastAccepted) {
         m_lastAccepted = number;
         edited();
@@ -151,7 +179,7 @@ bool InvalidPositionPair::isValue(int value) const
 
 bool InvalidPositionPair::accepts(const QString &text) const
 {
-    if (text == invalidText())
+    if (text == invalidText() || text == QString::number(m_invalid))
         return true;
     const std::optional<int> number = shortNumber(text);
     return number && isValue(*number);
@@ -184,6 +212,15 @@ void InvalidPositionPair::setRefused(bool refused)
         return;
     m_refused = refused;
     Q_EMIT refusedChanged(refused);
+}
+
+QString InvalidPositionPair::committedText() const
+{
+    if (m_refused)
+        return text();
+    if (text() == QString::number(m_invalid) || text() == invalidText())
+        return invalidText();
+    return value() == m_invalid ? invalidText() : QString::number(value());
 }
 
 void InvalidPositionPair::valueChanged()

@@ -13,7 +13,11 @@ class PageFrame;
 // place of a numeric edit control. The pair's logic lives here, apart from
 // the widgets: a binding shows text and value and hands in what the user did.
 // An edit of the user marks the pair's item changed on the page (and enables
-// Write); changes the page makes while its busy flag is set do not.
+// Write); changes the page makes while its busy flag is set do not. A
+// keystroke never rewrites the box: the pair takes the value the text gives
+// at once, and the box shows the text that value goes out as when the entry
+// is committed (Return, or the focus leaving the box). An emptied box holds
+// no value: it is refused until the user types one.
 
 // The text and value a plain pair shows after reconciling a typed text with
 // its up-down: an empty text changes nothing; the invalid text sets -1 where
@@ -49,6 +53,11 @@ public:
     void setText(const QString &text) { putText(text); }
     // The user changed the box's text.
     void textEdited(const QString &text);
+    // The user committed the entry: the box shows the text the pair's value
+    // goes out as. An emptied box stays empty.
+    void commit();
+    // Whether the user emptied the box.
+    bool emptied() const { return m_emptied; }
     // The up-down moved (click or key), or the page moves it; a value it
     // holds already changes nothing.
     void setValue(int value);
@@ -61,11 +70,15 @@ Q_SIGNALS:
     // The box must show this text, caret behind its last character.
     void textShown(const QString &text);
     void valueShown(int value);
+    void emptiedChanged(bool emptied);
 
 protected:
     // What the pair does after its text changed and after its up-down moved.
     virtual void textChanged() = 0;
     virtual void valueChanged() = 0;
+    // The text a committed entry shows; the text as typed unless the pair
+    // replaces it.
+    virtual QString committedText() const { return m_text; }
     // Puts a text into the box as the page does; its change handling runs.
     void putText(const QString &text);
     // Puts a text into the box with the page's busy flag set.
@@ -79,8 +92,12 @@ private:
     int m_field = -1;
     const int m_minimum;
     const int m_maximum;
+    void setEmptied(bool emptied);
+
     QString m_text;
     int m_value = 0;
+    bool m_typing = false;
+    bool m_emptied = false;
 };
 
 // The plain pair: every number within the range is a value.
@@ -94,6 +111,7 @@ public:
 protected:
     void textChanged() override;
     void valueChanged() override;
+    QString committedText() const override;
 
 private:
     const int m_maxLength;
@@ -132,6 +150,7 @@ Q_SIGNALS:
 protected:
     void textChanged() override;
     void valueChanged() override;
+    QString committedText() const override;
 
 private:
     // The whole number a text of at most four characters means.

@@ -330,11 +330,15 @@ void PageWindow::activate()
     setFocus();
 }
 
-SpinEdit *PageWindow::refusedNumericEdit() const
+QLineEdit *PageWindow::refusedNumericBox() const
 {
     for (SpinEdit *edit : findChildren<SpinEdit *>()) {
         if (edit->isVisibleTo(this) && edit->holdsRefusedEntry())
-            return edit;
+            return edit->textBox();
+    }
+    for (PairBinding *pair : findChildren<PairBinding *>()) {
+        if (pair->textBox()->isVisibleTo(this) && pair->holdsEmptiedEntry())
+            return pair->textBox();
     }
     return nullptr;
 }
@@ -343,22 +347,23 @@ SpinEdit *PageWindow::refusedNumericEdit() const
 // of, else by its name.
 std::optional<QString> PageWindow::refusedNumericEntry() const
 {
-    const SpinEdit *edit = refusedNumericEdit();
-    if (!edit)
+    const QLineEdit *box = refusedNumericBox();
+    if (!box)
         return std::nullopt;
-    if (!edit->label()->text().isEmpty())
+    const auto *edit = qobject_cast<const SpinEdit *>(box->parentWidget());
+    if (edit && !edit->label()->text().isEmpty())
         return boxCaption(edit->label()->text());
     for (const QLabel *label : findChildren<QLabel *>()) {
-        if (label->buddy() == edit->textBox() && !label->text().isEmpty())
+        if (label->buddy() == box && !label->text().isEmpty())
             return boxCaption(label->text());
     }
-    return edit->objectName();
+    return edit ? edit->objectName() : box->objectName();
 }
 
 void PageWindow::focusRefusedEntry()
 {
-    if (SpinEdit *edit = refusedNumericEdit())
-        edit->textBox()->setFocus();
+    if (QLineEdit *box = refusedNumericBox())
+        box->setFocus();
 }
 
 void PageWindow::showEvent(QShowEvent *event)

@@ -152,7 +152,9 @@ private:
 
     void leaveOnce();
     PairRow newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup);
-    SpinEdit *refusedNumericEdit() const;
+    // The box of a numeric edit or an edit pair that holds a refused entry
+    // of the user's.
+    QLineEdit *refusedNumericBox() const;
     QLabel *m_lblAll = nullptr;
     QVBoxLayout *m_content = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;

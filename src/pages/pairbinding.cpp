@@ -39,6 +39,7 @@ PairBinding::PairBinding(EditPair &pair, PageFrame &page, QLineEdit *textBox, Up
         const QSignalBlocker blocker(m_upDown);
         m_upDown->setValue(value);
     });
+    connect(&pair, &EditPair::emptiedChanged, this, &PairBinding::showColours);
     textBox->installEventFilter(this);
 }
 
@@ -46,7 +47,17 @@ PairBinding::PairBinding(InvalidPositionPair &pair, PageFrame &page, QLineEdit *
     : PairBinding(static_cast<EditPair &>(pair), page, textBox, upDown)
 {
     m_checked = &pair;
-    connect(&pair, &InvalidPositionPair::refusedChanged, this, &PairBinding::showRefused);
+    connect(&pair, &InvalidPositionPair::refusedChanged, this, &PairBinding::showColours);
+}
+
+bool PairBinding::holdsEmptiedEntry() const
+{
+    return m_pair.emptied();
+}
+
+void PairBinding::showColours()
+{
+    showRefused(m_pair.emptied() || (m_checked && m_checked->refused()));
 }
 
 void PairBinding::showRefused(bool refused)
@@ -65,6 +76,8 @@ bool PairBinding::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_textBox)
         return false;
+    if (event->type() == QEvent::FocusOut)
+        m_pair.commit();
     if (event->type() == QEvent::FocusOut && m_checked && !m_checked->check()) {
         // Taken back once the focus change is through.
         QTimer::singleShot(0, m_textBox, [box = m_textBox] { box->setFocus(); });
@@ -76,7 +89,10 @@ bool PairBinding::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Up: m_pair.stepUp(); return true;
     case Qt::Key_Down: m_pair.stepDown(); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: m_page.ReturnPressed(); return true;
+    case Qt::Key_Enter:
+        m_pair.commit();
+        m_page.ReturnPressed();
+        return true;
     default: return false;
     }
 }

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <stdexcept>
 
 using namespace mrv;
@@ -195,32 +198,76 @@ TEST_F(SpinEditTest, InvalidPositionWidensTheUpDownRangeOnlyWhereItLiesOutside)
     }
 }
 
-TEST_F(SpinEditTest, TypedValueMovesThePositionAndIsShownInTheClientsForm)
+// The position follows every keystroke; the text stays as typed until the
+// entry is committed, and then shows the client's form of it.
+TEST_F(SpinEditTest, TypedValueMovesThePositionAndIsShownInTheClientsFormOnceCommitted)
 {
-    setUpLikePage(0, 1000, kTenths);
-    QList<std::pair<qint32, QString>> seenByHandler;
-    QObject::connect(&spin, &SpinEdit::SpinChanged, &spin, [&] {
-        seenByHandler.append({spin.GetSpinValue(), spin.GetTextValue()});
-    });
-    clearEdit();
-    resetEvents();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> commit;
+    };
+    const std::vector<Case> cases = {
+        {"Return", [this] { key(Qt::Key_Return); }},
+        {"leaving the edit", [this] { leaveEdit(); }},
+        {"the page's commit", [this] { spin.commitEntry(); }},
+    };
+    for (const Case &c : cases) {
+        setUpLikePage(0, 1000, kTenths);
+        QList<std::pair<qint32, QString>> seenByHandler;
+        const QMetaObject::Connection seen = QObject::connect(&spin, &SpinEdit::SpinChanged, &spin, [&] {
+            seenByHandler.append({spin.GetSpinValue(), spin.GetTextValue()});
+        });
+        clearEdit();
+        resetEvents();
 
-    type("7");
+        type("7");
+        EXPECT_EQ(spin.GetSpinValue(), 70) << c.name;
+        EXPECT_EQ(spin.GetTextValue(), "7") << c.name << ": a keystroke never rewrites the text";
+        EXPECT_FALSE(showsInvalidColours()) << c.name;
+        EXPECT_EQ(spinChanged.count(), 1) << c.name;
+        EXPECT_EQ(textChanged.count(), 1) << c.name;
+        EXPECT_EQ(seenByHandler, (QList<std::pair<qint32, QString>>{{70, "7"}})) << c.name;
 
-    EXPECT_EQ(spin.GetSpinValue(), 70);
-    EXPECT_EQ(spin.GetTextValue(), "7.0");
-    EXPECT_FALSE(showsInvalidColours());
-    EXPECT_EQ(spinChanged.count(), 1);
-    EXPECT_EQ(textChanged.count(), 1);
-    EXPECT_EQ(seenByHandler, (QList<std::pair<qint32, QString>>{{70, "7.0"}}));
+        c.commit();
+        EXPECT_EQ(spin.GetTextValue(), "7.0") << c.name;
+        EXPECT_EQ(spin.GetSpinValue(), 70) << c.name;
+        EXPECT_FALSE(spin.holdsRefusedEntry()) << c.name;
+        QObject::disconnect(seen);
+    }
 
-    // A text meaning the present position stays as it was written.
+    // A text the page puts in meaning the present position stays as written.
     resetEvents();
     spin.SetText("7");
     EXPECT_EQ(spin.GetTextValue(), "7");
     EXPECT_EQ(spin.GetSpinValue(), 70);
     EXPECT_EQ(spinChanged.count(), 0);
     EXPECT_EQ(textChanged.count(), 1);
+}
+
+// An entry committed that gives no position stays as typed, red, and counts
+// as refused; so does an emptied edit, before and after Return.
+TEST_F(SpinEditTest, CommittedEntryWithoutAPositionIsRefusedAndKept)
+{
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString kept;
+        qint32 position; // where the last usable keystroke left it
+    };
+    for (const Case &c : {Case{"beyond the range", "300", "300", 30}, Case{"a separator at the end", "5.", "5.", 5},
+                          Case{"emptied", "", "", 50}}) {
+        setUpLikePage(0, 200, kPlain);
+        spin.SetText("50");
+        clearEdit();
+        type(c.typed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(spin.GetTextValue(), c.kept) << c.name;
+        EXPECT_EQ(spin.GetSpinValue(), c.position) << c.name;
+        EXPECT_TRUE(showsInvalidColours()) << c.name;
+        EXPECT_TRUE(spin.holdsRefusedEntry()) << c.name;
+    }
 }
 
 TEST_F(SpinEditTest, ReturnReachesTheClientOnlyWhenOneIsAttached)

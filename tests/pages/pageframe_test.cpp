@@ -416,8 +416,10 @@ TEST_F(PageTest, APlainPairMarksItsItemOnlyForTheUsersEdits)
     EXPECT_FALSE(page.buttons().write) << "set by the page";
 
     pair.textEdited("300");
-    EXPECT_EQ(pair.text(), "30");
+    EXPECT_EQ(pair.text(), "300") << "kept as typed";
     EXPECT_EQ(pair.value(), 30);
+    pair.commit();
+    EXPECT_EQ(pair.text(), "30");
     EXPECT_TRUE(page.buttons().write);
     EXPECT_TRUE(page.nvItems().Item(1).Changed());
     pair.stepDown();

@@ -196,11 +196,16 @@ void TimePair::textChanged()
     // The invalid text means no time: the field keeps what it held.
     if (text().isEmpty() || text() == invalidText() || !page().holdsItem(itemPosition()))
         return;
-    const int ticks = SecondsTextToTicks(text()).value_or(0);
+    const int ticks = SecondsTextToTicks(synced.text).value_or(0);
     if (ticks != m_stored) {
         m_stored = ticks;
         edited();
     }
+}
+
+QString TimePair::committedText() const
+{
+    return SyncSecondsWithTicks(text(), value(), maximum(), m_maxLength).text;
 }
 
 void TimePair::valueChanged()
@@ -245,6 +250,13 @@ void AnglePair::textChanged()
         }
     }
     check();
+}
+
+QString AnglePair::committedText() const
+{
+    if (m_refused || text() == invalidText())
+        return text();
+    return angleText(value());
 }
 
 void AnglePair::valueChanged()

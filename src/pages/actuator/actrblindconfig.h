@@ -79,6 +79,7 @@ public:
 protected:
     void textChanged() override;
     void valueChanged() override;
+    QString committedText() const override;
 
 private:
     const int m_maxLength;
@@ -110,6 +111,7 @@ Q_SIGNALS:
 protected:
     void textChanged() override;
     void valueChanged() override;
+    QString committedText() const override;
 
 private:
     void setRefused(bool refused);

@@ -17,6 +17,8 @@ constexpr int kFunctionOff = 0;
 constexpr int kFunctionDown = 2;
 constexpr int kFunctionUp = 3;
 constexpr int kFunctionStop = 4;
+// The device NV index of the first scene input; the second follows it.
+constexpr int kScene0Index = 36;
 
 // The caption of an item's row: the NV table's selector for it.
 int rowCaptionSelector(int item)
@@ -252,6 +254,15 @@ QString ControllerInOutPage::SpinValueToText(qint32 lSpinValue, qint16 iTag)
 qint32 ControllerInOutPage::TextToSpinValue(const QString &strText, qint16 iTag)
 {
     return mrv::TextToSpinValue(m_operation.kind(), strText, iTag);
+}
+
+std::optional<QString> ControllerInOutPage::refusedEntry() const
+{
+    for (int scene = 0; scene < 2; ++scene) {
+        if (m_operation.sceneEdited(scene) && !IsValidSceneText(m_controls.sceneText(scene)))
+            return boxCaption(GetNvName(kScene0Index + scene, false));
+    }
+    return std::nullopt;
 }
 
 } // namespace mrv

@@ -69,6 +69,9 @@ public:
     void showValue(const QString &strValue, int iItem, int iElement) override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
+    // An edited scene text that is no scene value is refused: Write sends
+    // nothing while it stands.
+    std::optional<QString> refusedEntry() const override;
 
 protected:
     // Each changed item alone: the controller's own variables to the ticked

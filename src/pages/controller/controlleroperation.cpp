@@ -387,6 +387,12 @@ bool ControllerOperation::onSceneTextChanged(int scene, const QString &text)
     return markChanged(scene == 0 ? kScene0 : kScene1);
 }
 
+bool ControllerOperation::sceneEdited(int scene) const
+{
+    const DisplayedNvItem *item = itemWithKey(scene == 0 ? kScene0 : kScene1);
+    return item && item->Changed();
+}
+
 bool ControllerOperation::anyItemChanged() const
 {
     for (const DisplayedNvItem *item : m_items.NewEnum()) {

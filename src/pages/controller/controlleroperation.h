@@ -157,6 +157,9 @@ public:
     // from the text the box held last. Returns whether it marked.
     bool onSceneTextChanged(int scene, const QString &text);
     QString lastSceneText(int scene) const { return m_lastSceneText.at(scene); }
+    // Whether an edit of the user marked the value of scene box 0 or 1 to be
+    // sent.
+    bool sceneEdited(int scene) const;
 
     bool anyItemChanged() const;
     void clearChangedMarks();

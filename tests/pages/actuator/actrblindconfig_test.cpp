@@ -136,6 +136,8 @@ TEST_F(ActrBlindConfigTest, EachEditSendsOnlyItsProperty)
     EXPECT_FALSE(page.buttons().write);
 
     page.maxAngle().textEdited("127");
+    EXPECT_EQ(page.maxAngle().text(), "127") << "kept as typed";
+    page.maxAngle().commit();
     EXPECT_EQ(page.maxAngle().text(), GetText(992)) << "the top of the range is the invalid value";
     page.minAngle().textEdited("100");
     page.preferredAngleTextChanged("-1");
@@ -155,9 +157,11 @@ TEST_F(ActrBlindConfigTest, AnAngleOutOfRangeIsRefusedAndNeverSent)
     show();
     host.ticked = {officeActuator()};
     page.maxAngle().textEdited("200");
-    EXPECT_EQ(page.maxAngle().text(), "72");
+    EXPECT_EQ(page.maxAngle().text(), "200") << "kept as typed";
     EXPECT_TRUE(page.maxAngle().refused());
     EXPECT_EQ(page.maxAngle().storedAngle(), 72);
+    EXPECT_FALSE(page.maxAngle().check()) << "leaving it gives way to the stored angle, still refused";
+    EXPECT_EQ(page.maxAngle().text(), "72");
     EXPECT_TRUE(page.maxAngle().check()) << "the next attempt to leave succeeds";
 
     page.preferredAngleTextChanged("127");

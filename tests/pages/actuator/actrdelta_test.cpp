@@ -124,6 +124,8 @@ TEST_F(ActrDeltaTest, TypedEntries)
         mrv::PlainPair &pair = c.lengthPair ? page.length() : page.angle();
         pair.textEdited("7");
         pair.textEdited(c.typed);
+        EXPECT_EQ(pair.text(), c.typed) << c.typed.toStdString() << ": kept as typed";
+        pair.commit();
         EXPECT_EQ(pair.text(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(QString::number(pair.value()), c.shown) << c.typed.toStdString();
         EXPECT_TRUE(page.buttons().write);

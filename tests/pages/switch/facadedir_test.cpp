@@ -78,12 +78,14 @@ TEST_F(FacadeDirTest, TypedEntries)
         {"12.5", "12", 12, false, "0258"},
         {"400", "400", 90, true, "7FFF"},
         {"Invalid", "Invalid", -1, false, "7FFF"},
-        {"123456789", "12345678", 90, true, "7FFF"},
+        {"123456789", "123456789", 90, true, "7FFF"},
     };
     for (const Case &c : cases) {
         show();
         steps().textEdited("90");
         steps().textEdited(c.typed);
+        EXPECT_EQ(steps().text(), c.typed) << c.typed.toStdString() << ": kept as typed";
+        steps().commit();
         EXPECT_EQ(steps().text(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(steps().value(), c.value) << c.typed.toStdString();
         EXPECT_EQ(steps().refused(), c.refused) << c.typed.toStdString();

@@ -114,6 +114,8 @@ TEST_F(KeyFunctionTest, TheInvalidPositionsAreWrittenAsNotSet)
     enterRow(0, 3, "50", "10");
     page.setting(0).textEdited("-1");
     page.rotation(0).textEdited("127");
+    page.setting(0).commit();
+    page.rotation(0).commit();
     EXPECT_EQ(page.setting(0).text(), "Invalid");
     EXPECT_EQ(page.rotation(0).text(), "Invalid");
     page.Write();

@@ -1,0 +1,412 @@
+#include "programwindow.h"
+
+#include "datapoints/nvtable.h"
+#include "datapoints/spinedit.h"
+#include "datapoints/updown.h"
+#include "pages/controller/formcontrollerinout.h"
+#include "pages/pageframe.h"
+#include "pages/pagewindow.h"
+#include "platform/locale.h"
+#include "texts/textservice.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+using programwindow::ProgramWindowTest;
+
+namespace {
+
+constexpr int kBlindActuator0 = 10;
+constexpr int kWindSpeed0 = 34;
+constexpr int kScene0 = 36;
+constexpr int kTextPause = 1013;
+constexpr int kTextDeltaLength = 1119;
+
+// The box a user types into, on the page of its tree row, and where the
+// value it edits lives on the device.
+struct Field
+{
+    const char *name;
+    QString row;
+    std::function<QLineEdit *(QWidget *page)> box;
+    // The value on the device before the page is opened, and read back.
+    std::function<void(ProgramWindowTest &, const QString &hex)> put;
+    std::function<QString(const ProgramWindowTest &)> onDevice;
+    QString before;
+    // The caption a refused entry is named by.
+    std::function<QString(const QLineEdit *box)> caption;
+    // Whether the box shows numbers with the user's decimal separator.
+    bool decimal;
+};
+
+// How the entry is made: keys over the box's value, then Return.
+enum class Selecting { ShiftHome, CtrlA };
+
+struct Entry
+{
+    const char *name;
+    const Field *field;
+    Selecting selecting;
+    // The keys typed one by one; the box shows exactly these after each.
+    QString typed;
+    // Whether the box is emptied after them (Ctrl+A, Delete).
+    bool emptied;
+    // What the box shows after Return, and what the device holds then; an
+    // empty `sent` means nothing goes out and the box is named.
+    QString committed;
+    QString sent;
+};
+
+class TypedEntry : public ProgramWindowTest
+{
+public:
+    QString property(int objectPosition, const char *name) const { return propertyOnDevice(objectPosition, name); }
+    QString variable(int nvIndex) const { return variableOnDevice(nvIndex); }
+    void putProperty(int objectPosition, const char *name, const QString &hex)
+    {
+        lns::ConfigProperty cp = object(objectPosition).ConfigProperties().Item(QLatin1String(name));
+        cp.WriteRawValues(0, cp.Dimension(), QByteArray::fromHex(hex.toLatin1()));
+    }
+    void putVariable(int nvIndex, const QString &hex) { device().drive(nvIndex, QByteArray::fromHex(hex.toLatin1())); }
+
+    template <class Control = QWidget>
+    static Control *control(QWidget *page, const char *name)
+    {
+        auto *found = page ? page->findChild<Control *>(QLatin1String(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit *spinBox(QWidget *page, const char *name)
+    {
+        auto *edit = control<mrv::SpinEdit>(page, name);
+        return edit ? edit->textBox() : nullptr;
+    }
+    static bool shownRed(const QLineEdit *box) { return box->palette().color(QPalette::Base) == QColor(255, 0, 0); }
+
+    // The German program on a German desktop: comma decimals.
+    void startInGerman()
+    {
+        startProgram(1);
+        platform::setDecimalSeparator(QStringLiteral(","));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // Opens the field's page over its value on the device and makes the
+    // entry key by key; returns the texts the box showed after each key.
+    QStringList makeEntry(const Entry &entry, bool german, QLineEdit *&box, mrv::PageWindow *&page)
+    {
+        const Field &field = *entry.field;
+        field.put(*this, field.before);
+        page = dynamic_cast<mrv::PageWindow *>(openPage(field.row));
+        box = page ? field.box(page) : nullptr;
+        if (!box)
+            return {};
+        click(box);
+        if (entry.selecting == Selecting::CtrlA) {
+            key(box, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            key(box, Qt::Key_End);
+            key(box, Qt::Key_Home, Qt::ShiftModifier);
+        }
+        QStringList shown;
+        for (const QChar c : localised(entry.typed, field, german)) {
+            QTest::keyClicks(box, QString(c));
+            shown << box->text();
+        }
+        if (entry.emptied) {
+            key(box, Qt::Key_A, Qt::ControlModifier);
+            key(box, Qt::Key_Delete);
+            shown << box->text();
+        }
+        return shown;
+    }
+    static QString localised(QString text, const Field &field, bool german)
+    {
+        return german && field.decimal ? text.replace(QLatin1Char('.'), QLatin1Char(',')) : text;
+    }
+    // The texts after each key: the keys as typed, never more.
+    static QStringList keyByKey(const QString &typed, bool emptied)
+    {
+        QStringList texts;
+        for (qsizetype n = 1; n <= typed.size(); ++n)
+            texts << typed.left(n);
+        if (emptied)
+            texts << QString();
+        return texts;
+    }
+
+    void checkEntries(const std::vector<Entry> &entries, bool german)
+    {
+        bool first = true;
+        for (const Entry &entry : entries) {
+            if (!std::exchange(first, false)) {
+                if (german)
+                    startInGerman();
+                else
+                    startProgram(0);
+            }
+            const Field &field = *entry.field;
+            const std::string name = std::string(entry.name) + (german ? " (German)" : " (C)");
+            QLineEdit *box = nullptr;
+            mrv::PageWindow *page = nullptr;
+            const QStringList shown = makeEntry(entry, german, box, page);
+            ASSERT_NE(box, nullptr) << name;
+            const QString typed = localised(entry.typed, field, german);
+            EXPECT_EQ(shown, keyByKey(typed, entry.emptied)) << name << ": a keystroke never rewrites the box";
+            const QString onDeviceBefore = field.onDevice(*this);
+
+            key(box, Qt::Key_Return);
+            QApplication::processEvents();
+            if (entry.sent.isEmpty()) {
+                EXPECT_EQ(field.onDevice(*this), onDeviceBefore) << name << ": nothing is sent";
+                EXPECT_TRUE(statusText().contains(field.caption(box))) << name << ": " << statusText().toStdString();
+                EXPECT_TRUE(shownRed(box)) << name;
+                EXPECT_TRUE(box->hasFocus()) << name;
+                EXPECT_EQ(box->text(), localised(entry.committed, field, german)) << name << ": the entry is kept";
+                EXPECT_TRUE(page->btnWrite()->isEnabled()) << name << ": Write stays possible";
+            } else {
+                EXPECT_EQ(box->text(), localised(entry.committed, field, german))
+                    << name << ": the box shows what is sent";
+                EXPECT_FALSE(shownRed(box)) << name;
+                EXPECT_EQ(field.onDevice(*this), entry.sent) << name;
+            }
+        }
+        QLocale::setDefault(QLocale::c());
+    }
+};
+
+// t1 0.600 s, pulse 0.060 s, t2 2.600 s, pause 0.300 s.
+const QString kTimingPresets = QStringLiteral("02583C0A28012C");
+
+const Field kPause = {
+    "pause (lower limit above 0)",
+    QStringLiteral("BAcTiming00000"),
+    [](QWidget *page) { return TypedEntry::spinBox(page, "SpinEditPauseTime"); },
+    [](ProgramWindowTest &t, const QString &hex) {
+        static_cast<TypedEntry &>(t).putProperty(kBlindActuator0, "ManualOperationTiming", hex);
+    },
+    [](const ProgramWindowTest &t) {
+        return static_cast<const TypedEntry &>(t).property(kBlindActuator0, "ManualOperationTiming");
+    },
+    kTimingPresets,
+    [](const QLineEdit *) { return mrv::boxCaption(kTextPause); },
+    true};
+
+const Field kSelfHold = {
+    "start of self-hold (decimals)",
+    QStringLiteral("BAcTiming00000"),
+    [](QWidget *page) { return TypedEntry::spinBox(page, "SpinEditTTot"); },
+    kPause.put,
+    kPause.onDevice,
+    kTimingPresets,
+    [](const QLineEdit *) { return QStringLiteral("SpinEditTTot"); },
+    true};
+
+const Field kWind = {
+    "wind speed (whole numbers)",
+    QStringLiteral("BCoInOut00000"),
+    [](QWidget *page) -> QLineEdit * {
+        auto *operation = dynamic_cast<mrv::ControllerInOutWindow *>(page);
+        mrv::SpinEdit *edit = operation ? operation->spinEdit(mrv::OperationControl::Wind0) : nullptr;
+        return edit ? edit->textBox() : nullptr;
+    },
+    [](ProgramWindowTest &t, const QString &hex) { static_cast<TypedEntry &>(t).putVariable(kWindSpeed0, hex); },
+    [](const ProgramWindowTest &t) { return static_cast<const TypedEntry &>(t).variable(kWindSpeed0); },
+    QStringLiteral("0032"),
+    [](const QLineEdit *) { return QStringLiteral("nviWindSpeed0"); },
+    false};
+
+const Field kDeltaLength = {
+    "delta length (pair box)",
+    QStringLiteral("BAcDelta00000"),
+    [](QWidget *page) { return TypedEntry::control<QLineEdit>(page, "txtDeltaPos"); },
+    [](ProgramWindowTest &t, const QString &hex) {
+        static_cast<TypedEntry &>(t).putProperty(kBlindActuator0, "DeltaSettings", hex);
+    },
+    [](const ProgramWindowTest &t) {
+        return static_cast<const TypedEntry &>(t).property(kBlindActuator0, "DeltaSettings");
+    },
+    QStringLiteral("3C14"), // 30 %, 20 degrees
+    [](const QLineEdit *) { return mrv::boxCaption(kTextDeltaLength); },
+    true};
+
+const Field kScene = {
+    "scene box",
+    QStringLiteral("BCoInOut00000"),
+    [](QWidget *page) { return TypedEntry::control<QLineEdit>(page, "txtScene0"); },
+    [](ProgramWindowTest &t, const QString &hex) { static_cast<TypedEntry &>(t).putVariable(kScene0, hex); },
+    [](const ProgramWindowTest &t) { return static_cast<const TypedEntry &>(t).variable(kScene0); },
+    QStringLiteral("0003"), // SC_RECALL 3
+    [](const QLineEdit *) { return mrv::GetNvName(kScene0, false); },
+    false};
+
+// The caption of the label a box is the buddy of, as the user reads it.
+QString buddyCaption(const QLineEdit *box)
+{
+    for (const QLabel *label : box->window()->findChildren<QLabel *>()) {
+        if (label->buddy() == box)
+            return mrv::boxCaption(label->text());
+    }
+    return QStringLiteral("(no caption)");
+}
+
+const Field kRunTimeUp = {
+    "run time up (time pair)",
+    QStringLiteral("BAcBehangparameter00000"),
+    [](QWidget *page) { return TypedEntry::control<QLineEdit>(page, "txtLen1"); },
+    [](ProgramWindowTest &t, const QString &hex) {
+        static_cast<TypedEntry &>(t).putProperty(kBlindActuator0, "RunTimes", hex);
+    },
+    [](const ProgramWindowTest &t) { return static_cast<const TypedEntry &>(t).property(kBlindActuator0, "RunTimes"); },
+    QStringLiteral("01000100"),
+    buddyCaption,
+    true};
+
+const Field kMaxAngle = {
+    "maximum angle (angle pair)",
+    QStringLiteral("BAcBehangparameter00000"),
+    [](QWidget *page) { return TypedEntry::control<QLineEdit>(page, "txtMaxAngle"); },
+    [](ProgramWindowTest &t, const QString &hex) {
+        static_cast<TypedEntry &>(t).putProperty(kBlindActuator0, "SlatAngleSettings", hex);
+    },
+    [](const ProgramWindowTest &t) {
+        return static_cast<const TypedEntry &>(t).property(kBlindActuator0, "SlatAngleSettings");
+    },
+    QStringLiteral("3CC4001E00"), // 60, -60, 0 degrees, turn time 30 ticks
+    buddyCaption,
+    false};
+
+const std::vector<Entry> &entries()
+{
+    static const std::vector<Entry> all = {
+        {"pause: typed over its value", &kPause, Selecting::ShiftHome, QStringLiteral("0.5"), false, QStringLiteral("0.5"),
+         QStringLiteral("02583C0A2801F4")},
+        {"pause: a fraction below its limit shows the limit before it goes", &kPause, Selecting::CtrlA,
+         QStringLiteral("0.05"), false, QStringLiteral("0.21"), QStringLiteral("02583C0A2800D2")},
+        {"pause: emptied after an entry", &kPause, Selecting::CtrlA, QStringLiteral("0.5"), true, QString(), QString()},
+        {"self-hold: typed over its value", &kSelfHold, Selecting::ShiftHome, QStringLiteral("3.25"), false,
+         QStringLiteral("3.25"), QStringLiteral("02583C0CB2012C")},
+        {"self-hold: a fraction of a millisecond goes to the even one", &kSelfHold, Selecting::CtrlA,
+         QStringLiteral("1.2345"), false, QStringLiteral("1.234"), QStringLiteral("02583C04D2012C")},
+        {"self-hold: below t1 + pulse shows that sum", &kSelfHold, Selecting::CtrlA, QStringLiteral("0.3"), false,
+         QStringLiteral("0.66"), QStringLiteral("02583C0294012C")},
+        {"wind: typed over its value", &kWind, Selecting::ShiftHome, QStringLiteral("12"), false, QStringLiteral("12"),
+         QStringLiteral("0078")},
+        {"wind: beyond its range", &kWind, Selecting::CtrlA, QStringLiteral("300"), false, QStringLiteral("300"), QString()},
+        {"wind: emptied after an entry", &kWind, Selecting::CtrlA, QStringLiteral("12"), true, QString(), QString()},
+        {"delta length: typed over its value", &kDeltaLength, Selecting::ShiftHome, QStringLiteral("60"), false,
+         QStringLiteral("60"), QStringLiteral("7814")},
+        {"delta length: a fraction goes to the even whole number", &kDeltaLength, Selecting::CtrlA,
+         QStringLiteral("12.5"), false, QStringLiteral("12"), QStringLiteral("1814")},
+        {"delta length: emptied after an entry", &kDeltaLength, Selecting::CtrlA, QStringLiteral("60"), true, QString(),
+         QString()},
+        {"run time up: emptied after an entry", &kRunTimeUp, Selecting::CtrlA, QStringLiteral("12"), true, QString(),
+         QString()},
+        {"maximum angle: emptied after an entry", &kMaxAngle, Selecting::CtrlA, QStringLiteral("45"), true, QString(),
+         QString()},
+        {"scene: typed over its value", &kScene, Selecting::ShiftHome, QStringLiteral("SC_LEARN 5"), false,
+         QStringLiteral("SC_LEARN 5"), QStringLiteral("0105")},
+        {"scene: a misspelt keyword", &kScene, Selecting::CtrlA, QStringLiteral("SC_RECAL 5"), false,
+         QStringLiteral("SC_RECAL 5"), QString()},
+        {"scene: emptied after an entry", &kScene, Selecting::CtrlA, QStringLiteral("SC_NUL 1"), true, QString(),
+         QString()},
+    };
+    return all;
+}
+
+TEST_F(TypedEntry, TheBoxKeepsEveryKeystrokeAndShowsWhatGoesOutOnceCommitted)
+{
+    checkEntries(entries(), false);
+}
+
+TEST_F(TypedEntry, TheBoxKeepsEveryKeystrokeAndShowsWhatGoesOutOnceCommittedInGerman)
+{
+    startInGerman();
+    checkEntries(entries(), true);
+}
+
+// Once corrected, a refused entry goes out with the next Return.
+TEST_F(TypedEntry, ARefusedEntryCorrectedIsSent)
+{
+    struct Case
+    {
+        const Field *field;
+        QString refused;
+        QString corrected;
+        QString sent;
+    };
+    bool first = true;
+    for (const Case &c : {Case{&kScene, QStringLiteral("SC_RECAL 5"), QStringLiteral("SC_RECALL 5"), "0005"},
+                          Case{&kWind, QStringLiteral("300"), QStringLiteral("20"), "00C8"},
+                          Case{&kDeltaLength, QString(), QStringLiteral("40"), "5014"},
+                          Case{&kPause, QString(), QStringLiteral("1"), "02583C0A2803E8"}}) {
+        if (!std::exchange(first, false))
+            startProgram(0);
+        QLineEdit *box = nullptr;
+        mrv::PageWindow *page = nullptr;
+        makeEntry({"", c.field, Selecting::CtrlA, c.refused, c.refused.isEmpty(), {}, {}}, false, box, page);
+        ASSERT_NE(box, nullptr) << c.field->name;
+        key(box, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(shownRed(box)) << c.field->name;
+
+        typeInto(box, c.corrected);
+        key(box, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(box->text(), c.corrected) << c.field->name;
+        EXPECT_FALSE(shownRed(box)) << c.field->name;
+        EXPECT_EQ(c.field->onDevice(*this), c.sent) << c.field->name;
+    }
+}
+
+// Leaving the box commits the entry as Return does: the box shows the value
+// that goes out, and Write sends it.
+TEST_F(TypedEntry, LeavingTheBoxShowsTheReplacementBeforeWriteSendsIt)
+{
+    QLineEdit *box = nullptr;
+    mrv::PageWindow *page = nullptr;
+    makeEntry({"", &kPause, Selecting::CtrlA, QStringLiteral("0"), false, {}, {}}, false, box, page);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "0");
+    key(box, Qt::Key_Tab);
+    EXPECT_EQ(box->text(), "0.21");
+    click(page->btnWrite());
+    EXPECT_EQ(kPause.onDevice(*this), "02583C0A2800D2");
+}
+
+// The device holds a scene command the box has no keyword for ("2 5"); the
+// up-down steps its number, and the text is still no scene value: Write
+// refuses it and names the box, and sends the corrected text.
+TEST_F(TypedEntry, AStepOverADeviceValueThatIsNoSceneIsRefusedUntilCorrected)
+{
+    kScene.put(*this, QStringLiteral("0205"));
+    auto *page = dynamic_cast<mrv::ControllerInOutWindow *>(openPage(kScene.row));
+    ASSERT_NE(page, nullptr);
+    QLineEdit *box = kScene.box(page);
+    ASSERT_EQ(box->text(), "2 5");
+    click(box);
+    key(box, Qt::Key_End);
+    clickUp(control<mrv::UpDown>(page, "spinScene0"));
+    EXPECT_EQ(box->text(), "2 6");
+
+    key(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(kScene.onDevice(*this), "0205");
+    EXPECT_TRUE(statusText().contains(kScene.caption(box))) << statusText().toStdString();
+    EXPECT_EQ(box->text(), "2 6");
+    EXPECT_TRUE(page->btnWrite()->isEnabled());
+
+    typeInto(box, QStringLiteral("SC_RECALL 6"));
+    key(box, Qt::Key_Return);
+    EXPECT_EQ(kScene.onDevice(*this), "0006");
+}
+
+} // namespace
