@@ -286,6 +286,7 @@ bool PageFrame::refuseWriteForEntry()
 
 void PageFrame::Write()
 {
+    m_view->commitTypedEntry();
     takeShownValues();
     if (refuseWriteForEntry())
         return;
