@@ -441,7 +441,8 @@ int runWithoutScreen(const QString &dataDir, const QStringList &arguments, QStri
         environment.remove(screen);
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(LNS_HOST_PATH), QStringList{"--data-dir", dataDir} + arguments);
-    EXPECT_TRUE(program.waitForFinished(60000));
+    // As long as a busy machine takes; the test run's time limit ends a hung child.
+    EXPECT_TRUE(program.waitForFinished(-1));
     errors = QString::fromUtf8(program.readAllStandardError());
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }

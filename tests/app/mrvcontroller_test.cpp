@@ -31,7 +31,8 @@ protected:
             environment.remove(screen);
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(MRV_CONTROLLER_PATH), arguments);
-        EXPECT_TRUE(program.waitForFinished(60000));
+        // As long as a busy machine takes; the test run's time limit ends a hung child.
+        EXPECT_TRUE(program.waitForFinished(-1));
         output = QString::fromUtf8(program.readAllStandardOutput());
         errors = QString::fromUtf8(program.readAllStandardError());
         endedByItself = program.exitStatus() == QProcess::NormalExit;

@@ -16,7 +16,8 @@ ToolRun runTool(const QStringList &arguments)
 {
     QProcess tool;
     tool.start(QStringLiteral(MRV_XIF32BIN_PATH), arguments);
-    EXPECT_TRUE(tool.waitForFinished(60000));
+    // As long as a busy machine takes; the test run's time limit ends a hung child.
+    EXPECT_TRUE(tool.waitForFinished(-1));
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
 }
 

@@ -92,7 +92,8 @@ TEST(DemoNetwork, AnotherProcessWalksItDownToEveryProperty)
     environment.insert("MRV_DATA_DIR", dataDir.path());
     walk.setProcessEnvironment(environment);
     walk.start(QStringLiteral(LNS_WALK_PATH), {});
-    ASSERT_TRUE(walk.waitForFinished(60000));
+    // As long as a busy machine takes; the test run's time limit ends a hung child.
+    ASSERT_TRUE(walk.waitForFinished(-1));
     const std::string output = walk.readAllStandardOutput().toStdString();
     EXPECT_EQ(walk.exitCode(), 0) << output;
     EXPECT_THAT(output, HasSubstr("Subsystem 1/MRV 1 handle "));

@@ -1,11 +1,13 @@
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include "platform/datadir.h"
 
@@ -73,6 +75,25 @@ std::optional<QString> ScriptedFileDialogs::saveFileName(const QString &title, c
                                                          const QString &folder)
 {
     return openFileName(title, filter, folder);
+}
+
+HeldTimers::HeldTimers()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+HeldTimers::~HeldTimers()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
+
+bool HeldTimers::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched))
+        return true;
+    return QObject::eventFilter(watched, event);
 }
 
 ScriptedSeams::ScriptedSeams()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -80,6 +81,21 @@ public:
     QList<bool> changes;
 };
 
+// While it lives, no QTimer of the process fires by itself, however long a
+// step of the test takes: the program's timers (the state request, polling,
+// the status bar's) tick only when the test runs their handler or emits
+// their timeout. Events the test lets run (a mouse event on a window runs
+// them all) then never bring a tick that a quick machine would not have met.
+class HeldTimers final : public QObject
+{
+public:
+    HeldTimers();
+    ~HeldTimers() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
 // Installs a full set of doubles for the fixture's lifetime.
 class ScriptedSeams
 {
@@ -91,6 +107,7 @@ public:
     CountingEventPump pump;
     RecordingSleeper sleeper;
     RecordingBusyCursor cursor;
+    HeldTimers timers;
 };
 
 // While it lives, no file of this process can grow beyond the given size:

@@ -129,8 +129,15 @@ std::optional<SceneStep> ControllerInOutPage::onSceneUpDown(int scene, const QSt
     return step;
 }
 
-void ControllerInOutPage::sendDriveCommand(int function)
+// Returns false when the command was refused and nothing changed.
+bool ControllerInOutPage::sendDriveCommand(int function)
 {
+    // A drive command is for the moment the user gives it: one that cannot go
+    // out now must not wait, marked, for the next Write. These are Write's
+    // own refusals, asked before the command is put into the controls, so a
+    // refused press leaves the controls and their marks as they were.
+    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
+        return false;
     // The function edit keeps the range 0..0 it loads with until a value is
     // shown; a read that failed must not turn every drive command into SET_OFF.
     m_controls.setSpinRange(OperationControl::Function, 0, 5, -1);
@@ -144,6 +151,7 @@ void ControllerInOutPage::sendDriveCommand(int function)
         setWriteButton(writeAllowed());
     }
     Write();
+    return true;
 }
 
 void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
@@ -172,16 +180,17 @@ void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
 
 void ControllerInOutPage::drivePressed(DriveButton button, bool setOff)
 {
-    m_held.at(static_cast<std::size_t>(button)) = true;
+    bool &held = m_held.at(static_cast<std::size_t>(button));
     {
         // The write's busy lock disables the held button, which then reports
         // a release the user never made.
         const QScopedValueRollback pressing(m_pressing, true);
-        sendDriveCommand(functionOf(button));
+        held = sendDriveCommand(functionOf(button));
     }
     // The button may have come up while the command was written, and its
-    // release gone by unseen.
-    if (button != DriveButton::Stop && m_mouseButtons() == 0)
+    // release gone by unseen: a quick click on any of the three buttons
+    // ends like a long one.
+    if (held && m_mouseButtons() == 0)
         driveReleased(button, setOff);
 }
 
@@ -212,7 +221,10 @@ void ControllerInOutPage::sendWaitingDrives()
 
 bool ControllerInOutPage::onStateTimer(bool pollState)
 {
-    if (busy())
+    // On a slow machine the next tick can come while a request, a Write or
+    // the waiting drive commands still let events run; it must not send
+    // those commands in the middle of them.
+    if (busy() || drivesWait() || m_operation.operationRunning())
         return false;
     bool asked = false;
     {
@@ -221,8 +233,7 @@ bool ControllerInOutPage::onStateTimer(bool pollState)
         const QScopedValueRollback requesting(m_requestingState, true);
         asked = m_operation.onStateTimer(pollState);
     }
-    if (!m_sendingWaitingDrives)
-        sendWaitingDrives();
+    sendWaitingDrives();
     return asked;
 }
 

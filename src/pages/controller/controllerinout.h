@@ -44,23 +44,28 @@ public:
     std::optional<SceneStep> onSceneUpDown(int scene, const QString &text, int caret, int value, int minimum,
                                            int maximum);
 
-    // A drive button went down: its command goes out at once. Up and Down
-    // find a release that happened while the command was written and send
-    // what the release sends. While the state request runs, the press waits
-    // for its end.
+    // A drive button went down: its command goes out at once, or not at all
+    // when Write would refuse it (a box holds a refused entry, no controller
+    // is ticked); the status bar says why, and nothing is left marked for a
+    // later Write. A release that happened while the command was written is
+    // found afterwards and sends what the release sends. While the state
+    // request runs, the press waits for its end.
     void pressDrive(DriveButton button, bool setOff);
     // The user let go of a drive button: SET_OFF goes out when setOff is
-    // ticked. A button that is not held sends nothing, and neither does a
-    // release while the press's own command is being written (the press
-    // looks after that one itself). While the state request runs, the
-    // release waits for its end, behind the presses before it.
+    // ticked. A button that is not held (or whose press was refused) sends
+    // nothing, and neither does a release while the press's own command is
+    // being written (the press looks after that one itself). While the state
+    // request runs, the release waits for its end, behind the presses before
+    // it.
     void releaseDrive(DriveButton button, bool setOff);
     // A press on a drive button that the busy lock disabled: it is kept for
     // the end of the state request that holds the lock, and dropped at any
     // other time (the button is off for want of the write permission then).
     void pressLockedDrive(DriveButton button, bool setOff);
 
-    // The state timer ticked; see ControllerOperation::onStateTimer.
+    // The state timer ticked; see ControllerOperation::onStateTimer. A tick
+    // that comes while the page's own request or drive commands let events
+    // run does nothing.
     bool onStateTimer(bool pollState);
 
     // INvForm and IConvert: the operation's codecs.
@@ -90,7 +95,7 @@ private:
     };
 
     void declareFields();
-    void sendDriveCommand(int function);
+    bool sendDriveCommand(int function);
     void drivePressed(DriveButton button, bool setOff);
     void driveReleased(DriveButton button, bool setOff);
     bool drivesWait() const { return m_requestingState || m_sendingWaitingDrives; }

@@ -36,6 +36,7 @@ constexpr int kManualSwitch = 44;
 constexpr int kSetpoint = 46;
 constexpr int kScene0 = 36;
 constexpr int kScene1 = 37;
+constexpr int kWindSpeed0 = 34;
 constexpr int kServiceRequest = 42;
 constexpr int kLightManualSwitch = 56;
 
@@ -179,6 +180,18 @@ protected:
         QWidget *top = button->window();
         QTest::mouseMove(top->windowHandle(), button->mapTo(top, button->rect().center() + QPoint(1, 1)));
     }
+    // The user's mouse on a button the lock has disabled: the press reaches
+    // the window all the same.
+    static void pressLocked(QPushButton *button)
+    {
+        ASSERT_TRUE(button->isVisible());
+        ASSERT_FALSE(button->isEnabled()) << "the request holds the lock";
+        QWidget *top = button->window();
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+    }
+    // The state timer's tick, run by the test: the suite's timers never
+    // fire by themselves.
+    static void tick(formControllerInOut *blind) { QMetaObject::invokeMethod(blind->tmrGetState(), "timeout"); }
 
     WriteRecorder recorder{*this};
 };
@@ -231,8 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
         DriveCase{"DownReleasedDuringItsWrite", "cmdDown", true, true, {}, {"02FF7FFF", "00FF7FFF"}},
         DriveCase{"DownReleasedDuringItsWriteWithoutSetOff", "cmdDown", false, true, {}, {"02FF7FFF"}},
         DriveCase{"StopHeldThenReleased", "cmdStop", true, false, {"04FF7FFF"}, {"04FF7FFF", "00FF7FFF"}},
-        // Stop never looks for a release it missed
-        DriveCase{"StopReleasedDuringItsWrite", "cmdStop", true, true, {}, {"04FF7FFF"}}),
+        // a quick click: the release came while SET_STOP was written
+        DriveCase{"StopReleasedDuringItsWrite", "cmdStop", true, true, {}, {"04FF7FFF", "00FF7FFF"}},
+        DriveCase{"StopReleasedDuringItsWriteWithoutSetOff", "cmdStop", false, true, {}, {"04FF7FFF"}}),
     [](const testing::TestParamInfo<DriveCase> &info) { return std::string(info.param.name); });
 
 // After a read that failed at show the function edit still has the range it
@@ -266,16 +280,6 @@ struct CommandDuringRequestCase
 class CommandsDuringTheStateRequest : public DriveButtonTest,
                                       public testing::WithParamInterface<CommandDuringRequestCase>
 {
-protected:
-    // The user's mouse on a button the lock has disabled: the press reaches
-    // the window all the same.
-    static void pressLocked(QPushButton *button)
-    {
-        ASSERT_TRUE(button->isVisible());
-        ASSERT_FALSE(button->isEnabled()) << "the request holds the lock";
-        QWidget *top = button->window();
-        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
-    }
 };
 
 TEST_P(CommandsDuringTheStateRequest, GoOutWhenTheRequestEnds)
@@ -296,7 +300,7 @@ TEST_P(CommandsDuringTheStateRequest, GoOutWhenTheRequestEnds)
             release(button);
     };
 
-    QMetaObject::invokeMethod(blind->tmrGetState(), "timeout");
+    tick(blind);
     EXPECT_EQ(recorder.written, QStringList{"04000000"} + c.afterRequest) << "nothing sent during the request";
     release(button);
     EXPECT_EQ(recorder.written, QStringList{"04000000"} + c.afterRelease);
@@ -313,6 +317,102 @@ INSTANTIATE_TEST_SUITE_P(
         CommandDuringRequestCase{"StopPressedAndReleased", "cmdStop", true, {"04FF7FFF", "00FF7FFF"},
                                  {"04FF7FFF", "00FF7FFF"}}),
     [](const testing::TestParamInfo<CommandDuringRequestCase> &info) { return std::string(info.param.name); });
+
+// On a slow machine the timer's next tick can come while the request still
+// lets events run. The commands given meanwhile still wait for the end of
+// the request that holds the lock, and one release sends one SET_OFF.
+TEST_F(DriveButtonTest, ATickDuringTheStateRequestLeavesTheWaitingCommandsForItsEnd)
+{
+    device().drive(kManualSwitch, QByteArray::fromHex("04000000"));
+    formControllerInOut *blind = showBlind(true);
+    ASSERT_NE(blind, nullptr);
+    scrollTo(blind->chkPollState());
+    click(blind->chkPollState());
+    QStringList sentInTheRequest;
+    recorder.duringWrite = [&] {
+        pressLocked(blind->cmdUp());
+        release(blind->cmdUp());
+        tick(blind);
+        sentInTheRequest = recorder.written;
+    };
+
+    tick(blind);
+    EXPECT_EQ(sentInTheRequest, QStringList{"04000000"}) << "nothing sent in the middle of the request";
+    EXPECT_EQ(recorder.written, QStringList({"04000000", "03FF7FFF", "00FF7FFF"}));
+}
+
+// A drive command goes out when its button is pressed or not at all: while
+// Write would be refused (another box holds a refused entry, or no
+// controller is ticked) a press sends nothing, the status bar says why, and
+// nothing is left for a later Write to send.
+struct RefusedPressCase
+{
+    const char *name;
+    const char *button;
+    bool untickControllers; // else the wind speed box holds "abc"
+    bool duringRequest;
+    const char *reason;
+};
+
+class RefusedDrivePress : public DriveButtonTest, public testing::WithParamInterface<RefusedPressCase>
+{
+};
+
+TEST_P(RefusedDrivePress, SendsNothingThenOrLater)
+{
+    const RefusedPressCase c = GetParam();
+    device().drive(kManualSwitch, QByteArray::fromHex("04000000"));
+    formControllerInOut *blind = showBlind(true);
+    ASSERT_NE(blind, nullptr);
+    auto *button = blind->findChild<QPushButton *>(QString::fromLatin1(c.button));
+    ASSERT_NE(button, nullptr);
+    QLineEdit *wind = blind->spinEdit(C::Wind0)->textBox();
+    if (c.untickControllers) {
+        for (int row = 1; row <= targetRows(); ++row)
+            tickTarget(row, false);
+    } else {
+        scrollTo(wind);
+        typeInto(wind, QStringLiteral("abc"));
+    }
+    scrollTo(button);
+    if (c.duringRequest) {
+        scrollTo(blind->chkPollState());
+        click(blind->chkPollState());
+        recorder.duringWrite = [&] {
+            pressLocked(button);
+            release(button);
+        };
+        tick(blind);
+        recorder.written.clear(); // the request's own pause
+    } else {
+        press(button);
+        release(button);
+    }
+
+    EXPECT_EQ(recorder.written, QStringList()) << "nothing sent when pressed";
+    EXPECT_TRUE(statusText().contains(QLatin1String(c.reason))) << statusText().toStdString();
+    EXPECT_EQ(variableOnDevice(kManualSwitch), "04000000");
+
+    // The user mends what held the press back and writes what is left.
+    if (c.untickControllers) {
+        tickTarget(1);
+        EXPECT_FALSE(blind->btnWrite()->isEnabled()) << "no drive command waits to be sent";
+    } else {
+        scrollTo(wind);
+        typeInto(wind, QStringLiteral("12"));
+        clickWrite();
+        EXPECT_EQ(variableOnDevice(kWindSpeed0), "0078");
+    }
+    EXPECT_EQ(variableOnDevice(kManualSwitch), "04000000") << "nor with a later Write";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedDrivePress,
+    testing::Values(RefusedPressCase{"UpWithTheWindSpeedRefused", "cmdUp", false, false, "nviWindSpeed0"},
+                    RefusedPressCase{"StopWithNoControllerTicked", "cmdStop", true, false, "No object is ticked"},
+                    RefusedPressCase{"DownDuringTheStateRequestWithTheWindSpeedRefused", "cmdDown", false, true,
+                                     "nviWindSpeed0"}),
+    [](const testing::TestParamInfo<RefusedPressCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ControllerInOutWindowTest, TheSceneUpDownStepsKeywordAndNumberAndWriteSendsTheScene)
 {
