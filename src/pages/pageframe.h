@@ -207,6 +207,10 @@ protected:
     // says so; the edits stay marked and Write stays as it was, so that the
     // user can tick a row and write them.
     bool refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets);
+    // Write refused: an entry is refused and keeps the focus, or a field to
+    // be written holds no value; the status bar names the box. Write asks it
+    // itself; a command that goes out at once asks it before it is set.
+    bool refuseWriteForEntry();
 
     void setButtons(const PageButtons &buttons);
     void setWriteButton(bool enabled);
@@ -220,9 +224,6 @@ protected:
     bool anyEditableItemChanged() const;
 
 private:
-    // Write refused: an entry is refused and keeps the focus, or a field to
-    // be written holds no value; the status bar names the box.
-    bool refuseWriteForEntry();
     void setItemChanged(int itemPosition);
 
     // The element a value is kept under: an array property's own, 0 for
