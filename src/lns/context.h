@@ -94,9 +94,13 @@ private:
     QSqlDatabase database() const;
     QSqlQuery &preparedStatement(const QString &sql) const;
 
+    // Keeps the first refusal of a write inside the open transaction.
+    Error noted(const Error &error) const;
+
     mutable QHash<QString, QSqlQuery> m_prepared; // by SQL text; only while the database is open
     bool m_open = false;
     int m_transactionDepth = 0;
+    mutable std::optional<Error> m_refusedWrite; // a write the database refused in the open transaction
 };
 
 } // namespace lns::detail

@@ -62,8 +62,8 @@ void ConfigLoadPage::SetWriteChoice(int index, bool ticked)
 
 // A refused file changes nothing, and neither does a write with no
 // controller ticked; otherwise the tree is rebuilt, which replaces this page
-// by the page of the tree's first node. A write that stopped short keeps its
-// error in the status bar over the rebuilt tree.
+// by the page of the tree's first node. A write that stopped short is told
+// over the rebuilt tree and keeps its error in the status bar.
 void ConfigLoadPage::Write()
 {
     if (!m_loader.WriteEnabled() || refuseWriteWithoutTargets(targets()))
@@ -84,6 +84,7 @@ void ConfigLoadPage::Write()
     if (!result.refusal.isEmpty()) {
         DisplayStatusText(GetText(kTextSendError));
         ShowStatusError(true);
+        m_loader.ShowWriteRefusal(result);
     }
 }
 

@@ -280,8 +280,9 @@ bool DescriptionLoader::identityAccepted(const DescriptionFile &file)
             showCritical(fileCheckMessage(kInformation, key, 0, DescriptionFile::kRecordedLength));
             return false;
         }
-        if (!isKeyPart(file.value(kInformation, key, DescriptionFile::kRecordedLength))) {
-            showCritical(fileCheckMessage(kInformation, key));
+        const QString part = file.value(kInformation, key, DescriptionFile::kRecordedLength);
+        if (!isKeyPart(part)) {
+            showCritical(fileCheckMessage(kInformation, key, 0, 0, part.isEmpty() ? GetText(1442) : QString()));
             return false;
         }
     }
@@ -317,6 +318,12 @@ void DescriptionLoader::LoadDescriptionFile(const QString &path)
     m_file = std::move(file);
     for (int index = 0; index < kChoices; ++index)
         SetWriteChoice(index, true);
+}
+
+void DescriptionLoader::ShowWriteRefusal(const DescriptionWriteResult &result) const
+{
+    if (!result.refusal.isEmpty())
+        showCritical(result.refusal);
 }
 
 bool DescriptionLoader::WriteChoice(int index) const
@@ -514,7 +521,6 @@ DescriptionWriteResult DescriptionLoader::Write(const QList<lns::LonMarkObject> 
     if (!result.refusal.isEmpty()) {
         form.DisplayStatusText(GetText(934));
         form.ShowStatusError(true);
-        showCritical(result.refusal);
     }
     m_writeDone = allTaken;
     result.status = allTaken ? DescriptionWriteResult::Status::Written : DescriptionWriteResult::Status::Failed;

@@ -90,9 +90,12 @@ public:
     // btnWrite: validates, then writes the chosen properties to every
     // non-null target (the ticked rows of the object list) and records the
     // description on each controller that took them all. A target whose
-    // write or recording the database refuses is left as it was, the user
-    // is told why, and the later targets are not written.
+    // write or recording the database refuses is left as it was, and the
+    // later targets are not written; the result says why, for
+    // ShowWriteRefusal or the caller's own report.
     DescriptionWriteResult Write(const QList<lns::LonMarkObject> &targets);
+    // Tells the user why a write stopped short; nothing when it did not.
+    void ShowWriteRefusal(const DescriptionWriteResult &result) const;
 
     // The packed raw value of element iElement of item iItem (1 to 4) as the
     // checked file gives it; "" for anything else or before a validation.

@@ -223,7 +223,7 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
         {"input state field that fails its encoding", "I0=34,2,0,0,150,100,0,3,60,65535,",
          "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10, 0, "Allowed: 0 to 65535."), false},
         {"empty controller name", "Controllername=Blind standard", "Controllername=",
-         fileCheckMessage("Information", "Controllername"), true},
+         fileCheckMessage("Information", "Controllername", 0, 0, GetText(1442)), true},
         {"backslash in the revision", "Controllerrevision=1", "Controllerrevision=1\\a",
          fileCheckMessage("Information", "Controllerrevision"), true},
         {"controller name longer than a key part may be", "Controllername=Blind standard",
@@ -403,7 +403,7 @@ struct RefusedWrite
     // records lost: only the records need writing.
     bool loadedBefore;
     std::function<std::shared_ptr<void>()> fault;
-    QString reason; // what the box says of the database's reason
+    std::function<QString()> reason; // what the box says of the database's reason
 };
 
 class RefusedWriteTest : public DescriptionLoaderTest, public ::testing::WithParamInterface<RefusedWrite>
@@ -438,11 +438,10 @@ TEST_P(RefusedWriteTest, LeavesEveryControllerAsItWasAndTellsWhy)
     EXPECT_EQ(snapshot(), before);
     const QString told = GetText(1440, {QStringLiteral("%1"), controller(19).Name() + QStringLiteral(", ")
                                                                + controller(20).Name()});
-    ASSERT_EQ(seams.prompts.boxes.size(), 1) << seams.prompts.texts().join('|').toStdString();
-    EXPECT_TRUE(seams.prompts.boxes.first().text.startsWith(told + QLatin1Char(' ')))
-        << seams.prompts.boxes.first().text.toStdString();
-    EXPECT_TRUE(seams.prompts.boxes.first().text.contains(c.reason)) << seams.prompts.boxes.first().text.toStdString();
-    EXPECT_EQ(result.refusal, seams.prompts.boxes.first().text);
+    EXPECT_TRUE(result.refusal.startsWith(told + QLatin1Char(' '))) << result.refusal.toStdString();
+    EXPECT_TRUE(result.refusal.contains(c.reason())) << result.refusal.toStdString();
+    l.ShowWriteRefusal(result);
+    EXPECT_EQ(seams.prompts.texts(), QStringList{result.refusal});
 
     ASSERT_TRUE(l.WriteEnabled()) << "the user may try again";
     EXPECT_EQ(l.Write({controller(19), controller(20)}).status, DescriptionWriteResult::Status::Written);
@@ -456,17 +455,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedWrite{"TheSystemRecordCannotBeAdded", false,
                      [] { return std::make_shared<testsupport::DatabaseWriteFault>(QStringLiteral("extensions")); },
-                     QStringLiteral("(test)")},
+                     [] { return QStringLiteral("(test)"); }},
         RefusedWrite{"TheDiskIsFull", false, [] { return std::make_shared<testsupport::FileSizeLimit>(0); },
-                     GetText(1441)},
+                     [] { return GetText(1441); }},
         RefusedWrite{"OnlyTheControllerRecordsFail", true,
                      [] {
                          return std::make_shared<testsupport::DatabaseWriteFault>(QStringLiteral("extensions"),
                                                                                   QStringLiteral("value1"));
                      },
-                     QStringLiteral("(test)")},
+                     [] { return QStringLiteral("(test)"); }},
         RefusedWrite{"TheDiskIsFullWithTheValuesOnTheControllers", true,
-                     [] { return std::make_shared<testsupport::FileSizeLimit>(0); }, GetText(1441)}),
+                     [] { return std::make_shared<testsupport::FileSizeLimit>(0); }, [] { return GetText(1441); }}),
     [](const ::testing::TestParamInfo<RefusedWrite> &info) { return std::string(info.param.name); });
 
 // Two programs load the same description into controllers of one network
