@@ -9,6 +9,7 @@
 #include <QSqlError>
 
 #include <atomic>
+#include <utility>
 
 namespace lns::detail {
 
@@ -147,14 +148,25 @@ QSqlDatabase Context::database() const
 
 QSqlQuery Context::run(const QString &sql, const QVariantList &args) const
 {
+    // After a refused write SQLite may have ended the transaction itself;
+    // nothing more of it may land on its own.
+    if (m_transactionDepth > 0 && m_refusedWrite)
+        throw *m_refusedWrite;
     QSqlQuery query(database());
     if (!query.prepare(sql))
-        throw statementError(query.lastError());
+        throw noted(statementError(query.lastError()));
     for (const QVariant &arg : args)
         query.addBindValue(arg);
     if (!query.exec())
-        throw statementError(query.lastError());
+        throw noted(statementError(query.lastError()));
     return query;
+}
+
+Error Context::noted(const Error &error) const
+{
+    if (m_transactionDepth > 0 && error.number() == Error::kNotWritable && !m_refusedWrite)
+        m_refusedWrite = error;
+    return error;
 }
 
 QVariant Context::scalar(const QString &sql, const QVariantList &args) const
@@ -183,7 +195,7 @@ std::optional<QVariant> Context::firstValue(const QString &sql, const QVariantLi
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         query.finish();
-        throw statementError(error);
+        throw noted(statementError(error));
     }
     std::optional<QVariant> value;
     if (query.next())
@@ -198,8 +210,10 @@ void Context::transaction(const std::function<void()> &work)
     // BEGIN IMMEDIATE takes the write lock at once (waiting for another
     // process if need be), so a transaction that reads before it writes
     // cannot deadlock with a second writer.
-    if (m_transactionDepth == 0)
+    if (m_transactionDepth == 0) {
+        m_refusedWrite.reset();
         run(QStringLiteral("BEGIN IMMEDIATE"));
+    }
     ++m_transactionDepth;
     try {
         work();
@@ -210,6 +224,15 @@ void Context::transaction(const std::function<void()> &work)
         throw;
     }
     if (--m_transactionDepth == 0) {
+        // A write refused on the way, even one the work passed over, fails
+        // the whole transaction: committing the rest would keep half of it.
+        if (m_refusedWrite) {
+            try {
+                run(QStringLiteral("ROLLBACK"));
+            } catch (const Error &) {
+            }
+            throw *std::exchange(m_refusedWrite, std::nullopt);
+        }
         try {
             run(QStringLiteral("COMMIT"));
         } catch (const Error &) {

@@ -104,10 +104,14 @@ private:
     void rollback();
     QSqlQuery &preparedStatement(const QString &sql) const;
 
+    // Keeps the first refusal of a write inside the open transaction.
+    Error noted(const Error &error) const;
+
     mutable QHash<QString, QSqlQuery> m_prepared; // by SQL text; only while the database is open
     bool m_open = false;
     int m_transactionDepth = 0;
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
+    mutable std::optional<Error> m_refusedWrite; // a write the database refused in the open transaction
 };
 
 } // namespace lns::detail

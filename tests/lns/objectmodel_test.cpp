@@ -379,3 +379,31 @@ TEST_F(LookupTest, ACommitCutOffByASizeLimitLeavesTheServerWorking)
     system.Extensions().Add(QStringLiteral("Later"));
     EXPECT_EQ(system.Extensions().Count(), before + 1);
 }
+
+// A caller that passes over a refused write inside a transaction does not
+// get the rest of it committed: the transaction fails whole, as the
+// database not writable, and nothing of it lands.
+TEST_F(LookupTest, ATransactionWhoseWriteTheDiskRefusedLandsNotAtAll)
+{
+    try {
+        testsupport::FileSizeLimit noRoom(0);
+        server.inOneTransaction([&] {
+            // Each refusal passed over, as a send passes over a value the
+            // device refused.
+            for (const QString &name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+                try {
+                    system.Extensions().Add(name);
+                } catch (const lns::Error &) {
+                }
+            }
+        });
+        ADD_FAILURE() << "the transaction went through";
+    } catch (const lns::Error &error) {
+        EXPECT_EQ(error.number(), lns::Error::kNotWritable) << str(error.message());
+    }
+    const lns::Extensions extensions = system.Extensions();
+    for (int i = 1; i <= extensions.Count(); ++i)
+        EXPECT_FALSE(extensions.Item(i).Name() == QStringLiteral("First") || extensions.Item(i).Name() == QStringLiteral("Second"));
+    system.Extensions().Add(QStringLiteral("Later"));
+    EXPECT_EQ(system.Extensions().Item(QStringLiteral("Later")).Name(), QStringLiteral("Later"));
+}

@@ -7,6 +7,7 @@ namespace mrv {
 namespace {
 
 constexpr int kTextTitle = 1325;
+constexpr int kTextSendError = 934;
 
 } // namespace
 
@@ -61,7 +62,8 @@ void ConfigLoadPage::SetWriteChoice(int index, bool ticked)
 
 // A refused file changes nothing, and neither does a write with no
 // controller ticked; otherwise the tree is rebuilt, which replaces this page
-// by the page of the tree's first node.
+// by the page of the tree's first node. A write that stopped short is told
+// over the rebuilt tree and keeps its error in the status bar.
 void ConfigLoadPage::writeValues()
 {
     if (!m_loader.WriteEnabled() || refuseWriteWithoutTargets(targets()))
@@ -78,6 +80,12 @@ void ConfigLoadPage::writeValues()
     notifyChanged();
     if (rebuildTree)
         rebuildTree();
+    // The rebuilt tree says "Ready"; a write the database refused is not.
+    if (!result.refusal.isEmpty()) {
+        DisplayStatusText(GetText(kTextSendError));
+        ShowStatusError(true);
+        m_loader.ShowWriteRefusal(result);
+    }
 }
 
 QString ConfigLoadPage::valueAsHex(int iItem, int iElement)

@@ -2,6 +2,7 @@
 
 #include "conversions/mutils.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -287,8 +288,8 @@ std::optional<FieldRange> rangeOfField(DescriptionSection section, const QString
         case 3:
             return unused ? kByte : FieldRange{0, 6};
         case 4:
-            // A byte, refused because the input is in use: the types a page shows.
-            return fields.size() > 3 && kByte.admits(fields.at(3)) ? FieldRange{0, kLastInputType} : kByte;
+            // An input in use takes only the types a page shows.
+            return fields.size() > 4 && fileInteger(fields.at(4)) == 1 ? FieldRange{0, kLastInputType} : kByte;
         case 5:
             return kFlag;
         default:
@@ -316,9 +317,11 @@ std::optional<FieldRange> rangeOfField(DescriptionSection section, const QString
 // The fault at a field of an entry, with the range the field must lie in.
 EntryFault faultAt(DescriptionSection section, int n, const QString &entry, int field)
 {
-    EntryFault fault{section, n, field, 0, std::nullopt, {}};
+    EntryFault fault{section, n, field, 0, std::nullopt, {}, false};
     if (const std::optional<FieldRange> range = rangeOfField(section, entry, field))
         fault.range = std::make_pair(range->low, range->high);
+    const bool names = section == DescriptionSection::InputStateName || section == DescriptionSection::OutputStateName;
+    fault.emptyName = names && field == 1 && entry.startsWith(QLatin1Char('\\'));
     return fault;
 }
 
@@ -467,10 +470,15 @@ DescriptionFile::DescriptionFile(platform::ProfileFile profile)
 
 std::optional<DescriptionFile> DescriptionFile::read(const QString &path)
 {
-    std::optional<platform::ProfileFile> profile = platform::ProfileFile::load(path);
-    if (!profile)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
         return std::nullopt;
-    return DescriptionFile(std::move(*profile));
+    // Read one byte past the limit: a file that gives it is too large,
+    // whatever size it claimed (a device file claims none).
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return fromBytes(bytes);
 }
 
 DescriptionFile DescriptionFile::fromBytes(const QByteArray &bytes)
@@ -498,7 +506,7 @@ std::optional<EntryFault> DescriptionFile::firstFaultyEntry() const
     for (const DescriptionSection section : kCheckedSections) {
         for (int n = 0; n < entryCount(section); ++n) {
             if (isLonger(sectionName(section), QStringLiteral("I%1").arg(n), kRecordedLength))
-                return EntryFault{section, n, 0, kRecordedLength, std::nullopt, {}};
+                return EntryFault{section, n, 0, kRecordedLength, std::nullopt, {}, false};
             const QString text = entry(section, n);
             if (const int field = CheckEntry(section, text))
                 return faultAt(section, n, text, field);
@@ -521,7 +529,7 @@ std::optional<EntryFault> DescriptionFile::firstTransitionToUnknownState() const
         const QStringList fields = entry(DescriptionSection::TransitCondition, n).split(QLatin1Char(','));
         for (const int field : {1, 26}) {
             if (!states.contains(fileInteger(fields.at(field - 1)).value_or(-1))) {
-                EntryFault fault{DescriptionSection::TransitCondition, n, field, 0, std::nullopt, {}};
+                EntryFault fault{DescriptionSection::TransitCondition, n, field, 0, std::nullopt, {}, false};
                 fault.allowedValues = states.values();
                 std::sort(fault.allowedValues.begin(), fault.allowedValues.end());
                 return fault;

@@ -62,6 +62,8 @@ struct EntryFault
     // Neither for a field that is missing, empty or any number.
     std::optional<std::pair<qint64, qint64>> range;
     QList<qint64> allowedValues;
+    // The name of an input or output state is there but empty.
+    bool emptyName = false;
 };
 
 // A description file read once; every lookup answers from that one reading.
@@ -71,8 +73,12 @@ public:
     static constexpr int kShownLength = 59;    // identity and information as shown
     static constexpr int kRecordedLength = 149; // key parts and entries
     static constexpr int kDescriptionLength = 299;
+    // Far more than the longest description takes (all its entries at their
+    // longest come to about 45 KB); a larger file is none.
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
 
-    // nullopt when the file cannot be read.
+    // nullopt when the file cannot be read or is larger than kMaxFileSize;
+    // such a file is refused before it is read.
     static std::optional<DescriptionFile> read(const QString &path);
     static DescriptionFile fromBytes(const QByteArray &bytes);
 

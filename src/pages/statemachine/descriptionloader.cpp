@@ -61,6 +61,28 @@ QString loaderDefault(StateMachineProperty property)
     return defaultRecHeartbeat();
 }
 
+// Why a target was not written when the database took the write but the
+// records it holds forbid it: they changed since the file was checked.
+struct WriteRefusal
+{
+    QString text;
+};
+
+QString nameOf(const lns::LonMarkObject &object)
+{
+    try {
+        return object.Name();
+    } catch (const lns::Error &) {
+        return {};
+    }
+}
+
+// The database's own reason, in words the user can act on where it has them.
+QString databaseRefusalText(const lns::Error &error)
+{
+    return error.number() == lns::Error::kNotWritable ? GetText(1441) : error.message();
+}
+
 // A key part that the records can carry: not empty, no "\".
 bool isKeyPart(const QString &text)
 {
@@ -152,6 +174,8 @@ QString fileCheckMessage(const QString &section, const QString &entry, int field
 
 QString allowedText(const EntryFault &fault)
 {
+    if (fault.emptyName)
+        return GetText(1442);
     if (fault.range)
         return GetText(1371, {QStringLiteral("%1"), QString::number(fault.range->first), QStringLiteral("%2"),
                               QString::number(fault.range->second)});
@@ -257,8 +281,9 @@ bool DescriptionLoader::identityAccepted(const DescriptionFile &file)
             showCritical(fileCheckMessage(kInformation, key, 0, DescriptionFile::kRecordedLength));
             return false;
         }
-        if (!isKeyPart(file.value(kInformation, key, DescriptionFile::kRecordedLength))) {
-            showCritical(fileCheckMessage(kInformation, key));
+        const QString part = file.value(kInformation, key, DescriptionFile::kRecordedLength);
+        if (!isKeyPart(part)) {
+            showCritical(fileCheckMessage(kInformation, key, 0, 0, part.isEmpty() ? GetText(1442) : QString()));
             return false;
         }
     }
@@ -294,6 +319,12 @@ void DescriptionLoader::LoadDescriptionFile(const QString &path)
     m_file = std::move(file);
     for (int index = 0; index < kChoices; ++index)
         SetWriteChoice(index, true);
+}
+
+void DescriptionLoader::ShowWriteRefusal(const DescriptionWriteResult &result) const
+{
+    if (!result.refusal.isEmpty())
+        showCritical(result.refusal);
 }
 
 bool DescriptionLoader::WriteChoice(int index) const
@@ -395,18 +426,58 @@ bool DescriptionLoader::holdsChosenProperties(const lns::LonMarkObject &target) 
     }
 }
 
-bool DescriptionLoader::recordDescription(const lns::LonMarkObject &target)
+// Under the write lock, the recorded descriptions are read again: another
+// program may have recorded this one, or another under the same key, since
+// the file was checked.
+void DescriptionLoader::placeDescription()
 {
-    try {
-        if (!m_alreadyRecorded && !m_systemRecordWritten) {
-            RecordDescriptionOnSystem(m_system, *m_description);
-            m_systemRecordWritten = true;
-        }
-        RecordDescriptionOnObject(target, m_description->key);
-        return true;
-    } catch (const lns::Error &) {
-        return false;
+    const ExtensionList records = readExtensionList(m_system.Extensions());
+    const RecordedState state = CheckRecordedDescriptions(records, *m_description);
+    if (state == RecordedState::Conflict)
+        throw WriteRefusal{GetText(40)};
+    m_alreadyRecorded = state == RecordedState::RecordedEqual;
+    if (!m_alreadyRecorded && FirstFreeDescriptionNumber(records) == 0)
+        throw WriteRefusal{GetText(1361, {QStringLiteral("%1"), QString::number(kMaxSystemRecords)})};
+}
+
+void DescriptionLoader::recordDescription(const lns::LonMarkObject &target)
+{
+    if (!m_alreadyRecorded) {
+        RecordDescriptionOnSystem(m_system, *m_description);
+        m_alreadyRecorded = true;
     }
+    RecordDescriptionOnObject(target, m_description->key);
+}
+
+// One transaction: the check of the records, the send and the recording.
+// A recording that fails takes the send back with it, so the controller
+// never runs a description the records do not know. Throws lns::Error or
+// WriteRefusal; then nothing of the target was written.
+bool DescriptionLoader::writeTarget(INvForm &form, const lns::LonMarkObject &target)
+{
+    const bool records = m_choices.at(kTransitConditionChoice);
+    bool taken = false;
+    try {
+        lns::inOneTransaction(m_system, [&] {
+            if (records)
+                placeDescription();
+            for (int index = 0; index < kChoices; ++index)
+                m_items.Item(index + 1).setChanged(m_choices.at(index));
+            // One target per send, so that each controller's outcome is known
+            // before its description is recorded.
+            // The send passes over a property the target lacks; such a
+            // target has not taken the description.
+            taken = holdsChosenProperties(target);
+            taken = m_items.SendChangedCpItems(form, m_pageObject, {target}, -1) && taken;
+            if (taken && records)
+                recordDescription(target);
+        });
+    } catch (...) {
+        // What the rolled-back transaction recorded is gone again.
+        m_alreadyRecorded = false;
+        throw;
+    }
+    return taken;
 }
 
 DescriptionWriteResult DescriptionLoader::Write(const QList<lns::LonMarkObject> &targets)
@@ -415,31 +486,42 @@ DescriptionWriteResult DescriptionLoader::Write(const QList<lns::LonMarkObject> 
     if (!ValidateDescriptionFile())
         return result;
     m_writeDone = true;
-    m_systemRecordWritten = false;
     SendForm form(*this);
     bool allTaken = true;
+    std::optional<lns::Error> databaseError;
+    QStringList notWritten;
     {
         OneNoticePerWrite notice;
         for (const lns::LonMarkObject &target : targets) {
             if (target.isNull())
                 continue;
-            for (int index = 0; index < kChoices; ++index)
-                m_items.Item(index + 1).setChanged(m_choices.at(index));
-            // One target per send, so that each controller's outcome is known
-            // before its description is recorded.
-            // The send passes over a property the target lacks; such a
-            // target has not taken the description.
-            bool taken = holdsChosenProperties(target);
-            taken = m_items.SendChangedCpItems(form, m_pageObject, {target}, -1) && taken;
-            if (taken && m_choices.at(kTransitConditionChoice)) {
-                taken = recordDescription(target);
-                if (taken)
+            // After a refusal the later targets are not tried.
+            if (!result.refusal.isEmpty() || databaseError) {
+                notWritten.append(nameOf(target));
+                continue;
+            }
+            bool taken = false;
+            try {
+                taken = writeTarget(form, target);
+                if (taken && m_choices.at(kTransitConditionChoice))
                     result.recorded.append(target);
-                else
-                    form.ShowStatusError(true);
+            } catch (const WriteRefusal &refusal) {
+                result.refusal = refusal.text;
+                notWritten.append(nameOf(target));
+            } catch (const lns::Error &error) {
+                databaseError = error;
+                notWritten.append(nameOf(target));
             }
             allTaken = allTaken && taken;
         }
+    }
+    if (databaseError) {
+        result.refusal = GetText(1440, {QStringLiteral("%1"), notWritten.join(QStringLiteral(", "))})
+                         + QLatin1Char(' ') + databaseRefusalText(*databaseError);
+    }
+    if (!result.refusal.isEmpty()) {
+        form.DisplayStatusText(GetText(934));
+        form.ShowStatusError(true);
     }
     m_writeDone = allTaken;
     result.status = allTaken ? DescriptionWriteResult::Status::Written : DescriptionWriteResult::Status::Failed;

@@ -26,6 +26,10 @@ struct DescriptionWriteResult
     Status status = Status::Refused;
     // The controllers whose object record now names the description.
     QList<lns::LonMarkObject> recorded;
+    // Why the write stopped before its end, as the user was told: the
+    // network database refused it, or its records changed since the check.
+    // "" when every target was tried.
+    QString refusal;
 };
 
 // The logic of the page that loads a controller description file into
@@ -33,7 +37,9 @@ struct DescriptionWriteResult
 // holds the four write choices, checks every entry and the recorded
 // descriptions before anything is written, writes the chosen properties to
 // each ticked controller and records the description on a controller only
-// once its properties were written without failure. Messages and questions
+// once its properties were written without failure. Each controller's
+// write and recording are one transaction of the network database: when
+// the database refuses the recording, the controller keeps what it ran. Messages and questions
 // go through the platform's prompts, the file dialog through its file
 // dialogs. The page shows what this class holds and, after a write, rebuilds
 // the catalogue and the tree.
@@ -83,8 +89,13 @@ public:
 
     // btnWrite: validates, then writes the chosen properties to every
     // non-null target (the ticked rows of the object list) and records the
-    // description on each controller that took them all.
+    // description on each controller that took them all. A target whose
+    // write or recording the database refuses is left as it was, and the
+    // later targets are not written; the result says why, for
+    // ShowWriteRefusal or the caller's own report.
     DescriptionWriteResult Write(const QList<lns::LonMarkObject> &targets);
+    // Tells the user why a write stopped short; nothing when it did not.
+    void ShowWriteRefusal(const DescriptionWriteResult &result) const;
 
     // The packed raw value of element iElement of item iItem (1 to 4) as the
     // checked file gives it; "" for anything else or before a validation.
@@ -101,7 +112,9 @@ private:
     bool identityAccepted(const DescriptionFile &file);
     QString informationText(const DescriptionFile &file) const;
     bool holdsChosenProperties(const lns::LonMarkObject &target) const;
-    bool recordDescription(const lns::LonMarkObject &target);
+    bool writeTarget(INvForm &form, const lns::LonMarkObject &target);
+    void placeDescription();
+    void recordDescription(const lns::LonMarkObject &target);
     void encodeElements();
 
     INvForm *m_page;
@@ -122,7 +135,6 @@ private:
     std::optional<DescriptionRecord> m_description;
     bool m_alreadyRecorded = false;
     std::array<QStringList, kChoices> m_encoded;
-    bool m_systemRecordWritten = false;
 };
 
 // The file-check message: the section and entry that failed, the field when

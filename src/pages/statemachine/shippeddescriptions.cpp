@@ -41,8 +41,10 @@ int loadGroup(const lns::System &system, const lns::LonMarkObjects &objects, con
     if (loader.FilePath().isEmpty())
         throw lns::Error(QStringLiteral("%1 is no description of these controllers.").arg(path));
     const DescriptionWriteResult result = loader.Write(targets);
-    if (result.status != DescriptionWriteResult::Status::Written)
-        throw lns::Error(QStringLiteral("%1 could not be loaded into every controller.").arg(path));
+    if (result.status != DescriptionWriteResult::Status::Written) {
+        const QString failed = QStringLiteral("%1 could not be loaded into every controller.").arg(path);
+        throw lns::Error(result.refusal.isEmpty() ? failed : failed + QLatin1Char(' ') + result.refusal);
+    }
     return static_cast<int>(result.recorded.size());
 }
 

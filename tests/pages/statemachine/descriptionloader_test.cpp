@@ -9,7 +9,12 @@
 
 #include <QFile>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -218,19 +223,25 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
         {"input state field that fails its encoding", "I0=34,2,0,0,150,100,0,3,60,65535,",
          "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10, 0, "Allowed: 0 to 65535."), false},
         {"empty controller name", "Controllername=Blind standard", "Controllername=",
-         fileCheckMessage("Information", "Controllername"), true},
+         fileCheckMessage("Information", "Controllername", 0, 0, GetText(1442)), true},
         {"backslash in the revision", "Controllerrevision=1", "Controllerrevision=1\\a",
          fileCheckMessage("Information", "Controllerrevision"), true},
         {"controller name longer than a key part may be", "Controllername=Blind standard",
          "Controllername=" + QByteArray(150, 'n'), fileCheckMessage("Information", "Controllername", 0, 149), true},
-        {"empty name of the first input", "I0=Wind alarm\\", "I0=\\", fileCheckMessage("InputStateName", "0", 1),
-         false},
+        {"empty name of the first input", "I0=Wind alarm\\", "I0=\\",
+         fileCheckMessage("InputStateName", "0", 1, 0, GetText(1442)), false},
         {"empty name of an output state", "I1=Wind protection\\", "I1=\\",
-         fileCheckMessage("OutputStateName", "1", 1), false},
+         fileCheckMessage("OutputStateName", "1", 1, 0, GetText(1442)), false},
+        {"input name without its end", "I0=Wind alarm\\1\\2\\1\\1\\\r", "I0=Wind alarm\r",
+         fileCheckMessage("InputStateName", "0", 1), false},
         {"picture beyond the tree's pictures", "I1=Brightness\\3\\", "I1=Brightness\\9\\",
          fileCheckMessage("InputStateName", "1", 2, 0, "Allowed: 0 to 6."), false},
         {"input type no page shows", "I1=Brightness\\3\\4\\8\\", "I1=Brightness\\3\\4\\14\\",
          fileCheckMessage("InputStateName", "1", 4, 0, "Allowed: 0 to 13."), false},
+        {"input type beyond a byte of an input in use", "I1=Brightness\\3\\4\\8\\", "I1=Brightness\\3\\4\\300\\",
+         fileCheckMessage("InputStateName", "1", 4, 0, "Allowed: 0 to 13."), false},
+        {"input type beyond a byte of an unused input", "I14=255\\0\\0\\255\\0\\\r", "I14=255\\0\\0\\300\\0\\\r",
+         fileCheckMessage("InputStateName", "14", 4, 0, "Allowed: 0 to 255."), false},
         {"transition to a state the description lacks",
          "I0=0,1," + QByteArray("0,").repeated(23) + "1,\r", "I0=0,1," + QByteArray("0,").repeated(23) + "30,\r",
          fileCheckMessage("TransitCondition", "0", 26, 0, "Allowed: 0, 1, 2, 3, 4, 5, 6, 7, 8, 255."), false},
@@ -360,6 +371,162 @@ TEST_F(DescriptionLoaderTest, ShippedDescriptionsLoadIntoEveryDemoControllerOnce
     EXPECT_EQ(systemDescriptions().size(), 2);
     EXPECT_EQ(loadShippedDescriptions(server, kInterfaceFolder), 0);
     EXPECT_EQ(systemDescriptions().size(), 2);
+}
+
+// A file far larger than any description is refused by its size, with the
+// message of a file that is none, before it is read: reading it whole would
+// end the program.
+TEST_F(DescriptionLoaderTest, AFileLargerThanAnyDescriptionIsRefusedUnread)
+{
+    const QString padded = fileWith(QStringLiteral("BlindController.ini"), "[Global]",
+                                    "[Padding]\r\nP=" + QByteArray(DescriptionFile::kMaxFileSize, 'p') + "\r\n[Global]");
+    const QString huge = dataDir.filePath(QStringLiteral("files/huge.ini"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(4) << 30)) << "a sparse file takes no room on the disk";
+    }
+    for (const QString &path : {padded, huge}) {
+        seams.prompts.boxes.clear();
+        DescriptionLoader &l = loaderFor(kBlindController0);
+        l.LoadDescriptionFile(path);
+        EXPECT_TRUE(l.FilePath().isEmpty()) << path.toStdString();
+        EXPECT_EQ(seams.prompts.texts(), QStringList{GetText(21) + QLatin1Char(' ') + GetText(22)}) << path.toStdString();
+    }
+}
+
+// One way the network database refuses the loader's write.
+struct RefusedWrite
+{
+    const char *name;
+    // The description's values are on both controllers already, its
+    // records lost: only the records need writing.
+    bool loadedBefore;
+    std::function<std::shared_ptr<void>()> fault;
+    std::function<QString()> reason; // what the box says of the database's reason
+};
+
+class RefusedWriteTest : public DescriptionLoaderTest, public ::testing::WithParamInterface<RefusedWrite>
+{
+};
+
+// The database refuses the first controller's write: neither controller
+// changes, neither runs a description the records do not know, the user
+// hears the database's reason, and once the database takes writes again the
+// same load goes through.
+TEST_P(RefusedWriteTest, LeavesEveryControllerAsItWasAndTellsWhy)
+{
+    const RefusedWrite &c = GetParam();
+    if (c.loadedBefore) {
+        DescriptionLoader &l = loaderFor(kBlindController0);
+        l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+        ASSERT_EQ(l.Write({controller(19), controller(20)}).status, DescriptionWriteResult::Status::Written);
+        system.Extensions().Remove(systemDescriptions().first().Name);
+        for (int position : {19, 20})
+            controller(position).Extensions().Remove(kObjectRecordName);
+    }
+    DescriptionLoader &l = loaderFor(kBlindController0);
+    l.LoadDescriptionFile(fileWith(QStringLiteral("BlindController.ini")));
+    const QString before = snapshot();
+    DescriptionWriteResult result;
+    {
+        const std::shared_ptr<void> fault = c.fault();
+        result = l.Write({controller(19), controller(20)});
+    }
+    EXPECT_EQ(result.status, DescriptionWriteResult::Status::Failed);
+    EXPECT_TRUE(result.recorded.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+    const QString told = GetText(1440, {QStringLiteral("%1"), controller(19).Name() + QStringLiteral(", ")
+                                                               + controller(20).Name()});
+    EXPECT_TRUE(result.refusal.startsWith(told + QLatin1Char(' '))) << result.refusal.toStdString();
+    EXPECT_TRUE(result.refusal.contains(c.reason())) << result.refusal.toStdString();
+    l.ShowWriteRefusal(result);
+    EXPECT_EQ(seams.prompts.texts(), QStringList{result.refusal});
+
+    ASSERT_TRUE(l.WriteEnabled()) << "the user may try again";
+    EXPECT_EQ(l.Write({controller(19), controller(20)}).status, DescriptionWriteResult::Status::Written);
+    EXPECT_EQ(objectKey(19), kBlindKey);
+    EXPECT_EQ(objectKey(20), kBlindKey);
+    EXPECT_EQ(systemDescriptions().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, RefusedWriteTest,
+    ::testing::Values(
+        RefusedWrite{"TheSystemRecordCannotBeAdded", false,
+                     [] { return std::make_shared<testsupport::DatabaseWriteFault>(QStringLiteral("extensions")); },
+                     [] { return QStringLiteral("(test)"); }},
+        RefusedWrite{"TheDiskIsFull", false, [] { return std::make_shared<testsupport::FileSizeLimit>(0); },
+                     [] { return GetText(1441); }},
+        RefusedWrite{"OnlyTheControllerRecordsFail", true,
+                     [] {
+                         return std::make_shared<testsupport::DatabaseWriteFault>(QStringLiteral("extensions"),
+                                                                                  QStringLiteral("value1"));
+                     },
+                     [] { return QStringLiteral("(test)"); }},
+        RefusedWrite{"TheDiskIsFullWithTheValuesOnTheControllers", true,
+                     [] { return std::make_shared<testsupport::FileSizeLimit>(0); }, [] { return GetText(1441); }}),
+    [](const ::testing::TestParamInfo<RefusedWrite> &info) { return std::string(info.param.name); });
+
+// Two programs load the same description into controllers of one network
+// at the same moment: whichever records it first, the other finds it, so
+// the system holds it once and every controller names it.
+TEST_F(DescriptionLoaderTest, TwoProgramsLoadingAtOnceRecordTheDescriptionOnce)
+{
+    const QString path = fileWith(QStringLiteral("BlindController.ini"));
+    const auto load = [&](lns::ObjectServer &own, const QList<int> &positions) {
+        own.Open();
+        lns::Network net = own.Networks().Item(lns::kDemoNetworkName);
+        net.Open();
+        lns::System sys = net.Systems().Item(1);
+        sys.Open();
+        const lns::LonMarkObjects objects = sys.Subsystems()
+                                                .Item(lns::kDemoSubsystemName)
+                                                .AppDevices()
+                                                .Item(lns::kDemoDeviceName)
+                                                .Interface()
+                                                .lonmarkObjects();
+        QList<lns::LonMarkObject> targets;
+        for (int position : positions)
+            targets.append(objects.Item(position));
+        DescriptionLoader ownLoader(nullptr, sys);
+        ownLoader.ShowForm(targets.first(), true, true, kBlindController0);
+        ownLoader.LoadDescriptionFile(path);
+        return ownLoader.Write(targets).status == DescriptionWriteResult::Status::Written;
+    };
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child opens its own connection and never touches the parent's.
+            int code = 1;
+            try {
+                lns::ObjectServer own;
+                code = load(own, {21, 22}) ? 0 : 1;
+            } catch (const std::exception &error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                code = 2;
+            }
+            _exit(code);
+        }
+        lns::ObjectServer own;
+        const bool writtenHere = load(own, {19, 20});
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the other program loaded its controllers";
+        EXPECT_TRUE(writtenHere);
+        EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
+        ASSERT_EQ(systemDescriptions().size(), 1);
+        for (int position = 19; position <= 22; ++position)
+            EXPECT_EQ(objectKey(position), kBlindKey) << position;
+
+        system.Extensions().Remove(systemDescriptions().first().Name);
+        for (int position = 19; position <= 22; ++position)
+            controller(position).Extensions().Remove(kObjectRecordName);
+    }
 }
 
 } // namespace

@@ -158,4 +158,32 @@ TEST_F(LoaderWindow, AFaultyFileIsRefusedAndThePageStays)
     EXPECT_TRUE(page->btnWrite()->isEnabled());
 }
 
+// The database refuses the controllers' records: both controllers keep what
+// they ran on the device, in the records and in the tree; a box gives the
+// database's reason, and the status bar keeps the error over the rebuilt
+// tree instead of saying it is ready.
+TEST_F(LoaderWindow, AWriteTheDatabaseRefusesChangesNoControllerAndTheErrorStays)
+{
+    const QString shippedType = matrixRowType(kFirstBlindController);
+    const QString before = descriptionOf(kBlindController0);
+    const QString drives = propertyOnDevice(kBlindController0, "OutputState");
+    formConfigLoad *page = openLoader();
+    ASSERT_NE(page, nullptr);
+    // The description the controllers run, with one drive command changed.
+    chooseFile(page, blindFile("I1=1,0,3,200,", "I1=1,0,3,201,"));
+    firstTargetsTicked(2);
+    {
+        testsupport::DatabaseWriteFault fault(QStringLiteral("extensions"), QStringLiteral("value1"));
+        clickWrite();
+    }
+    ASSERT_EQ(boxTexts().size(), 1);
+    const QString names = object(kBlindController0).Name() + QStringLiteral(", ") + object(kBlindController0 + 1).Name();
+    EXPECT_TRUE(boxTexts().first().startsWith(GetText(1440, {QStringLiteral("%1"), names})))
+        << boxTexts().first().toStdString();
+    EXPECT_EQ(propertyOnDevice(kBlindController0, "OutputState"), drives);
+    EXPECT_EQ(descriptionOf(kBlindController0), before);
+    EXPECT_EQ(matrixRowType(kFirstBlindController), shippedType);
+    EXPECT_EQ(statusText(), GetText(934));
+}
+
 } // namespace
