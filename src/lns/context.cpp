@@ -227,11 +227,9 @@ void Context::transaction(const std::function<void()> &work)
         // A write refused on the way, even one the work passed over, fails
         // the whole transaction: committing the rest would keep half of it.
         if (m_refusedWrite) {
-            try {
-                run(QStringLiteral("ROLLBACK"));
-            } catch (const Error &) {
-            }
-            throw *std::exchange(m_refusedWrite, std::nullopt);
+            const Error refused = *std::exchange(m_refusedWrite, std::nullopt);
+            rollback();
+            throw refused;
         }
         try {
             run(QStringLiteral("COMMIT"));
