@@ -116,7 +116,7 @@ void CImpExpConfig::importFile(const QString &path, const lns::LonMarkObjects &o
 QString CImpExpConfig::importFailure(const QString &path) const
 {
     if (m_databaseRefusal == lns::kDatabaseBusy)
-        return GetText(1450, {QStringLiteral("%1"), path});
+        return GetText(1383, {QStringLiteral("%1"), path});
     if (m_databaseRefusal == lns::Error::kNotWritable)
         return GetText(1373, {QStringLiteral("%1"), path});
     return GetText(1251, {QStringLiteral("%1"), path, QStringLiteral("%2"), QString::number(m_failedWrites)});

@@ -254,7 +254,7 @@ void ftree::UpdateTree()
     m_main.SetStatusBarText(GetText(1230));
     if (const std::optional<QString> failure = updateTreeNodes(context)) {
         // The pass ends here; the user learns why the tree stays short.
-        m_main.SetStatusBarText(GetText(1451, {QStringLiteral("%1"), *failure}));
+        m_main.SetStatusBarText(GetText(1384, {QStringLiteral("%1"), *failure}));
         m_main.ShowStatusError(true);
         return;
     }

@@ -22,7 +22,7 @@ constexpr int kTextResetQuestion = 1252;
 constexpr int kTextNoObjectTicked = 1330;
 constexpr int kTextRefusedEntry = 1375;
 constexpr int kTextNothingRead = 1376;
-constexpr int kTextNothingReadReadAgain = 1420;
+constexpr int kTextNothingReadReadAgain = 1378;
 
 } // namespace
 

@@ -402,7 +402,7 @@ TEST_F(WriteWhatIsShown, ARefusedEntryOrABoxWithoutAValueSendsNothing)
              t.choose(control<QComboBox>(page, "cboWind0"), 0);
              return std::pair{spinBox(page, "SpinEditWind0"), QStringLiteral("0")};
          },
-         1420, QString()},
+         1378, QString()},
         {"light actuator: a level of 101", row("LAcInOut00000"), {0, kLightActuator0Command, nullptr}, false,
          typed("SpinEditSettingPercent", "101"), 1375, QString()},
         {"light actuator after a failed read: the state alone", row("LAcInOut00000"),
@@ -655,7 +655,7 @@ TEST_F(WriteWhatIsShown, AnInputStateThePageCannotShowIsSaidSoAndNotWritten)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
     EXPECT_NE(statusText(), GetText(1008));
-    EXPECT_TRUE(statusText().endsWith(GetText(1421).mid(2))) << statusText().toStdString();
+    EXPECT_TRUE(statusText().endsWith(GetText(1379).mid(2))) << statusText().toStdString();
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(page->dtpTime(i)->isVisibleTo(page)) << i;
         EXPECT_FALSE(page->optTimer(i)->isVisibleTo(page)) << i;

@@ -11,7 +11,7 @@ namespace mrv {
 
 namespace {
 
-constexpr int kTextCannotShow = 1421;
+constexpr int kTextCannotShow = 1379;
 
 // The system's description records, which name the input states and their
 // types; none while no network is open.

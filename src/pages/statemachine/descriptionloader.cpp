@@ -80,7 +80,7 @@ QString nameOf(const lns::LonMarkObject &object)
 // The database's own reason, in words the user can act on where it has them.
 QString databaseRefusalText(const lns::Error &error)
 {
-    return error.number() == lns::Error::kNotWritable ? GetText(1441) : error.message();
+    return error.number() == lns::Error::kNotWritable ? GetText(1381) : error.message();
 }
 
 // A key part that the records can carry: not empty, no "\".
@@ -175,7 +175,7 @@ QString fileCheckMessage(const QString &section, const QString &entry, int field
 QString allowedText(const EntryFault &fault)
 {
     if (fault.emptyName)
-        return GetText(1442);
+        return GetText(1382);
     if (fault.range)
         return GetText(1371, {QStringLiteral("%1"), QString::number(fault.range->first), QStringLiteral("%2"),
                               QString::number(fault.range->second)});
@@ -283,7 +283,7 @@ bool DescriptionLoader::identityAccepted(const DescriptionFile &file)
         }
         const QString part = file.value(kInformation, key, DescriptionFile::kRecordedLength);
         if (!isKeyPart(part)) {
-            showCritical(fileCheckMessage(kInformation, key, 0, 0, part.isEmpty() ? GetText(1442) : QString()));
+            showCritical(fileCheckMessage(kInformation, key, 0, 0, part.isEmpty() ? GetText(1382) : QString()));
             return false;
         }
     }
@@ -516,7 +516,7 @@ DescriptionWriteResult DescriptionLoader::Write(const QList<lns::LonMarkObject> 
         }
     }
     if (databaseError) {
-        result.refusal = GetText(1440, {QStringLiteral("%1"), notWritten.join(QStringLiteral(", "))})
+        result.refusal = GetText(1380, {QStringLiteral("%1"), notWritten.join(QStringLiteral(", "))})
                          + QLatin1Char(' ') + databaseRefusalText(*databaseError);
     }
     if (!result.refusal.isEmpty()) {

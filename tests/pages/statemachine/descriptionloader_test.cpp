@@ -223,15 +223,15 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
         {"input state field that fails its encoding", "I0=34,2,0,0,150,100,0,3,60,65535,",
          "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10, 0, "Allowed: 0 to 65535."), false},
         {"empty controller name", "Controllername=Blind standard", "Controllername=",
-         fileCheckMessage("Information", "Controllername", 0, 0, GetText(1442)), true},
+         fileCheckMessage("Information", "Controllername", 0, 0, GetText(1382)), true},
         {"backslash in the revision", "Controllerrevision=1", "Controllerrevision=1\\a",
          fileCheckMessage("Information", "Controllerrevision"), true},
         {"controller name longer than a key part may be", "Controllername=Blind standard",
          "Controllername=" + QByteArray(150, 'n'), fileCheckMessage("Information", "Controllername", 0, 149), true},
         {"empty name of the first input", "I0=Wind alarm\\", "I0=\\",
-         fileCheckMessage("InputStateName", "0", 1, 0, GetText(1442)), false},
+         fileCheckMessage("InputStateName", "0", 1, 0, GetText(1382)), false},
         {"empty name of an output state", "I1=Wind protection\\", "I1=\\",
-         fileCheckMessage("OutputStateName", "1", 1, 0, GetText(1442)), false},
+         fileCheckMessage("OutputStateName", "1", 1, 0, GetText(1382)), false},
         {"input name without its end", "I0=Wind alarm\\1\\2\\1\\1\\\r", "I0=Wind alarm\r",
          fileCheckMessage("InputStateName", "0", 1), false},
         {"picture beyond the tree's pictures", "I1=Brightness\\3\\", "I1=Brightness\\9\\",
@@ -436,7 +436,7 @@ TEST_P(RefusedWriteTest, LeavesEveryControllerAsItWasAndTellsWhy)
     EXPECT_EQ(result.status, DescriptionWriteResult::Status::Failed);
     EXPECT_TRUE(result.recorded.isEmpty());
     EXPECT_EQ(snapshot(), before);
-    const QString told = GetText(1440, {QStringLiteral("%1"), controller(19).Name() + QStringLiteral(", ")
+    const QString told = GetText(1380, {QStringLiteral("%1"), controller(19).Name() + QStringLiteral(", ")
                                                                + controller(20).Name()});
     EXPECT_TRUE(result.refusal.startsWith(told + QLatin1Char(' '))) << result.refusal.toStdString();
     EXPECT_TRUE(result.refusal.contains(c.reason())) << result.refusal.toStdString();
@@ -457,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return std::make_shared<testsupport::DatabaseWriteFault>(QStringLiteral("extensions")); },
                      [] { return QStringLiteral("(test)"); }},
         RefusedWrite{"TheDiskIsFull", false, [] { return std::make_shared<testsupport::FileSizeLimit>(0); },
-                     [] { return GetText(1441); }},
+                     [] { return GetText(1381); }},
         RefusedWrite{"OnlyTheControllerRecordsFail", true,
                      [] {
                          return std::make_shared<testsupport::DatabaseWriteFault>(QStringLiteral("extensions"),
@@ -465,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      [] { return QStringLiteral("(test)"); }},
         RefusedWrite{"TheDiskIsFullWithTheValuesOnTheControllers", true,
-                     [] { return std::make_shared<testsupport::FileSizeLimit>(0); }, [] { return GetText(1441); }}),
+                     [] { return std::make_shared<testsupport::FileSizeLimit>(0); }, [] { return GetText(1381); }}),
     [](const ::testing::TestParamInfo<RefusedWrite> &info) { return std::string(info.param.name); });
 
 // Two programs load the same description into controllers of one network

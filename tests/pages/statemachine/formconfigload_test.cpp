@@ -178,7 +178,7 @@ TEST_F(LoaderWindow, AWriteTheDatabaseRefusesChangesNoControllerAndTheErrorStays
     }
     ASSERT_EQ(boxTexts().size(), 1);
     const QString names = object(kBlindController0).Name() + QStringLiteral(", ") + object(kBlindController0 + 1).Name();
-    EXPECT_TRUE(boxTexts().first().startsWith(GetText(1440, {QStringLiteral("%1"), names})))
+    EXPECT_TRUE(boxTexts().first().startsWith(GetText(1380, {QStringLiteral("%1"), names})))
         << boxTexts().first().toStdString();
     EXPECT_EQ(propertyOnDevice(kBlindController0, "OutputState"), drives);
     EXPECT_EQ(descriptionOf(kBlindController0), before);
