@@ -286,7 +286,6 @@ bool PageFrame::refuseWriteForEntry()
 
 void PageFrame::Write()
 {
-    m_view->commitTypedEntry();
     takeShownValues();
     if (refuseWriteForEntry())
         return;

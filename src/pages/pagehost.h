@@ -44,9 +44,6 @@ public:
     virtual void enableWriteControls(bool /*enabled*/) {}
     // Called once the window is shown: it takes the keyboard focus.
     virtual void activate() {}
-    // A write is about to go out: an entry still being typed is committed
-    // first, so the box shows what is sent.
-    virtual void commitTypedEntry() {}
     // A write was refused because an entry is refused: the entry keeps the focus.
     virtual void focusRefusedEntry() {}
     // The caption of a numeric edit of the window that holds an entry the

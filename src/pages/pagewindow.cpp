@@ -360,23 +360,6 @@ std::optional<QString> PageWindow::refusedNumericEntry() const
     return edit ? edit->objectName() : box->objectName();
 }
 
-// Write by its access key leaves the focus where it is, so the box being
-// typed in is committed here as Return or leaving it would.
-void PageWindow::commitTypedEntry()
-{
-    const QWidget *focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus))
-        return;
-    if (auto *edit = qobject_cast<SpinEdit *>(focus->parentWidget())) {
-        edit->commitEntry();
-        return;
-    }
-    for (PairBinding *pair : findChildren<PairBinding *>()) {
-        if (pair->textBox() == focus)
-            pair->commitEntry();
-    }
-}
-
 void PageWindow::focusRefusedEntry()
 {
     if (QLineEdit *box = refusedNumericBox())

@@ -134,7 +134,6 @@ protected:
     // is named by its caption and takes the focus.
     std::optional<QString> refusedNumericEntry() const override;
     void focusRefusedEntry() override;
-    void commitTypedEntry() override;
 
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -30,8 +30,6 @@ public:
     // Whether the user emptied the box, which then holds no value to send.
     bool holdsEmptiedEntry() const;
     QLineEdit *textBox() const { return m_textBox; }
-    // The entry is committed as Return commits it, without the page's Return.
-    void commitEntry();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -382,21 +382,6 @@ TEST_F(TypedEntry, LeavingTheBoxShowsTheReplacementBeforeWriteSendsIt)
     EXPECT_EQ(kPause.onDevice(*this), "02583C0A2800D2");
 }
 
-// Write by its access key leaves the focus in the box: the entry is committed
-// all the same, and the box shows the value that goes out.
-TEST_F(TypedEntry, WriteByItsAccessKeyCommitsTheEntryBeingTyped)
-{
-    QLineEdit *box = nullptr;
-    mrv::PageWindow *page = nullptr;
-    makeEntry({"", &kPause, Selecting::CtrlA, QStringLiteral("0"), false, {}, {}}, false, box, page);
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(page->btnWrite()->isEnabled());
-    key(box, Qt::Key_W, Qt::AltModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(box->text(), "0.21");
-    EXPECT_EQ(kPause.onDevice(*this), "02583C0A2800D2");
-}
-
 // The device holds a scene command the box has no keyword for ("2 5"); the
 // up-down steps its number, and the text is still no scene value: Write
 // refuses it and names the box, and sends the corrected text.
