@@ -97,11 +97,16 @@ void Context::closeDatabase()
     if (!m_open)
         return;
     m_open = false;
+    forgetSession();
+    dropConnection();
+}
+
+void Context::forgetSession()
+{
     openNetworks.clear();
     openSystems.clear();
     dsOptions.clear();
     cpFormatTypes.clear();
-    dropConnection();
 }
 
 void Context::setBusyTimeout(int milliseconds)
@@ -124,10 +129,7 @@ void Context::reopenAfterFailedRollback()
         openConnection(false);
     } catch (const Error &) {
         m_open = false;
-        openNetworks.clear();
-        openSystems.clear();
-        dsOptions.clear();
-        cpFormatTypes.clear();
+        forgetSession();
     }
 }
 

@@ -101,6 +101,8 @@ private:
     void openConnection(bool withSchema);
     void dropConnection();
     void reopenAfterFailedRollback();
+    // The open networks and systems and the settings read for them.
+    void forgetSession();
     void rollback();
     QSqlQuery &preparedStatement(const QString &sql) const;
 
