@@ -23,12 +23,25 @@ namespace mrv {
 // the value follows the text only once the field is left (a click on Write
 // leaves it), another section is selected or Return is pressed; typed()
 // tells at once that the user changed the text.
+//
+// The day takes any day of a month, 1 to 31, whatever month the field
+// shows while it is typed, so that a date typed day first ("31.05." over
+// a date in April) comes out as typed. A date that does not exist once the
+// entry is committed (31 February) becomes the last day of its month, shown
+// in the box before the value is used.
+//
+// Keys that type nothing by themselves (Shift, AltGr, Ctrl, a dead key)
+// change nothing: a ":" typed with Shift is the separator it shows.
 class DateTimeField : public QDateTimeEdit
 {
     Q_OBJECT
 
 public:
     explicit DateTimeField(QWidget *parent = nullptr);
+
+    // Makes what the box shows the field's value, as Return and leaving the
+    // field do, with an impossible day settled first.
+    void commitEntry();
 
 Q_SIGNALS:
     // The user typed into the text; the value may follow later.
@@ -37,13 +50,26 @@ Q_SIGNALS:
     void returnPressed();
 
 protected:
+    QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &text) const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void forgetTyping();
     void selectSection(int index);
+    bool selectText(int index);
+    int sectionAtPoint(QPoint point) const;
+    bool typeIntoDay(const QKeyEvent *event);
+    void moveOnAfterTyping(int section);
+    void replaceSection(Section section, const QString &text);
+    bool settleMissingDay(QString &text) const;
+    void settleMissingDay();
+    bool holdsMissingDay() const;
+    QString sectionFormat(QChar letter) const;
     bool moveBySection(const QKeyEvent *event);
     bool stayAfterAdvance(const QKeyEvent *event);
     bool typeIntoMonth(const QKeyEvent *event);
@@ -55,6 +81,8 @@ private:
     bool m_advancedByTyping = false;
     // What has been typed into the month section since it was selected.
     QString m_monthTyped;
+    // What has been typed into the day section since it was selected.
+    QString m_dayTyped;
 };
 
 } // namespace mrv

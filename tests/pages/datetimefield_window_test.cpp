@@ -1,6 +1,7 @@
 #include "programwindow.h"
 
 #include "datapoints/datetimefield.h"
+#include "keyboard.h"
 #include "mainwindow/globals.h"
 #include "pages/statemachine/formcontrollerinstate.h"
 #include "pages/switch/formtime.h"
@@ -23,7 +24,8 @@ constexpr int kClockNvIndex = 1;
 constexpr int kCentralObject = 18;
 constexpr int kBlindController0 = 19;
 constexpr int kInputStates = 24;
-// The clock as the device holds it before each case: 1 Dec 2020, 10:20:30.
+// The clock as the device holds it before each case unless the case says
+// otherwise: 1 Dec 2020, 10:20:30.
 constexpr const char *kClockOnDevice = "07E40C010A141E";
 // The summer-time rule before each case: the factory presets, which begin
 // at 02:00:00.
@@ -34,21 +36,29 @@ constexpr const char *kRuleOnDevice = "00000E10020200003A00020000AA00";
 const QDateTime kHostNow(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC);
 
 // The date and time fields of the pages.
-enum class Picker { ClockTime, ClockDate, TimeOfDay, TimeValue3, SummerBegin };
+enum class Picker { ClockTime, ClockDate, TimeOfDay, TimeValue3, SummerBegin, SummerEnd };
 
 // A field as a user meets it: the program's language (0 English, 1 German)
-// and the machine's locale.
+// and the machine's locale, with the keyboard that goes with the locale.
 struct Field
 {
     const char *name;
     Picker picker;
     int language;
     QLocale locale;
+
+    testsupport::KeyboardLayout keyboard() const
+    {
+        return locale.language() == QLocale::German ? testsupport::KeyboardLayout::German
+                                                    : testsupport::KeyboardLayout::Us;
+    }
 };
 
 // One key or click, and the text the field shows after it. A key is one
-// character typed, or "Tab", "Shift+Tab", "Right", "Left"; "click N" clicks
-// into section N (0 is the first).
+// character typed (with Shift where the keyboard needs it), or "Tab",
+// "Shift+Tab", "Right", "Left", or a key that types nothing pressed alone:
+// "Shift", "AltGr", "Ctrl", "dead acute"; "click N" clicks into section N
+// (0 is the first).
 struct Press
 {
     const char *key;
@@ -62,6 +72,7 @@ struct Case
     std::vector<Press> presses;
     const char *written; // what the field shows after Write
     const char *sent;    // what the device holds after Write, of the value the field writes
+    const char *clock = kClockOnDevice; // the device's clock before the case
 };
 
 // The time at that byte of an input state element: seconds of the day as a
@@ -89,7 +100,8 @@ protected:
         case Picker::ClockDate: return clockPage() ? clockPage()->dtpDate() : nullptr;
         case Picker::TimeOfDay: return openInput(5, 0);
         case Picker::TimeValue3: return openInput(6, 2);
-        case Picker::SummerBegin: return summerBegin();
+        case Picker::SummerBegin: return summerChange(false);
+        case Picker::SummerEnd: return summerChange(true);
         }
         return nullptr;
     }
@@ -103,6 +115,7 @@ protected:
         case Picker::TimeOfDay: return valueAt(inputState(5), 2);
         case Picker::TimeValue3: return valueAt(inputState(6), 10);
         case Picker::SummerBegin: return propertyOnDevice(kCentralObject, "SummerTime").mid(10, 6);
+        case Picker::SummerEnd: return propertyOnDevice(kCentralObject, "SummerTime").mid(20, 6);
         }
         return {};
     }
@@ -112,19 +125,19 @@ protected:
     {
         if (auto *shown = dynamic_cast<mrv::formTime *>(visiblePage()))
             return shown;
-        device().drive(kClockNvIndex, QByteArray::fromHex(kClockOnDevice));
+        device().drive(kClockNvIndex, QByteArray::fromHex(m_clock));
         object(kCentralObject).ConfigProperties().Item(QStringLiteral("SummerTime")).WriteRawValues(
             0, 1, QByteArray::fromHex(kRuleOnDevice));
         return open<mrv::formTime>(QStringLiteral("NodUhrzeit00000"));
     }
-    mrv::DateTimeField *summerBegin()
+    mrv::DateTimeField *summerChange(bool end)
     {
         mrv::formTime *page = clockPage();
         if (!page)
             return nullptr;
         if (page->summerSection()->isHidden())
             click(page->cmdSummerWinter());
-        return page->dtpBegin();
+        return end ? page->dtpEnd() : page->dtpBegin();
     }
     mrv::DateTimeField *openInput(int input, int picker)
     {
@@ -176,32 +189,26 @@ protected:
     // The input states as the device held them first: each case starts
     // from them.
     QByteArray m_inputStates;
+    // The device's clock when the clock page opens.
+    QByteArray m_clock = kClockOnDevice;
 
-    // The key goes where the keyboard's focus is, as a key the user presses.
-    static void pressKey(const QString &key)
+    // The key goes where the keyboard's focus is, as the keyboard sends it.
+    static void pressKey(const QString &key, testsupport::KeyboardLayout keyboard)
     {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "no control has the focus";
-        if (key == QLatin1String("Tab"))
-            QTest::keyClick(focus, Qt::Key_Tab);
-        else if (key == QLatin1String("Shift+Tab"))
-            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
-        else if (key == QLatin1String("Right"))
-            QTest::keyClick(focus, Qt::Key_Right);
-        else if (key == QLatin1String("Left"))
-            QTest::keyClick(focus, Qt::Key_Left);
-        else if (key.size() == 1 && key.front().unicode() < 0x80)
-            QTest::keyClick(focus, key.front().toLatin1());
-        else {
-            ASSERT_EQ(key.size(), 1) << "unknown key " << key.toStdString();
-            // A letter beyond ASCII, as a German keyboard types it.
-            const auto code = Qt::Key(key.front().toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, focus, code, key, Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, focus, code, key, Qt::NoModifier);
+        static const std::pair<const char *, Qt::Key> alone[] = {
+            {"Shift", Qt::Key_Shift}, {"AltGr", Qt::Key_AltGr}, {"Ctrl", Qt::Key_Control},
+            {"dead acute", Qt::Key_Dead_Acute}};
+        for (const auto &[name, code] : alone) {
+            if (key == QLatin1String(name)) {
+                testsupport::pressAlone(code);
+                return;
+            }
         }
+        testsupport::pressKey(key, keyboard);
     }
 
-    void run(mrv::DateTimeField *field, const std::vector<Press> &presses)
+    void run(mrv::DateTimeField *field, const std::vector<Press> &presses,
+             testsupport::KeyboardLayout keyboard = testsupport::KeyboardLayout::Us)
     {
         const QLineEdit *text = field->findChild<QLineEdit *>();
         for (const Press &press : presses) {
@@ -209,7 +216,7 @@ protected:
             if (key.startsWith(QLatin1String("click ")))
                 clickInto(field, key.mid(6).toInt());
             else
-                pressKey(key);
+                pressKey(key, keyboard);
             EXPECT_EQ(text->text(), QString::fromUtf8(press.shown)) << "after " << press.key;
         }
     }
@@ -228,6 +235,15 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
     const Field timeOfDay{"input state, time of day, German locale", Picker::TimeOfDay, 1, german};
     const Field timeValue3{"input state, time value 3, C locale", Picker::TimeValue3, 0, QLocale::c()};
     const Field summerBegin{"summer-time begin time, C locale", Picker::SummerBegin, 0, QLocale::c()};
+    const Field clockTimeDe{"clock time, German, German locale", Picker::ClockTime, 1, german};
+    const Field clockDateEnDe{"clock date, English, German locale (dd.MM.yyyy)", Picker::ClockDate, 0, german};
+    const Field timeOfDayC{"input state, time of day, English, C locale", Picker::TimeOfDay, 0, QLocale::c()};
+    const Field summerBeginDe{"summer-time begin time, German, German locale", Picker::SummerBegin, 1, german};
+    const Field summerEnd{"summer-time end time, C locale", Picker::SummerEnd, 0, QLocale::c()};
+    const Field summerEndDe{"summer-time end time, German, German locale", Picker::SummerEnd, 1, german};
+    // Clocks a case starts from: 7 Apr 2031 and 28 Feb 2031, 10:20:30.
+    const char *const april7 = "07EF04070A141E";
+    const char *const february28 = "07EF021C0A141E";
 
     const std::vector<Case> cases = {
         // The clock: 1 Dec 2020, 10:20:30.
@@ -252,6 +268,23 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
         {&clockTime, "7 Right 5",
          {{"click 0", "10:20:30"}, {"7", "07:20:30"}, {"Right", "07:20:30"}, {"5", "07:5:30"}}, "07:05:30",
          "07E40C0107051E"},
+        {&clockTime, "7:8:9",
+         {{"click 0", "10:20:30"}, {"7", "07:20:30"}, {":", "07:20:30"}, {"8", "07:08:30"}, {":", "07:08:30"},
+          {"9", "07:08:09"}},
+         "07:08:09", "07E40C01070809"},
+        {&clockTime, "keys that type nothing change nothing",
+         {{"click 0", "10:20:30"}, {"1", "1:20:30"}, {"Shift", "1:20:30"}, {"2", "12:20:30"}, {"AltGr", "12:20:30"},
+          {":", "12:20:30"}, {"Ctrl", "12:20:30"}, {"3", "12:3:30"}, {"dead acute", "12:3:30"}, {"4", "12:34:30"},
+          {"Shift", "12:34:30"}, {":", "12:34:30"}, {"5", "12:34:5"}, {"6", "12:34:56"}},
+         "12:34:56", "07E40C010C2238"},
+        {&clockTimeDe, "12:34:56",
+         {{"click 0", "10:20:30"}, {"1", "1:20:30"}, {"2", "12:20:30"}, {":", "12:20:30"}, {"3", "12:3:30"},
+          {"4", "12:34:30"}, {":", "12:34:30"}, {"5", "12:34:5"}, {"6", "12:34:56"}},
+         "12:34:56", "07E40C010C2238"},
+        {&clockTimeDe, "7:8:9",
+         {{"click 0", "10:20:30"}, {"7", "07:20:30"}, {":", "07:20:30"}, {"8", "07:08:30"}, {":", "07:08:30"},
+          {"9", "07:08:09"}},
+         "07:08:09", "07E40C01070809"},
         {&clockTime, "12 Shift+Tab 08",
          {{"click 0", "10:20:30"}, {"1", "1:20:30"}, {"2", "12:20:30"}, {"Shift+Tab", "12:20:30"}, {"0", "0:20:30"},
           {"8", "08:20:30"}},
@@ -270,15 +303,47 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
          {{"click 1", "1 Dec 2020"}, {"1", "1 Jan 2020"}, {"1", "1 Nov 2020"}}, "1 Nov 2020", "07E40B010A141E"},
         {&clockDateC, "the month as digits with a zero: click into the month, 04",
          {{"click 1", "1 Dec 2020"}, {"0", "1 Dec 2020"}, {"4", "1 Apr 2020"}}, "1 Apr 2020", "07E404010A141E"},
-        {&clockDateC, "a day the new month lacks: 31 Tab 2",
+        {&clockDateC, "a day the new month lacks stays until Write: 31 Tab 2",
          {{"click 0", "1 Dec 2020"}, {"3", "3 Dec 2020"}, {"1", "31 Dec 2020"}, {"Tab", "31 Dec 2020"},
-          {"2", "29 Feb 2020"}},
+          {"2", "31 Feb 2020"}},
          "29 Feb 2020", "07E4021D0A141E"},
         {&clockDateC, "click into the year, 2030 Left J u n",
          {{"click 2", "1 Dec 2020"}, {"2", "1 Dec 2"}, {"0", "1 Dec 20"}, {"3", "1 Dec 203"}, {"0", "1 Dec 2030"},
           {"Left", "1 Dec 2030"}, {"J", "1 Jan 2030"}, {"u", "1 Jun 2030"}, {"n", "1 Jun 2030"}},
          "1 Jun 2030", "07EE06010A141E"},
 
+        {&clockDateC, "a day typed before its month: 31 Tab 3 Tab 2031 over 28 Feb",
+         {{"click 0", "28 Feb 2031"}, {"3", "3 Feb 2031"}, {"1", "31 Feb 2031"}, {"Tab", "31 Feb 2031"},
+          {"3", "31 Mar 2031"}, {"Tab", "31 Mar 2031"}, {"2", "31 Mar 2"}, {"0", "31 Mar 20"}, {"3", "31 Mar 203"},
+          {"1", "31 Mar 2031"}},
+         "31 Mar 2031", "07EF031F0A141E", february28},
+
+        {&clockDateEnDe, "a day typed before its month: 31.05.2031 over 07.04.2031",
+         {{"click 0", "07.04.2031"}, {"3", "3.04.2031"}, {"1", "31.04.2031"}, {".", "31.04.2031"},
+          {"0", "31.04.2031"}, {"5", "31.05.2031"}, {".", "31.05.2031"}, {"2", "31.05.2"}, {"0", "31.05.20"},
+          {"3", "31.05.203"}, {"1", "31.05.2031"}},
+         "31.05.2031", "07EF051F0A141E", april7},
+        {&clockDateEnDe, "a day typed before its month: 31.03.2031 over 28.02.2031",
+         {{"click 0", "28.02.2031"}, {"3", "3.02.2031"}, {"1", "31.02.2031"}, {".", "31.02.2031"},
+          {"0", "31.02.2031"}, {"3", "31.03.2031"}, {".", "31.03.2031"}, {"2", "31.03.2"}, {"0", "31.03.20"},
+          {"3", "31.03.203"}, {"1", "31.03.2031"}},
+         "31.03.2031", "07EF031F0A141E", february28},
+        {&clockDateEnDe, "a day the year typed last makes possible: 29.02.2032 over 28.02.2031",
+         {{"click 0", "28.02.2031"}, {"2", "2.02.2031"}, {"9", "29.02.2031"}, {".", "29.02.2031"},
+          {"0", "29.02.2031"}, {"2", "29.02.2031"}, {".", "29.02.2031"}, {"2", "29.02.2"}, {"0", "29.02.20"},
+          {"3", "29.02.203"}, {"2", "29.02.2032"}},
+         "29.02.2032", "07F0021D0A141E", february28},
+
+        {&clockDateDe, "a day typed before its month: 31.03.2031 over 28.02.2031",
+         {{"click 0", "28.02.2031"}, {"3", "3.02.2031"}, {"1", "31.02.2031"}, {".", "31.02.2031"},
+          {"0", "31.02.2031"}, {"3", "31.03.2031"}, {".", "31.03.2031"}, {"2", "31.03.2"}, {"0", "31.03.20"},
+          {"3", "31.03.203"}, {"1", "31.03.2031"}},
+         "31.03.2031", "07EF031F0A141E", february28},
+        {&clockDateDe, "a date that does not exist is the month's last day once written: 31.04.2031",
+         {{"click 0", "07.04.2031"}, {"3", "3.04.2031"}, {"1", "31.04.2031"}, {".", "31.04.2031"},
+          {"0", "31.04.2031"}, {"4", "31.04.2031"}, {".", "31.04.2031"}, {"2", "31.04.2"}, {"0", "31.04.20"},
+          {"3", "31.04.203"}, {"1", "31.04.2031"}},
+         "30.04.2031", "07EF041E0A141E", april7},
         {&clockDateDe, "7.4.2031",
          {{"click 0", "01.12.2020"}, {"7", "07.12.2020"}, {".", "07.12.2020"}, {"4", "07.04.2020"},
           {".", "07.04.2020"}, {"2", "07.04.2"}, {"0", "07.04.20"}, {"3", "07.04.203"}, {"1", "07.04.2031"}},
@@ -305,6 +370,11 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
           {"M", "14 Mar 2020"}, {"ä", "14 Mar 2020"}, {"r", "14 Mar 2020"}, {"Tab", "14 Mar 2020"},
           {"2", "14 Mar 2"}, {"0", "14 Mar 20"}, {"3", "14 Mar 203"}, {"1", "14 Mar 2031"}},
          "14 Mar 2031", "07EF030E0A141E"},
+        {&clockDateDeOnC, "a day typed before its month: 31 Tab 3 Tab 2031 over 28 Feb",
+         {{"click 0", "28 Feb 2031"}, {"3", "3 Feb 2031"}, {"1", "31 Feb 2031"}, {"Tab", "31 Feb 2031"},
+          {"3", "31 Mar 2031"}, {"Tab", "31 Mar 2031"}, {"2", "31 Mar 2"}, {"0", "31 Mar 20"}, {"3", "31 Mar 203"},
+          {"1", "31 Mar 2031"}},
+         "31 Mar 2031", "07EF031F0A141E", february28},
         {&clockDateDeOnC, "the month as digits: click into the month, 5",
          {{"click 1", "1 Dec 2020"}, {"5", "1 May 2020"}}, "1 May 2020", "07E405010A141E"},
         {&clockDateDeOnC, "a German month name: click into the month, Okt",
@@ -320,6 +390,18 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
          {{"click 0", "07:00:00"}, {"0", "0:00:00"}, {"8", "08:00:00"}, {"Tab", "08:00:00"}, {"1", "08:1:00"},
           {"5", "08:15:00"}, {"Tab", "08:15:00"}, {"3", "08:15:3"}, {"0", "08:15:30"}},
          "08:15:30", "46E84400"},
+        {&timeOfDayC, "18:45",
+         {{"click 0", "07:00:00"}, {"1", "1:00:00"}, {"8", "18:00:00"}, {":", "18:00:00"}, {"4", "18:4:00"},
+          {"5", "18:45:00"}},
+         "18:45:00", "4783D600"},
+        {&timeOfDayC, "08:15:30",
+         {{"click 0", "07:00:00"}, {"0", "0:00:00"}, {"8", "08:00:00"}, {":", "08:00:00"}, {"1", "08:1:00"},
+          {"5", "08:15:00"}, {":", "08:15:00"}, {"3", "08:15:3"}, {"0", "08:15:30"}},
+         "08:15:30", "46E84400"},
+        {&timeOfDay, "08:15:30",
+         {{"click 0", "07:00:00"}, {"0", "0:00:00"}, {"8", "08:00:00"}, {":", "08:00:00"}, {"1", "08:1:00"},
+          {"5", "08:15:00"}, {":", "08:15:00"}, {"3", "08:15:3"}, {"0", "08:15:30"}},
+         "08:15:30", "46E84400"},
         {&timeValue3, "12:34:56",
          {{"click 0", "22:00:00"}, {"1", "1:00:00"}, {"2", "12:00:00"}, {":", "12:00:00"}, {"3", "12:3:00"},
           {"4", "12:34:00"}, {":", "12:34:00"}, {"5", "12:34:5"}, {"6", "12:34:56"}},
@@ -328,6 +410,26 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
         // The presets begin at 02:00:00.
         {&summerBegin, "3:30",
          {{"click 0", "02:00:00"}, {"3", "03:00:00"}, {":", "03:00:00"}, {"3", "03:3:00"}, {"0", "03:30:00"}},
+         "03:30:00", "031E00"},
+        {&summerBegin, "03:30",
+         {{"click 0", "02:00:00"}, {"0", "0:00:00"}, {"3", "03:00:00"}, {":", "03:00:00"}, {"3", "03:3:00"},
+          {"0", "03:30:00"}},
+         "03:30:00", "031E00"},
+        {&summerBegin, "01:30:00",
+         {{"click 0", "02:00:00"}, {"0", "0:00:00"}, {"1", "01:00:00"}, {":", "01:00:00"}, {"3", "01:3:00"},
+          {"0", "01:30:00"}, {":", "01:30:00"}, {"0", "01:30:0"}, {"0", "01:30:00"}},
+         "01:30:00", "011E00"},
+        {&summerBeginDe, "03:30",
+         {{"click 0", "02:00:00"}, {"0", "0:00:00"}, {"3", "03:00:00"}, {":", "03:00:00"}, {"3", "03:3:00"},
+          {"0", "03:30:00"}},
+         "03:30:00", "031E00"},
+        {&summerEnd, "01:30:00",
+         {{"click 0", "02:00:00"}, {"0", "0:00:00"}, {"1", "01:00:00"}, {":", "01:00:00"}, {"3", "01:3:00"},
+          {"0", "01:30:00"}, {":", "01:30:00"}, {"0", "01:30:0"}, {"0", "01:30:00"}},
+         "01:30:00", "011E00"},
+        {&summerEndDe, "03:30",
+         {{"click 0", "02:00:00"}, {"0", "0:00:00"}, {"3", "03:00:00"}, {":", "03:00:00"}, {"3", "03:3:00"},
+          {"0", "03:30:00"}},
          "03:30:00", "031E00"},
         {&summerBegin, "02 Tab 15 Tab 30",
          {{"click 0", "02:00:00"}, {"0", "0:00:00"}, {"2", "02:00:00"}, {"Tab", "02:00:00"}, {"1", "02:1:00"},
@@ -341,11 +443,12 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
         SCOPED_TRACE(std::string(c.field->name) + ": " + c.name);
         QLocale::setDefault(c.field->locale);
         startStopped(c.field->language);
+        m_clock = c.clock;
         mrv::DateTimeField *field = openField(c.field->picker);
         ASSERT_NE(field, nullptr);
         auto *page = dynamic_cast<mrv::PageWindow *>(visiblePage());
         ASSERT_NE(page, nullptr);
-        run(field, c.presses);
+        run(field, c.presses, c.field->keyboard());
         EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the keys changed nothing";
         if (!page->btnWrite()->isEnabled())
             continue;
@@ -353,6 +456,25 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
         EXPECT_EQ(field->findChild<QLineEdit *>()->text(), QString::fromUtf8(c.written)) << "after Write";
         EXPECT_EQ(sentBy(c.field->picker), c.sent);
     }
+}
+
+// Return commits a date that does not exist as Write does: the box shows
+// the last day of its month before anything goes out.
+TEST_F(DateTimeFieldWindow, ReturnShowsAMissingDayAsTheMonthsLastBeforeSendingIt)
+{
+    const QLocale saved;
+    const auto restoreLocale = qScopeGuard([saved] { QLocale::setDefault(saved); });
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    startStopped(0);
+    m_clock = "07EF04070A141E";
+    mrv::DateTimeField *field = openField(Picker::ClockDate);
+    ASSERT_NE(field, nullptr);
+    run(field, {{"click 0", "07.04.2031"}, {"3", "3.04.2031"}, {"1", "31.04.2031"}},
+        testsupport::KeyboardLayout::German);
+    EXPECT_EQ(sentBy(Picker::ClockDate), "07EF04070A141E") << "sent while typing";
+    testsupport::pressKey(QStringLiteral("Return"));
+    EXPECT_EQ(field->findChild<QLineEdit *>()->text(), "30.04.2031");
+    EXPECT_EQ(sentBy(Picker::ClockDate), "07EF041E0A141E");
 }
 
 // A short section waits for a further digit; Return, and Yes to the

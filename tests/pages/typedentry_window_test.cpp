@@ -97,6 +97,7 @@ public:
         startProgram(1);
         platform::setDecimalSeparator(QStringLiteral(","));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        keyboardLayout = testsupport::KeyboardLayout::German;
     }
 
     // Opens the field's page over its value on the device and makes the
@@ -118,7 +119,7 @@ public:
         }
         QStringList shown;
         for (const QChar c : localised(entry.typed, field, german)) {
-            QTest::keyClicks(box, QString(c));
+            testsupport::typeKeys(QString(c), keyboardLayout);
             shown << box->text();
         }
         if (entry.emptied) {

@@ -129,13 +129,7 @@ protected:
         else
             QTest::mouseRelease(top, Qt::LeftButton, {}, at);
     }
-    // The key goes where the user's keyboard goes: to the focused control.
-    void keyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget *focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr) << "nothing has the focus";
-        QTest::keyClick(focused, key, modifiers);
-    }
+    // Keys go where the user's keyboard goes: to the focused control.
     void run(const QString &action)
     {
         const QStringList words = action.split(QLatin1Char(' '));
@@ -149,19 +143,8 @@ protected:
                 mouse(QEvent::MouseMove, cell);
             else
                 mouse(QEvent::MouseButtonRelease, cell);
-        } else if (action == "Enter") {
-            keyToFocus(Qt::Key_Return);
-        } else if (action == "Esc") {
-            keyToFocus(Qt::Key_Escape);
-        } else if (action == "Tab") {
-            keyToFocus(Qt::Key_Tab);
-        } else if (action == "Shift+Tab") {
-            keyToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
         } else {
-            ASSERT_EQ(action.size(), 1) << action.toStdString();
-            QWidget *focused = QApplication::focusWidget();
-            ASSERT_NE(focused, nullptr);
-            QTest::keyClick(focused, action[0].toLatin1());
+            testsupport::pressKey(action, german ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us);
         }
     }
     formLNF1 *page = nullptr;

@@ -351,10 +351,12 @@ void ProgramWindowTest::typeInto(QLineEdit *box, const QString &text)
     QTest::mouseClick(box, Qt::LeftButton, {}, centreOf(box));
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, text);
+        return;
+    }
+    ASSERT_TRUE(box->hasFocus()) << "the click left the keyboard elsewhere";
+    testsupport::typeKeys(text, keyboardLayout);
 }
 
 void ProgramWindowTest::key(QWidget *control, Qt::Key key, Qt::KeyboardModifiers modifiers)

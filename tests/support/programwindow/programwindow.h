@@ -2,6 +2,7 @@
 
 #include "app/lnshost.h"
 #include "datapoints/datapointwidgets.h"
+#include "keyboard.h"
 #include "lns/devicesimulation.h"
 #include "lns/lns.h"
 #include "mainwindow/fmain.h"
@@ -105,7 +106,8 @@ protected:
     void press(QWidget *control);
     void release(QWidget *control);
     void drag(QWidget *control, QPoint from, QPoint to);
-    // Clicks into the box, selects its text with the keyboard and types.
+    // Clicks into the box, selects its text with the keyboard and types,
+    // key by key as the keyboard of `keyboardLayout` sends them.
     void typeInto(QLineEdit *box, const QString &text);
     void key(QWidget *control, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     // Clicks the up or the down arrow of an up-down.
@@ -132,6 +134,9 @@ protected:
     QStringList boxTexts() const { return seams.prompts.texts(); }
     QString statusText() const;
     int commFailureNotices() const { return ui.notices; }
+
+    // The keyboard typeInto() types on.
+    testsupport::KeyboardLayout keyboardLayout = testsupport::KeyboardLayout::Us;
 
     testsupport::TempDataDir dataDir;
     testsupport::ScriptedSeams seams;
