@@ -200,7 +200,8 @@ bool DateTimeField::selectText(int index)
     return true;
 }
 
-// The section under a point of the text, or -1.
+// The section under a point of the text, the last one past its end; -1
+// when the text does not follow the format.
 int DateTimeField::sectionAtPoint(QPoint point) const
 {
     const int at = lineEdit()->cursorPositionAt(point);
