@@ -284,8 +284,14 @@ bool PageFrame::refuseWriteForEntry()
     return false;
 }
 
+// The button, its access key, Return and Yes to the question about unsent
+// changes all come here. The button takes the focus and so commits the
+// entry before it calls; the access key and the question leave the focus
+// where it is. The entry is committed before anything else, so that the
+// edit marks its commit makes are in before the send clears them.
 void PageFrame::Write()
 {
+    m_view->commitFocusedEntry();
     takeShownValues();
     if (refuseWriteForEntry())
         return;

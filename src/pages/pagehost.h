@@ -44,6 +44,10 @@ public:
     virtual void enableWriteControls(bool /*enabled*/) {}
     // Called once the window is shown: it takes the keyboard focus.
     virtual void activate() {}
+    // Write is about to take the page's values: the entry being typed in
+    // the control that has the focus is committed first, as Return or
+    // leaving the control commits it, so the control shows what is sent.
+    virtual void commitFocusedEntry() {}
     // A write was refused because an entry is refused: the entry keeps the focus.
     virtual void focusRefusedEntry() {}
     // The caption of a numeric edit of the window that holds an entry the

@@ -12,6 +12,7 @@
 #include "pages/editpairs.h"
 #include "pages/pairbinding.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -380,6 +381,33 @@ void PageWindow::keyReleaseEvent(QKeyEvent *event)
     m_frame->setBusy(true);
     m_main.MDIForm_KeyUp(event->key(), fMain::shiftState(event->modifiers()));
     m_frame->setBusy(false);
+}
+
+// A date or time field takes its typed text as its value when it is
+// interpreted; a numeric edit and an edit pair commit what was typed into
+// their box. A plain box (a scene) holds its value as its text, and a grid's
+// cell editor keeps its own rule: the grid sends what it shows.
+void PageWindow::commitFocusedEntry()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    if (auto *edit = qobject_cast<SpinEdit *>(focus->parentWidget()); edit && edit->textBox() == focus) {
+        edit->commitEntry();
+        return;
+    }
+    for (PairBinding *pair : findChildren<PairBinding *>()) {
+        if (pair->textBox() == focus) {
+            pair->commitEntry();
+            return;
+        }
+    }
+    for (QWidget *control = focus; control && control != this; control = control->parentWidget()) {
+        if (auto *field = qobject_cast<QAbstractSpinBox *>(control)) {
+            field->interpretText();
+            return;
+        }
+    }
 }
 
 void PageWindow::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo)

@@ -129,6 +129,7 @@ protected:
     void showTitle(const lns::LonMarkObject &object, const QString &title) override;
     void buttonsChanged() override;
     void enableWriteControls(bool /*enabled*/) override {}
+    void commitFocusedEntry() override;
     void activate() override;
     // The first shown numeric edit that holds a refused entry of the user's
     // is named by its caption and takes the focus.

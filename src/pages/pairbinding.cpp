@@ -72,6 +72,11 @@ void PairBinding::showRefused(bool refused)
     m_textBox->setPalette(red);
 }
 
+void PairBinding::commitEntry()
+{
+    m_pair.commit();
+}
+
 bool PairBinding::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_textBox)

@@ -30,6 +30,9 @@ public:
     // Whether the user emptied the box, which then holds no value to send.
     bool holdsEmptiedEntry() const;
     QLineEdit *textBox() const { return m_textBox; }
+    // Commits the entry as Return and leaving the box do, without the
+    // page's Return.
+    void commitEntry();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
