@@ -17,6 +17,7 @@
 #include "texts/plugininfo.h"
 #include "texts/textservice.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -61,10 +62,14 @@ fMain::fMain(QWidget *parent)
     setTreeWindow(std::make_unique<ftree>(*this));
     registerInfoPage();
     m_updateGuard = false;
+    // An access key that two controls share reaches one of them as an
+    // ambiguous shortcut, whichever it is; the window decides instead.
+    qApp->installEventFilter(this);
 }
 
 fMain::~fMain()
 {
+    qApp->removeEventFilter(this);
     // Pages leave while the main window is whole: leaving reports to its status bar.
     for (QWidget *page : pages()) {
         m_pages.removeAll(page);

@@ -135,6 +135,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Sees the access keys that two controls of the window share.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -151,6 +153,7 @@ private:
     void startStatusTimer(int milliseconds);
     bool isListed(const lns::LonMarkObject &object) const;
     void openPage(const PageCall &call);
+    bool routeSharedAccessKey(const QKeySequence &key);
     void unloadPage(QWidget *page);
 
     lns::ObjectServer m_objectServer;

@@ -387,6 +387,14 @@ void ftree::trvObjects_NodeClick(QTreeWidgetItem *)
     m_main.setImportConfigEnabled(!g.gCurrentObject.isNull());
 }
 
+// The page that a click or a key in the tree opened takes the keyboard focus
+// as it shows; the user is still moving through the tree, so the keys go
+// back to it: Up and Down move on, Enter or space opens the next page.
+void ftree::keepKeyboardInTree()
+{
+    m_trvObjects->setFocus(Qt::OtherFocusReason);
+}
+
 // The Edit menu, for a device's root node or for a page with configuration
 // properties.
 void ftree::showContextMenu()
@@ -410,7 +418,10 @@ bool ftree::eventFilter(QObject *watched, QEvent *event)
         const QPoint at = mouse->position().toPoint();
         trvObjects_MouseDown(buttonNumber(mouse->button()), fMain::shiftState(mouse->modifiers()), pixelsToTwips(at.x()),
                              pixelsToTwips(at.y()));
-        return m_pressRefused; // a refused press does not move the tree's selection
+        if (m_pressRefused)
+            return true; // a refused press does not move the tree's selection
+        keepKeyboardInTree();
+        return false;
     }
     if (watched == m_trvObjects->viewport() && event->type() == QEvent::MouseButtonRelease && m_pressRefused) {
         m_pressRefused = false;
@@ -421,6 +432,7 @@ bool ftree::eventFilter(QObject *watched, QEvent *event)
         trvObjects_KeyDown(key->key(), fMain::shiftState(key->modifiers()));
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
             trvObjects_KeyPress(key->key() == Qt::Key_Space ? 32 : 13);
+            keepKeyboardInTree();
             return true;
         }
         return key->key() == Qt::Key_Menu;

@@ -79,6 +79,7 @@ private:
     void showContextMenu();
     void selectNode(QTreeWidgetItem *item);
     void refusePress();
+    void keepKeyboardInTree();
     std::optional<QString> updateTreeNodes(const TreeContext &context);
     void updateList(const NodeKey &key, const TreeContext &context);
     void fillList(const Listing &listing, const QString &listedKey);

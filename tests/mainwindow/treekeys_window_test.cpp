@@ -1,0 +1,60 @@
+// The keyboard in the tree pane beside an open page.
+#include "programwindow.h"
+
+#include "mainwindow/globals.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+
+using programwindow::ProgramWindowTest;
+
+namespace {
+
+class TreeKeys : public ProgramWindowTest
+{
+protected:
+    // A key to wherever the keyboard goes.
+    static void pressKey(Qt::Key key)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClick(focus, key);
+    }
+    QString currentRow() const { return mrv::ftree::keyOf(tree->trvObjects()->currentItem()); }
+    QString shownPage() const
+    {
+        const QWidget *page = visiblePage();
+        return page ? page->objectName() : QString();
+    }
+    QString shownRow() const { return mrv::globals().gCurrentNode.value_or(QString()); }
+};
+
+// After a click on a row the keys stay in the tree: Down moves the tree's
+// selection and opens nothing; Enter or space opens the selected row's page.
+// The blind switch's rows below the clicked one each open a page of their
+// own kind.
+TEST_F(TreeKeys, AfterAClickOnARowTheArrowsMoveTheSelectionAndEnterOrSpaceOpenIt)
+{
+    const QString clicked = QStringLiteral("BSeInOut00000");
+    QWidget *page = openPage(clicked);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), tree->trvObjects()) << "the page took the keyboard";
+
+    for (const Qt::Key opening : {Qt::Key_Return, Qt::Key_Space}) {
+        const QString before = currentRow();
+        const QString shown = shownPage();
+        pressKey(Qt::Key_Down);
+        const QString below = currentRow();
+        EXPECT_NE(below, before) << "Down moves the tree's selection";
+        EXPECT_NE(shownRow(), below) << "an arrow key opens no page";
+        EXPECT_EQ(shownPage(), shown);
+
+        pressKey(opening);
+        EXPECT_EQ(shownRow(), below) << "Enter or space opens the selected row";
+        EXPECT_NE(shownPage(), shown) << "the next row's page shows";
+        EXPECT_EQ(QApplication::focusWidget(), tree->trvObjects()) << "and the keys stay in the tree";
+    }
+}
+
+} // namespace
