@@ -54,6 +54,18 @@ QString withConfigExtension(const QString &answer)
     return answer + kConfigFileExtension;
 }
 
+// Where an export with unread parts goes when the chosen file exists:
+// beside it, under a name that says what it holds ("MRV1.TDC" gives
+// "MRV1-incomplete.TDC"), so that the good file it was meant to renew stays.
+QString incompleteFileName(const QString &chosen)
+{
+    const QFileInfo file(chosen);
+    const QString suffix = file.suffix();
+    const QString name = file.completeBaseName() + QStringLiteral("-incomplete")
+                         + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    return file.dir().filePath(name);
+}
+
 // Whether a description can go into a file as it is: the file holds
 // Windows-1252 only.
 bool fitsConfigFile(const DescriptionRecord &description)
@@ -169,8 +181,7 @@ void CImpExpConfig::ExportDeviceConfigToFile(const QList<lns::AppDevice> &oDvcs)
             return;
         if (m_incomplete) {
             anyIncomplete = true;
-            platform::msgBox((QStringList{GetText(1253, {QStringLiteral("%1"), path})} + m_notes).join(
-                                 QStringLiteral("\n\n")),
+            platform::msgBox((QStringList{incompleteFileMessage(path)} + m_notes).join(QStringLiteral("\n\n")),
                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kPlugInName);
         }
     }
@@ -219,21 +230,37 @@ bool CImpExpConfig::exportOneDevice(const lns::AppDevice &device, int progressSl
             advanceProgress();
             writeObjectBlock(objects.Item(position), &descriptions);
         }
-        return writeFile(path);
+        return writeFile(path, m_incomplete);
     } catch (const lns::Error &) {
         reportFileError(path);
         return false;
     }
 }
 
-bool CImpExpConfig::writeFile(const QString &path)
+// A file with unread parts never takes the place of an existing file: path
+// becomes the file written, m_keptFile the file left as it was (empty when
+// the chosen file was written).
+bool CImpExpConfig::writeFile(QString &path, bool incomplete)
 {
+    m_keptFile.clear();
+    if (incomplete && QFileInfo::exists(path)) {
+        m_keptFile = path;
+        path = incompleteFileName(path);
+    }
     m_lines.append(kConfigEndMarker);
     const bool written = writeConfigFile(path, m_lines);
     m_lines.clear();
     if (!written)
         reportFileError(path);
     return written;
+}
+
+// What the box after a file with unread parts says: which file holds what.
+QString CImpExpConfig::incompleteFileMessage(const QString &path) const
+{
+    if (m_keptFile.isEmpty())
+        return GetText(1253, {QStringLiteral("%1"), path});
+    return GetText(1420, {QStringLiteral("%1"), m_keptFile, QStringLiteral("%2"), path});
 }
 
 void CImpExpConfig::WriteConfigHeader(const lns::AppDevice &device)
@@ -306,6 +333,8 @@ void CImpExpConfig::ReadCpItems(const lns::ConfigProperties &properties, const C
         if (count > 0 && !m_working.ReadCpItems(*this, owner))
             m_incomplete = true;
     } catch (const std::exception &) {
+        // The collection's lines are missing from the file.
+        m_incomplete = true;
         m_window.SetStatusBarText(GetText(997));
         m_window.ShowStatusError(true);
         platform::msgBox(GetText(998), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ProductTitle());
@@ -346,31 +375,47 @@ void CImpExpConfig::ExportDisplayedDataToFile(INvForm &oCurrentForm, const QList
 {
     m_displayedOnly = true;
     m_currentPage = &oCurrentForm;
-    m_incomplete = false;
     m_window.SetStatusBarText(GetText(1254));
     m_window.SetProgressbarRange(0, 1000);
     m_window.SetProgressbarValue(0);
     for (int slot = 0; slot < lmObjects.size(); ++slot)
         m_window.selectTargetRow(slot + 1, false);
     QString lastPath;
+    bool anyIncomplete = false;
+    bool incompleteInPlace = false; // a file with unread parts was written under its chosen name
     bool finished = true;
     for (int slot = 0; slot < lmObjects.size() && finished; ++slot) {
         m_window.selectTargetRow(slot + 1, true);
         if (lmObjects[slot].isNull())
             continue;
-        finished = exportDisplayedObject(lmObjects[slot], static_cast<int>(lmObjects.size()) - 1, lastPath);
+        m_incomplete = false;
+        QString written;
+        finished = exportDisplayedObject(lmObjects[slot], static_cast<int>(lmObjects.size()) - 1, written);
+        if (written.isEmpty())
+            continue;
+        anyIncomplete = anyIncomplete || m_incomplete;
+        if (!m_keptFile.isEmpty()) {
+            // Set beside a file it did not replace: told at once, as it is
+            // this file's own news.
+            platform::msgBox(incompleteFileMessage(written), platform::MsgButtons::Ok,
+                             platform::MsgIcon::Exclamation, kPlugInName);
+            continue;
+        }
+        lastPath = written;
+        incompleteInPlace = incompleteInPlace || m_incomplete;
     }
+    m_incomplete = anyIncomplete;
     m_currentPage = nullptr;
     m_displayedOnly = false;
     // A file that could not be written has had its own message; 1253 names
     // a file that was written.
-    if (m_incomplete && !lastPath.isEmpty())
+    if (incompleteInPlace && !lastPath.isEmpty())
         platform::msgBox(GetText(1253, {QStringLiteral("%1"), lastPath}), platform::MsgButtons::Ok,
                          platform::MsgIcon::Exclamation, kPlugInName);
     // A stopped or failed export has said so in the status bar already.
     if (!finished)
         return;
-    showExportEnd(m_incomplete);
+    showExportEnd(anyIncomplete);
 }
 
 // One file with the object's block only; false when the export ends here.
@@ -395,7 +440,7 @@ bool CImpExpConfig::exportDisplayedObject(const lns::LonMarkObject &object, int 
         for (int position = 1; position <= count; ++position)
             advanceProgress();
         writeObjectBlock(displayedHolderFor(object), nullptr);
-        if (!writeFile(file))
+        if (!writeFile(file, m_incomplete))
             return false;
         path = file;
         return true;

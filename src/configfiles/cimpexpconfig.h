@@ -15,8 +15,10 @@ namespace mrv {
 // Saves device configurations to configuration files and restores them.
 // An export reads the properties through the data-point collections with
 // this object as their page: DisplayValue turns each value into a property
-// line of the file. Files are written whole or not at all. An import reads
-// and checks the whole file before it writes anything to the device.
+// line of the file. Files are written whole or not at all; a file with
+// values that could not be read never replaces an existing file but goes
+// beside it. An import reads and checks the whole file before it writes
+// anything to the device.
 // One object serves one menu command.
 class CImpExpConfig final : public INvForm
 {
@@ -59,7 +61,8 @@ private:
     bool exportOneDevice(const lns::AppDevice &device, int progressSlots, QString &path);
     bool exportDisplayedObject(const lns::LonMarkObject &object, int progressSlots, QString &path);
     lns::LonMarkObject displayedHolderFor(const lns::LonMarkObject &ticked) const;
-    bool writeFile(const QString &path);
+    bool writeFile(QString &path, bool incomplete);
+    QString incompleteFileMessage(const QString &path) const;
     void WriteConfigHeader(const lns::AppDevice &device);
     void writeObjectBlock(const lns::LonMarkObject &object, const QMap<int, DescriptionRecord> *descriptions);
     void writeMatrixExtension(const lns::LonMarkObject &object, const QMap<int, DescriptionRecord> &descriptions);
@@ -79,6 +82,7 @@ private:
     bool m_displayedOnly = false;
     bool m_incomplete = false;
     QStringList m_notes; // what the whole-device export left out, and why
+    QString m_keptFile;  // the existing file that the last file with unread parts was set beside
     int m_failedWrites = 0;
     qint32 m_databaseRefusal = 0; // the lns::Error number when the network database refused the import
     int m_progress = 0;

@@ -8,9 +8,8 @@
 #include "texts/plugininfo.h"
 #include "texts/producttitle.h"
 #include "texts/textservice.h"
+#include "platform/regularfile.h"
 #include "platform/seams.h"
-
-#include <QFile>
 
 namespace mrv {
 
@@ -24,13 +23,10 @@ struct FileReadError
 
 QStringList readLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, kMaxConfigFileSize);
+    if (!bytes)
         throw FileReadError();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileReadError();
-    return decodeConfigFile(bytes);
+    return decodeConfigFile(*bytes);
 }
 
 } // namespace

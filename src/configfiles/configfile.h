@@ -24,6 +24,9 @@ inline const QString kConfigEndMarker = QStringLiteral("<Dateiende>");
 inline const QString kMatrixExtensionLine = QStringLiteral("Extension [TARVIN_Matrix]");
 // The extension of the files, as the dialogs propose it.
 inline const QString kConfigFileExtension = QStringLiteral(".TDC");
+// Far more than a device's whole configuration takes (about 60 KB); a larger
+// file is refused before it is read.
+inline constexpr qint64 kMaxConfigFileSize = 4 * 1024 * 1024;
 
 QString configProductLine();
 QString configVersionLine();

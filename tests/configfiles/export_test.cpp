@@ -1,14 +1,21 @@
 #include "configfilesfixture.h"
 
 #include "configfiles/configfile.h"
+#include "datapoints/datapointui.h"
 #include "datapoints/displayedcpitems.h"
+#include "lns/busydatabase.h"
 #include "platform/atomicfile.h"
+#include "platform/datadir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 using namespace mrv;
 
@@ -285,4 +292,175 @@ TEST_F(ConfigFilesTest, AnExportPastTheFileSizeLimitSaysSoAndKeepsTheOldFile)
         ::testing::ExitedWithCode(0),
         "status \\[Error during saving configuration\\] box \\[Error during writing into file \\[.*/office.tdc\\]\\.\\] "
         "old file whole");
+}
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// While it lives, another program holds the network database so that no
+// one else reads it.
+class ExclusiveHold
+{
+public:
+    ExclusiveHold()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        db.setDatabaseName(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+        held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~ExclusiveHold()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+    bool held = false;
+
+private:
+    static inline const QString kConnection = QStringLiteral("another-program");
+};
+
+// Another program holds the network database for as long as the read
+// engine reads its n-th property collection.
+class HoldingUi final : public DataPointUi
+{
+public:
+    explicit HoldingUi(int n)
+        : m_n(n)
+    {
+        installDataPointUi(this);
+    }
+    ~HoldingUi() override { installDataPointUi(nullptr); }
+    std::unique_ptr<UiSpan> busyLock() override
+    {
+        if (++m_locks != m_n)
+            return std::make_unique<UiSpan>();
+        auto span = std::make_unique<Hold>();
+        held = span->held;
+        return span;
+    }
+    std::unique_ptr<UiSpan> arrowPointer() override { return std::make_unique<UiSpan>(); }
+    void showCommFailureNotice() override {}
+    bool held = false;
+
+private:
+    struct Hold final : UiSpan, ExclusiveHold
+    {
+    };
+    int m_locks = 0;
+    int m_n;
+};
+
+} // namespace
+
+// Exporting over the last good file while the device cannot be read: the
+// good file stays byte for byte, what was read goes beside it, and the box
+// names both. A new file takes the fragment under its own name.
+TEST_F(ConfigFilesTest, AnExportWithUnreadValuesNeverReplacesAnExistingFile)
+{
+    const QString path = filePath(QStringLiteral("MRV1.TDC"));
+    const QString fragment = filePath(QStringLiteral("MRV1-incomplete.TDC"));
+    exportDevice(office, path);
+    const QByteArray good = bytesOf(path);
+    ASSERT_TRUE(good.endsWith("<Dateiende>\r\n"));
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> fault;
+    } cases[] = {
+        {"unreachable device", [&] { office.simulation().setUnreachable(true); }},
+        {"one value unread", [&] { office.simulation().failNext(lns::DeviceOperation::CpRead); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.prompts.boxes.clear();
+        window.statusTexts.clear();
+        QFile::remove(fragment);
+        c.fault();
+        exportDevice(office, path);
+        office.simulation().setUnreachable(false);
+
+        EXPECT_EQ(bytesOf(path), good);
+        ASSERT_TRUE(QFile::exists(fragment));
+        EXPECT_EQ(readLines(fragment).last(), kConfigEndMarker);
+        EXPECT_LT(bytesOf(fragment).size(), good.size());
+        EXPECT_EQ(lastBox(), QStringLiteral("Error during saving device configuration: not every value could be "
+                                            "read. The existing file %1 was left unchanged; the values that were "
+                                            "read are in the file %2.")
+                                 .arg(path, fragment));
+        EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during saving configuration"));
+    }
+
+    // With no file to keep, the fragment takes the chosen name.
+    const QString fresh = filePath(QStringLiteral("fresh.TDC"));
+    office.simulation().setUnreachable(true);
+    exportDevice(office, fresh);
+    office.simulation().setUnreachable(false);
+    EXPECT_EQ(readLines(fresh).last(), kConfigEndMarker);
+    EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("fresh-incomplete.TDC"))));
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during saving device configuration into file %1.").arg(fresh));
+}
+
+// Another program holds the network database half-way through the export,
+// and the read of one collection gives up waiting: its lines are missing,
+// and the good file stays.
+TEST_F(ConfigFilesTest, AnExportCutOffByAHeldDatabaseKeepsTheExistingFile)
+{
+    const QString path = filePath(QStringLiteral("MRV1.TDC"));
+    const QString fragment = filePath(QStringLiteral("MRV1-incomplete.TDC"));
+    exportDevice(office, path);
+    const QByteArray good = bytesOf(path);
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    window.statusTexts.clear();
+    {
+        HoldingUi holding(10);
+        exportDevice(office, path);
+        ASSERT_TRUE(holding.held);
+    }
+    EXPECT_EQ(bytesOf(path), good);
+    EXPECT_EQ(readLines(fragment).last(), kConfigEndMarker);
+    EXPECT_LT(readLines(fragment).size(), readLines(path).size());
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during saving device configuration: not every value could be read. "
+                                        "The existing file %1 was left unchanged; the values that were read are "
+                                        "in the file %2.")
+                             .arg(path, fragment));
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during saving configuration"));
+}
+
+// The current view keeps an existing file in the same way, one file per
+// ticked object, each told as it is set aside.
+TEST_F(ConfigFilesTest, ACurrentViewWithUnreadValuesNeverReplacesAnExistingFile)
+{
+    StubPage page;
+    page.items.Add(QStringLiteral("heartbeat"), 1, 1, 11, QString(), QStringLiteral("FF"), 22, 9);
+    const lns::LonMarkObject lightSwitch = object(office, kLightSwitch0);
+    const QString path = filePath(QStringLiteral("view.TDC"));
+    seams.dialogs.answers.push_back(path);
+    CImpExpConfig(system, window).ExportDisplayedDataToFile(page, {lightSwitch});
+    const QByteArray good = bytesOf(path);
+    ASSERT_FALSE(good.isEmpty());
+
+    office.simulation().setUnreachable(true);
+    seams.dialogs.answers.push_back(path);
+    CImpExpConfig(system, window).ExportDisplayedDataToFile(page, {lightSwitch});
+    office.simulation().setUnreachable(false);
+    const QString fragment = filePath(QStringLiteral("view-incomplete.TDC"));
+    EXPECT_EQ(bytesOf(path), good);
+    EXPECT_TRUE(QFile::exists(fragment));
+    EXPECT_EQ(seams.prompts.texts(),
+              QStringList{QStringLiteral("Error during saving device configuration: not every value could be read. "
+                                         "The existing file %1 was left unchanged; the values that were read are "
+                                         "in the file %2.")
+                              .arg(path, fragment)});
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during saving configuration"));
 }

@@ -1,8 +1,8 @@
 #include "descriptionfile.h"
 
 #include "conversions/mutils.h"
+#include "platform/regularfile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -470,15 +470,10 @@ DescriptionFile::DescriptionFile(platform::ProfileFile profile)
 
 std::optional<DescriptionFile> DescriptionFile::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, kMaxFileSize);
+    if (!bytes)
         return std::nullopt;
-    // Read one byte past the limit: a file that gives it is too large,
-    // whatever size it claimed (a device file claims none).
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return fromBytes(bytes);
+    return fromBytes(*bytes);
 }
 
 DescriptionFile DescriptionFile::fromBytes(const QByteArray &bytes)

@@ -77,8 +77,8 @@ public:
     // longest come to about 45 KB); a larger file is none.
     static constexpr qint64 kMaxFileSize = 1024 * 1024;
 
-    // nullopt when the file cannot be read or is larger than kMaxFileSize;
-    // such a file is refused before it is read.
+    // nullopt when the file cannot be read, is no regular file or is larger
+    // than kMaxFileSize; such a file is refused before it is read.
     static std::optional<DescriptionFile> read(const QString &path);
     static DescriptionFile fromBytes(const QByteArray &bytes);
 

@@ -5,13 +5,13 @@
 #include "datapoints/datapointui.h"
 #include "datapoints/lnsobjects.h"
 #include "pages/pageservices.h"
+#include "platform/regularfile.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
 #include "texts/producttitle.h"
 #include "texts/textservice.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -200,20 +200,14 @@ void JvdPage::importFrom(const QString &path)
         DisplayStatusProgress(kImportSteps);
     };
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail();
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, kMaxShadingFileSize);
+    if (!bytes) {
         fail();
         return;
     }
 
     const QString window = shadingWindowName(deviceOf(currentObject()).Name(), controllerNumber(currentObject()));
-    const ShadingSection section = readShadingSection(bytes, window);
+    const ShadingSection section = readShadingSection(*bytes, window);
     if (!section.windowFound) {
         importMessage(GetText(kTextWindowNotFound, {QStringLiteral("%1"), window}));
         DisplayStatusProgress(kImportSteps);

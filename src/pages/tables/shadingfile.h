@@ -29,6 +29,10 @@ struct ShadingSection
     bool noRangeFound() const { return missingRanges.size() == int(ranges.size()); }
 };
 
+// Far more than any building's shading file takes (a window's section is
+// some 500 bytes); a larger file is refused before it is read.
+inline constexpr qint64 kMaxShadingFileSize = 16 * 1024 * 1024;
+
 ShadingSection readShadingSection(const QByteArray &fileBytes, const QString &windowName);
 
 // The window name of a controller in the file: the device's name, "_" and

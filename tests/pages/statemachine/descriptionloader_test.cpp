@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -375,8 +376,8 @@ TEST_F(DescriptionLoaderTest, ShippedDescriptionsLoadIntoEveryDemoControllerOnce
 
 // A file far larger than any description is refused by its size, with the
 // message of a file that is none, before it is read: reading it whole would
-// end the program.
-TEST_F(DescriptionLoaderTest, AFileLargerThanAnyDescriptionIsRefusedUnread)
+// end the program. So is a FIFO, which would hold the program in open().
+TEST_F(DescriptionLoaderTest, AFileLargerThanAnyDescriptionOrNoRegularFileIsRefusedUnread)
 {
     const QString padded = fileWith(QStringLiteral("BlindController.ini"), "[Global]",
                                     "[Padding]\r\nP=" + QByteArray(DescriptionFile::kMaxFileSize, 'p') + "\r\n[Global]");
@@ -386,7 +387,9 @@ TEST_F(DescriptionLoaderTest, AFileLargerThanAnyDescriptionIsRefusedUnread)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(qint64(4) << 30)) << "a sparse file takes no room on the disk";
     }
-    for (const QString &path : {padded, huge}) {
+    const QString fifo = dataDir.filePath(QStringLiteral("files/fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {padded, huge, fifo}) {
         seams.prompts.boxes.clear();
         DescriptionLoader &l = loaderFor(kBlindController0);
         l.LoadDescriptionFile(path);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using mrv::AnnualShade;
 using mrv::JvdPage;
 using mrv::ShadeLayout;
@@ -215,6 +217,30 @@ TEST_F(JvdPageTest, AFileWithFaultsLeavesTheDiagramAsItWas)
         EXPECT_EQ(host.statusTexts.last(), c.status) << c.name;
     }
     EXPECT_EQ(host.errorMarks.count(true), 3);
+}
+
+// Neither is read: a file far larger than any shading file would take all
+// the program's memory, a FIFO would hold it in open() for good.
+TEST_F(JvdPageTest, AFileTooLargeOrNoRegularFileIsRefusedUnread)
+{
+    const QString huge = files.filePath(QStringLiteral("huge.ini"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(5) << 30)) << "a sparse file takes no room on the disk";
+    }
+    const QString fifo = files.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {huge, fifo}) {
+        show();
+        seams.prompts.boxes.clear();
+        import(path);
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Error during import from file [%1].").arg(path)})
+            << path.toStdString();
+        EXPECT_EQ(host.statusTexts.last(), "Error during import") << path.toStdString();
+        EXPECT_EQ(page.shade().GetShadeHex(), kDefaultHex) << path.toStdString();
+        EXPECT_FALSE(changed());
+    }
 }
 
 TEST_F(JvdPageTest, AWindowWithoutRangesLeavesTheDiagramUnchangedAndUnmarked)
