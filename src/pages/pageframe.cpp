@@ -287,8 +287,9 @@ bool PageFrame::refuseWriteForEntry()
 // The button, its access key, Return and Yes to the question about unsent
 // changes all come here. The button takes the focus and so commits the
 // entry before it calls; the access key and the question leave the focus
-// where it is. The entry is committed before anything else, so that the
-// edit marks its commit makes are in before the send clears them.
+// where it is. The entry is committed before anything else: a commit that
+// replaces what was typed marks the page changed, and that mark must come
+// before the send, which clears it.
 void PageFrame::Write()
 {
     m_view->commitFocusedEntry();
