@@ -428,6 +428,7 @@ TEST_F(ConfigFilesTest, AnExportCutOffByAHeldDatabaseKeepsTheExistingFile)
         ASSERT_TRUE(holding.held);
     }
     EXPECT_EQ(bytesOf(path), good);
+    ASSERT_TRUE(QFile::exists(fragment));
     EXPECT_EQ(readLines(fragment).last(), kConfigEndMarker);
     EXPECT_LT(readLines(fragment).size(), readLines(path).size());
     EXPECT_EQ(lastBox(), QStringLiteral("Error during saving device configuration: not every value could be read. "
@@ -456,7 +457,7 @@ TEST_F(ConfigFilesTest, ACurrentViewWithUnreadValuesNeverReplacesAnExistingFile)
     office.simulation().setUnreachable(false);
     const QString fragment = filePath(QStringLiteral("view-incomplete.TDC"));
     EXPECT_EQ(bytesOf(path), good);
-    EXPECT_TRUE(QFile::exists(fragment));
+    ASSERT_TRUE(QFile::exists(fragment));
     EXPECT_EQ(seams.prompts.texts(),
               QStringList{QStringLiteral("Error during saving device configuration: not every value could be read. "
                                          "The existing file %1 was left unchanged; the values that were read are "
