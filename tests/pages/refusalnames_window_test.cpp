@@ -102,18 +102,15 @@ QList<QLineEdit *> typedBoxes(const QWidget *page)
 }
 
 // The keys a keyboard sends for the text: a character that needs Shift comes
-// after a Shift press of its own and before its release.
+// after a Shift press of its own and before its release (QTest sends them
+// for the Shift modifier).
 void typeAsKeyboard(QWidget *box, const QString &text)
 {
     for (const QChar c : text) {
         const bool shift = c.isUpper() || QStringLiteral(":?!\"%&/()=_>*").contains(c);
-        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
-        if (shift)
-            QTest::keyPress(box, Qt::Key_Shift, Qt::ShiftModifier);
         const char16_t code = c.toUpper().unicode();
-        QTest::sendKeyEvent(QTest::Click, box, static_cast<Qt::Key>(code < 0x100 ? code : 0), QString(c), modifiers);
-        if (shift)
-            QTest::keyRelease(box, Qt::Key_Shift);
+        QTest::sendKeyEvent(QTest::Click, box, static_cast<Qt::Key>(code < 0x100 ? code : 0), QString(c),
+                            shift ? Qt::ShiftModifier : Qt::NoModifier);
     }
 }
 

@@ -238,8 +238,8 @@ const Field kImpulseEnd = {
     [](const QLineEdit *) { return mrv::ActrTimingPage::fieldName(mrv::TimingField::T1); },
     true};
 
-// The pulse beside t1 and t2 that leave it room up to its longest, 0.06 s and
-// 0.1 s.
+// The pulse, with t1 and t2 that leave it room up to its longest (the
+// presets), up to 0.1 s and only for its shortest, 0.06 s.
 const Field kPulse = {
     "pulse (up to its longest)",
     QStringLiteral("BAcTiming00000"),

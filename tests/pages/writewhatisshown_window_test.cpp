@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -365,7 +366,16 @@ TEST_F(WriteWhatIsShown, ARefusedEntryOrABoxWithoutAValueSendsNothing)
         {"input state: a delay of 300", [](WriteWhatIsShown &t) { return t.inputRow(0); }, inputStates, false,
          typed("SpinEditDelay", "300"), 1375, QString()},
         {"input state: a generic value set to invalid", [](WriteWhatIsShown &t) { return t.inputRow(11); },
-         inputStates, false, typed("SpinEditValue2", "Invalid"), 1375, QString()},
+         inputStates, false,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             QLineEdit *box = spinBox(page, "SpinEditValue2");
+             t.typeInto(box, QString());
+             QTest::keyClick(box, 'I', Qt::ShiftModifier); // Shift, I, Shift released
+             QTest::keyClicks(box, QStringLiteral("nvalid"));
+             t.key(box, Qt::Key_Tab);
+             return std::pair{box, QStringLiteral("Invalid")};
+         },
+         1375, QString()},
         {"input state after a failed read again: a wind value alone",
          [](WriteWhatIsShown &t) { return t.inputRow(0); }, inputStates, false,
          [](WriteWhatIsShown &t, QWidget *page) {
