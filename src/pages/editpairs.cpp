@@ -214,13 +214,27 @@ void InvalidPositionPair::setRefused(bool refused)
     Q_EMIT refusedChanged(refused);
 }
 
+void InvalidPositionPair::allowFractions(int stepsPerUnit, double lowest, double highest)
+{
+    m_stepsPerUnit = std::max(stepsPerUnit, 1);
+    m_lowest = lowest;
+    m_highest = highest;
+}
+
 QString InvalidPositionPair::committedText() const
 {
     if (m_refused)
         return text();
     if (text() == QString::number(m_invalid) || text() == invalidText())
         return invalidText();
-    return value() == m_invalid ? invalidText() : QString::number(value());
+    if (value() == m_invalid)
+        return invalidText();
+    const std::optional<double> number = readNumber(text());
+    if (m_stepsPerUnit > 1 && number && accepts(text())) {
+        const double kept = std::clamp(roundHalfEven(*number * m_stepsPerUnit) / m_stepsPerUnit, m_lowest, m_highest);
+        return singleToText(static_cast<float>(kept + 0.0)); // never "-0"
+    }
+    return QString::number(value());
 }
 
 void InvalidPositionPair::valueChanged()

@@ -143,6 +143,10 @@ public:
     // Empties the box as no entry of the user's: nothing is refused, and
     // there is no last text to bring back.
     void clear();
+    // An accepted number goes out in steps of 1/stepsPerUnit and within
+    // [lowest, highest], and a committed entry shows it so; without this it
+    // goes out as the whole number it rounds to.
+    void allowFractions(int stepsPerUnit, double lowest, double highest);
 
 Q_SIGNALS:
     void refusedChanged(bool refused);
@@ -161,6 +165,9 @@ private:
     const int m_invalid;
     QString m_stored;
     bool m_refused = false;
+    int m_stepsPerUnit = 1;
+    double m_lowest = 0;
+    double m_highest = 0;
 };
 
 } // namespace mrv

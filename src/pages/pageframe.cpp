@@ -23,6 +23,7 @@ constexpr int kTextNoObjectTicked = 1330;
 constexpr int kTextRefusedEntry = 1375;
 constexpr int kTextNothingRead = 1376;
 constexpr int kTextNothingReadReadAgain = 1378;
+constexpr int kTextNothingReadNoBox = 1395;
 
 } // namespace
 
@@ -277,8 +278,12 @@ bool PageFrame::refuseWriteForEntry()
         return true;
     }
     if (const std::optional<ValueField> field = unreadField()) {
-        const int text = takesEntry(*field) ? kTextNothingRead : kTextNothingReadReadAgain;
-        m_host.SetStatusBarTextNaming(GetText(text, {QStringLiteral("%1"), field->boxName}), field->boxName);
+        // A field no box shows is named by the page.
+        const QString name = field->boxName.isEmpty() ? titleText() : field->boxName;
+        const int text = field->boxName.isEmpty() ? kTextNothingReadNoBox
+            : takesEntry(*field)                   ? kTextNothingRead
+                                                   : kTextNothingReadReadAgain;
+        m_host.SetStatusBarTextNaming(GetText(text, {QStringLiteral("%1"), name}), name);
         return true;
     }
     return false;

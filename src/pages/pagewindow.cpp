@@ -344,14 +344,18 @@ QLineEdit *PageWindow::refusedNumericBox() const
     return nullptr;
 }
 
-// An edit without a caption of its own is named by a label it is the buddy
-// of, else by its name.
+// An edit whose caption is missing or shared with other edits carries the
+// name the user knows it by as its accessible name; any other is named by
+// its caption, or by a label it is the buddy of.
 std::optional<QString> PageWindow::refusedNumericEntry() const
 {
     const QLineEdit *box = refusedNumericBox();
     if (!box)
         return std::nullopt;
     const auto *edit = qobject_cast<const SpinEdit *>(box->parentWidget());
+    const QWidget *control = edit ? static_cast<const QWidget *>(edit) : box;
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
     if (edit && !edit->label()->text().isEmpty())
         return boxCaption(edit->label()->text());
     for (const QLabel *label : findChildren<QLabel *>()) {

@@ -22,7 +22,8 @@ struct ValueField
     int offset = 0;
     int length = 1;
     quint8 bits = 0xFF;
-    // The box that shows the field, as the user knows it.
+    // The box that shows the field, as the user knows it; empty when no box
+    // of the page shows it.
     QString boxName;
 };
 

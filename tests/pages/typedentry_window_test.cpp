@@ -3,6 +3,7 @@
 #include "datapoints/nvtable.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
+#include "pages/actuator/actrtiming.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/pageframe.h"
 #include "pages/pagewindow.h"
@@ -25,10 +26,14 @@ using programwindow::ProgramWindowTest;
 namespace {
 
 constexpr int kBlindActuator0 = 10;
+constexpr int kBlindSwitch0 = 6;
 constexpr int kWindSpeed0 = 34;
 constexpr int kScene0 = 36;
 constexpr int kTextPause = 1013;
 constexpr int kTextDeltaLength = 1119;
+constexpr int kTextPulse = 1011;
+constexpr int kTextKeySettingCaption = 88;
+constexpr int kTextKeyRotationCaption = 89;
 
 // The box a user types into, on the page of its tree row, and where the
 // value it edits lives on the device.
@@ -76,6 +81,19 @@ public:
         cp.WriteRawValues(0, cp.Dimension(), QByteArray::fromHex(hex.toLatin1()));
     }
     void putVariable(int nvIndex, const QString &hex) { device().drive(nvIndex, QByteArray::fromHex(hex.toLatin1())); }
+    // A property of a network variable on the device.
+    QString holderProperty(const char *holder, const char *name) const
+    {
+        return QString::fromLatin1(
+            device().propertyOnDevice(QLatin1String(holder), QLatin1String(name)).toHex().toUpper());
+    }
+    // A property of the object's first network variable.
+    void putVariableProperty(int objectPosition, const char *name, const QString &hex)
+    {
+        lns::ConfigProperty cp = object(objectPosition).NetworkVariables().Item(1).ConfigProperties().Item(
+            QLatin1String(name));
+        cp.WriteRawValues(0, cp.Dimension(), QByteArray::fromHex(hex.toLatin1()));
+    }
 
     template <class Control = QWidget>
     static Control *control(QWidget *page, const char *name)
@@ -208,8 +226,54 @@ const Field kSelfHold = {
     kPause.put,
     kPause.onDevice,
     kTimingPresets,
-    [](const QLineEdit *) { return QStringLiteral("SpinEditTTot"); },
+    [](const QLineEdit *) { return mrv::ActrTimingPage::fieldName(mrv::TimingField::T2); },
     true};
+
+const Field kImpulseEnd = {
+    "end of impulse operation (decimals)",
+    QStringLiteral("BAcTiming00000"),
+    [](QWidget *page) { return TypedEntry::spinBox(page, "SpinEditTImpulse"); },
+    kPause.put,
+    kPause.onDevice,
+    kTimingPresets,
+    [](const QLineEdit *) { return mrv::ActrTimingPage::fieldName(mrv::TimingField::T1); },
+    true};
+
+// The pulse, with t1 and t2 that leave it room up to its longest (the
+// presets), up to 0.1 s and only for its shortest, 0.06 s.
+const Field kPulse = {
+    "pulse (up to its longest)",
+    QStringLiteral("BAcTiming00000"),
+    [](QWidget *page) { return TypedEntry::spinBox(page, "SpinEditImpulseTime"); },
+    kPause.put,
+    kPause.onDevice,
+    kTimingPresets,
+    [](const QLineEdit *) { return mrv::boxCaption(kTextPulse); },
+    true};
+const Field kPulseBesideT2 = {"pulse (t1 2.54 s, t2 2.6 s)", kPulse.row, kPulse.box, kPause.put, kPause.onDevice,
+                              QStringLiteral("09EC3C0A28012C"), kPulse.caption, true};
+const Field kPulseNearT2 = {"pulse (t1 2.5 s, t2 2.6 s)", kPulse.row, kPulse.box, kPause.put, kPause.onDevice,
+                            QStringLiteral("09C43C0A28012C"), kPulse.caption, true};
+
+// The first key's setting and rotation: SET_DOWN at 50 % and 0 degrees;
+// the other keys SET_STOP and SET_UP.
+const Field kKeySetting = {
+    "key setting (half percent)",
+    QStringLiteral("BSeTastenfunktion00000"),
+    [](QWidget *page) { return TypedEntry::control<QLineEdit>(page, "txtSetting_0"); },
+    [](ProgramWindowTest &t, const QString &hex) {
+        static_cast<TypedEntry &>(t).putVariableProperty(kBlindSwitch0, "KeyCommands", hex);
+    },
+    [](const ProgramWindowTest &t) {
+        return static_cast<const TypedEntry &>(t).holderProperty("nvoSblndSwitch_1", "KeyCommands");
+    },
+    QStringLiteral("0264000004000000" "03C80000"),
+    [](const QLineEdit *) { return mrv::boxCaption(kTextKeySettingCaption); },
+    true};
+const Field kKeyRotation = {"key rotation (fiftieth of a degree)", kKeySetting.row,
+                            [](QWidget *page) { return TypedEntry::control<QLineEdit>(page, "txtRotation_0"); },
+                            kKeySetting.put, kKeySetting.onDevice, kKeySetting.before,
+                            [](const QLineEdit *) { return mrv::boxCaption(kTextKeyRotationCaption); }, true};
 
 const Field kWind = {
     "wind speed (whole numbers)",
@@ -299,6 +363,37 @@ const std::vector<Entry> &entries()
          QStringLiteral("1.2345"), false, QStringLiteral("1.234"), QStringLiteral("02583C04D2012C")},
         {"self-hold: below t1 + pulse shows that sum", &kSelfHold, Selecting::CtrlA, QStringLiteral("0.3"), false,
          QStringLiteral("0.66"), QStringLiteral("02583C0294012C")},
+        {"self-hold: emptied after an entry", &kSelfHold, Selecting::CtrlA, QStringLiteral("3"), true, QString(),
+         QString()},
+        {"t1: above t2 - pulse shows that difference", &kImpulseEnd, Selecting::CtrlA, QStringLiteral("3"), false,
+         QStringLiteral("2.54"), QStringLiteral("09EC3C0A28012C")},
+        {"t1: emptied after an entry", &kImpulseEnd, Selecting::CtrlA, QStringLiteral("1"), true, QString(), QString()},
+        {"pulse: typed within t2 - t1", &kPulse, Selecting::ShiftHome, QStringLiteral("0.1"), false,
+         QStringLiteral("0.1"), QStringLiteral("0258640A28012C")},
+        {"pulse: beyond its longest shows the longest", &kPulse, Selecting::CtrlA, QStringLiteral("0.3"), false,
+         QStringLiteral("0.255"), QStringLiteral("0258FF0A28012C")},
+        {"pulse: beyond t2 - t1 shows that difference", &kPulseNearT2, Selecting::CtrlA, QStringLiteral("0.2"), false,
+         QStringLiteral("0.1"), QStringLiteral("09C4640A28012C")},
+        {"pulse: t2 - t1 leaves only the shortest", &kPulseBesideT2, Selecting::CtrlA, QStringLiteral("0.3"), false,
+         QStringLiteral("0.06"), QStringLiteral("09EC3C0A28012C")},
+        {"key setting: a half percent", &kKeySetting, Selecting::CtrlA, QStringLiteral("50.5"), false,
+         QStringLiteral("50.5"), QStringLiteral("0265000004000000" "03C80000")},
+        {"key setting: a fraction goes to the nearest half percent", &kKeySetting, Selecting::CtrlA,
+         QStringLiteral("50.3"), false, QStringLiteral("50.5"), QStringLiteral("0265000004000000" "03C80000")},
+        {"key setting: a fraction below the next half percent", &kKeySetting, Selecting::ShiftHome,
+         QStringLiteral("20.2"), false, QStringLiteral("20"), QStringLiteral("0228000004000000" "03C80000")},
+        {"key setting: a fraction up to 100 %", &kKeySetting, Selecting::CtrlA, QStringLiteral("99.8"), false,
+         QStringLiteral("100"), QStringLiteral("02C8000004000000" "03C80000")},
+        {"key setting: a fraction below 0 % goes as 0 %", &kKeySetting, Selecting::CtrlA, QStringLiteral("-0.2"),
+         false, QStringLiteral("0"), QStringLiteral("0200000004000000" "03C80000")},
+        {"key setting: more decimals than the box takes", &kKeySetting, Selecting::CtrlA, QStringLiteral("50.25"),
+         false, QStringLiteral("50.25"), QString()},
+        {"key rotation: a fiftieth of a degree", &kKeyRotation, Selecting::CtrlA, QStringLiteral("1.24"), false,
+         QStringLiteral("1.24"), QStringLiteral("0264003E04000000" "03C80000")},
+        {"key rotation: a fraction goes to the nearest fiftieth", &kKeyRotation, Selecting::CtrlA,
+         QStringLiteral("0.33"), false, QStringLiteral("0.32"), QStringLiteral("0264001004000000" "03C80000")},
+        {"key rotation: a negative half degree", &kKeyRotation, Selecting::CtrlA, QStringLiteral("-2.5"), false,
+         QStringLiteral("-2.5"), QStringLiteral("0264FF8304000000" "03C80000")},
         {"wind: typed over its value", &kWind, Selecting::ShiftHome, QStringLiteral("12"), false, QStringLiteral("12"),
          QStringLiteral("0078")},
         {"wind: beyond its range", &kWind, Selecting::CtrlA, QStringLiteral("300"), false, QStringLiteral("300"), QString()},

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -364,6 +365,28 @@ TEST_F(WriteWhatIsShown, ARefusedEntryOrABoxWithoutAValueSendsNothing)
          typed("SpinEditValue2", "300"), 1375, QString()},
         {"input state: a delay of 300", [](WriteWhatIsShown &t) { return t.inputRow(0); }, inputStates, false,
          typed("SpinEditDelay", "300"), 1375, QString()},
+        {"input state: a generic value set to invalid", [](WriteWhatIsShown &t) { return t.inputRow(11); },
+         inputStates, false,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             QLineEdit *box = spinBox(page, "SpinEditValue2");
+             t.typeInto(box, QString());
+             QTest::keyClick(box, 'I', Qt::ShiftModifier); // Shift, I, Shift released
+             QTest::keyClicks(box, QStringLiteral("nvalid"));
+             t.key(box, Qt::Key_Tab);
+             return std::pair{box, QStringLiteral("Invalid")};
+         },
+         1375, QString()},
+        {"input state after a failed read again: a wind value alone",
+         [](WriteWhatIsShown &t) { return t.inputRow(0); }, inputStates, false,
+         [](WriteWhatIsShown &t, QWidget *page) {
+             t.device().setUnreachable(true);
+             t.clickRead();
+             t.device().setUnreachable(false);
+             t.typeIntoSpinEdit(page, "SpinEditValue1", QStringLiteral("5"));
+             QLineEdit *source = spinBox(page, "SpinEditNvSel");
+             return std::pair{source, source->text()};
+         },
+         1378, mrv::boxCaption(43)},
         {"receive heartbeat: a time-out of 300",
          [](WriteWhatIsShown &t) { return t.rowKey(QStringLiteral("BCoTypeRecHB")); },
          {kBlindController0, 0, "RecHeartbeat"}, false, typed("SpinEditWind0", "300"), 1375, QString()},

@@ -8,6 +8,9 @@ namespace mrv {
 namespace {
 
 constexpr int kTextTitle = 991;
+constexpr int kTextFrom = 54;
+constexpr int kTextPulse = 1011;
+constexpr int kTextPause = 1013;
 constexpr TimingField kFields[] = {TimingField::T1, TimingField::Pulse, TimingField::T2, TimingField::Pause};
 
 // A decimal comma just typed: the edit keeps its text and value until the
@@ -17,18 +20,20 @@ bool endsWithComma(const QString &text)
     return text.endsWith(QLatin1Char(','));
 }
 
-QString fieldName(TimingField field)
+} // namespace
+
+// t1 and t2 have no caption of their own: each is named by its row, "from
+// t0 to t1" and "from t1 to t2".
+QString ActrTimingPage::fieldName(TimingField field)
 {
     switch (field) {
-    case TimingField::T1: return QStringLiteral("t1");
-    case TimingField::T2: return QStringLiteral("t2");
-    case TimingField::Pulse: return GetText(1011).trimmed();
-    case TimingField::Pause: return GetText(1013).trimmed();
+    case TimingField::T1: return boxCaption(kTextFrom) + QStringLiteral(" t0 - t1");
+    case TimingField::T2: return boxCaption(kTextFrom) + QStringLiteral(" t1 - t2");
+    case TimingField::Pulse: return boxCaption(kTextPulse);
+    case TimingField::Pause: return boxCaption(kTextPause);
     }
     return {};
 }
-
-} // namespace
 
 ActrTimingPage::FieldRange ActrTimingPage::rangeOf(TimingField field)
 {
@@ -76,8 +81,8 @@ QString ActrTimingPage::valueAsHex(int iItem, int)
     return EncodeManualTiming(timing());
 }
 
-// t1 is set twice: the first time it is judged against the t2 and pulse the
-// page showed before, the second time against those just set.
+// t1 and the pulse are set twice: the first time they are judged against
+// the times the page showed before, the second time against those just set.
 void ActrTimingPage::setTexts(const ManualTiming &t)
 {
     if (!m_timingView)
@@ -87,6 +92,7 @@ void ActrTimingPage::setTexts(const ManualTiming &t)
     m_timingView->setFieldText(TimingField::T2, MillisecondsToFixedText(t.t2));
     m_timingView->setFieldText(TimingField::Pause, MillisecondsToFixedText(t.pause));
     m_timingView->setFieldText(TimingField::T1, MillisecondsToFixedText(t.t1));
+    m_timingView->setFieldText(TimingField::Pulse, MillisecondsToFixedText(t.pulse));
 }
 
 void ActrTimingPage::showValue(const QString &strValue, int iItem, int)

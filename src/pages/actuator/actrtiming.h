@@ -38,6 +38,8 @@ public:
         int invalid;
     };
     static FieldRange rangeOf(TimingField field);
+    // The field's box as the user knows it.
+    static QString fieldName(TimingField field);
 
     explicit ActrTimingPage(PageHost &host);
 

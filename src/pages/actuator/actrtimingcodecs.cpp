@@ -76,7 +76,11 @@ int TimingTextToMilliseconds(const QString &text, TimingField field, const Manua
         const int lower = current.t1 + current.pulse;
         return x ? within(*x, lower, kT2Max) : lower;
     }
-    case TimingField::Pulse: return x ? within(*x, kPulseMin, kPulseMax) : kPulseMin;
+    case TimingField::Pulse: {
+        // The pulse ends by t2 as well, as long as that leaves the shortest pulse.
+        const int upper = std::clamp(current.t2 - current.t1, kPulseMin, kPulseMax);
+        return x ? within(*x, kPulseMin, upper) : kPulseMin;
+    }
     case TimingField::Pause: return x ? within(*x, kPauseMin, kPauseMax) : kPauseMin;
     }
     return 0;

@@ -32,7 +32,8 @@ QString EncodeManualTiming(const ManualTiming &timing);
 // The milliseconds a text in seconds gives a field, judged against the other
 // fields as they stand, so that t1 + pulse <= t2 holds: a number is rounded
 // to whole milliseconds (a half to the even neighbour) and kept within the
-// field's limits; a text that is not a number gives the lower limit.
+// field's limits, the pulse within t2 - t1 as well; a text that is not a
+// number gives the lower limit.
 int TimingTextToMilliseconds(const QString &text, TimingField field, const ManualTiming &current);
 // The text of a field: the seconds in the shortest form of the user's notation.
 QString MillisecondsToTimingText(int milliseconds);

@@ -244,6 +244,7 @@ void formActrTiming::setUpEdits()
         spinEdit->AlignLabel(0, caption ? 900 : 0);
         spinEdit->SetClientReference(m_page);
         spinEdit->setTag(static_cast<int>(field));
+        spinEdit->setAccessibleName(ActrTimingPage::fieldName(field));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace mrv {
 
 namespace {
@@ -68,24 +70,31 @@ void ControllerInOutPage::InitItems()
     declareFields();
 }
 
-// The fields of the items the object has, under their controls; a field is
-// named by its row and its edit.
-void ControllerInOutPage::declareFields()
+QString ControllerInOutPage::fieldName(OperationControl control) const
 {
     const bool light = m_operation.kind() == ControllerKind::Light;
-    const QList<SpinSetup> setups = spinSetups(m_operation.kind());
+    const QList<OperationField> fields = operationFields(m_operation.kind());
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [control](const OperationField &f) { return f.control == control; });
+    if (field == fields.end())
+        return {};
+    QString label;
+    for (const SpinSetup &setup : spinSetups(m_operation.kind())) {
+        if (setup.control == control)
+            label = setup.label;
+    }
+    return boxCaption(GetNvName(rowCaptionSelector(field->item), light) + QLatin1Char(' ') + label);
+}
+
+// The fields of the items the object has, under their controls.
+void ControllerInOutPage::declareFields()
+{
     for (const OperationField &field : operationFields(m_operation.kind())) {
         const int position = m_operation.positionOf(field.item);
         if (position == 0)
             continue;
-        QString label;
-        for (const SpinSetup &setup : setups) {
-            if (setup.control == field.control)
-                label = setup.label;
-        }
-        const QString name = GetNvName(rowCaptionSelector(field.item), light) + QLatin1Char(' ') + label;
         declareField(static_cast<int>(field.control),
-                     {position, 0, field.offset, field.length, 0xFF, boxCaption(name)});
+                     {position, 0, field.offset, field.length, 0xFF, fieldName(field.control)});
     }
 }
 

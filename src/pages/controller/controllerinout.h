@@ -36,6 +36,10 @@ public:
     // item; nothing it shows counts as an edit.
     void Read() override;
 
+    // The name of a control's box for an item of several fields: its row
+    // and its caption, which the rows share; empty for any other control.
+    QString fieldName(OperationControl control) const;
+
     // The user's edits.
     void onSpinChanged(OperationControl control);
     void onSceneTextChanged(int scene, const QString &text);

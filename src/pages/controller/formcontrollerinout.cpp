@@ -203,6 +203,7 @@ SpinEdit *ControllerInOutWindow::addSpin(const SpinSetup &setup)
     spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     spin->SetClientReference(m_page);
     spin->setTag(setup.tag);
+    spin->setAccessibleName(m_page->fieldName(setup.control));
     const OperationControl control = setup.control;
     connect(spin, &SpinEdit::SpinChanged, this, [this, control] { m_page->onSpinChanged(control); });
     m_spins.insert(control, spin);

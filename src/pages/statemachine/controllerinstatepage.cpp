@@ -12,6 +12,7 @@ namespace mrv {
 namespace {
 
 constexpr int kTextCannotShow = 1379;
+constexpr int kTextSigned = 42;
 
 // The system's description records, which name the input states and their
 // types; none while no network is open.
@@ -145,25 +146,45 @@ QList<ControllerInStatePage::Field> ControllerInStatePage::fieldsOf(int control)
     }
 }
 
-// The caption the edit shows for the input's type; the controls without
-// one are named by the value they set.
+// The caption of the control that shows the value, as the input's type lays
+// the page out; empty where no control shows it.
 QString ControllerInStatePage::controlName(int control) const
 {
-    qint16 tag = InputTag::Value1;
+    const InputStateLayout &layout = m_state.layout();
+    const auto caption = [&](qint16 tag) { return boxCaption(layout.captionText(tag)); };
     switch (control) {
-    case SignedBox:
-    case InputTag::Length:
-    case InputTag::Index:
-    case InputTag::Selector: tag = static_cast<qint16>(control == SignedBox ? InputTag::Length : control); break;
-    case DelayUnit: tag = InputTag::Delay; break;
-    case FadeUnit: tag = InputTag::Fade; break;
-    default:
-        if (control >= 1 && control <= InputTag::Count)
-            tag = static_cast<qint16>(control);
-        break;
+    case SignedBox: return layout.signedBox ? boxCaption(kTextSigned) : QString();
+    case DelayUnit: return layout.delayFrame ? caption(InputTag::Delay) : QString();
+    case FadeUnit: return layout.fadeFrame ? caption(InputTag::Fade) : QString();
+    case InputTag::Fade: return layout.fadeEdit ? caption(InputTag::Fade) : QString();
+    case InputTag::Value1:
+    case InputTag::Value2:
+    case InputTag::Value3: {
+        const int row = control == InputTag::Value1 ? 0 : control == InputTag::Value2 ? 1 : 2;
+        const bool shown = layout.edit(static_cast<qint16>(control)).visible || layout.pickers.at(row);
+        return shown ? caption(static_cast<qint16>(control)) : QString();
     }
-    const int text = m_state.layout().edit(tag).labelText;
-    return text > 0 ? boxCaption(text) : QString::number(tag);
+    default:
+        if (control >= 1 && control <= InputTag::Count && layout.edit(static_cast<qint16>(control)).visible)
+            return caption(static_cast<qint16>(control));
+        return {};
+    }
+}
+
+// The element holds the receive heartbeat, which no control of this page
+// shows: an element that was not read can only come from a read.
+bool ControllerInStatePage::takesEntry(const ValueField &) const
+{
+    return false;
+}
+
+// A generic value at its invalid position has no encoding: the element
+// keeps whole numbers as single-precision values without an invalid marker.
+std::optional<QString> ControllerInStatePage::unsendableEntry() const
+{
+    if (const std::optional<qint16> tag = invalidGenericValue(m_state.values(), m_state.InputType()))
+        return boxCaption(m_state.layout().captionText(*tag));
+    return std::nullopt;
 }
 
 void ControllerInStatePage::controlEdited(int control)

@@ -55,6 +55,8 @@ protected:
     void takeShownValues() override;
     QString titleText() const override { return m_state.StateName(); }
     void InitItems() override;
+    bool takesEntry(const ValueField &field) const override;
+    std::optional<QString> unsendableEntry() const override;
     bool writesSameDescriptionOnly() const override { return true; }
     int writtenElement() const override { return m_stateIndex; }
     void prepareShow() override;

@@ -54,8 +54,7 @@ formControllerInState::formControllerInState(fMain &main, QWidget *parent)
     enableWriteControls(false);
 }
 
-SpinEdit *formControllerInState::addSpinEdit(const char *name, qint16 tag, int editWidth, int maxTextLen,
-                                             int labelText)
+SpinEdit *formControllerInState::addSpinEdit(const char *name, qint16 tag, int editWidth, int maxTextLen)
 {
     auto *edit = new SpinEdit(m_controls);
     edit->setObjectName(QLatin1String(name));
@@ -65,8 +64,7 @@ SpinEdit *formControllerInState::addSpinEdit(const char *name, qint16 tag, int e
     edit->SetText(QStringLiteral("0"));
     edit->SetEditWidth(static_cast<qint16>(editWidth));
     edit->SetMaxTextLen(static_cast<qint16>(maxTextLen));
-    if (labelText > 0)
-        edit->SetLabel(GetText(labelText));
+    edit->SetLabel(GetText(inputEditCaption(tag)));
     m_edits.at(tag) = edit;
     return edit;
 }
@@ -84,22 +82,22 @@ void formControllerInState::createControls()
 {
     m_controls = new QWidget(this);
     m_controls->setObjectName(QStringLiteral("controls"));
-    addSpinEdit("SpinEditNvSel", InputTag::Selector, 3350, 45, 43);
-    addSpinEdit("SpinEditValue1", InputTag::Value1, 1500, 30, 49);
-    addSpinEdit("SpinEditValue2", InputTag::Value2, 1500, 30, 50);
-    addSpinEdit("SpinEditValue3", InputTag::Value3, 1500, 30, 51);
+    addSpinEdit("SpinEditNvSel", InputTag::Selector, 3350, 45);
+    addSpinEdit("SpinEditValue1", InputTag::Value1, 1500, 30);
+    addSpinEdit("SpinEditValue2", InputTag::Value2, 1500, 30);
+    addSpinEdit("SpinEditValue3", InputTag::Value3, 1500, 30);
     m_fraFade = new QWidget(m_controls);
     m_fraFade->setObjectName(QStringLiteral("fraFade"));
     m_fraDelay = new QWidget(m_controls);
     m_fraDelay->setObjectName(QStringLiteral("fraDelay"));
-    SpinEdit *fade = addSpinEdit("SpinEditFade", InputTag::Fade, 1000, 8, 44);
+    SpinEdit *fade = addSpinEdit("SpinEditFade", InputTag::Fade, 1000, 8);
     fade->setParent(m_fraFade);
-    SpinEdit *delay = addSpinEdit("SpinEditDelay", InputTag::Delay, 1000, 8, 45);
+    SpinEdit *delay = addSpinEdit("SpinEditDelay", InputTag::Delay, 1000, 8);
     delay->setParent(m_fraDelay);
-    addSpinEdit("SpinEditRecHeartbeat", InputTag::RecHeartbeat, 1380, 8, 1295);
-    addSpinEdit("SpinEditLength", InputTag::Length, 1380, 3, 954);
-    addSpinEdit("SpinEditIndex", InputTag::Index, 1380, 3, 46);
-    addSpinEdit("SpinEditMode", InputTag::Mode, 3400, 50, 47);
+    addSpinEdit("SpinEditRecHeartbeat", InputTag::RecHeartbeat, 1380, 8);
+    addSpinEdit("SpinEditLength", InputTag::Length, 1380, 3);
+    addSpinEdit("SpinEditIndex", InputTag::Index, 1380, 3);
+    addSpinEdit("SpinEditMode", InputTag::Mode, 3400, 50);
 
     m_chkSigned = new QCheckBox(m_controls);
     m_chkSigned->setObjectName(QStringLiteral("chkSigned"));

@@ -55,7 +55,7 @@ private:
     void layOutControls();
     void alignLabels();
     void connectChanges();
-    SpinEdit *addSpinEdit(const char *name, qint16 tag, int editWidth, int maxTextLen, int labelText);
+    SpinEdit *addSpinEdit(const char *name, qint16 tag, int editWidth, int maxTextLen);
     QRadioButton *addOption(const char *name, int captionText, QWidget *parent);
 
     void showElement();

@@ -78,6 +78,28 @@ const EditLayout &InputStateLayout::edit(qint16 tag) const
     }
 }
 
+int InputStateLayout::captionText(qint16 tag) const
+{
+    const int text = edit(tag).labelText;
+    return text > 0 ? text : inputEditCaption(tag);
+}
+
+int inputEditCaption(qint16 tag)
+{
+    switch (tag) {
+    case InputTag::Selector: return 43;
+    case InputTag::Value1: return kValueLabels[0];
+    case InputTag::Value2: return kValueLabels[1];
+    case InputTag::Value3: return kValueLabels[2];
+    case InputTag::Fade: return 44;
+    case InputTag::Delay: return 45;
+    case InputTag::Length: return 954;
+    case InputTag::Index: return 46;
+    case InputTag::Mode: return 47;
+    default: return 1295;
+    }
+}
+
 InputStateLayout inputStateLayout(qint16 type)
 {
     InputStateLayout l;

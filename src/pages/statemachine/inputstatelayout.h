@@ -40,7 +40,12 @@ struct InputStateLayout
     std::optional<std::array<QString, 2>> units;
 
     const EditLayout &edit(qint16 tag) const;
+    // The text number of the caption the edit shows for this input.
+    int captionText(qint16 tag) const;
 };
+
+// The text number of the caption an edit has before an input lays it out.
+int inputEditCaption(qint16 tag);
 
 InputStateLayout inputStateLayout(qint16 type);
 

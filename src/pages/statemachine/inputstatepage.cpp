@@ -78,12 +78,6 @@ void InputStatePage::setEditText(qint16 tag, const QString &text)
 
 std::optional<QString> InputStatePage::WriteRefusal() const
 {
-    if (const std::optional<qint16> tag = invalidGenericValue(m_values, m_type)) {
-        // The element keeps whole numbers as single-precision values and has
-        // no marker for an invalid one.
-        const int label = m_layout.edit(*tag).labelText;
-        return QStringLiteral("%1: %2 (%3)").arg(GetText(label), invalidText(), GetText(kConversionErrorText));
-    }
     if (EncodeInputState(m_values, m_type, m_keptMode, m_readHex).hex.isEmpty())
         return GetText(kConversionErrorText);
     return std::nullopt;

@@ -171,6 +171,8 @@ SpinEdit *formTime::newEdit(const char *name, DeviceTimePage::Tag tag, bool end,
     edit->SetText(QStringLiteral("0"));
     edit->SetMaxTextLen(week ? 20 : 11);
     edit->SetClientReference(m_page);
+    // The begin's and the end's boxes share their captions.
+    edit->setAccessibleName(DeviceTimePage::ruleBoxName({tag, end}));
     if (tag != DeviceTimePage::DeltaTime)
         edit->HasInvalid(false);
     // Each box changes only its own field of the rule.

@@ -14,6 +14,7 @@ namespace {
 constexpr int kTextTitle = 976;
 constexpr int kFunctionCount = 6; // SET_OFF to SET_STATE
 constexpr uint kSettingMax = 200;
+constexpr int kSettingStepsPerPercent = 2;
 constexpr int kRotationPerDegree = 50;
 constexpr int kRotationMin = -128;
 constexpr int kRotationMax = 126;
@@ -82,6 +83,10 @@ KeyFunctionPage::KeyFunctionPage(PageHost &host)
         m_settings[row] = std::make_unique<InvalidPositionPair>(*this, 1, -1, kPercentMax, -1);
         m_rotations[row] = std::make_unique<InvalidPositionPair>(*this, 1, kRotationMin, kRotationMax + 1,
                                                                  kRotationMax + 1);
+        // The setting goes out in half percent, the rotation in fiftieths of
+        // a degree: a fraction typed is kept to that step.
+        m_settings[row]->allowFractions(kSettingStepsPerPercent, 0, kPercentMax);
+        m_rotations[row]->allowFractions(kRotationPerDegree, kRotationMin - 0.5, kRotationMax + 0.5);
         m_settings[row]->setField(fieldKey(row, Setting));
         m_rotations[row]->setField(fieldKey(row, Rotation));
     }

@@ -71,12 +71,20 @@ public:
         object(device, kBlindActuator0).ConfigProperties().Item(QStringLiteral("ManualOperationTiming")).setValue(hex);
     }
     void show() { page.ShowForm(officeActuator(), true, true); }
+    // The four times typed in, the pulse again once t1 and t2 stand.
     void setTiming(const ManualTiming &t)
     {
         view.setFieldText(TimingField::Pulse, mrv::MillisecondsToFixedText(t.pulse));
         view.setFieldText(TimingField::T2, mrv::MillisecondsToFixedText(t.t2));
         view.setFieldText(TimingField::T1, mrv::MillisecondsToFixedText(t.t1));
         view.setFieldText(TimingField::Pause, mrv::MillisecondsToFixedText(t.pause));
+        view.setFieldText(TimingField::Pulse, mrv::MillisecondsToFixedText(t.pulse));
+    }
+    // The times the edits hold when an entry is judged against them.
+    void holdTiming(const ManualTiming &t)
+    {
+        view.values = {{TimingField::T1, t.t1}, {TimingField::Pulse, t.pulse}, {TimingField::T2, t.t2},
+                       {TimingField::Pause, t.pause}};
     }
 
     ActrTimingPage page{host};
@@ -99,6 +107,12 @@ TEST_F(ActrTimingTest, ReadShowsTheFourTimesTheEchoesAndTheBars)
     page.Read();
     EXPECT_EQ(page.timing(), (ManualTiming{3000, 60, 4000, 300}));
     EXPECT_EQ(page.GetDisplayedValueAsHex(1, 0), "0BB83C0FA0012C");
+
+    // A long pulse read is judged against the t1 and t2 just read too.
+    holdTiming({600, 60, 700, 300});
+    putOnDevice(office, "0BB8C80FA0012C");
+    page.Read();
+    EXPECT_EQ(page.timing(), (ManualTiming{3000, 200, 4000, 300}));
 }
 
 TEST_F(ActrTimingTest, EntriesKeepTheCoupledLimits)
@@ -115,16 +129,19 @@ TEST_F(ActrTimingTest, EntriesKeepTheCoupledLimits)
         {{600, 60, 2600, 300}, TimingField::T2, "0.3", 660},  {{600, 60, 2600, 300}, TimingField::T2, "9", 4500},
         {{600, 60, 2600, 300}, TimingField::T2, "abc", 660},  {{600, 60, 2600, 300}, TimingField::Pulse, "0.3", 255},
         {{600, 60, 2600, 300}, TimingField::Pause, "2", 1500},
+        // The pulse ends by t2, down to the shortest pulse.
+        {{2540, 60, 2600, 300}, TimingField::Pulse, "0.3", 60}, {{600, 60, 700, 300}, TimingField::Pulse, "0.2", 100},
+        {{600, 60, 700, 300}, TimingField::Pulse, "0.08", 80},  {{600, 60, 620, 300}, TimingField::Pulse, "0.1", 60},
     };
     show();
     for (const Case &c : cases) {
-        setTiming(c.before);
+        holdTiming(c.before);
         view.setFieldText(c.field, c.typed);
         EXPECT_EQ(view.fieldValue(c.field), c.value) << c.typed.toStdString();
         EXPECT_TRUE(page.buttons().write);
     }
     // A decimal comma just typed keeps the value.
-    setTiming({600, 60, 2600, 300});
+    holdTiming({600, 60, 2600, 300});
     EXPECT_EQ(page.TextToSpinValue(QStringLiteral("2,"), static_cast<qint16>(TimingField::T2)), 2600);
 }
 

@@ -87,10 +87,41 @@ TEST_F(ControllerInStatePageTest, AnInvalidGenericValueIsRefusedAndTheEditKept)
     page.markEdited(1);
     page.Write();
 
-    ASSERT_EQ(seams.prompts.boxes.size(), 1);
-    EXPECT_EQ(seams.prompts.boxes.first().icon, platform::MsgIcon::Critical);
+    // Refused as any other entry that cannot be sent: named in the status bar.
+    EXPECT_TRUE(seams.prompts.boxes.isEmpty());
+    ASSERT_FALSE(host.statusTexts.isEmpty());
+    EXPECT_EQ(host.statusTexts.last(), GetText(1375, {"%1", boxCaption(49)}));
     EXPECT_EQ(elements(office, kBlindController0), before);
     EXPECT_TRUE(page.buttons().write);
+}
+
+// After a failed read nothing of the element is held, and its receive
+// heartbeat has no box: only a read can give it. A value no box of the input
+// shows is named by the page.
+TEST_F(ControllerInStatePageTest, AnEditAfterAFailedReadAsksForARead)
+{
+    struct Case
+    {
+        int input;
+        int edited;
+        // Whether the first value not read has a box (the source selector).
+        bool selectorShown;
+    };
+    for (const Case &c : {Case{kGenericInput, InputTag::Value2, true},
+                          Case{kAutoTimerInput, ControllerInStatePage::FadeUnit, false}}) {
+        office.simulation().setUnreachable(true);
+        page.ShowForm(object(kBlindController0), true, true, c.input, kBlindKey);
+        office.simulation().setUnreachable(false);
+        host.ticked = {object(kBlindController0)};
+        const QStringList before = elements(office, kBlindController0);
+        page.controlEdited(c.edited);
+        page.Write();
+        const QString expected = c.selectorShown ? GetText(1378, {"%1", boxCaption(43)})
+                                                 : GetText(1395, {"%1", page.state().StateName()});
+        ASSERT_FALSE(host.statusTexts.isEmpty());
+        EXPECT_EQ(host.statusTexts.last(), expected) << c.input;
+        EXPECT_EQ(elements(office, kBlindController0), before) << c.input;
+    }
 }
 
 TEST_F(ControllerInStatePageTest, WritingAnAutoTimerInputSetsTheAutoTimerUnit)
