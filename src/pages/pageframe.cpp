@@ -278,6 +278,7 @@ bool PageFrame::refuseWriteForEntry()
     }
     if (const std::optional<ValueField> field = unreadField()) {
         const int text = takesEntry(*field) ? kTextNothingRead : kTextNothingReadReadAgain;
+        m_writeWantsRead = text == kTextNothingReadReadAgain;
         m_host.SetStatusBarTextNaming(GetText(text, {QStringLiteral("%1"), field->boxName}), field->boxName);
         return true;
     }
@@ -310,9 +311,22 @@ void PageFrame::Read()
         readNetworkVariables();
 }
 
+// A Yes whose write could not go for want of a value that only a read gives
+// lets the read go on: nothing else can make those changes sendable.
+bool PageFrame::askBeforeRead(int iButtons)
+{
+    m_writeWantsRead = false;
+    if (CustomQueryUnload(iButtons))
+        return true;
+    if (!m_writeWantsRead)
+        return false;
+    m_changesKept = false;
+    return true;
+}
+
 void PageFrame::readNetworkVariables()
 {
-    if (!CustomQueryUnload(3))
+    if (!askBeforeRead(3))
         return;
     m_readValues.forget();
     ClearDisplayedValues();
@@ -330,7 +344,7 @@ void PageFrame::readConfigProperties()
 // and a field goes out only once a read succeeds or the user sets it.
 void PageFrame::readConfigPropertiesFrom(const lns::LonMarkObject &holder)
 {
-    if (!CustomQueryUnload(4))
+    if (!askBeforeRead(4))
         return;
     m_readValues.forget();
     clearChangedMarks();

@@ -3,11 +3,14 @@
 #include "datapoints/spinedit.h"
 #include "mainwindow/ftree.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/formcontrollerrechb.h"
 #include "pages/statemachine/outputstateelement.h"
+#include "pages/statemachine/recheartbeat.h"
 #include "pages/switch/formsensortastenfunktion.h"
 #include "texts/textservice.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -286,6 +289,37 @@ TEST_F(RefusedEntryWindow, ARefusedEntryHoldsThePageOnlyWhereItsBoxKeepsTheFocus
         }
         EXPECT_FALSE(statusText().contains(refusalNamed())) << statusText().toStdString();
     }
+}
+
+// After a read that failed, the receive-heartbeat page cannot send an edit
+// until it is read: the bytes read are what the other fields go back as.
+// Yes at Read's question about the edit tries the write, and the read goes
+// on even though the write is refused; asking again would go round forever.
+TEST_F(RefusedEntryWindow, YesAtReadsQuestionReadsWhenOnlyAReadLetsTheEditGo)
+{
+    device().setUnreachable(true);
+    auto *page = dynamic_cast<mrv::formControllerRecHb *>(
+        openPage(rowBelow(QStringLiteral("BCoTypeRecHB"), QStringLiteral("BCo00000"))));
+    ASSERT_NE(page, nullptr);
+    device().setUnreachable(false);
+    const QString before = property(kBlindController0, "RecHeartbeat");
+    const std::optional<mrv::RecHeartbeatShown> first = mrv::DecodeRecHeartbeat(before.left(4));
+    ASSERT_TRUE(first.has_value());
+
+    key(page->nextState(0), Qt::Key_Down);
+    click(page->btnWrite());
+    EXPECT_EQ(property(kBlindController0, "RecHeartbeat"), before) << "nothing was read to send with the edit";
+
+    seams.prompts.boxes.clear();
+    answer({MsgResult::Yes});
+    click(page->btnRead());
+    EXPECT_EQ(boxTexts().size(), 1) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(property(kBlindController0, "RecHeartbeat"), before);
+    EXPECT_EQ(page->timeout(0)->GetTextValue(), first->timeoutText) << "the page is read";
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
+
+    click(page->btnRead());
+    EXPECT_EQ(boxTexts().size(), 1) << "nothing is left to ask about";
 }
 
 } // namespace
