@@ -283,6 +283,7 @@ bool PageFrame::refuseWriteForEntry()
         const int text = field->boxName.isEmpty() ? kTextNothingReadNoBox
             : takesEntry(*field)                   ? kTextNothingRead
                                                    : kTextNothingReadReadAgain;
+        m_writeWantsRead = text != kTextNothingRead;
         m_host.SetStatusBarTextNaming(GetText(text, {QStringLiteral("%1"), name}), name);
         return true;
     }
@@ -322,9 +323,22 @@ void PageFrame::Read()
         readNetworkVariables();
 }
 
+// A Yes whose write could not go for want of a value that only a read gives
+// lets the read go on: nothing else can make those changes sendable.
+bool PageFrame::askBeforeRead(int iButtons)
+{
+    m_writeWantsRead = false;
+    if (CustomQueryUnload(iButtons))
+        return true;
+    if (!m_writeWantsRead)
+        return false;
+    m_changesKept = false;
+    return true;
+}
+
 void PageFrame::readNetworkVariables()
 {
-    if (!CustomQueryUnload(3))
+    if (!askBeforeRead(3))
         return;
     m_readValues.forget();
     ClearDisplayedValues();
@@ -342,7 +356,7 @@ void PageFrame::readConfigProperties()
 // and a field goes out only once a read succeeds or the user sets it.
 void PageFrame::readConfigPropertiesFrom(const lns::LonMarkObject &holder)
 {
-    if (!CustomQueryUnload(4))
+    if (!askBeforeRead(4))
         return;
     m_readValues.forget();
     clearChangedMarks();

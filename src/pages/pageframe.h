@@ -225,6 +225,8 @@ protected:
 
 private:
     void setItemChanged(int itemPosition);
+    // The question about unsent changes before a read: whether the read goes on.
+    bool askBeforeRead(int iButtons);
 
     // The element a value is kept under: an array property's own, 0 for
     // every other value.
@@ -242,6 +244,8 @@ private:
     bool m_monitorUpdate = false;
     // The last question about unsent changes kept them (and held back what asked).
     bool m_changesKept = false;
+    // The last write was refused for a field that only a read can fill.
+    bool m_writeWantsRead = false;
     PageButtons m_buttons;
     std::unique_ptr<DisplayedCpItems> m_cpItems;
     std::unique_ptr<DisplayedNvItems> m_nvItems;

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace mrv {
@@ -49,9 +50,11 @@ QPushButton *standardButton(QWidget *parent, const char *name, int captionText)
 
 } // namespace
 
-// While an entry of the page is refused, a click or an access key on another
-// control of the page does not take effect: the entry keeps the focus. The
-// controls that replace the refused entry's value stay free.
+// While a box that keeps the focus holds a refused entry, a click or an
+// access key on another control of the page does not take effect: the box
+// keeps the focus. The controls that replace the refused entry's value stay
+// free, and a click on a box always takes the focus there: a refusal in a
+// box that lets the focus go holds nothing.
 class PageWindow::ClickGuard final : public QObject
 {
 public:
@@ -74,31 +77,34 @@ protected:
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            return refuseClick(control);
         case QEvent::Shortcut:
-            if (!refuses(control, event->type()))
-                return false;
-            m_page.m_frame->tellRefusedEntry();
-            m_page.focusRefusedEntry();
-            return true;
+            return refuseAccessKey(control);
         default:
             return false;
         }
     }
 
 private:
-    // A click gives the focus to its control before it reaches it; the
-    // entry that lost the focus has run its leaving check by then. An access
-    // key moves no focus.
-    bool refuses(QWidget *control, QEvent::Type type)
+    // A click gives the focus to its control before it reaches it; the box
+    // that lost the focus has run its leaving check by then.
+    bool refuseClick(QWidget *control)
     {
         const QPointer<QWidget> gaveFocus = std::exchange(m_focusGivenAwayBy, nullptr);
-        if (!m_page.m_frame || !m_page.m_frame->hasRefusedEntry() || m_page.m_freeWhileRefused.contains(control))
-            return false;
-        if (type == QEvent::Shortcut)
-            return true;
-        if (!gaveFocus || gaveFocus == control)
+        if (!gaveFocus || gaveFocus == control || gaveFocus->isAncestorOf(control) || !m_page.keepsFocus(gaveFocus)
+            || m_page.m_freeWhileRefused.contains(control))
             return false;
         gaveFocus->setFocus(Qt::OtherFocusReason);
+        m_page.m_frame->tellRefusedEntry();
+        return true;
+    }
+    // An access key moves no focus: the box that would lose it has it still.
+    bool refuseAccessKey(QWidget *control)
+    {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused || !m_page.keepsFocus(focused) || m_page.m_freeWhileRefused.contains(control))
+            return false;
+        m_page.m_frame->tellRefusedEntry();
         return true;
     }
 
@@ -271,6 +277,18 @@ void PageWindow::freeWhileRefused(QWidget *control)
     m_freeWhileRefused.append(control);
 }
 
+void PageWindow::keepFocusWhileRefused(QWidget *box, std::function<bool()> refused)
+{
+    m_keepFocusWhileRefused.append({box, std::move(refused)});
+}
+
+bool PageWindow::keepsFocus(const QWidget *control) const
+{
+    return std::any_of(m_keepFocusWhileRefused.begin(), m_keepFocusWhileRefused.end(), [control](const KeptBox &kept) {
+        return kept.box == control && kept.refused();
+    });
+}
+
 PageWindow::PairRow PageWindow::newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup)
 {
     auto *caption = new QLabel(this);
@@ -301,6 +319,7 @@ PageWindow::PairRow PageWindow::addPairRow(QGridLayout *grid, int row, InvalidPo
 {
     const PairRow made = newPairRow(grid, row, setup);
     new PairBinding(pair, *m_frame, made.box, made.upDown);
+    keepFocusWhileRefused(made.box, [&pair] { return pair.refused(); });
     return made;
 }
 

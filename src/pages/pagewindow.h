@@ -4,7 +4,10 @@
 #include "pages/pageframe.h"
 #include "pages/pagehost.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 #include <memory>
 
@@ -101,6 +104,12 @@ protected:
     // A control that replaces what a refused entry holds (a read, a preset)
     // takes clicks and its access key while an entry is refused.
     void freeWhileRefused(QWidget *control);
+    // The box does not let the focus go while refused() says it holds an
+    // entry it refuses: a click on another control of the page and an access
+    // key do not take effect then, and the box keeps the focus. Every other
+    // box lets the user go anywhere, refused or not; a click on a box always
+    // takes the focus there.
+    void keepFocusWhileRefused(QWidget *box, std::function<bool()> refused);
 
     // A caption beside a text box and its up-down, bound to an edit pair.
     struct PairRowSetup
@@ -148,6 +157,15 @@ private:
     class ClickGuard;
     ClickGuard *m_clickGuard = nullptr;
     QList<const QWidget *> m_freeWhileRefused;
+    struct KeptBox
+    {
+        QPointer<QWidget> box;
+        std::function<bool()> refused;
+    };
+    QList<KeptBox> m_keepFocusWhileRefused;
+    // Whether the control is a box that keeps the focus and holds a refused
+    // entry now.
+    bool keepsFocus(const QWidget *control) const;
     class ReturnToPage;
     ReturnToPage *m_returnToPage = nullptr;
 

@@ -109,6 +109,7 @@ void formActrBlindConfig::bindAngle(AnglePair &pair, QLineEdit *box)
         box->setPalette(palette);
     });
     box->installEventFilter(this);
+    keepFocusWhileRefused(box, [&pair] { return pair.refused(); });
 }
 
 bool formActrBlindConfig::eventFilter(QObject *watched, QEvent *event)

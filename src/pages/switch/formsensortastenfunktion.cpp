@@ -86,6 +86,8 @@ formSensorTastenfunktion::formSensorTastenfunktion(fMain &main, QWidget *parent)
 
         new PairBinding(m_page->setting(row), *m_page, m_settings[row], m_settingUpDowns[row]);
         new PairBinding(m_page->rotation(row), *m_page, m_rotations[row], m_rotationUpDowns[row]);
+        keepFocusWhileRefused(m_settings[row], [this, row] { return m_page->setting(row).refused(); });
+        keepFocusWhileRefused(m_rotations[row], [this, row] { return m_page->rotation(row).refused(); });
     }
     grid->setColumnStretch(5, 1);
     contentLayout()->addLayout(grid);
