@@ -12,6 +12,7 @@
 #include "pages/statemachine/shippeddescriptions.h"
 #include "texts/plugininfo.h"
 #include "texts/textservice.h"
+#include "connectionhooks.h"
 #include "seededdata.h"
 #include "testsupport.h"
 
@@ -29,11 +30,7 @@
 #include <stdexcept>
 
 #include <csignal>
-#include <cstdio>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -523,40 +520,37 @@ void expectOneCommissionedDemo(const DemoState &state)
     EXPECT_EQ(state.commissioned, demoCommissioning().size());
 }
 
-// Runs prepareDemoNetwork in a child process on the current data directory;
-// gives the child's wait status. `beforeStart` runs in the child first.
-pid_t prepareInChild(const std::function<void()> &beforeStart)
+// A start of the demo by another program, on the current data directory.
+class OtherStart
 {
-    const pid_t child = fork();
-    if (child != 0)
-        return child;
-    beforeStart();
-    try {
-        lns::setDefaultBusyTimeout(24 * 3600 * 1000); // a start waits for the other however busy the machine is
-        lns::ObjectServer server;
-        prepareDemoNetwork(server);
-    } catch (const lns::Error &error) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
-        _exit(1);
+public:
+    explicit OtherStart(const QStringList &arguments)
+    {
+        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_program.start(QStringLiteral(DEMO_START_PATH), arguments);
+        EXPECT_TRUE(m_program.waitForStarted(-1));
     }
-    _exit(0);
-}
+    // For a start begun with --wait-for-go.
+    void go()
+    {
+        m_program.write("g");
+        m_program.closeWriteChannel();
+    }
+    void waitUntilFinished()
+    {
+        // As long as a busy machine takes; the test run's time limit ends a hung start.
+        EXPECT_TRUE(m_program.waitForFinished(-1));
+    }
+    bool succeeded() const { return m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0; }
+    // A crashed process's exit code is the signal that ended it.
+    bool cutOffAtTheFileSizeLimit() const
+    {
+        return m_program.exitStatus() == QProcess::CrashExit && m_program.exitCode() == SIGXFSZ;
+    }
 
-int waitFor(pid_t child)
-{
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return status;
-}
-
-// Ends the process with SIGXFSZ once a file would grow beyond the size, as
-// a kill at that point of the writing would; no core is left behind.
-void killAtFileSize(qint64 bytes)
-{
-    rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    testsupport::limitFileSizeWithTheSignalAtItsDefault(bytes);
-}
+private:
+    QProcess m_program;
+};
 
 // An empty data directory, as before the demo's first start.
 class FirstDemoStart : public LnsHostTest
@@ -586,8 +580,9 @@ TEST_F(FirstDemoStart, AStartCutOffWhileItWritesLeavesTheNextOneToBuildAndCommis
     ASSERT_GT(built, 0);
     const auto killedAt = [built](int eighths) {
         return [limit = built * eighths / 8] {
-            const int status = waitFor(prepareInChild([limit] { killAtFileSize(limit); }));
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the first start was cut off";
+            OtherStart start({QStringLiteral("--file-size-limit"), QString::number(limit)});
+            start.waitUntilFinished();
+            EXPECT_TRUE(start.cutOffAtTheFileSizeLimit()) << "the first start was cut off";
         };
     };
     const struct
@@ -626,29 +621,36 @@ TEST_F(FirstDemoStart, AStartCutOffWhileItWritesLeavesTheNextOneToBuildAndCommis
 
 TEST_F(FirstDemoStart, TwoStartsAtOnceMakeOneNetworkOneDeviceAndOneRecordOfEach)
 {
-    // Both children wait at the pipe until both are there, then start
-    // together on the empty data directory.
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    const auto waitForGo = [&go] {
-        close(go[1]);
-        char byte = 0;
-        if (read(go[0], &byte, 1) != 1)
-            _exit(3);
-    };
-    const pid_t first = prepareInChild(waitForGo);
-    const pid_t second = prepareInChild(waitForGo);
-    close(go[0]);
-    ASSERT_EQ(write(go[1], "gg", 2), 2);
-    close(go[1]);
-    for (const pid_t child : {first, second}) {
-        const int status = waitFor(child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "neither start failed";
+    // Both programs wait until both are there, then start together on the
+    // empty data directory.
+    OtherStart first({QStringLiteral("--wait-for-go")});
+    OtherStart second({QStringLiteral("--wait-for-go")});
+    first.go();
+    second.go();
+    for (OtherStart *start : {&first, &second}) {
+        start->waitUntilFinished();
+        EXPECT_TRUE(start->succeeded()) << "neither start failed";
     }
     expectOneCommissionedDemo(demoState());
     lns::ObjectServer server;
     prepareDemoNetwork(server);
+    expectOneCommissionedDemo(demoState());
+}
+
+// Another start comes in at the first moment this one writes: after it has
+// looked for the demo network, had that not been one transaction with the
+// rest. It finds nothing made and makes everything; this start then finds
+// what it made instead of making a second network with a second device.
+TEST_F(FirstDemoStart, AStartThatComesInWhileAnotherLooksMakesNothingTwice)
+{
+    lns::ObjectServer first;
+    first.Open();
+    testsupport::AtNextBegin second(first.Networks(), [] {
+        lns::ObjectServer other;
+        prepareDemoNetwork(other);
+    });
+    prepareDemoNetwork(first);
+    ASSERT_TRUE(second.ran());
     expectOneCommissionedDemo(demoState());
 }
 

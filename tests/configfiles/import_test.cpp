@@ -1,6 +1,7 @@
 #include "configfilesfixture.h"
 
 #include "configfiles/configfile.h"
+#include "connectionhooks.h"
 #include "lns/busydatabase.h"
 #include "platform/datadir.h"
 #include "seededdata.h"
@@ -358,6 +359,26 @@ TEST_F(ConfigImportTest, AnImportCutOffByASizeLimitKeepsNothingOfIt)
     }
     importInto(hall, exported);
     EXPECT_EQ(window.statusTexts.last(), kSuccess);
+    EXPECT_EQ(restorableValues(hall), restorableValues(office));
+}
+
+// The disk fills only when the import has come as far as the controllers:
+// what it wrote into the objects before them goes too, so that the device
+// and the database stay as they were rather than holding half of the file.
+TEST_F(ConfigImportTest, ADiskThatFillsHalfWayThroughKeepsNothingOfTheImport)
+{
+    const QStringList before = snapshot(hall);
+    {
+        testsupport::DiskFullAtUpdate full(system, QStringLiteral("config_properties"), QStringLiteral("device_value"),
+                                           QStringLiteral("NEW.name = 'AnnualShade'"));
+        importInto(hall, exported);
+    }
+    EXPECT_EQ(lastBox(), GetText(1373, {QStringLiteral("%1"), exported}));
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
+    EXPECT_EQ(snapshot(hall), before) << "neither the device nor the database kept the objects written first";
+
+    importInto(hall, exported);
+    EXPECT_EQ(window.statusTexts.last(), kSuccess) << "once there is room";
     EXPECT_EQ(restorableValues(hall), restorableValues(office));
 }
 

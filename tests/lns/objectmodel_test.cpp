@@ -2,6 +2,7 @@
 
 #include "lns/busydatabase.h"
 #include "lns/context.h"
+#include "connectionhooks.h"
 
 #include <gmock/gmock.h>
 
@@ -378,6 +379,34 @@ TEST_F(LookupTest, ACommitCutOffByASizeLimitLeavesTheServerWorking)
     }
     system.Extensions().Add(QStringLiteral("Later"));
     EXPECT_EQ(system.Extensions().Count(), before + 1);
+}
+
+// A rollback that does not come about would leave the connection inside the
+// failed transaction: what it wrote would still show, every other program
+// would find the database locked, and no transaction could begin again. The
+// server opens its connection again instead.
+TEST_F(LookupTest, ARollbackThatFailsLeavesNothingOfTheTransactionAndTheServerWorking)
+{
+    const int before = system.Extensions().Count();
+    {
+        testsupport::RefusedRollback refused(system);
+        EXPECT_THROW(server.inOneTransaction([&] {
+            system.Extensions().Add(QStringLiteral("Dropped"));
+            throw lns::Error(QStringLiteral("a later step failed"));
+        }),
+                     lns::Error);
+        ASSERT_TRUE(refused.refused());
+    }
+    EXPECT_EQ(system.Extensions().Count(), before) << "nothing of the failed transaction shows";
+
+    lns::ObjectServer other; // another program, which does not wait
+    other.Open();
+    lns::setBusyTimeout(other.Networks(), 0);
+    EXPECT_NO_THROW(other.Networks().Add(QStringLiteral("Other"))) << "the database is not left locked";
+
+    system.Extensions().Add(QStringLiteral("Later"));
+    EXPECT_EQ(system.Extensions().Count(), before + 1);
+    EXPECT_EQ(server.Networks().Count(), 2);
 }
 
 // A caller that passes over a refused write inside a transaction does not

@@ -8,14 +8,12 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QProcess>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -500,26 +498,19 @@ TEST_F(DescriptionLoaderTest, TwoProgramsLoadingAtOnceRecordTheDescriptionOnce)
     constexpr int kRounds = 5;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The child opens its own connection and never touches the parent's.
-            int code = 1;
-            try {
-                lns::ObjectServer own;
-                code = load(own, {21, 22}) ? 0 : 1;
-            } catch (const std::exception &error) {
-                std::fprintf(stderr, "%s\n", error.what());
-                code = 2;
-            }
-            _exit(code);
-        }
+        QProcess other;
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(QStringLiteral(OTHER_LOADER_PATH), {path, QStringLiteral("21"), QStringLiteral("22")});
+        // Both programs have the network open, then load at the same moment.
+        ASSERT_TRUE(other.waitForReadyRead(-1));
+        other.write("g");
+        other.closeWriteChannel();
         lns::ObjectServer own;
         const bool writtenHere = load(own, {19, 20});
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the other program loaded its controllers";
+        // As long as a busy machine takes; the test run's time limit ends a hung program.
+        ASSERT_TRUE(other.waitForFinished(-1));
+        ASSERT_EQ(other.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(other.exitCode(), 0) << "the other program loaded its controllers";
         EXPECT_TRUE(writtenHere);
         EXPECT_TRUE(seams.prompts.boxes.isEmpty()) << seams.prompts.texts().join('|').toStdString();
         ASSERT_EQ(systemDescriptions().size(), 1);

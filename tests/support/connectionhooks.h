@@ -1,0 +1,75 @@
+#pragma once
+
+#include "lns/node.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace testsupport {
+
+// SQLite's own handle of the connection that the object's server uses now.
+// Throws std::runtime_error when the server has no open connection.
+sqlite3 *connectionOf(const lns::detail::Node &object);
+
+// Hooks planted in one connection of the program to the network database, to
+// bring a fault or another program in at exactly the statement a test names,
+// where a limit on the file or a second process would hit it only by chance.
+// They stay with that connection: a connection the program opens in its
+// place has none of them.
+
+// While it lives, the connection cannot prepare the next ROLLBACK: the
+// statement fails, and the transaction it was to end stays open on that
+// connection. Later ones go through again.
+class RefusedRollback
+{
+public:
+    explicit RefusedRollback(const lns::detail::Node &object);
+    ~RefusedRollback();
+    RefusedRollback(const RefusedRollback &) = delete;
+    RefusedRollback &operator=(const RefusedRollback &) = delete;
+    // Whether a ROLLBACK was refused.
+    bool refused() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// Runs `action` once, while the connection prepares its next BEGIN: before
+// the transaction takes any lock, so that `action` may use the database
+// through connections of its own as another program would at that moment.
+class AtNextBegin
+{
+public:
+    AtNextBegin(const lns::detail::Node &object, std::function<void()> action);
+    ~AtNextBegin();
+    AtNextBegin(const AtNextBegin &) = delete;
+    AtNextBegin &operator=(const AtNextBegin &) = delete;
+    bool ran() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// While it lives, every update of `column` of `table` on the connection whose
+// row matches `condition` (an SQL expression over NEW) fails as a write that
+// finds the disk full does; other writes go through.
+class DiskFullAtUpdate
+{
+public:
+    DiskFullAtUpdate(const lns::detail::Node &object, const QString &table, const QString &column,
+                     const QString &condition);
+    ~DiskFullAtUpdate();
+    DiskFullAtUpdate(const DiskFullAtUpdate &) = delete;
+    DiskFullAtUpdate &operator=(const DiskFullAtUpdate &) = delete;
+
+private:
+    sqlite3 *m_connection;
+};
+
+} // namespace testsupport
