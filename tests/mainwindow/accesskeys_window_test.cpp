@@ -173,7 +173,10 @@ TEST_F(AccessKeys, InEnglishASharedKeyServesThePageWhileItHasTheFocusAndTheWindo
              EXPECT_EQ(shownOutput(page), "100, On") << "nothing is read";
          }},
         {"Follow-up downwards, focus on the page", kBlindParametersPage, Qt::Key_A,
-         [](QWidget *page) { return page->findChild<QLineEdit *>(); },
+         [](QWidget *page) {
+             const QLabel *turnTime = labelStarting(page, QStringLiteral("&Turn time"));
+             return turnTime ? turnTime->buddy() : nullptr;
+         },
          [this](QWidget *page) {
              const QLabel *label = labelStarting(page, QStringLiteral("Follow-up downw&ards"));
              ASSERT_NE(label, nullptr);
