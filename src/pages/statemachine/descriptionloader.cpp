@@ -472,6 +472,8 @@ bool DescriptionLoader::writeTarget(INvForm &form, const lns::LonMarkObject &tar
             // target has not taken the description.
             taken = holdsChosenProperties(target);
             taken = m_items.SendChangedCpItems(form, m_pageObject, {target}, -1) && taken;
+            if (m_items.DatabaseFault())
+                throw *m_items.DatabaseFault(); // told below, with the targets it left
             if (taken && records)
                 recordDescription(target);
         });
@@ -519,6 +521,7 @@ DescriptionWriteResult DescriptionLoader::Write(const QList<lns::LonMarkObject> 
         }
     }
     if (databaseError) {
+        result.databaseError = databaseError;
         result.refusal = GetText(1380, {QStringLiteral("%1"), notWritten.join(QStringLiteral(", "))})
                          + QLatin1Char(' ') + DatabaseFaultText(*databaseError);
     }
