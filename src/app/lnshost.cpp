@@ -48,6 +48,9 @@ const QString kBatch = QStringLiteral("batch");
 const QString kAlias = QStringLiteral("alias");
 
 constexpr qint16 kClassNetwork = 1;
+// How long an action of the shown window waits for a database another
+// program holds before the user is told it is in use.
+constexpr int kShownWindowBusyWaitMs = 1000;
 
 QString commandsText()
 {
@@ -517,8 +520,14 @@ void PlugInSession::start(const Request &request, const QList<HostCommand> &comm
 
 void PlugInSession::show()
 {
-    if (m_parts)
-        m_parts->host.show();
+    if (!m_parts)
+        return;
+    m_parts->host.show();
+    // From now on the user waits on every action with the window locked: a
+    // network database another program holds is told after a moment, not
+    // after the long wait that lets two starts take turns.
+    if (fMain *main = window())
+        main->LcaOS().setBusyTimeout(kShownWindowBusyWaitMs);
 }
 
 fMain *PlugInSession::window() const

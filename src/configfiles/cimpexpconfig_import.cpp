@@ -4,6 +4,7 @@
 #include "configfiles/importplan.h"
 #include "lns/busydatabase.h"
 #include "lns/objectserver.h"
+#include "datapoints/databasefault.h"
 #include "datapoints/datapointui.h"
 #include "texts/plugininfo.h"
 #include "texts/producttitle.h"
@@ -29,6 +30,19 @@ QStringList readLines(const QString &path)
     return decodeConfigFile(*bytes);
 }
 
+// Why the import ended before it wrote anything: a fault of the network
+// database is told as such, with the file once one was chosen; a database
+// that fails before that ends the import without asking for a file.
+QString endedEarly(const QString &path, std::exception_ptr failure)
+{
+    const std::optional<lns::Error> fault = DatabaseFaultOf(failure);
+    if (!fault)
+        return GetText(1245, {QStringLiteral("%1"), path});
+    if (path.isEmpty())
+        return GetText(1427, {QStringLiteral("%1"), DatabaseFaultText(*fault)});
+    return GetText(fault->number() == lns::kDatabaseBusy ? 1383 : 1373, {QStringLiteral("%1"), path});
+}
+
 } // namespace
 
 void CImpExpConfig::ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelectedLmObj)
@@ -50,7 +64,7 @@ void CImpExpConfig::ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelect
     } catch (...) {
         m_window.SetStatusBarText(GetText(1244));
         m_window.ShowStatusError(true);
-        platform::msgBox(GetText(1245, {QStringLiteral("%1"), path}), platform::MsgButtons::Ok,
+        platform::msgBox(endedEarly(path, std::current_exception()), platform::MsgButtons::Ok,
                          platform::MsgIcon::Exclamation, ProductTitle());
     }
 }

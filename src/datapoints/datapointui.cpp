@@ -13,6 +13,7 @@ public:
     std::unique_ptr<UiSpan> busyLock() override { return std::make_unique<UiSpan>(); }
     std::unique_ptr<UiSpan> arrowPointer() override { return std::make_unique<UiSpan>(); }
     void showCommFailureNotice() override {}
+    void showDatabaseFault(const QString &) override {}
 };
 
 InertDataPointUi gInertUi;

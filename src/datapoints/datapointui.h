@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 namespace mrv {
@@ -29,6 +31,9 @@ public:
     virtual std::unique_ptr<UiSpan> arrowPointer() = 0;
     // Shows the communication-failure notice and returns when it is closed.
     virtual void showCommFailureNotice() = 0;
+    // Tells the user that the network database itself failed, in the text
+    // given, and returns when the user has read it.
+    virtual void showDatabaseFault(const QString &text) = 0;
 };
 
 DataPointUi &dataPointUi();

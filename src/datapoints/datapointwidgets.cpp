@@ -2,6 +2,8 @@
 
 #include "datapoints/cmouser.h"
 #include "datapoints/formmsg.h"
+#include "platform/seams.h"
+#include "texts/producttitle.h"
 
 namespace mrv {
 
@@ -33,6 +35,11 @@ void WidgetDataPointUi::showCommFailureNotice()
 {
     formMsg notice;
     notice.exec();
+}
+
+void WidgetDataPointUi::showDatabaseFault(const QString &text)
+{
+    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ProductTitle());
 }
 
 void installDataPointWidgets()

@@ -13,6 +13,7 @@ public:
     std::unique_ptr<UiSpan> busyLock() override;
     std::unique_ptr<UiSpan> arrowPointer() override;
     void showCommFailureNotice() override;
+    void showDatabaseFault(const QString &text) override;
 };
 
 // Gives the data-point collections the widget user interface for the rest of

@@ -1,6 +1,7 @@
 #include "displayedcpitems.h"
 
 #include "conversions/mutils.h"
+#include "datapoints/databasefault.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
 #include "datapoints/lnsobjects.h"
@@ -156,6 +157,8 @@ bool DisplayedCpItems::ReadCpItems(INvForm &oInvForm, const CpReadSource &oRead)
 {
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
     m_commFailure = false;
+    m_deviceFailure = false;
+    m_databaseFault.reset();
     try {
         if (!oInvForm.CustomQueryUnload(4))
             return false;
@@ -176,6 +179,7 @@ bool DisplayedCpItems::ReadCpItems(INvForm &oInvForm, const CpReadSource &oRead)
         oInvForm.DisplayStatusProgress(Count());
         return true;
     } catch (...) {
+        m_databaseFault = DatabaseFaultOf(std::current_exception());
         quietly([&] { oInvForm.DisplayStatusText(GetText(1009)); });
         quietly([&] { oInvForm.DisplayStatusProgress(Count()); });
         quietly([&] { oInvForm.ShowStatusError(true); });
@@ -188,11 +192,17 @@ DisplayedCpItems::WriteOutcome DisplayedCpItems::WriteCpRawValues(INvForm &oInvF
 {
     lns::ConfigProperty cp = oCp;
     bool failed = false;
-    const auto step = [&failed](auto &&call) {
+    const auto step = [this, &failed](auto &&call) {
+        if (m_databaseFault)
+            return; // nothing more lands once the database failed
         try {
             call();
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             failed = true;
+            if (!IsDatabaseFault(error))
+                m_deviceFailure = true;
+            else if (!m_databaseFault)
+                m_databaseFault = static_cast<const lns::Error &>(error);
         }
     };
     int dimension = 0;
@@ -217,7 +227,7 @@ DisplayedCpItems::WriteOutcome DisplayedCpItems::WriteCpRawValues(INvForm &oInvF
             bytes += HexToBytes(*hex).left(byteLength);
         }
         step([&] { cp.WriteRawValues(0, dimension, bytes); });
-        if (failed)
+        if (failed && !m_databaseFault)
             quietly([&] { cp.SetRawValuesFromDevice(0, dimension, bytes); });
     }
     if (!failed)
@@ -231,6 +241,8 @@ bool DisplayedCpItems::SendChangedCpItems(INvForm &oInvForm, const lns::LonMarkO
 {
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
     m_commFailure = false;
+    m_deviceFailure = false;
+    m_databaseFault.reset();
     bool result = false;
     try {
         const int maximum = static_cast<int>(lmObjects.size() + 1) * Count();
@@ -241,9 +253,10 @@ bool DisplayedCpItems::SendChangedCpItems(INvForm &oInvForm, const lns::LonMarkO
         QSet<const DisplayedCpItem *> notSent;
         bool refused = false;
         for (const lns::LonMarkObject &target : lmObjects) {
-            if (target.isNull())
+            // Once the database failed, nothing more can land: the rest is not tried.
+            if (target.isNull() || m_databaseFault)
                 continue;
-            for (int position = 1; position <= Count(); ++position) {
+            for (int position = 1; position <= Count() && !m_databaseFault; ++position) {
                 oInvForm.DisplayStatusProgress(++progress);
                 const DisplayedCpItem &item = Item(position);
                 if (!item.Changed() || item.Name().isEmpty())
@@ -260,20 +273,25 @@ bool DisplayedCpItems::SendChangedCpItems(INvForm &oInvForm, const lns::LonMarkO
         const int closing = m_commFailure ? 934 : refused ? 931 : 933;
         oInvForm.DisplayStatusText(GetText(closing));
         oInvForm.DisplayStatusProgress(maximum);
+        // After a fault of the database every edit stays, to be sent again.
         for (DisplayedCpItem *item : NewEnum()) {
-            if (!notSent.contains(item))
+            if (!notSent.contains(item) && !m_databaseFault)
                 item->setChanged(false);
         }
-        result = notSent.isEmpty();
+        result = notSent.isEmpty() && !m_databaseFault;
         if (!result)
             oInvForm.ShowStatusError(true);
     } catch (...) {
+        if (!m_databaseFault)
+            m_databaseFault = DatabaseFaultOf(std::current_exception());
         quietly([&] { oInvForm.DisplayStatusText(GetText(934)); });
         quietly([&] { oInvForm.DisplayStatusProgress(0); });
         quietly([&] { oInvForm.ShowStatusError(true); });
         result = false;
     }
-    if (m_commFailure)
+    if (m_databaseFault)
+        ShowDatabaseFaultMsg(*m_databaseFault);
+    if (m_deviceFailure)
         ShowCommFailureMsg();
     return result;
 }

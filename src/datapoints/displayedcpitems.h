@@ -4,6 +4,7 @@
 #include "datapoints/itemlist.h"
 #include "lns/configproperty.h"
 #include "lns/device.h"
+#include "lns/error.h"
 #include "lns/lonmarkobject.h"
 
 #include <QList>
@@ -121,6 +122,11 @@ public:
 
     // A write failed during the last send.
     bool CommFailure() const { return m_commFailure; }
+    // The network database itself failed during the last read or send (it
+    // cannot be written, or another program holds it): the read or send
+    // stopped there, and a send tells the user the database's reason rather
+    // than that a device failed.
+    const std::optional<lns::Error> &DatabaseFault() const { return m_databaseFault; }
 
 private:
     enum class WriteOutcome { Sent, Refused, Failed };
@@ -131,6 +137,8 @@ private:
     ItemList<DisplayedCpItem> m_items;
     lns::LonMarkObject m_lonmarkObject;
     bool m_commFailure = false;
+    bool m_deviceFailure = false; // a failed write that was not the database's fault
+    std::optional<lns::Error> m_databaseFault;
 };
 
 } // namespace mrv

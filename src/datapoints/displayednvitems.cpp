@@ -2,6 +2,7 @@
 
 #include "conversions/mutils.h"
 #include "datapoints/datapointstate.h"
+#include "datapoints/databasefault.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
 #include "datapoints/lnsobjects.h"
@@ -151,10 +152,27 @@ bool DisplayedNvItems::attempt(Call &&call)
     try {
         call();
         return true;
-    } catch (const std::exception &) {
-        m_commFailure = true;
+    } catch (const std::exception &error) {
+        noteFailure(error);
         return false;
     }
+}
+
+void DisplayedNvItems::noteFailure(const std::exception &error)
+{
+    m_commFailure = true;
+    if (!IsDatabaseFault(error))
+        m_deviceFailure = true;
+    else if (!m_databaseFault)
+        m_databaseFault = static_cast<const lns::Error &>(error);
+}
+
+void DisplayedNvItems::tellFailures()
+{
+    if (m_databaseFault)
+        ShowDatabaseFaultMsg(*m_databaseFault);
+    if (m_deviceFailure)
+        ShowCommFailureMsg();
 }
 
 void DisplayedNvItems::setRawHexFormat(const lns::NetworkVariable &oNv, bool takeFormatType, int formatOption)
@@ -232,6 +250,8 @@ bool DisplayedNvItems::ReadNvItems(INvForm &oInvForm, int iSingleItem)
 {
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
     m_commFailure = false;
+    m_deviceFailure = false;
+    m_databaseFault.reset();
     QString closing;
     bool result = false;
     try {
@@ -257,6 +277,8 @@ bool DisplayedNvItems::ReadNvItems(INvForm &oInvForm, int iSingleItem)
                 oInvForm.ShowStatusError(true);
             }
             oInvForm.DisplayStatusProgress(++progress);
+            if (m_databaseFault)
+                break; // the next items would fail the same way
         }
         if (m_commFailure)
             closing = GetText(1009);
@@ -265,14 +287,16 @@ bool DisplayedNvItems::ReadNvItems(INvForm &oInvForm, int iSingleItem)
     } catch (...) {
         // Whatever failed outside the readers ends the read here; once the
         // items were being read, the read did not succeed.
+        if (!m_databaseFault)
+            m_databaseFault = DatabaseFaultOf(std::current_exception());
         if (m_commFailure || !closing.isEmpty())
             closing = GetText(1009);
         quietly([&] { oInvForm.DisplayStatusText(closing); });
         quietly([&] { oInvForm.ShowStatusError(true); });
     }
-    if (m_commFailure) {
+    if (m_commFailure || m_databaseFault) {
         quietly([&] { oInvForm.ShowStatusError(true); });
-        ShowCommFailureMsg();
+        tellFailures();
     }
     return result;
 }
@@ -310,6 +334,8 @@ bool DisplayedNvItems::SendChangedNvItems(INvForm &oInvForm, const QList<lns::Lo
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
     bool allSent = true;
     m_commFailure = false;
+    m_deviceFailure = false;
+    m_databaseFault.reset();
     bool result = false;
     try {
         oInvForm.DisplayStatusText(GetText(932));
@@ -318,8 +344,9 @@ bool DisplayedNvItems::SendChangedNvItems(INvForm &oInvForm, const QList<lns::Lo
         oInvForm.SetStatusProgressRange(0, maximum);
         int progress = 0;
         for (const lns::LonMarkObject &target : lmObjects) {
-            if (!target.isNull()) {
-                for (int i = 1; i <= Count(); ++i) {
+            // Once the database failed, nothing more can land: the rest is not tried.
+            if (!target.isNull() && !m_databaseFault) {
+                for (int i = 1; i <= Count() && !m_databaseFault; ++i) {
                     if (Item(i).Changed())
                         sendItem(oInvForm, i, target, sendStatus, allSent);
                     oInvForm.DisplayStatusProgress(++progress);
@@ -327,6 +354,7 @@ bool DisplayedNvItems::SendChangedNvItems(INvForm &oInvForm, const QList<lns::Lo
             }
             oInvForm.DisplayStatusText(sendStatus);
         }
+        allSent = allSent && !m_databaseFault; // what was not tried stays to be sent
         if (allSent) {
             for (DisplayedNvItem *item : NewEnum())
                 item->setChanged(false);
@@ -336,14 +364,16 @@ bool DisplayedNvItems::SendChangedNvItems(INvForm &oInvForm, const QList<lns::Lo
         oInvForm.DisplayStatusProgress(maximum);
         result = allSent;
     } catch (...) {
+        if (!m_databaseFault)
+            m_databaseFault = DatabaseFaultOf(std::current_exception());
         quietly([&] { oInvForm.DisplayStatusText(GetText(934)); });
         quietly([&] { oInvForm.ShowStatusError(true); });
         result = false;
     }
-    if (m_commFailure) {
+    if (m_commFailure || m_databaseFault) {
         quietly([&] { oInvForm.DisplayStatusText(GetText(934)); });
         quietly([&] { oInvForm.ShowStatusError(true); });
-        ShowCommFailureMsg();
+        tellFailures();
     }
     return result;
 }

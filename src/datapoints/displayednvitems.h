@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datapoints/itemlist.h"
+#include "lns/error.h"
 #include "lns/lonmarkobject.h"
 #include "lns/networkvariable.h"
 #include "lns/objectserver.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace mrv {
 
@@ -127,10 +129,19 @@ public:
 
     // An Object Server call failed during the last read or send.
     bool CommFailure() const { return m_commFailure; }
+    // The network database itself failed during the last read or send (it
+    // cannot be written, or another program holds it): the read or send
+    // stopped there, and the user is told the database's reason rather than
+    // that a device failed.
+    const std::optional<lns::Error> &DatabaseFault() const { return m_databaseFault; }
 
 private:
     template <class Call>
     bool attempt(Call &&call);
+    void noteFailure(const std::exception &error);
+    // The end of a read or send that failed: the database's reason, or the
+    // communication-failure notice, or both.
+    void tellFailures();
     // Sets FormatOption between DsPause on and off, and before it the format
     // type "RAW_HEX" when takeFormatType is set.
     void setRawHexFormat(const lns::NetworkVariable &nv, bool takeFormatType, int formatOption);
@@ -141,6 +152,8 @@ private:
     ItemList<DisplayedNvItem> m_items;
     lns::LonMarkObject m_lonmarkObject;
     bool m_commFailure = false;
+    bool m_deviceFailure = false; // a failure that was not the database's own
+    std::optional<lns::Error> m_databaseFault;
 };
 
 } // namespace mrv

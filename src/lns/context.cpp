@@ -85,6 +85,7 @@ void Context::openConnection(bool withSchema)
 void Context::dropConnection()
 {
     m_prepared.clear(); // statements go before their connection
+    m_held = false;     // a new connection waits as set
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         db.close();
@@ -112,8 +113,29 @@ void Context::forgetSession()
 void Context::setBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;
-    if (m_open)
-        run(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+    if (m_open && !m_held)
+        applyBusyTimeout(milliseconds);
+}
+
+void Context::applyBusyTimeout(int milliseconds) const
+{
+    QSqlQuery(database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+}
+
+void Context::heldFound() const
+{
+    if (m_held)
+        return;
+    m_held = true;
+    applyBusyTimeout(0);
+}
+
+void Context::answered() const
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    applyBusyTimeout(m_busyTimeoutMs);
 }
 
 // A write that failed half-way through its commit (a full disk, a size
@@ -161,11 +183,14 @@ QSqlQuery Context::run(const QString &sql, const QVariantList &args) const
         query.addBindValue(arg);
     if (!query.exec())
         throw noted(statementError(query.lastError()));
+    answered();
     return query;
 }
 
 Error Context::noted(const Error &error) const
 {
+    if (error.number() == kDatabaseBusy)
+        heldFound();
     if (m_transactionDepth > 0 && error.number() == Error::kNotWritable && !m_refusedWrite)
         m_refusedWrite = error;
     return error;
@@ -184,7 +209,7 @@ QSqlQuery &Context::preparedStatement(const QString &sql) const
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw statementError(query.lastError());
+        throw noted(statementError(query.lastError()));
     return *m_prepared.insert(sql, query);
 }
 
@@ -199,6 +224,7 @@ std::optional<QVariant> Context::firstValue(const QString &sql, const QVariantLi
         query.finish();
         throw noted(statementError(error));
     }
+    answered();
     std::optional<QVariant> value;
     if (query.next())
         value = query.value(0);

@@ -106,13 +106,21 @@ private:
     void rollback();
     QSqlQuery &preparedStatement(const QString &sql) const;
 
-    // Keeps the first refusal of a write inside the open transaction.
+    // Keeps the first refusal of a write inside the open transaction, and
+    // notes a database found held.
     Error noted(const Error &error) const;
+    // A database another process held beyond the wait is taken as held until
+    // a statement finds it free: the statements between fail at once rather
+    // than each waiting again while the user looks at a locked window.
+    void heldFound() const;
+    void answered() const;
+    void applyBusyTimeout(int milliseconds) const;
 
     mutable QHash<QString, QSqlQuery> m_prepared; // by SQL text; only while the database is open
     bool m_open = false;
     int m_transactionDepth = 0;
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
+    mutable bool m_held = false; // the last statement found the database held
     mutable std::optional<Error> m_refusedWrite; // a write the database refused in the open transaction
 };
 

@@ -158,6 +158,11 @@ void ObjectServer::inOneTransaction(const std::function<void()> &work)
     m_ctx->transaction(work);
 }
 
+void ObjectServer::setBusyTimeout(int milliseconds)
+{
+    m_ctx->setBusyTimeout(milliseconds);
+}
+
 void inOneTransaction(const detail::Node &object, const std::function<void()> &work)
 {
     const detail::Ref &ref = refOf(object);

@@ -78,6 +78,11 @@ public:
     // it writes lands together, or not at all when it throws. Many small
     // writes are much quicker so. The server must be open. Throws lns::Error.
     void inOneTransaction(const std::function<void()> &work);
+    // How long a call waits for a network database another process holds
+    // before it fails with kDatabaseBusy (busydatabase.h); applies at once
+    // and to every later open. Once a call found the database held, the next
+    // ones fail without waiting until one finds it free again.
+    void setBusyTimeout(int milliseconds);
 
 Q_SIGNALS:
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);

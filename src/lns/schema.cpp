@@ -1,5 +1,6 @@
 #include "schema.h"
 
+#include "context.h"
 #include "error.h"
 
 #include <QSqlDatabase>
@@ -103,8 +104,11 @@ constexpr int kSchemaVersion = 1;
 void run(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
+    // A full disk or a read-only file keeps its own number: the user hears
+    // that the database cannot be written, not SQLite's words for it.
     if (!query.exec(sql))
-        throw Error(QStringLiteral("The network database cannot be prepared: %1").arg(query.lastError().text()));
+        throw Error(QStringLiteral("The network database cannot be prepared: %1").arg(query.lastError().text()),
+                    statementError(query.lastError()).number());
 }
 
 bool hasSchema(QSqlDatabase &db)

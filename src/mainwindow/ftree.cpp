@@ -1,6 +1,7 @@
 #include "ftree.h"
 
 #include "datapoints/cmouser.h"
+#include "datapoints/databasefault.h"
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
 #include "datapoints/wincolor.h"
@@ -290,7 +291,7 @@ std::optional<QString> ftree::updateTreeNodes(const TreeContext &context)
             }
         }
     } catch (const lns::Error &error) {
-        return error.message();
+        return DatabaseFaultText(error);
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());
     }

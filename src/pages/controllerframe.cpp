@@ -125,6 +125,8 @@ void ControllerPageFrame::writeSameDescription()
             restoreChangedMarks(written);
             anySent = true;
             allSent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, writtenElement()) && allSent;
+            if (cpItems().DatabaseFault())
+                break; // the user was told; the next targets would fail the same way
         } catch (const std::exception &) {
             allSent = false;
         }

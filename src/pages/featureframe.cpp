@@ -169,6 +169,8 @@ bool FeaturePageFrame::sendPerTarget(const QList<lns::LonMarkObject> &targets)
         if (!sent)
             addFailedItems(failed, written);
         allSent = allSent && sent;
+        if (cpItems().DatabaseFault())
+            break; // the user was told; the next targets would fail the same way
     }
     m_target = lns::LonMarkObject();
     readValues().clearTargetValues();

@@ -282,8 +282,12 @@ TEST_F(LnsHostTest, ADatabaseThatCannotBeWrittenIsShownInABox)
         EXPECT_EQ(run({"demo"}), 1);
     }
     ASSERT_EQ(seams.prompts.boxes.size(), 1) << seams.prompts.texts().join('|').toStdString();
-    EXPECT_THAT(seams.prompts.boxes[0].text.toStdString(), HasSubstr("The network database")) << seams.prompts.boxes[0].text.toStdString();
-    EXPECT_THAT(seams.prompts.boxes[0].text.toStdString(), ::testing::Not(HasSubstr("No String found")));
+    // The user's words for it, not SQLite's, also when the first start finds
+    // no room to make the database.
+    const QString database = dataDir.filePath("lns/network-database.sqlite");
+    EXPECT_EQ(seams.prompts.boxes[0].text,
+              QStringLiteral("The network database %1 cannot be written: it is read-only or the disk is full.")
+                  .arg(QDir::toNativeSeparators(database)));
 }
 
 // The demo device's value of a commissioned property.

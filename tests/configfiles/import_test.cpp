@@ -333,6 +333,29 @@ TEST_F(ConfigImportTest, ADatabaseAnotherProgramHoldsIsToldAsBusyAndNothingIsImp
     EXPECT_EQ(restorableValues(hall), restorableValues(office));
 }
 
+// A database another program holds from the start ends the import at once,
+// before a file is asked for, with the database's reason rather than a read
+// error of a file the user never chose.
+TEST_F(ConfigImportTest, ADatabaseHeldBeforeAFileIsChosenIsToldWithoutAskingForOne)
+{
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    const QStringList before = snapshot(hall);
+    seams.dialogs.titles.clear();
+    const lns::LonMarkObject first = object(hall, 1);
+    {
+        testsupport::OtherProgramHoldsDatabase other(QStringLiteral("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(other.held);
+        seams.dialogs.answers.push_back(exported);
+        mrv::CImpExpConfig(system, window).ImportDeviceConfigFromFile(first);
+    }
+    EXPECT_TRUE(seams.dialogs.titles.isEmpty()) << "no file was asked for";
+    EXPECT_EQ(lastBox(), QStringLiteral("Error during import of configuration: nothing was imported. The network "
+                                        "database is in use by another program. Please try again later."));
+    EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
+    EXPECT_EQ(snapshot(hall), before);
+    seams.dialogs.answers.clear(); // the file the import never asked for
+}
+
 // A disk that fills while the import writes: nothing of it is kept. While
 // the disk stays full, a database whose journal cannot be rolled back
 // refuses reads with a message; once there is room, it reads as before.
@@ -380,6 +403,33 @@ TEST_F(ConfigImportTest, ADiskThatFillsHalfWayThroughKeepsNothingOfTheImport)
     importInto(hall, exported);
     EXPECT_EQ(window.statusTexts.last(), kSuccess) << "once there is room";
     EXPECT_EQ(restorableValues(hall), restorableValues(office));
+}
+
+// The limit that cut the first import off stays in place: the second is
+// told that the database cannot be written, with the file it was to read,
+// never as a read error of a file without a name.
+TEST_F(ConfigImportTest, ASecondImportWhileTheDiskStaysFullIsToldAsTheDatabaseNotWritable)
+{
+    const qint64 size = QFileInfo(dataDir.filePath(QStringLiteral("lns/network-database.sqlite"))).size();
+    for (const qint64 limit : {size / 2, size / 8, qint64(16384)}) {
+        SCOPED_TRACE(QStringLiteral("%1 of %2 bytes").arg(limit).arg(size).toStdString());
+        const lns::LonMarkObject first = object(hall, 1);
+        testsupport::FileSizeLimit full(limit);
+        importInto(hall, exported);
+        seams.prompts.boxes.clear();
+        seams.dialogs.answers = {exported};
+        mrv::CImpExpConfig(system, window).ImportDeviceConfigFromFile(first);
+        // Whether the database fails before the file is chosen or after it
+        // depends on where the limit cut the first import off.
+        const QStringList told{
+            QStringLiteral("Error during import of configuration: nothing was imported. The network database could "
+                           "not be written: it is read-only or the disk is full."),
+            QStringLiteral("Error during import of configuration from file %1: the network database could not be "
+                           "written (it is read-only or the disk is full).")
+                .arg(exported)};
+        EXPECT_TRUE(told.contains(lastBox())) << lastBox().toStdString();
+        EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during importing configuration"));
+    }
 }
 
 TEST_F(ConfigImportTest, FailedWritesAndPassedOverPartsAreBothReported)

@@ -64,7 +64,7 @@ std::unique_ptr<mrv::UiSpan> RecordingDataPointUi::arrowPointer()
 
 void DataPointTest::SetUp()
 {
-    QStringList texts(1300);
+    QStringList texts(1430);
     texts[931] = QStringLiteral("Convert error");
     texts[932] = QStringLiteral("Send data . . .");
     texts[933] = QStringLiteral("Data sent successfully");
@@ -72,6 +72,9 @@ void DataPointTest::SetUp()
     texts[1007] = QStringLiteral("Reading device data . . . ");
     texts[1008] = QStringLiteral("Data successfully read");
     texts[1009] = QStringLiteral("Error during read");
+    texts[1381] = QStringLiteral("The network database could not be written: it is read-only or the disk is full.");
+    texts[1425] = QStringLiteral("The network database is in use by another program. Please try again later.");
+    texts[1426] = QStringLiteral("The last action could not be completed. %1");
     mrv::textService().gTexts = texts;
     mrv::resetDatapointGlobals();
     mrv::installDataPointUi(&ui);

@@ -78,6 +78,7 @@ public:
     std::unique_ptr<mrv::UiSpan> busyLock() override;
     std::unique_ptr<mrv::UiSpan> arrowPointer() override;
     void showCommFailureNotice() override { events.append(QStringLiteral("notice")); }
+    void showDatabaseFault(const QString &text) override { events.append(QStringLiteral("database: ") + text); }
     int notices() const { return static_cast<int>(events.count(QStringLiteral("notice"))); }
     QStringList events;
 };

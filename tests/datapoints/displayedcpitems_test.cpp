@@ -1,6 +1,7 @@
 #include "datapointsfixture.h"
 
 #include "datapoints/cpcatalogue.h"
+#include "lns/busydatabase.h"
 #include "texts/automationerror.h"
 
 using mrv::CpKind;
@@ -379,4 +380,52 @@ TEST_F(CpItemsTest, ATargetWithoutTheHoldingVariableEndsTheSend)
     EXPECT_EQ(form.progress.last(), 0);
     EXPECT_EQ(form.errorMarks, QList<bool>({true}));
     EXPECT_TRUE(items.Item(1).Changed());
+}
+
+// Nothing reached a device when the database failed: the user reads the
+// database's reason, not the notice about a target device; the send ends
+// there, with nothing of it on either device, and the edit stays.
+TEST_F(CpItemsTest, ASendTheDatabaseFailsIsToldAsTheDatabasesFaultAndKeepsTheEdit)
+{
+    const QString notCompleted = QStringLiteral("The last action could not be completed. ");
+    const QString inUse = notCompleted + "The network database is in use by another program. Please try again later.";
+    const struct
+    {
+        const char *name;
+        std::function<std::shared_ptr<void>()> begin;
+        QString told;
+    } faults[] = {
+        {"disk full", [] { return std::make_shared<testsupport::FileSizeLimit>(0); },
+         notCompleted + "The network database could not be written: it is read-only or the disk is full."},
+        {"another program writing",
+         [] { return std::make_shared<testsupport::OtherProgramHoldsDatabase>("BEGIN IMMEDIATE"); }, inUse},
+        {"another program holding it all",
+         [] { return std::make_shared<testsupport::OtherProgramHoldsDatabase>("BEGIN EXCLUSIVE"); }, inUse},
+    };
+    const lns::LonMarkObject controller = object(kBlindController0);
+    const QList<lns::LonMarkObject> targets{controller, object(hall, kBlindController0)};
+    items.Add("1", cpIdentity(CpKind::FacadeOrientation), "", "7FFF");
+    items.AttachNames(controller);
+    form.show(1, 0, "0E10");
+    const QString before = onDevice(office, "BlindController0", "FacadeOrientation");
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    for (const auto &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ui.events.clear();
+        items.Item(1).setChanged(true);
+        bool sent = true;
+        {
+            const std::shared_ptr<void> failing = fault.begin();
+            sent = items.SendChangedCpItems(form, controller, targets);
+        }
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(ui.events.filter(QStringLiteral("database: ")), QStringList({"database: " + fault.told}));
+        EXPECT_EQ(ui.notices(), 0) << "no device was at fault";
+        EXPECT_EQ(form.statusTexts.last(), kSendError);
+        EXPECT_TRUE(items.Item(1).Changed());
+        EXPECT_EQ(onDevice(office, "BlindController0", "FacadeOrientation"), before);
+        EXPECT_EQ(onDevice(hall, "BlindController0", "FacadeOrientation"), before);
+    }
+    EXPECT_TRUE(items.SendChangedCpItems(form, controller, targets));
+    EXPECT_EQ(onDevice(hall, "BlindController0", "FacadeOrientation"), "0E10") << "once the database takes writes again";
 }

@@ -1,9 +1,12 @@
 #include "datapointsfixture.h"
 
 #include "datapoints/datapointstate.h"
+#include "lns/busydatabase.h"
 
 #include <QObject>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 using mrv::DisplayedNvItems;
@@ -424,4 +427,78 @@ TEST_F(NvItemsTest, ItemsTakeTheCollectionsObjectAndShowInTheirDisplay)
     EXPECT_EQ(displayed, QStringList({"SC_RECALL 3"}));
     items.Remove("scene");
     EXPECT_EQ(items.Count(), 0);
+}
+
+namespace {
+
+// A way the network database itself fails, whatever the devices do, and
+// the reason the user is to read for it.
+struct DatabaseFault
+{
+    const char *name;
+    std::function<std::shared_ptr<void>()> begin;
+    QString told;
+};
+
+QList<DatabaseFault> databaseFaults()
+{
+    const QString notCompleted = QStringLiteral("The last action could not be completed. ");
+    return {
+        {"disk full", [] { return std::make_shared<testsupport::FileSizeLimit>(0); },
+         notCompleted + "The network database could not be written: it is read-only or the disk is full."},
+        {"another program writing", [] { return std::make_shared<testsupport::OtherProgramHoldsDatabase>("BEGIN IMMEDIATE"); },
+         notCompleted + "The network database is in use by another program. Please try again later."},
+        {"another program holding it all",
+         [] { return std::make_shared<testsupport::OtherProgramHoldsDatabase>("BEGIN EXCLUSIVE"); },
+         notCompleted + "The network database is in use by another program. Please try again later."},
+    };
+}
+
+} // namespace
+
+// Nothing reached a device when the database failed: the user reads the
+// database's reason, not the notice about a target device, the send ends
+// there and the edit stays to be sent again.
+TEST_F(NvItemsTest, ASendTheDatabaseFailsIsToldAsTheDatabasesFaultAndKeepsTheEdit)
+{
+    page(kCentralObject, {kOccupancy0});
+    const QList<lns::LonMarkObject> targets{object(kCentralObject), object(hall, kCentralObject)};
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    for (const DatabaseFault &fault : databaseFaults()) {
+        SCOPED_TRACE(fault.name);
+        ui.events.clear();
+        items.Item(1).setChanged(true);
+        form.show(1, 1, "01");
+        bool sent = true;
+        {
+            const std::shared_ptr<void> failing = fault.begin();
+            sent = items.SendChangedNvItems(form, targets);
+        }
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(ui.events.filter(QStringLiteral("database: ")), QStringList({"database: " + fault.told}));
+        EXPECT_EQ(ui.notices(), 0) << "no device was at fault";
+        EXPECT_EQ(form.statusTexts.last(), kSendError);
+        EXPECT_TRUE(items.Item(1).Changed());
+        EXPECT_TRUE(items.DatabaseFault().has_value());
+        EXPECT_EQ(deviceValue(office, kOccupancy0), "FF");
+        EXPECT_EQ(deviceValue(hall, kOccupancy0), "FF");
+    }
+    EXPECT_TRUE(items.SendChangedNvItems(form, targets));
+    EXPECT_EQ(deviceValue(hall, kOccupancy0), "01") << "once the database takes writes again";
+}
+
+TEST_F(NvItemsTest, AReadAnotherProgramHoldsOffIsToldAsTheDatabaseInUse)
+{
+    page(kLightActuator0, {kLampValue1, kLampFeedback1});
+    lns::setBusyTimeout(system, 0);
+    bool read = true;
+    {
+        testsupport::OtherProgramHoldsDatabase other(QStringLiteral("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(other.held);
+        read = items.ReadNvItems(form);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(ui.events.filter(QStringLiteral("database: ")), QStringList({"database: " + databaseFaults()[2].told}));
+    EXPECT_EQ(ui.notices(), 0);
+    EXPECT_EQ(form.statusTexts.last(), kReadError);
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 using ::testing::HasSubstr;
@@ -354,6 +355,41 @@ TEST_F(LookupTest, AWriteAnotherProgramHoldsOffIsReportedAsBusyAndKeepsNothing)
     EXPECT_EQ(system.Extensions().Count(), before);
     system.Extensions().Add(QStringLiteral("Later"));
     EXPECT_EQ(system.Extensions().Count(), before + 1) << "the lock given back, the write goes through";
+}
+
+// The number of the lns::Error the call throws; 0 when it throws none.
+qint32 errorNumberOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const lns::Error &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+// Each statement waiting out the whole wait again would keep the user's
+// window locked for a wait per statement: once the database was found held,
+// the calls after it fail at once until one finds it free, and then it is
+// waited for as before.
+TEST_F(LookupTest, ADatabaseFoundHeldIsNotWaitedForAgainUntilItIsFree)
+{
+    const int before = system.Extensions().Count();
+    lns::setBusyTimeout(system, 0);
+    {
+        testsupport::OtherProgramHoldsDatabase other(QStringLiteral("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(other.held);
+        EXPECT_EQ(errorNumberOf([&] { system.Extensions().Count(); }), lns::kDatabaseBusy);
+        lns::setBusyTimeout(system, 120 * 1000); // a wait long enough to see
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(errorNumberOf([&] { device().Name(); }), lns::kDatabaseBusy);
+        EXPECT_EQ(errorNumberOf([&] { system.Extensions().Add(QStringLiteral("Refused")); }), lns::kDatabaseBusy);
+        EXPECT_LT(clock.elapsed(), 60 * 1000) << "the calls waited for the other program again";
+    }
+    EXPECT_EQ(device().Name(), QStringLiteral("MRV 1"));
+    system.Extensions().Add(QStringLiteral("Later"));
+    EXPECT_EQ(system.Extensions().Count(), before + 1);
 }
 
 // A transaction whose commit the disk refuses half-way: the server reads on

@@ -1,5 +1,6 @@
 #include "datapoints/invform.h"
 #include "datapoints/twips.h"
+#include "lns/busydatabase.h"
 #include "mainwindow/forminfo.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
@@ -118,6 +119,22 @@ TEST_F(TreeWindowTest, ATreeThatCannotBeBuiltSaysWhyInsteadOfStillInitializing)
     tree->UpdateTree();
     EXPECT_TRUE(window->statusText().startsWith("The display could not be built: ")) << window->statusText().toStdString();
     EXPECT_EQ(seams.cursor.changes, QList<bool>({true, false})) << "the busy cursor goes";
+}
+
+// The reason is the database's own, told in the user's words rather than
+// SQLite's.
+TEST_F(TreeWindowTest, ATreeTheDatabaseKeepsFromBeingBuiltSaysTheDatabasesReason)
+{
+    window->ProcessDeviceCommand({demo->first}, {});
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    {
+        testsupport::OtherProgramHoldsDatabase other(QStringLiteral("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(other.held);
+        tree->ClearTree();
+        tree->UpdateTree();
+    }
+    EXPECT_EQ(window->statusText().toStdString(), "The display could not be built: The network database is in use "
+                                                  "by another program. Please try again later.");
 }
 
 TEST_F(TreeWindowTest, TheTopNodeIsSelectedBeforeTheWindowIsShown)

@@ -1,6 +1,7 @@
 #include "datapoints/cpcatalogue.h"
 #include "datapoints/datapointstate.h"
 #include "datapoints/pagecontract.h"
+#include "lns/busydatabase.h"
 #include "texts/plugininfo.h"
 #include "texts/producttitle.h"
 #include "pages/editpairs.h"
@@ -647,4 +648,57 @@ TEST_F(PageTest, APropertyTheObjectLacksDoesNotHoldBackTheOthers)
     page.Write();
     EXPECT_EQ(controller.ConfigProperties().Item(QStringLiteral("FacadeOrientation")).Value(), QStringLiteral("1194"));
     EXPECT_FALSE(page.buttons().write);
+}
+
+// A page's Write that the network database itself refuses reached no device:
+// the user is told the database's reason once, whatever the write form and
+// however many objects are ticked, never the notice about a target device;
+// nothing lands on any target and the edit stays to be written again.
+TEST_F(PageTest, AWriteTheDatabaseRefusesSaysSoOnceAndKeepsTheEdit)
+{
+    const QString full = QStringLiteral("The last action could not be completed. The network database could not be "
+                                        "written: it is read-only or the disk is full.");
+    const QString inUse = QStringLiteral("The last action could not be completed. The network database is in use by "
+                                         "another program. Please try again later.");
+    const struct
+    {
+        const char *name;
+        mrv::WriteForm form;
+        std::function<std::shared_ptr<void>()> fault;
+        QString told;
+    } cases[] = {
+        {"one pass, disk full", mrv::WriteForm::CpOnePass,
+         [] { return std::make_shared<testsupport::FileSizeLimit>(0); }, full},
+        {"per target, disk full", mrv::WriteForm::CpPerTarget,
+         [] { return std::make_shared<testsupport::FileSizeLimit>(0); }, full},
+        {"per target, held by another program", mrv::WriteForm::CpPerTarget,
+         [] { return std::make_shared<testsupport::OtherProgramHoldsDatabase>("BEGIN IMMEDIATE"); }, inUse},
+        {"pre-read per target, held for reading too", mrv::WriteForm::CpPerTargetWithPreRead,
+         [] { return std::make_shared<testsupport::OtherProgramHoldsDatabase>("BEGIN EXCLUSIVE"); }, inUse},
+    };
+    const auto facade = [this](const lns::AppDevice &device) {
+        return QString::fromLatin1(device.simulation().propertyOnDevice("BlindController0", "FacadeOrientation").toHex().toUpper());
+    };
+    const QString before = facade(office);
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeCpPage page(host, c.form);
+        attach(page);
+        page.ShowForm(object(kBlindController0), true, true);
+        page.edit("0E10");
+        host.ticked = {object(kBlindController0), object(hall, kBlindController0)};
+        ui.events.clear();
+        {
+            const std::shared_ptr<void> failing = c.fault();
+            page.Write();
+        }
+        EXPECT_EQ(ui.events.filter(QStringLiteral("database: ")), QStringList({"database: " + c.told}));
+        EXPECT_EQ(ui.notices(), 0) << "no device was at fault";
+        EXPECT_EQ(facade(office), before);
+        EXPECT_EQ(facade(hall), before);
+        EXPECT_TRUE(page.buttons().write);
+        EXPECT_TRUE(mrv::AnyItemChanged(nullptr, &page.cpItems()));
+        page.Leave();
+    }
 }

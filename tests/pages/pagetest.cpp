@@ -18,7 +18,7 @@ void PageTest::SetUp()
 {
     DataPointTest::SetUp();
     QStringList &texts = mrv::textService().gTexts;
-    texts.resize(1400);
+    texts.resize(1430);
     texts[32] = QStringLiteral("No controller description loaded");
     texts[48] = QStringLiteral("The controller %1 runs a different controller description and is not written.");
     texts[850] = QStringLiteral("%1 - Program ID %2");

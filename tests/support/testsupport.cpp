@@ -178,6 +178,31 @@ void DatabaseWriteFault::run(const QString &sql)
         throw std::runtime_error(error.toStdString());
 }
 
+namespace {
+const QString kOtherProgram = QStringLiteral("test-other-program");
+}
+
+OtherProgramHoldsDatabase::OtherProgramHoldsDatabase(const QString &begin)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kOtherProgram);
+    db.setDatabaseName(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+    if (!db.open())
+        return;
+    QSqlQuery query(db);
+    // A read makes the lock of a deferred transaction real.
+    held = query.exec(begin) && query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && query.next();
+}
+
+OtherProgramHoldsDatabase::~OtherProgramHoldsDatabase()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(kOtherProgram, false);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kOtherProgram);
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -136,6 +136,19 @@ private:
     void run(const QString &sql);
 };
 
+// While it lives, another program holds the network database of the data
+// directory: "BEGIN IMMEDIATE" keeps writers out, "BEGIN EXCLUSIVE" readers
+// too. held says whether it got the lock.
+class OtherProgramHoldsDatabase
+{
+public:
+    explicit OtherProgramHoldsDatabase(const QString &begin);
+    ~OtherProgramHoldsDatabase();
+    OtherProgramHoldsDatabase(const OtherProgramHoldsDatabase &) = delete;
+    OtherProgramHoldsDatabase &operator=(const OtherProgramHoldsDatabase &) = delete;
+    bool held = false;
+};
+
 // Limits the size of every file this process writes, with SIGXFSZ at its
 // default as a program started from a shell has it: unless the program
 // itself ignores the signal, a write past the limit ends it. For a child

@@ -1,5 +1,6 @@
 #include "descriptionloader.h"
 
+#include "datapoints/databasefault.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
 #include "conversions/mutils.h"
@@ -77,11 +78,6 @@ QString nameOf(const lns::LonMarkObject &object)
     }
 }
 
-// The database's own reason, in words the user can act on where it has them.
-QString databaseRefusalText(const lns::Error &error)
-{
-    return error.number() == lns::Error::kNotWritable ? GetText(1381) : error.message();
-}
 
 // A key part that the records can carry: not empty, no "\".
 bool isKeyPart(const QString &text)
@@ -108,6 +104,8 @@ public:
     std::unique_ptr<UiSpan> busyLock() override { return m_outer.busyLock(); }
     std::unique_ptr<UiSpan> arrowPointer() override { return m_outer.arrowPointer(); }
     void showCommFailureNotice() override { m_noticeWanted = true; }
+    // The write tells a refusal of the database itself, with the targets it left.
+    void showDatabaseFault(const QString &) override {}
 
 private:
     DataPointUi &m_outer;
@@ -276,14 +274,19 @@ bool DescriptionLoader::identityAccepted(const DescriptionFile &file)
     // Name and revision become parts of the description key: a part that is
     // empty or holds "\" would make a key the catalogue cannot show.
     // Longer parts would be recorded cut short.
-    for (const QString &key : {QStringLiteral("Controllername"), QStringLiteral("Controllerrevision")}) {
+    const struct
+    {
+        QString key;
+        int emptyText;
+    } parts[] = {{QStringLiteral("Controllername"), 1382}, {QStringLiteral("Controllerrevision"), 1428}};
+    for (const auto &[key, emptyText] : parts) {
         if (file.isLonger(kInformation, key, DescriptionFile::kRecordedLength)) {
             showCritical(fileCheckMessage(kInformation, key, 0, DescriptionFile::kRecordedLength));
             return false;
         }
         const QString part = file.value(kInformation, key, DescriptionFile::kRecordedLength);
         if (!isKeyPart(part)) {
-            showCritical(fileCheckMessage(kInformation, key, 0, 0, part.isEmpty() ? GetText(1382) : QString()));
+            showCritical(fileCheckMessage(kInformation, key, 0, 0, part.isEmpty() ? GetText(emptyText) : QString()));
             return false;
         }
     }
@@ -469,6 +472,8 @@ bool DescriptionLoader::writeTarget(INvForm &form, const lns::LonMarkObject &tar
             // target has not taken the description.
             taken = holdsChosenProperties(target);
             taken = m_items.SendChangedCpItems(form, m_pageObject, {target}, -1) && taken;
+            if (m_items.DatabaseFault())
+                throw *m_items.DatabaseFault(); // told below, with the targets it left
             if (taken && records)
                 recordDescription(target);
         });
@@ -516,8 +521,9 @@ DescriptionWriteResult DescriptionLoader::Write(const QList<lns::LonMarkObject> 
         }
     }
     if (databaseError) {
+        result.databaseError = databaseError;
         result.refusal = GetText(1380, {QStringLiteral("%1"), notWritten.join(QStringLiteral(", "))})
-                         + QLatin1Char(' ') + databaseRefusalText(*databaseError);
+                         + QLatin1Char(' ') + DatabaseFaultText(*databaseError);
     }
     if (!result.refusal.isEmpty()) {
         form.DisplayStatusText(GetText(934));

@@ -30,6 +30,8 @@ struct DescriptionWriteResult
     // network database refused it, or its records changed since the check.
     // "" when every target was tried.
     QString refusal;
+    // The network database's own error when it refused the write.
+    std::optional<lns::Error> databaseError;
 };
 
 // The logic of the page that loads a controller description file into

@@ -43,7 +43,8 @@ int loadGroup(const lns::System &system, const lns::LonMarkObjects &objects, con
     const DescriptionWriteResult result = loader.Write(targets);
     if (result.status != DescriptionWriteResult::Status::Written) {
         const QString failed = QStringLiteral("%1 could not be loaded into every controller.").arg(path);
-        throw lns::Error(result.refusal.isEmpty() ? failed : failed + QLatin1Char(' ') + result.refusal);
+        throw lns::Error(result.refusal.isEmpty() ? failed : failed + QLatin1Char(' ') + result.refusal,
+                         result.databaseError ? result.databaseError->number() : lns::Error::kFailure);
     }
     return static_cast<int>(result.recorded.size());
 }

@@ -223,6 +223,8 @@ TEST_F(DescriptionLoaderTest, FaultyFilesAreRefusedBeforeAnythingIsWritten)
          "I0=34,2,0,0,150,100,0,3,60,65536,", fileCheckMessage("InputState", "0", 10, 0, "Allowed: 0 to 65535."), false},
         {"empty controller name", "Controllername=Blind standard", "Controllername=",
          fileCheckMessage("Information", "Controllername", 0, 0, GetText(1382)), true},
+        {"empty controller revision", "Controllerrevision=1", "Controllerrevision=",
+         fileCheckMessage("Information", "Controllerrevision", 0, 0, "The revision is empty."), true},
         {"backslash in the revision", "Controllerrevision=1", "Controllerrevision=1\\a",
          fileCheckMessage("Information", "Controllerrevision"), true},
         {"controller name longer than a key part may be", "Controllername=Blind standard",
