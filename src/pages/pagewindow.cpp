@@ -1,5 +1,6 @@
 #include "pagewindow.h"
 
+#include "datapoints/datetimefield.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/twips.h"
 #include "datapoints/updown.h"
@@ -406,8 +407,8 @@ void PageWindow::keyReleaseEvent(QKeyEvent *event)
     m_frame->setBusy(false);
 }
 
-// A date or time field takes its typed text as its value when it is
-// interpreted; a numeric edit and an edit pair commit what was typed into
+// A date or time field takes its typed text as its value, an impossible day
+// settled first; a numeric edit and an edit pair commit what was typed into
 // their box. A plain box (a scene) holds its value as its text, and a grid's
 // cell editor keeps its own rule: the grid sends what it shows.
 void PageWindow::commitFocusedEntry()
@@ -426,6 +427,10 @@ void PageWindow::commitFocusedEntry()
         }
     }
     for (QWidget *control = focus; control && control != this; control = control->parentWidget()) {
+        if (auto *field = qobject_cast<DateTimeField *>(control)) {
+            field->commitEntry();
+            return;
+        }
         if (auto *field = qobject_cast<QAbstractSpinBox *>(control)) {
             field->interpretText();
             return;
