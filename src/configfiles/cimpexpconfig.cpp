@@ -260,7 +260,7 @@ QString CImpExpConfig::incompleteFileMessage(const QString &path) const
 {
     if (m_keptFile.isEmpty())
         return GetText(1253, {QStringLiteral("%1"), path});
-    return GetText(1420, {QStringLiteral("%1"), m_keptFile, QStringLiteral("%2"), path});
+    return GetText(1386, {QStringLiteral("%1"), m_keptFile, QStringLiteral("%2"), path});
 }
 
 void CImpExpConfig::WriteConfigHeader(const lns::AppDevice &device)

@@ -39,7 +39,7 @@ QString endedEarly(const QString &path, std::exception_ptr failure)
     if (!fault)
         return GetText(1245, {QStringLiteral("%1"), path});
     if (path.isEmpty())
-        return GetText(1427, {QStringLiteral("%1"), DatabaseFaultText(*fault)});
+        return GetText(1389, {QStringLiteral("%1"), DatabaseFaultText(*fault)});
     return GetText(fault->number() == lns::kDatabaseBusy ? 1383 : 1373, {QStringLiteral("%1"), path});
 }
 

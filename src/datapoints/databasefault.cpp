@@ -10,8 +10,8 @@ namespace mrv {
 namespace {
 
 constexpr int kTextNotWritable = 1381;
-constexpr int kTextInUse = 1425;
-constexpr int kTextActionNotCompleted = 1426;
+constexpr int kTextInUse = 1387;
+constexpr int kTextActionNotCompleted = 1388;
 
 } // namespace
 

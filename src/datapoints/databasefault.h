@@ -17,7 +17,7 @@ bool IsDatabaseFault(const std::exception &error);
 // The failure when it is the database's own, else none.
 std::optional<lns::Error> DatabaseFaultOf(std::exception_ptr failure);
 
-// The database's reason in words the user can act on (texts 1381 and 1425);
+// The database's reason in words the user can act on (texts 1381 and 1387);
 // the error's own message for any other failure.
 QString DatabaseFaultText(const lns::Error &error);
 

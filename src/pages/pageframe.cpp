@@ -23,7 +23,7 @@ constexpr int kTextNoObjectTicked = 1330;
 constexpr int kTextRefusedEntry = 1375;
 constexpr int kTextNothingRead = 1376;
 constexpr int kTextNothingReadReadAgain = 1378;
-constexpr int kTextNothingReadNoBox = 1395;
+constexpr int kTextNothingReadNoBox = 1385;
 
 } // namespace
 

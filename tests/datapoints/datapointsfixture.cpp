@@ -73,8 +73,8 @@ void DataPointTest::SetUp()
     texts[1008] = QStringLiteral("Data successfully read");
     texts[1009] = QStringLiteral("Error during read");
     texts[1381] = QStringLiteral("The network database could not be written: it is read-only or the disk is full.");
-    texts[1425] = QStringLiteral("The network database is in use by another program. Please try again later.");
-    texts[1426] = QStringLiteral("The last action could not be completed. %1");
+    texts[1387] = QStringLiteral("The network database is in use by another program. Please try again later.");
+    texts[1388] = QStringLiteral("The last action could not be completed. %1");
     mrv::textService().gTexts = texts;
     mrv::resetDatapointGlobals();
     mrv::installDataPointUi(&ui);

@@ -35,7 +35,7 @@ namespace {
 // The refusals that name a box, by their text numbers: an entry that cannot
 // be sent, a box without a value read (to enter or to read again), a value
 // without a box that was not read.
-constexpr int kRefusalTexts[] = {1375, 1376, 1378, 1395};
+constexpr int kRefusalTexts[] = {1375, 1376, 1378, 1385};
 
 // One row for every page of every kind of object: the rows of the first
 // instance of each object, and the device's own rows.

@@ -278,7 +278,7 @@ bool DescriptionLoader::identityAccepted(const DescriptionFile &file)
     {
         QString key;
         int emptyText;
-    } parts[] = {{QStringLiteral("Controllername"), 1382}, {QStringLiteral("Controllerrevision"), 1428}};
+    } parts[] = {{QStringLiteral("Controllername"), 1382}, {QStringLiteral("Controllerrevision"), 1390}};
     for (const auto &[key, emptyText] : parts) {
         if (file.isLonger(kInformation, key, DescriptionFile::kRecordedLength)) {
             showCritical(fileCheckMessage(kInformation, key, 0, DescriptionFile::kRecordedLength));

@@ -117,7 +117,7 @@ TEST_F(ControllerInStatePageTest, AnEditAfterAFailedReadAsksForARead)
         page.controlEdited(c.edited);
         page.Write();
         const QString expected = c.selectorShown ? GetText(1378, {"%1", boxCaption(43)})
-                                                 : GetText(1395, {"%1", page.state().StateName()});
+                                                 : GetText(1385, {"%1", page.state().StateName()});
         ASSERT_FALSE(host.statusTexts.isEmpty());
         EXPECT_EQ(host.statusTexts.last(), expected) << c.input;
         EXPECT_EQ(elements(office, kBlindController0), before) << c.input;
