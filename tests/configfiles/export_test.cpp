@@ -349,6 +349,7 @@ public:
     }
     std::unique_ptr<UiSpan> arrowPointer() override { return std::make_unique<UiSpan>(); }
     void showCommFailureNotice() override {}
+    void showDatabaseFault(const QString &) override {}
     bool held = false;
 
 private:
