@@ -1,6 +1,7 @@
 // The access keys of the main window, where a page, the tree pane and the
 // menu bar stand side by side: in German no two captions share a letter; in
 // English, whose captions share some, a shared key does one defined thing.
+#include "pagerows.h"
 #include "programwindow.h"
 
 #include "datapoints/spinedit.h"
@@ -25,21 +26,10 @@ using programwindow::ProgramWindowTest;
 
 namespace {
 
+using programwindow::pageRows;
+
 const QString kLightSwitchPage = QStringLiteral("LSeInOut02000");
 const QString kBlindParametersPage = QStringLiteral("BAcBehangparameter00000");
-
-// One row for every page of every kind of object: the rows of the first
-// instance of each object, and the device's own rows.
-QStringList pageRows(const QTreeWidget *tree)
-{
-    QStringList rows;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
-        const QString key = mrv::ftree::keyOf(*it);
-        if (key.mid(key.size() - 5, 2) == QLatin1String("00"))
-            rows.append(key);
-    }
-    return rows;
-}
 
 // The caption of a control as the user sees it with its underlined letter:
 // buttons, group boxes and the labels that lead to a buddy underline one.

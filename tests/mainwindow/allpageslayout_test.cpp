@@ -3,6 +3,7 @@
 // no control lies outside the page and no rows scroll out of sight while the
 // page has room for them. With MRV_RENDER_PAGES_DIR set, a
 // picture of the window is saved for every page as well (scripts/render-pages).
+#include "pagerows.h"
 #include "programwindow.h"
 
 #include "mainwindow/ftree.h"
@@ -24,56 +25,9 @@ using programwindow::ProgramWindowTest;
 
 namespace {
 
-// One row for every page of every kind of object: the rows of the first
-// instance of each object, and the device's own rows.
-QStringList pageRows(const QTreeWidget *tree)
-{
-    QStringList rows;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
-        const QString key = mrv::ftree::keyOf(*it);
-        if (key.mid(key.size() - 5, 2) == QLatin1String("00"))
-            rows.append(key);
-    }
-    return rows;
-}
-
-// The walk is cut into slices of the tree by the start of the rows' keys, so
-// that each slice is a test of its own and a short one. A row belongs to the
-// first slice one of whose key starts it begins with; the last slice takes
-// every row that no other slice claims, so no row is ever left out.
-struct Slice
-{
-    const char *name;
-    std::vector<QLatin1String> keyStarts;
-};
-
-const std::vector<Slice> &slices()
-{
-    static const std::vector<Slice> all = {
-        {"BlindControllerInputStates", {QLatin1String("BCoTypeInput")}},
-        {"BlindControllerOutputStates", {QLatin1String("BCoTypeOutput")}},
-        {"BlindController", {QLatin1String("BCo")}},
-        {"LightControllerInputStates", {QLatin1String("LCoTypeInput")}},
-        {"LightControllerOutputStates", {QLatin1String("LCoTypeOutput")}},
-        {"LightController", {QLatin1String("LCo")}},
-        {"Actuators", {QLatin1String("BAc"), QLatin1String("LAc")}},
-        {"Sensors", {QLatin1String("BSe"), QLatin1String("LSe")}},
-        {"DeviceAndTheRest", {}},
-    };
-    return all;
-}
-
-std::size_t sliceOf(const QString &row)
-{
-    const std::vector<Slice> &all = slices();
-    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
-        for (const QLatin1String start : all[i].keyStarts) {
-            if (row.startsWith(start))
-                return i;
-        }
-    }
-    return all.size() - 1;
-}
+using programwindow::pageRows;
+using programwindow::sliceOf;
+using programwindow::slices;
 
 // A value box that shows the invalid text of its item must hold it whole.
 QStringList boxesTooNarrowForInvalid(const QWidget *page)

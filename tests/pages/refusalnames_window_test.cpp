@@ -2,6 +2,7 @@
 // page gives while the user edits its boxes names the box as the user sees
 // it. No refusal names a box by an internal name or by a bare number, and no
 // two boxes of a page are refused under one name.
+#include "pagerows.h"
 #include "programwindow.h"
 
 #include "datapoints/spinedit.h"
@@ -32,59 +33,14 @@ using programwindow::ProgramWindowTest;
 
 namespace {
 
+using programwindow::pageRows;
+using programwindow::sliceOf;
+using programwindow::slices;
+
 // The refusals that name a box, by their text numbers: an entry that cannot
 // be sent, a box without a value read (to enter or to read again), a value
 // without a box that was not read.
 constexpr int kRefusalTexts[] = {1375, 1376, 1378, 1385};
-
-// One row for every page of every kind of object: the rows of the first
-// instance of each object, and the device's own rows.
-QStringList pageRows(const QTreeWidget *tree)
-{
-    QStringList rows;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
-        const QString key = mrv::ftree::keyOf(*it);
-        if (key.mid(key.size() - 5, 2) == QLatin1String("00"))
-            rows.append(key);
-    }
-    return rows;
-}
-
-// The walk is cut into slices of the tree by the start of the rows' keys; the
-// last slice takes every row no other slice claims.
-struct Slice
-{
-    const char *name;
-    std::vector<QLatin1String> keyStarts;
-};
-
-const std::vector<Slice> &slices()
-{
-    static const std::vector<Slice> all = {
-        {"BlindControllerInputStates", {QLatin1String("BCoTypeInput")}},
-        {"BlindControllerOutputStates", {QLatin1String("BCoTypeOutput")}},
-        {"BlindController", {QLatin1String("BCo")}},
-        {"LightControllerInputStates", {QLatin1String("LCoTypeInput")}},
-        {"LightControllerOutputStates", {QLatin1String("LCoTypeOutput")}},
-        {"LightController", {QLatin1String("LCo")}},
-        {"Actuators", {QLatin1String("BAc"), QLatin1String("LAc")}},
-        {"Sensors", {QLatin1String("BSe"), QLatin1String("LSe")}},
-        {"DeviceAndTheRest", {}},
-    };
-    return all;
-}
-
-std::size_t sliceOf(const QString &row)
-{
-    const std::vector<Slice> &all = slices();
-    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
-        for (const QLatin1String start : all[i].keyStarts) {
-            if (row.startsWith(start))
-                return i;
-        }
-    }
-    return all.size() - 1;
-}
 
 // The boxes a user types into: shown, enabled and not read-only; the line
 // edits inside date fields and lists have rules of their own.
