@@ -1,3 +1,4 @@
+#include "keyboard.h"
 #include "programwindow.h"
 
 #include "datapoints/datetimefield.h"
@@ -81,6 +82,7 @@ public:
     {
         startProgram(language);
         const bool german = language == 1;
+        keyboardLayout = german ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
         platform::setDecimalSeparator(german ? QStringLiteral(",") : QStringLiteral("."));
         QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
     }
@@ -120,16 +122,7 @@ public:
 
     // The keys go where the keyboard's focus is, as a keyboard sends them: a
     // character that needs Shift comes after a Shift press of its own.
-    static void typeKeys(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr) << "no control has the focus";
-            const bool shifted = c.isUpper() || QStringLiteral("~!@#$%^&*()_+{}|:\"<>?").contains(c);
-            QTest::sendKeyEvent(QTest::Click, focus, QTest::asciiToKey(c.toLatin1()), QString(c),
-                                shifted ? Qt::ShiftModifier : Qt::NoModifier);
-        }
-    }
+    void typeKeys(const QString &text) const { testsupport::typeKeys(text, keyboardLayout); }
 
     // An access key shows its button pressed and clicks it once the button's
     // own timer runs out; the test runs that timer now instead of waiting.
