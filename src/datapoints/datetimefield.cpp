@@ -2,18 +2,24 @@
 
 #include "texts/languagelocale.h"
 
+#include <QCalendarWidget>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
-#include <tuple>
-#include <utility>
 
 namespace mrv {
 
 namespace {
+
+const QColor kRefusedBackground(255, 0, 0);
 
 bool isTab(const QKeyEvent *event)
 {
@@ -24,6 +30,11 @@ bool isBacktab(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Backtab
         || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+}
+
+bool plain(const QKeyEvent *event)
+{
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // The character a key types, or none for a key that types nothing or that
@@ -64,220 +75,151 @@ bool typesNothing(const QKeyEvent *event)
     }
 }
 
-// A display format cut into its sections ("dd", "MMM", "yyyy") and the
-// literal texts between them.
-struct FormatPiece
-{
-    QString text;
-    bool section;
-};
-
-QList<FormatPiece> formatPieces(const QString &format)
-{
-    static const QString kSectionLetters = QStringLiteral("dMyhHmszaApPt");
-    QList<FormatPiece> pieces;
-    const auto literal = [&pieces](const QString &text) {
-        if (pieces.isEmpty() || pieces.back().section)
-            pieces.append({text, false});
-        else
-            pieces.back().text += text;
-    };
-    for (qsizetype at = 0; at < format.size();) {
-        const QChar c = format.at(at);
-        if (c == QLatin1Char('\'')) {
-            const qsizetype close = format.indexOf(QLatin1Char('\''), at + 1);
-            if (close == at + 1) {
-                literal(QStringLiteral("'"));
-                at += 2;
-                continue;
-            }
-            const qsizetype end = close < 0 ? format.size() : close;
-            literal(format.mid(at + 1, end - at - 1));
-            at = end + 1;
-        } else if (kSectionLetters.contains(c)) {
-            qsizetype end = at + 1;
-            while (end < format.size() && format.at(end) == c)
-                ++end;
-            pieces.append({format.mid(at, end - at), true});
-            at = end;
-        } else {
-            literal(QString(c));
-            ++at;
-        }
-    }
-    return pieces;
-}
-
-// Where each section of the format lies in a text of that format: its
-// position and length, in the order of the format. Empty when the text
-// does not follow the format's separators.
-using TextRange = std::pair<qsizetype, qsizetype>;
-
-QList<TextRange> sectionsIn(const QList<FormatPiece> &pieces, const QString &text)
-{
-    QList<TextRange> sections;
-    qsizetype at = 0;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const FormatPiece &piece = pieces.at(i);
-        if (!piece.section) {
-            if (!QStringView(text).sliced(at).startsWith(piece.text))
-                return {};
-            at += piece.text.size();
-            continue;
-        }
-        qsizetype end = text.size();
-        if (i + 1 < pieces.size()) {
-            if (pieces.at(i + 1).section)
-                return {}; // sections that touch cannot be told apart by their text
-            end = text.indexOf(pieces.at(i + 1).text, at);
-            if (end < 0)
-                return {};
-        }
-        sections.append({at, end - at});
-        at = end;
-    }
-    return sections;
-}
-
-// Where the day of the month lies in a text of that format.
-std::optional<TextRange> dayIn(const QString &format, const QString &text)
-{
-    const QList<FormatPiece> pieces = formatPieces(format);
-    const QList<TextRange> sections = sectionsIn(pieces, text);
-    qsizetype index = 0;
-    for (const FormatPiece &piece : pieces) {
-        if (!piece.section)
-            continue;
-        if (index < sections.size() && (piece.text == QLatin1String("d") || piece.text == QLatin1String("dd")))
-            return sections.at(index);
-        ++index;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 DateTimeField::DateTimeField(QWidget *parent)
-    : QDateTimeEdit(parent)
+    : QAbstractSpinBox(parent)
 {
-    // Clicks land on the text inside the edit, not on the edit itself.
+    // Clicks land on the text inside the field, not on the field itself.
     lineEdit()->installEventFilter(this);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &DateTimeField::typed);
+    // Keys go through the field; only what reaches the text otherwise (a
+    // paste from the text's own menu) is taken from it.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_showing)
+            return;
+        m_text.adopt(text);
+        Q_EMIT typed();
+    });
+    setDisplayFormat(QStringLiteral("HH:mm:ss"));
 }
 
-void DateTimeField::forgetTyping()
+DateTimeField::~DateTimeField() = default;
+
+void DateTimeField::setDisplayFormat(const QString &format)
 {
-    m_advancedByTyping = false;
-    m_monthTyped.clear();
-    m_dayTyped.clear();
+    m_text.setFormat(format, locale(), {languageLocale()});
+    setRefused(false);
+    showText();
+    updateGeometry();
 }
 
-// A day the month lacks is kept while the user goes on to the month or the
-// year; the other sections take their value as the user moves on.
-void DateTimeField::selectSection(int index)
+void DateTimeField::setDateRange(const QDate &earliest, const QDate &latest)
 {
-    m_monthTyped.clear();
-    m_dayTyped.clear();
-    index = std::clamp(index, 0, sectionCount() - 1);
-    if (holdsMissingDay()) {
-        // Qt's edit takes the text as its value whenever the cursor enters
-        // another section; a selection made in one step leaves it as it is.
-        selectText(index);
+    m_text.setRange(earliest, latest);
+    setDateTime(dateTime());
+}
+
+void DateTimeField::setDateTime(const QDateTime &value)
+{
+    if (!value.isValid())
         return;
-    }
-    interpretText();
-    setCurrentSectionIndex(index);
-    setSelectedSection(currentSection());
+    QDate date = value.date();
+    if (m_text.hasDate())
+        date = std::clamp(date, m_text.earliest(), m_text.latest());
+    showValue(QDateTime(date, value.time(), Qt::UTC));
 }
 
-// Selects a section through the text's own positions.
-bool DateTimeField::selectText(int index)
+void DateTimeField::setDate(const QDate &date)
 {
-    const QList<TextRange> sections = sectionsIn(formatPieces(displayFormat()), lineEdit()->text());
-    if (index < 0 || index >= sections.size())
+    if (date.isValid())
+        setDateTime(QDateTime(date, time(), Qt::UTC));
+}
+
+void DateTimeField::setTime(const QTime &time)
+{
+    if (time.isValid())
+        setDateTime(QDateTime(date(), time, Qt::UTC));
+}
+
+// The value goes into the text at once; the signals come once the box
+// shows it.
+void DateTimeField::showValue(const QDateTime &value)
+{
+    const QDateTime before = m_text.value();
+    m_text.show(value);
+    setRefused(false);
+    showText();
+    if (value == before)
+        return;
+    Q_EMIT dateTimeChanged(value);
+    if (value.date() != before.date())
+        Q_EMIT dateChanged(value.date());
+    if (value.time() != before.time())
+        Q_EMIT timeChanged(value.time());
+}
+
+void DateTimeField::showText()
+{
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    QLineEdit *edit = lineEdit();
+    const QString text = m_text.text();
+    if (edit->text() != text)
+        edit->setText(text);
+    const DateTimeText::Selection shown = m_text.selection();
+    if (shown.length > 0) {
+        edit->setSelection(shown.start, shown.length);
+    } else {
+        edit->deselect();
+        edit->setCursorPosition(shown.start);
+    }
+}
+
+bool DateTimeField::commitEntry()
+{
+    m_text.finishSection();
+    if (!m_text.edited()) {
+        showText();
+        return !m_refused;
+    }
+    const std::optional<QDateTime> value = m_text.read();
+    if (!value) {
+        showText();
+        setRefused(true);
         return false;
-    lineEdit()->setSelection(int(sections.at(index).first), int(sections.at(index).second));
+    }
+    showValue(*value);
     return true;
 }
 
-// The section under a point of the text, the last one past its end; -1
-// when the text does not follow the format.
-int DateTimeField::sectionAtPoint(QPoint point) const
+void DateTimeField::setRefused(bool refused)
 {
-    const int at = lineEdit()->cursorPositionAt(point);
-    const QList<TextRange> sections = sectionsIn(formatPieces(displayFormat()), lineEdit()->text());
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        if (at <= sections.at(i).first + sections.at(i).second)
-            return int(i);
-    }
-    return int(sections.size()) - 1;
+    if (refused == m_refused)
+        return;
+    m_refused = refused;
+    QPalette colours = palette();
+    if (refused)
+        colours.setColor(QPalette::Base, kRefusedBackground);
+    else
+        colours.setColor(QPalette::Base, QPalette().color(QPalette::Base));
+    setPalette(colours);
+    lineEdit()->setPalette(colours);
 }
 
-void DateTimeField::commitEntry()
+// The field keeps its text itself; the text box takes whatever it is given.
+QValidator::State DateTimeField::validate(QString & /*text*/, int & /*pos*/) const
 {
-    forgetTyping();
-    settleMissingDay();
-    interpretText();
+    return QValidator::Acceptable;
 }
 
-// The day stands in the text as typed, even one its month lacks: such a
-// date waits, as a short section does, until the entry is committed.
-QValidator::State DateTimeField::validate(QString &text, int &pos) const
+QAbstractSpinBox::StepEnabled DateTimeField::stepEnabled() const
 {
-    QString settled = text;
-    if (settleMissingDay(settled))
-        return QValidator::Intermediate;
-    // A day being typed that a further digit may still change ("3" over a
-    // date in February) stays as typed; Qt's edit would take it as whole.
-    if (m_dayTyped.size() == 1 && m_dayTyped.toInt() <= 3) {
-        const auto day = dayIn(displayFormat(), text);
-        if (day && text.mid(day->first, day->second) == m_dayTyped)
-            return QValidator::Intermediate;
-    }
-    return QDateTimeEdit::validate(text, pos);
+    if (isReadOnly() || m_text.isFree())
+        return StepNone;
+    return StepUpEnabled | StepDownEnabled;
 }
 
-void DateTimeField::fixup(QString &text) const
+void DateTimeField::stepBy(int steps)
 {
-    settleMissingDay(text);
-    QDateTimeEdit::fixup(text);
+    const QString before = m_text.text();
+    m_text.step(steps);
+    afterKey(before);
 }
 
-// A day of 29 to 31 that the month and year of the text lack becomes the
-// last day of that month. Returns whether the text held such a day.
-bool DateTimeField::settleMissingDay(QString &text) const
+void DateTimeField::afterKey(const QString &before)
 {
-    const auto day = dayIn(displayFormat(), text);
-    if (!day)
-        return false;
-    bool number = false;
-    const int typed = text.mid(day->first, day->second).toInt(&number);
-    if (!number || typed < 29 || typed > 31)
-        return false;
-    // Every month has a 28th: the rest of the text tells the month and year.
-    QString probe = text;
-    probe.replace(day->first, day->second, QStringLiteral("28"));
-    int pos = 0;
-    if (QDateTimeEdit::validate(probe, pos) != QValidator::Acceptable)
-        return false;
-    const QDate month = dateTimeFromText(probe).date();
-    if (!month.isValid() || QDate::isValid(month.year(), month.month(), typed))
-        return false;
-    text.replace(day->first, day->second, locale().toString(month.daysInMonth()));
-    return true;
-}
-
-void DateTimeField::settleMissingDay()
-{
-    QString text = lineEdit()->text();
-    if (settleMissingDay(text))
-        lineEdit()->setText(text);
-}
-
-bool DateTimeField::holdsMissingDay() const
-{
-    QString text = lineEdit()->text();
-    return settleMissingDay(text);
+    showText();
+    if (m_text.text() != before)
+        Q_EMIT typed();
 }
 
 // Tab reaches the widget before its key handler does. Inside the field it
@@ -293,237 +235,274 @@ bool DateTimeField::event(QEvent *event)
             event->accept();
             return true;
         }
-        if (isTab(key) || isBacktab(key)) {
-            const bool stay = isTab(key) && m_advancedByTyping;
-            const int next = currentSectionIndex() + (stay ? 0 : isTab(key) ? 1 : -1);
-            forgetTyping();
-            if (next >= 0 && next < sectionCount()) {
-                selectSection(next);
+        if ((isTab(key) || isBacktab(key)) && !m_text.isFree()) {
+            const QString before = m_text.text();
+            const bool inside = m_text.moveBy(isTab(key) ? 1 : -1);
+            afterKey(before);
+            if (inside) {
                 event->accept();
                 return true;
             }
         }
     }
-    return QDateTimeEdit::event(event);
+    return QAbstractSpinBox::event(event);
 }
 
-// The cursor sits in the section clicked once the press is through; the
-// release selects that section.
+void DateTimeField::closeTyping()
+{
+    const QString before = m_text.text();
+    m_text.finishSection();
+    if (m_text.text() != before) {
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        lineEdit()->setText(m_text.text());
+        Q_EMIT typed();
+    }
+}
+
+void DateTimeField::selectSectionAt(QPoint point)
+{
+    m_text.place(lineEdit()->cursorPositionAt(point), 0);
+    showText();
+}
+
+// A click puts the cursor where it lands; its release selects the section
+// there, unless the mouse selected more on its way. A double-click selects
+// the section under it.
 bool DateTimeField::eventFilter(QObject *watched, QEvent *event)
 {
-    // A click that would put the cursor into another section while a day
-    // the month lacks waits selects that section at once instead.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress && hasFocus() && holdsMissingDay()) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (watched != lineEdit() || m_text.isFree())
+        return QAbstractSpinBox::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton)
+            closeTyping();
+        break;
+    case QEvent::MouseButtonRelease:
         if (mouse->button() == Qt::LeftButton) {
-            forgetTyping();
-            selectText(sectionAtPoint(mouse->position().toPoint()));
-            return true;
-        }
-    }
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
-        m_advancedByTyping = false;
-        selectSection(currentSectionIndex());
-    }
-    return QDateTimeEdit::eventFilter(watched, event);
-}
-
-bool DateTimeField::moveBySection(const QKeyEvent *event)
-{
-    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
-        return false;
-    int step = 0;
-    if (event->key() == Qt::Key_Left)
-        step = -1;
-    else if (event->key() == Qt::Key_Right)
-        step = m_advancedByTyping ? 0 : 1;
-    else
-        return false;
-    m_advancedByTyping = false;
-    selectSection(currentSectionIndex() + step);
-    return true;
-}
-
-// Typing has moved on to the next section: a separator typed then would
-// close the section typed, which is closed already, so it does nothing; nor
-// do the further letters of a month name that was known before it was typed
-// out.
-bool DateTimeField::stayAfterAdvance(const QKeyEvent *event)
-{
-    const QChar typed = typedCharacter(event);
-    if (!m_advancedByTyping || typed.isNull())
-        return false;
-    if (typed.isLetter() && !m_monthTyped.isEmpty() && !m_monthTyped.front().isDigit()
-        && monthsStartingWith(m_monthTyped + typed).size() == 1) {
-        m_monthTyped += typed;
-        return true;
-    }
-    if (typed.isLetterOrNumber())
-        return false;
-    m_advancedByTyping = false;
-    m_monthTyped.clear();
-    return true;
-}
-
-QList<int> DateTimeField::monthsStartingWith(const QString &typed) const
-{
-    QList<int> months;
-    const QLocale locales[] = {locale(), languageLocale()};
-    for (int month = 1; month <= 12; ++month) {
-        for (const QLocale &names : locales) {
-            for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-                if (!months.contains(month)
-                    && (names.monthName(month, format).startsWith(typed, Qt::CaseInsensitive)
-                        || names.standaloneMonthName(month, format).startsWith(typed, Qt::CaseInsensitive)))
-                    months.append(month);
+            QLineEdit *edit = lineEdit();
+            if (edit->hasSelectedText()) {
+                m_text.place(edit->selectionStart(), edit->selectionLength());
+                showText();
+            } else {
+                selectSectionAt(mouse->position().toPoint());
             }
         }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() == Qt::LeftButton) {
+            closeTyping();
+            selectSectionAt(mouse->position().toPoint());
+            return true;
+        }
+        break;
+    default: break;
     }
-    return months;
+    return QAbstractSpinBox::eventFilter(watched, event);
 }
 
-// Qt's edit takes neither digits into a month shown by name nor names into
-// a month shown as a number; the field takes both, in any format. A month
-// that a further key could still change waits for it; one that no further
-// key can change moves on to the next section, as a full number does.
-bool DateTimeField::typeIntoMonth(const QKeyEvent *event)
+// The keys that edit the text section by section; false for the others.
+bool DateTimeField::handleEditingKey(QKeyEvent *event)
 {
-    const QChar typed = typedCharacter(event);
-    if (currentSection() != MonthSection || isReadOnly() || typed.isNull() || !typed.isLetterOrNumber())
-        return false;
-
-    const auto monthsFor = [this](const QString &text) -> std::pair<QList<int>, bool> {
-        if (!text.front().isDigit())
-            return {monthsStartingWith(text), false};
-        const int number = text.toInt();
-        const bool more = text.size() == 1 && number <= 1; // "1" may become 10 to 12
-        if (number >= 1 && number <= 12)
-            return {{number}, more};
-        return {{}, more};
-    };
-    QString text = m_monthTyped;
-    if (!text.isEmpty() && text.front().isDigit() != typed.isDigit())
-        text.clear();
-    text += typed;
-    auto [months, more] = monthsFor(text);
-    if (months.isEmpty() && !more) {
-        text = typed;
-        std::tie(months, more) = monthsFor(text);
+    const QString before = m_text.text();
+    const bool unmodified = plain(event);
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!unmodified)
+            return false;
+        m_text.moveBy(event->key() == Qt::Key_Right ? 1 : -1);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!unmodified)
+            return false;
+        event->key() == Qt::Key_Home ? m_text.toFirst() : m_text.toLast();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (!unmodified)
+            return false;
+        const int steps = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ? 10 : 1;
+        const bool up = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
+        m_text.step(up ? steps : -steps);
+        break;
     }
-    if (months.isEmpty() && !more)
-        return true; // no month starts so; the key does nothing, as in any section
-    m_monthTyped = text;
-    if (!months.isEmpty())
-        showMonth(months.front(), months.size() == 1 && !more);
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (!unmodified)
+            return false;
+        m_text.erase(event->key() == Qt::Key_Delete);
+        break;
+    default: {
+        const QChar typed = typedCharacter(event);
+        if (typed.isNull())
+            return false;
+        m_text.type(typed);
+        break;
+    }
+    }
+    afterKey(before);
     return true;
-}
-
-// The month goes into its section as the format shows it; the day stays
-// as typed, even one the month lacks.
-void DateTimeField::showMonth(int month, bool complete)
-{
-    const int section = currentSectionIndex();
-    replaceSection(MonthSection, locale().toString(QDate(2000, month, 1), sectionFormat(QLatin1Char('M'))));
-    const bool moveOn = complete && section + 1 < sectionCount();
-    const QString typedSoFar = m_monthTyped;
-    selectSection(moveOn ? section + 1 : section);
-    // A name is known before it is typed out: the rest of it may follow.
-    if (!complete || !typedSoFar.front().isDigit())
-        m_monthTyped = typedSoFar;
-    m_advancedByTyping = moveOn;
-    Q_EMIT typed();
-}
-
-// Qt's edit measures the day against the month it shows: it cuts a 31
-// typed over a date in April, and a "3" typed over February moves on as
-// though no digit could follow. The field takes 1 to 31 in any month.
-bool DateTimeField::typeIntoDay(const QKeyEvent *event)
-{
-    const QChar typed = typedCharacter(event);
-    if (currentSection() != DaySection || isReadOnly() || typed.isNull() || !typed.isDigit())
-        return false;
-    QString text = m_dayTyped + typed;
-    if (text.size() > 2 || text.toInt() > 31 || text == QLatin1String("00"))
-        text = typed;
-    const int day = text.toInt();
-    const bool more = text.size() == 1 && day <= 3; // "3" may become 30 or 31
-    m_dayTyped = text;
-    if (!more)
-        text = sectionFormat(QLatin1Char('d')).size() == 2 ? QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'))
-                                                           : QString::number(day);
-    replaceSection(DaySection, text);
-    if (!more)
-        moveOnAfterTyping(currentSectionIndex());
-    Q_EMIT this->typed();
-    return true;
-}
-
-void DateTimeField::moveOnAfterTyping(int section)
-{
-    if (section + 1 >= sectionCount())
-        return;
-    selectSection(section + 1);
-    m_advancedByTyping = true;
-}
-
-// Puts the text in place of the section's, through the edit's own
-// checks, as typing over the selected section does.
-void DateTimeField::replaceSection(Section section, const QString &text)
-{
-    int index = 0;
-    while (index < sectionCount() && sectionAt(index) != section)
-        ++index;
-    if (!selectText(index))
-        setSelectedSection(section);
-    lineEdit()->insert(text);
-}
-
-// The format's letters for one section, "dd" or "MMM".
-QString DateTimeField::sectionFormat(QChar letter) const
-{
-    for (const FormatPiece &piece : formatPieces(displayFormat())) {
-        if (piece.section && piece.text.front() == letter)
-            return piece.text;
-    }
-    return {};
 }
 
 void DateTimeField::keyPressEvent(QKeyEvent *event)
 {
-    if (moveBySection(event)) {
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         commitEntry();
         event->accept();
         Q_EMIT returnPressed();
         return;
     }
-    if (stayAfterAdvance(event) || typeIntoDay(event) || typeIntoMonth(event)) {
+    if (!isReadOnly() && !m_text.isFree() && handleEditingKey(event)) {
         event->accept();
         return;
     }
-    m_monthTyped.clear();
-    m_dayTyped.clear();
-    const int before = currentSectionIndex();
-    QDateTimeEdit::keyPressEvent(event);
-    m_advancedByTyping = !typedCharacter(event).isNull() && currentSectionIndex() != before;
+    // Selecting, copying, pasting: the text box's own keys, on the text
+    // with the section being typed closed.
+    const bool selecting = event->matches(QKeySequence::SelectAll) || (event->modifiers() & Qt::ShiftModifier);
+    closeTyping();
+    QAbstractSpinBox::keyPressEvent(event);
+    QLineEdit *edit = lineEdit();
+    if (selecting && edit->hasSelectedText())
+        m_text.place(edit->selectionStart(), edit->selectionLength());
 }
 
 void DateTimeField::focusInEvent(QFocusEvent *event)
 {
-    forgetTyping();
-    QDateTimeEdit::focusInEvent(event);
+    QAbstractSpinBox::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        m_text.place(0, 0);
+        showText();
+        break;
+    case Qt::BacktabFocusReason:
+        m_text.place(int(m_text.text().size()), 0);
+        showText();
+        break;
+    default: break;
+    }
 }
 
-// Leaving the field commits the entry; a day the month lacks is settled
-// first, so the box shows the date that is used.
+// Leaving the field commits the entry.
 void DateTimeField::focusOutEvent(QFocusEvent *event)
 {
-    forgetTyping();
-    settleMissingDay();
-    QDateTimeEdit::focusOutEvent(event);
+    commitEntry();
+    QAbstractSpinBox::focusOutEvent(event);
+}
+
+void DateTimeField::resizeEvent(QResizeEvent *event)
+{
+    QAbstractSpinBox::resizeEvent(event);
+    placeCalendarButton();
+}
+
+// The widest text the format gives, over every month and every digit.
+int DateTimeField::widestText() const
+{
+    const QFontMetrics metrics(lineEdit()->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QString shown = locale().toString(QDateTime(QDate(2000, month, 28), QTime(20, 20, 20), Qt::UTC), displayFormat());
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            QString text = shown;
+            for (QChar &c : text) {
+                if (c.isDigit())
+                    c = QLatin1Char(digit);
+            }
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+    }
+    return widest;
+}
+
+QSize DateTimeField::sizeHint() const
+{
+    ensurePolished();
+    // The text box keeps two pixels inside either side, and room for the
+    // cursor behind the text.
+    int textWidth = widestText() + 6;
+    if (m_calendarButton)
+        textWidth += m_calendarButton->sizeHint().width();
+    const QSize text(textWidth, lineEdit()->sizeHint().height());
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QSize hint = style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, this);
+    // The style may give the text less room than it was asked for.
+    option.rect = QRect(QPoint(), hint);
+    const QRect room = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+    hint.rwidth() += std::max(0, text.width() - room.width());
+    return hint;
+}
+
+QSize DateTimeField::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void DateTimeField::setCalendarPopup(bool popup)
+{
+    if (popup == (m_calendarButton != nullptr))
+        return;
+    if (!popup) {
+        delete std::exchange(m_calendarButton, nullptr);
+        setButtonSymbols(UpDownArrows);
+        updateGeometry();
+        return;
+    }
+    setButtonSymbols(NoButtons);
+    m_calendarButton = new QToolButton(this);
+    m_calendarButton->setObjectName(QStringLiteral("calendarButton"));
+    m_calendarButton->setArrowType(Qt::DownArrow);
+    m_calendarButton->setAutoRaise(true);
+    m_calendarButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_calendarButton, &QToolButton::clicked, this, &DateTimeField::openCalendar);
+    placeCalendarButton();
+    m_calendarButton->show();
+    updateGeometry();
+}
+
+// The arrow takes the right end of the text's room.
+void DateTimeField::placeCalendarButton()
+{
+    if (!m_calendarButton)
+        return;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QRect text = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+    const int width = std::min(m_calendarButton->sizeHint().width(), text.width() / 2);
+    m_calendarButton->setGeometry(text.right() - width + 1, text.top(), width, text.height());
+    text.setRight(text.right() - width);
+    lineEdit()->setGeometry(text);
+}
+
+void DateTimeField::openCalendar()
+{
+    if (!m_calendarPopup) {
+        m_calendarPopup = new QFrame(this, Qt::Popup);
+        m_calendarPopup->setObjectName(QStringLiteral("calendarPopup"));
+        m_calendarPopup->setFrameShape(QFrame::StyledPanel);
+        auto *layout = new QVBoxLayout(m_calendarPopup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_calendar = new QCalendarWidget(m_calendarPopup);
+        layout->addWidget(m_calendar);
+        connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) {
+            m_calendarPopup->hide();
+            setDate(day);
+            setFocus(Qt::PopupFocusReason);
+        });
+    }
+    commitEntry();
+    m_calendar->setDateRange(m_text.earliest(), m_text.latest());
+    m_calendar->setSelectedDate(date());
+    m_calendarPopup->adjustSize();
+    m_calendarPopup->move(mapToGlobal(rect().bottomLeft()));
+    m_calendarPopup->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
 } // namespace mrv

@@ -1,88 +1,104 @@
 #pragma once
 
-#include <QDateTimeEdit>
+#include "datetimetext.h"
+
+#include <QAbstractSpinBox>
+#include <QDateTime>
+
+class QCalendarWidget;
+class QFrame;
+class QToolButton;
 
 namespace mrv {
 
-// The date and time picker of the pages: a date/time edit that takes typed
-// digits section by section, as a user of such a picker expects.
+// The date and time picker of the pages. Its text is the user's: keys
+// change it section by section (see DateTimeText), and its value is read
+// from the whole text only when the entry is committed: Return, leaving the
+// field, or commitEntry() (Write by any route). A text that is no date or
+// time of the field's range is refused there: the box turns red, keeps the
+// text and the value stays as it was until the entry is corrected.
 //
-// A click selects the section under the mouse, so that digits typed replace
-// its value; Left and Right, Shift+Tab and Tab select the previous and the
-// next section, and Tab and Shift+Tab leave the field past its last and its
-// first section. Qt's edit already moves on to the next section when typing
-// completes one; Right, Tab or the separator that follows the section
-// (":" "." or a blank) pressed right after such a move keep that section
-// selected rather than skipping it.
+// A click selects the section under the mouse, a double-click too; Left and
+// Right, Shift+Tab and Tab select the previous and the next section, and Tab
+// and Shift+Tab leave the field past its last and its first section. Home
+// and End go to the first and the last section; with Shift, Ctrl+A or the
+// mouse several sections may be selected, and a key typed then starts over
+// at the first of them. Up and Down step the selected section. Keys that
+// type nothing by themselves (Shift, AltGr, Ctrl, a dead key) change
+// nothing.
 //
-// The month takes digits and names in any format: "3", "03", "Mar" and, in
-// a German program, "Mär" all select March, whether the month is shown as a
-// number or by the name of the user's locale.
-//
-// A section typed short ("5" in the minutes) waits for a further digit, so
-// the value follows the text only once the field is left (a click on Write
-// leaves it), another section is selected or Return is pressed; typed()
-// tells at once that the user changed the text.
-//
-// The day takes any day of a month, 1 to 31, whatever month the field
-// shows while it is typed, so that a date typed day first ("31.05." over
-// a date in April) comes out as typed. A date that does not exist once the
-// entry is committed (31 February) becomes the last day of its month, shown
-// in the box before the value is used.
-//
-// Keys that type nothing by themselves (Shift, AltGr, Ctrl, a dead key)
-// change nothing: a ":" typed with Shift is the separator it shows.
-class DateTimeField : public QDateTimeEdit
+// With the calendar popup on, an arrow beside the text opens a month's
+// calendar; the day clicked there is the new value.
+class DateTimeField : public QAbstractSpinBox
 {
     Q_OBJECT
 
 public:
     explicit DateTimeField(QWidget *parent = nullptr);
+    ~DateTimeField() override;
+
+    void setDisplayFormat(const QString &format);
+    QString displayFormat() const { return m_text.format(); }
+    void setDateRange(const QDate &earliest, const QDate &latest);
+    void setCalendarPopup(bool popup);
+
+    QDateTime dateTime() const { return m_text.value(); }
+    QDate date() const { return m_text.value().date(); }
+    QTime time() const { return m_text.value().time(); }
+    // The value shown; a date out of the range is taken as the nearest date
+    // of the range, an invalid one not at all.
+    void setDateTime(const QDateTime &value);
+    void setDate(const QDate &date);
+    void setTime(const QTime &time);
 
     // Makes what the box shows the field's value, as Return and leaving the
-    // field do, with an impossible day settled first.
-    void commitEntry();
+    // field do: false, with the box red, when the text is no date or time of
+    // the field's range.
+    bool commitEntry();
+    // The last commit refused the text, and the user has not corrected it.
+    bool holdsRefusedEntry() const { return m_refused; }
+
+    void stepBy(int steps) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
-    // The user typed into the text; the value may follow later.
+    void dateTimeChanged(const QDateTime &value);
+    void dateChanged(const QDate &date);
+    void timeChanged(const QTime &time);
+    // The user changed the text; the value follows at the commit.
     void typed();
-    // Return or Enter, after the text typed has become the value.
+    // Return or Enter, after the entry was committed.
     void returnPressed();
 
 protected:
     QValidator::State validate(QString &text, int &pos) const override;
-    void fixup(QString &text) const override;
+    StepEnabled stepEnabled() const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void forgetTyping();
-    void selectSection(int index);
-    bool selectText(int index);
-    int sectionAtPoint(QPoint point) const;
-    bool typeIntoDay(const QKeyEvent *event);
-    void moveOnAfterTyping(int section);
-    void replaceSection(Section section, const QString &text);
-    bool settleMissingDay(QString &text) const;
-    void settleMissingDay();
-    bool holdsMissingDay() const;
-    QString sectionFormat(QChar letter) const;
-    bool moveBySection(const QKeyEvent *event);
-    bool stayAfterAdvance(const QKeyEvent *event);
-    bool typeIntoMonth(const QKeyEvent *event);
-    void showMonth(int month, bool complete);
-    QList<int> monthsStartingWith(const QString &typed) const;
+    void showText();
+    void showValue(const QDateTime &value);
+    void afterKey(const QString &before);
+    void setRefused(bool refused);
+    bool handleEditingKey(QKeyEvent *event);
+    void closeTyping();
+    void selectSectionAt(QPoint point);
+    void placeCalendarButton();
+    void openCalendar();
+    int widestText() const;
 
-    // The section was entered by typing past the end of the one before, and
-    // nothing has been typed into it yet.
-    bool m_advancedByTyping = false;
-    // What has been typed into the month section since it was selected.
-    QString m_monthTyped;
-    // What has been typed into the day section since it was selected.
-    QString m_dayTyped;
+    DateTimeText m_text;
+    bool m_showing = false;
+    bool m_refused = false;
+    QToolButton *m_calendarButton = nullptr;
+    QFrame *m_calendarPopup = nullptr;
+    QCalendarWidget *m_calendar = nullptr;
 };
 
 } // namespace mrv

@@ -351,7 +351,7 @@ void PageWindow::activate()
     setFocus();
 }
 
-QLineEdit *PageWindow::refusedNumericBox() const
+QWidget *PageWindow::refusedNumericBox() const
 {
     for (SpinEdit *edit : findChildren<SpinEdit *>()) {
         if (edit->isVisibleTo(this) && edit->holdsRefusedEntry())
@@ -361,6 +361,10 @@ QLineEdit *PageWindow::refusedNumericBox() const
         if (pair->textBox()->isVisibleTo(this) && pair->holdsEmptiedEntry())
             return pair->textBox();
     }
+    for (DateTimeField *field : findChildren<DateTimeField *>()) {
+        if (field->isVisibleTo(this) && field->holdsRefusedEntry())
+            return field;
+    }
     return nullptr;
 }
 
@@ -369,7 +373,7 @@ QLineEdit *PageWindow::refusedNumericBox() const
 // its caption, or by a label it is the buddy of.
 std::optional<QString> PageWindow::refusedNumericEntry() const
 {
-    const QLineEdit *box = refusedNumericBox();
+    const QWidget *box = refusedNumericBox();
     if (!box)
         return std::nullopt;
     const auto *edit = qobject_cast<const SpinEdit *>(box->parentWidget());
@@ -387,7 +391,7 @@ std::optional<QString> PageWindow::refusedNumericEntry() const
 
 void PageWindow::focusRefusedEntry()
 {
-    if (QLineEdit *box = refusedNumericBox())
+    if (QWidget *box = refusedNumericBox())
         box->setFocus();
 }
 

@@ -140,8 +140,9 @@ protected:
     void enableWriteControls(bool /*enabled*/) override {}
     void commitFocusedEntry() override;
     void activate() override;
-    // The first shown numeric edit that holds a refused entry of the user's
-    // is named by its caption and takes the focus.
+    // The first shown numeric edit or date and time field that holds a
+    // refused entry of the user's is named by its caption and takes the
+    // focus.
     std::optional<QString> refusedNumericEntry() const override;
     void focusRefusedEntry() override;
 
@@ -171,9 +172,9 @@ private:
 
     void leaveOnce();
     PairRow newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup);
-    // The box of a numeric edit or an edit pair that holds a refused entry
-    // of the user's.
-    QLineEdit *refusedNumericBox() const;
+    // The box of a numeric edit, an edit pair or a date and time field that
+    // holds a refused entry of the user's.
+    QWidget *refusedNumericBox() const;
     QLabel *m_lblAll = nullptr;
     QVBoxLayout *m_content = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;

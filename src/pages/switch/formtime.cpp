@@ -192,6 +192,9 @@ QGroupBox *formTime::newChangeBox(const char *name, bool end)
     auto *layout = new QVBoxLayout(box);
     DateTimeField *&time = end ? m_end : m_begin;
     time = newTimeField(box, end ? "dtpEnd" : "dtpBegin");
+    // The begin's and the end's fields share their caption.
+    time->setAccessibleName(boxCaption(end ? kTextEnd : kTextBegin) + QStringLiteral(" - ")
+                            + boxCaption(kTextTime));
     auto *label = new QLabel(GetText(kTextClock), box);
     label->setBuddy(time);
     auto *row = new QHBoxLayout;
@@ -292,8 +295,10 @@ void formTime::clockEdited()
 void formTime::focusRefusedEntry()
 {
     const std::optional<DeviceTimePage::RuleBox> box = m_page->refusedRuleBox();
-    if (!box)
+    if (!box) {
+        PageWindow::focusRefusedEntry();
         return;
+    }
     m_section->show();
     edit(box->tag, box->end)->textBox()->setFocus();
 }
