@@ -410,4 +410,101 @@ TEST_F(DateTimeEntry, EveryWayIntoEveryFieldSendsWhatWasTyped)
     }
 }
 
+// The text a field shows of what the device holds.
+QString shownOf(Picker picker, const QString &bytes)
+{
+    switch (picker) {
+    case Picker::ClockDate: return QLocale().toString(dateOfClock(bytes), dateFormat());
+    case Picker::ClockTime: return timeOfClock(bytes).toString(QStringLiteral("HH:mm:ss"));
+    case Picker::SummerBegin:
+    case Picker::SummerEnd:
+        return QTime(bytes.mid(0, 2).toInt(nullptr, 16), bytes.mid(2, 2).toInt(nullptr, 16),
+                     bytes.mid(4, 2).toInt(nullptr, 16))
+            .toString(QStringLiteral("HH:mm:ss"));
+    default: {
+        const quint32 bits = bytes.toUInt(nullptr, 16);
+        float seconds = 0;
+        std::memcpy(&seconds, &bits, sizeof seconds);
+        return QTime(0, 0).addSecs(int(seconds)).toString(QStringLiteral("HH:mm:ss"));
+    }
+    }
+}
+
+// Random keys and clicks, from fixed seeds so that a failure repeats, then
+// Return: after every commit the box shows what the device holds, or keeps
+// a refused text while the device keeps what it had; the status says the
+// data went out only when the device got it.
+TEST_F(DateTimeEntry, RandomKeysLeaveTheBoxShowingWhatTheDeviceHolds)
+{
+    const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    const QStringList namedKeys = {QStringLiteral("Tab"),  QStringLiteral("Shift+Tab"), QStringLiteral("Backspace"),
+                                   QStringLiteral("Delete"), QStringLiteral("Left"),    QStringLiteral("Right"),
+                                   QStringLiteral("Home"), QStringLiteral("End")};
+    constexpr int kRounds = 6;
+    constexpr int kActions = 10;
+    for (const quint32 seed : {1u, 2u}) {
+        for (const Picker picker : kPickers) {
+            QRandomGenerator random(seed * 100 + quint32(picker));
+            const bool german = (seed + quint32(picker)) % 2 == 1;
+            SCOPED_TRACE(std::string(pickerName(picker)) + ", seed " + std::to_string(seed)
+                         + (german ? ", German" : ", English"));
+            QLocale::setDefault(german ? kGerman : QLocale::c());
+            keyboardLayout = german ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
+            startStopped(german ? 1 : 0);
+            mrv::DateTimeField *field = openField(picker);
+            ASSERT_NE(field, nullptr);
+            const QString characters = QStringLiteral("0123456789012345678901234567890123") + separator(picker)
+                                       + (picker == Picker::ClockDate ? QStringLiteral("MaiJun") : QString());
+            QStringList done;
+            for (int round = 0; round < kRounds; ++round) {
+                clickSection(field, random.bounded(3));
+                for (int action = 0; action < kActions; ++action) {
+                    const int pick = random.bounded(20);
+                    if (pick < 10) {
+                        const QChar c = characters.at(random.bounded(characters.size()));
+                        done.append(QString(c));
+                        testsupport::typeKeys(QString(c), keyboardLayout);
+                    } else if (pick < 16) {
+                        const QString named = namedKeys.at(random.bounded(namedKeys.size()));
+                        done.append(named);
+                        testsupport::pressKey(named, keyboardLayout);
+                    } else if (pick < 18) {
+                        const bool up = pick == 16;
+                        done.append(up ? QStringLiteral("Up") : QStringLiteral("Down"));
+                        QTest::keyClick(QApplication::focusWidget(), up ? Qt::Key_Up : Qt::Key_Down);
+                    } else if (pick == 18) {
+                        done.append(QStringLiteral("Ctrl+A"));
+                        keyWithModifier(Qt::Key_A, Qt::ControlModifier);
+                    } else {
+                        const int section = random.bounded(3);
+                        done.append(QStringLiteral("click %1").arg(section));
+                        clickSection(field, section);
+                    }
+                    // Tab past either end leaves the field; the user clicks back.
+                    if (!field->hasFocus()) {
+                        done.append(QStringLiteral("click 0"));
+                        clickSection(field, 0);
+                    }
+                }
+                const QString before = sentBy(picker);
+                window->SetStatusBarText(QString());
+                done.append(QStringLiteral("Return"));
+                testsupport::pressKey(QStringLiteral("Return"), keyboardLayout);
+                const QString keys = done.join(QLatin1Char(' '));
+                const QString text = textOf(field)->text();
+                const bool sent = statusText().contains(mrv::GetText(kTextSent));
+                if (field->holdsRefusedEntry()) {
+                    EXPECT_EQ(sentBy(picker), before) << "refused " << text.toStdString() << " after " << keys.toStdString();
+                    EXPECT_FALSE(sent) << keys.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(text, shownOf(picker, sentBy(picker))) << "after " << keys.toStdString();
+                if (sentBy(picker) != before) {
+                    EXPECT_TRUE(sent) << keys.toStdString();
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -168,25 +168,25 @@ protected:
     }
 
     // A point of the field's text just past the first character of a
-    // section, or nothing when the section is not shown.
+    // section, or where an empty section lies between its separators;
+    // nothing when the text has no such section.
     static std::optional<QPoint> sectionPoint(mrv::DateTimeField *field, int section)
     {
         QLineEdit *text = field->findChild<QLineEdit *>();
         const QString shown = text->text();
         int at = 0;
-        for (int s = 0; s <= section; ++s) {
-            while (at < shown.size() && !shown.at(at).isLetterOrNumber())
+        for (int s = 0; s < section; ++s) {
+            while (at < shown.size() && shown.at(at).isLetterOrNumber())
                 ++at;
-            if (s < section) {
-                while (at < shown.size() && shown.at(at).isLetterOrNumber())
-                    ++at;
-            }
+            if (at >= shown.size())
+                return std::nullopt;
+            ++at; // the separator
         }
-        if (at >= shown.size())
-            return std::nullopt;
+        const bool empty = at >= shown.size() || !shown.at(at).isLetterOrNumber();
+        const int target = empty ? at : at + 1;
         const int y = text->height() / 2;
         for (int x = 0; x < text->width(); ++x) {
-            if (text->cursorPositionAt(QPoint(x, y)) > at)
+            if (text->cursorPositionAt(QPoint(x, y)) == target)
                 return QPoint(x, y);
         }
         return std::nullopt;
