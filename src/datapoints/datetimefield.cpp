@@ -155,8 +155,9 @@ void DateTimeField::showText()
     const QString text = m_text.text();
     if (edit->text() != text)
         edit->setText(text);
+    // A field without the keyboard shows no selection.
     const DateTimeText::Selection shown = m_text.selection();
-    if (shown.length > 0) {
+    if (shown.length > 0 && hasFocus()) {
         edit->setSelection(shown.start, shown.length);
     } else {
         edit->deselect();
@@ -490,11 +491,14 @@ void DateTimeField::openCalendar()
         layout->setContentsMargins(0, 0, 0, 0);
         m_calendar = new QCalendarWidget(m_calendarPopup);
         layout->addWidget(m_calendar);
-        connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) {
+        // A day clicked, or chosen with the keys and Return, is the value.
+        const auto choose = [this](QDate day) {
             m_calendarPopup->hide();
             setDate(day);
             setFocus(Qt::PopupFocusReason);
-        });
+        };
+        connect(m_calendar, &QCalendarWidget::clicked, this, choose);
+        connect(m_calendar, &QCalendarWidget::activated, this, choose);
     }
     commitEntry();
     m_calendar->setDateRange(m_text.earliest(), m_text.latest());

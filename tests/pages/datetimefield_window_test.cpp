@@ -2,7 +2,9 @@
 
 #include "mainwindow/globals.h"
 
+#include <QCalendarWidget>
 #include <QScopeGuard>
+#include <QToolButton>
 
 namespace {
 
@@ -296,3 +298,25 @@ TEST_F(DateTimeFieldWindow, ReturnAndEndingWriteATimeTypedShort)
 }
 
 } // namespace
+
+// The arrow beside the clock's date opens a month's calendar; the day
+// chosen there is the date Write sends.
+TEST_F(DateTimeFieldWindow, TheCalendarsDayIsTheDateWritten)
+{
+    startStopped(0);
+    mrv::DateTimeField *field = openField(Picker::ClockDate);
+    ASSERT_NE(field, nullptr);
+    auto *arrow = field->findChild<QToolButton *>(QStringLiteral("calendarButton"));
+    ASSERT_NE(arrow, nullptr);
+    click(arrow);
+    auto *calendar = field->findChild<QCalendarWidget *>();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2020, 12, 1));
+    testsupport::pressKey(QStringLiteral("Right"));
+    testsupport::pressKey(QStringLiteral("Return"));
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(field->findChild<QLineEdit *>()->text(), "2 Dec 2020");
+    clickWrite();
+    EXPECT_EQ(sentBy(Picker::ClockDate), "07E40C020A141E");
+}
