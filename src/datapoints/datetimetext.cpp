@@ -352,6 +352,8 @@ bool DateTimeText::typeMonth(QChar character)
         m_typed = typed;
         if (number >= 1 && number <= 12)
             showMonth(number);
+        else
+            section.text = typed; // "0", waiting for the month's second digit
         complete = typed.size() == 2 || number > 1;
     } else if (character.isLetter()) {
         const QString typed = !m_typed.isEmpty() && m_typed.front().isLetter() ? m_typed + character : QString(character);

@@ -430,6 +430,33 @@ QString shownOf(Picker picker, const QString &bytes)
     }
 }
 
+// Whether two texts hold the same sections, a number padded or not.
+bool sameSections(const QString &one, const QString &other)
+{
+    const QStringList first = tokensOf(one);
+    const QStringList second = tokensOf(other);
+    if (first.size() != second.size() || one.count(QLatin1Char(':')) != other.count(QLatin1Char(':')))
+        return false;
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        if (first[i] != second[i] && !(digits(first[i]) && digits(second[i]) && first[i].toInt() == second[i].toInt()))
+            return false;
+    }
+    return true;
+}
+
+// The text a field shows once it has read what the user sees, or nothing
+// when that is no date or time the field takes.
+std::optional<QString> readingOf(Picker picker, const QString &seen, bool germanNames)
+{
+    const QStringList sections = tokensOf(seen);
+    if (picker == Picker::ClockDate) {
+        const std::optional<QDate> date = expectedDate(sections, germanNames);
+        return date ? std::optional<QString>(QLocale().toString(*date, dateFormat())) : std::nullopt;
+    }
+    const std::optional<QTime> time = expectedTime(sections);
+    return time ? std::optional<QString>(time->toString(QStringLiteral("HH:mm:ss"))) : std::nullopt;
+}
+
 // Random keys and clicks, from fixed seeds so that a failure repeats, then
 // Return: after every commit the box shows what the device holds, or keeps
 // a refused text while the device keeps what it had; the status says the
@@ -486,17 +513,26 @@ TEST_F(DateTimeEntry, RandomKeysLeaveTheBoxShowingWhatTheDeviceHolds)
                         clickSection(field, 0);
                     }
                 }
+                // What the user sees before the commit is what the commit reads.
                 const QString before = sentBy(picker);
+                const QString seen = textOf(field)->text();
+                const std::optional<QString> meant = readingOf(picker, seen, german);
                 window->SetStatusBarText(QString());
                 done.append(QStringLiteral("Return"));
                 testsupport::pressKey(QStringLiteral("Return"), keyboardLayout);
                 const QString keys = done.join(QLatin1Char(' '));
                 const QString text = textOf(field)->text();
                 const bool sent = statusText().contains(mrv::GetText(kTextSent));
+                EXPECT_EQ(field->holdsRefusedEntry(), !meant) << seen.toStdString() << " after " << keys.toStdString();
                 if (field->holdsRefusedEntry()) {
                     EXPECT_EQ(sentBy(picker), before) << "refused " << text.toStdString() << " after " << keys.toStdString();
                     EXPECT_FALSE(sent) << keys.toStdString();
+                    EXPECT_TRUE(sameSections(text, seen)) << "the refused " << seen.toStdString() << " became "
+                                                          << text.toStdString();
                     continue;
+                }
+                if (meant) {
+                    EXPECT_EQ(text, *meant) << seen.toStdString() << " after " << keys.toStdString();
                 }
                 EXPECT_EQ(text, shownOf(picker, sentBy(picker))) << "after " << keys.toStdString();
                 if (sentBy(picker) != before) {
