@@ -3,6 +3,7 @@
 #include "app/lnshost.h"
 #include "datapoints/datapointwidgets.h"
 #include "platform/atomicfile.h"
+#include "platform/ui/orderedinput.h"
 #include "platform/ui/qtseams.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ int main(int argc, char *argv[])
     if (use != mrv::lnshost::ScreenUse::None) {
         if (!screen)
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<platform::OrderedInputApplication>(argc, argv);
         platform::installQtSeams();
         mrv::installDataPointWidgets();
         if (!screen)

@@ -7,6 +7,7 @@
 #include "mainwindow/globals.h"
 #include "platform/atomicfile.h"
 #include "platform/seams.h"
+#include "platform/ui/orderedinput.h"
 #include "platform/ui/qtseams.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ int main(int argc, char *argv[])
     MainWindowOnDemand mainWindow;
     mrv::StartupWindows windows;
     if (hasScreen()) {
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<platform::OrderedInputApplication>(argc, argv);
         platform::installQtSeams();
         windows.objectServer = [&mainWindow]() -> lns::ObjectServer & { return mainWindow.window().LcaOS(); };
         windows.runRegistrationDialog = [&mainWindow] { return runRegistrationDialog(mainWindow); };

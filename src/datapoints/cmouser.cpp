@@ -3,6 +3,7 @@
 #include "datapoints/datapointstate.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
+#include "platform/inputlock.h"
 #include "platform/seams.h"
 
 #include <QAbstractButton>
@@ -287,6 +288,8 @@ void CMouser::DisableControls()
 {
     bool &toggling = datapointGlobals().gTogglingControls;
     toggling = true;
+    // Input made from here on reaches no control, now or afterwards.
+    platform::setInputLocked(true);
     const QList<QPointer<QWidget>> windows = loadedWindows();
     for (QWidget *window : windows) {
         if (!window)
@@ -329,6 +332,8 @@ void CMouser::RestoreControls()
             }
         }
     }
+    // Input made from here on reaches the controls again.
+    platform::setInputLocked(false);
     platform::eventPump().DoEvents();
     toggling = false;
 }

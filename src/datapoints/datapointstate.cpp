@@ -1,5 +1,7 @@
 #include "datapointstate.h"
 
+#include "platform/inputlock.h"
+
 namespace mrv {
 
 DatapointGlobals &datapointGlobals()
@@ -11,6 +13,7 @@ DatapointGlobals &datapointGlobals()
 void resetDatapointGlobals()
 {
     datapointGlobals() = DatapointGlobals{};
+    platform::setInputLocked(false);
 }
 
 NvPollState *nvPollState(int nvIndex)

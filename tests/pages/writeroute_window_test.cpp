@@ -141,7 +141,8 @@ public:
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr) << "no control has the focus";
         switch (route) {
-        case Route::Button: click(page->btnWrite()); break;
+        // The press and the release arrive together, as a quick click's do.
+        case Route::Button: quickClick(page->btnWrite()); break;
         case Route::AccessKey: {
             // The letter the button's caption underlines: W in English, S in German.
             const QString caption = page->btnWrite()->text();

@@ -1,5 +1,6 @@
-// The main of every widget test: one QApplication on the offscreen platform.
-#include <QApplication>
+// The main of every widget test: the programs' application object on the
+// offscreen platform.
+#include "platform/ui/orderedinput.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    platform::OrderedInputApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "mainwindow/fmain.h"
+#include "naming/mmain.h"
 #include "pages/actuator/formactrinout.h"
 #include "platform/seams.h"
 #include "texts/textservice.h"
@@ -191,6 +192,29 @@ INSTANTIATE_TEST_SUITE_P(
                     // Stop has no release action
                     PressCase{"StopHeldThenReleased", "cmdStop", true, false, {"04FF7FFF"}}),
     [](const testing::TestParamInfo<PressCase> &info) { return std::string(info.param.name); });
+
+// A quick click (xdotool, a remote desktop, a touch tap) brings the press
+// and its release together, while the press's command is still to be
+// written: the press's command goes out, then the release's, each once, and
+// the button comes up. The page reads the mouse as Qt keeps it.
+TEST_F(BlindActuatorButtonTest, AQuickClickSendsThePressThenTheRelease)
+{
+    const std::pair<const char *, QStringList> clicks[] = {{"cmdUp", {"03FF7FFF", "00FF7FFF"}},
+                                                           {"btnMinAngle", {"05FF0000", "00FF7FFF"}},
+                                                           {"cmdStop", {"04FF7FFF"}}};
+    formActrInOut *form = showPage(true);
+    ASSERT_NE(form, nullptr);
+    form->page().setMouseButtons(GetMouseButtons);
+    for (const auto &[name, written] : clicks) {
+        SCOPED_TRACE(name);
+        auto *button = form->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        recorder.written.clear();
+        quickClick(button);
+        EXPECT_EQ(recorder.written, written);
+        EXPECT_FALSE(button->isDown());
+    }
+}
 
 TEST_F(BlindActuatorButtonTest, ASecondPressOfTheSameCommandSendsNothing)
 {

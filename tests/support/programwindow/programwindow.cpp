@@ -227,6 +227,8 @@ void ProgramWindowTest::TearDown()
     if (!m_started)
         return;
     m_started = false;
+    EXPECT_EQ(testsupport::queuedInput(), 0) << "input queued for the window never arrived";
+    testsupport::discardQueuedInput();
     // A box without a title would carry the name of the program file.
     for (const testsupport::RecordedBox &box : seams.prompts.boxes) {
         EXPECT_FALSE(box.title.trimmed().isEmpty()) << "a box without a title: " << box.text.toStdString();
@@ -310,6 +312,13 @@ void ProgramWindowTest::clickAt(QWidget *control, QPoint at, Qt::KeyboardModifie
     ASSERT_TRUE(reachable(control));
     ASSERT_TRUE(control->rect().contains(at)) << describe(control).toStdString();
     QTest::mouseClick(control, Qt::LeftButton, modifiers, at);
+}
+
+void ProgramWindowTest::quickClick(QWidget *control)
+{
+    ASSERT_TRUE(reachable(control));
+    testsupport::queueClick(control);
+    testsupport::deliverQueuedInput();
 }
 
 // The press and the release of a held button go through the window, as the

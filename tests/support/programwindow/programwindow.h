@@ -3,6 +3,7 @@
 #include "app/lnshost.h"
 #include "datapoints/datapointwidgets.h"
 #include "keyboard.h"
+#include "queuedinput.h"
 #include "lns/devicesimulation.h"
 #include "lns/lns.h"
 #include "mainwindow/fmain.h"
@@ -103,6 +104,12 @@ protected:
     // nothing) when the control cannot be reached.
     void click(QWidget *control, Qt::KeyboardModifiers modifiers = {});
     void clickAt(QWidget *control, QPoint at, Qt::KeyboardModifiers modifiers = {});
+    // A click whose press and release reach the window together, as
+    // xdotool, a remote desktop or a touch tap sends them: both are queued
+    // (testsupport::queueClick) before the program handles the press, so
+    // the program meets the release whenever it lets pending events run
+    // while it handles the press.
+    void quickClick(QWidget *control);
     void press(QWidget *control);
     void release(QWidget *control);
     void drag(QWidget *control, QPoint from, QPoint to);

@@ -1,0 +1,110 @@
+// Clicks whose press and release reach the program together, as xdotool,
+// remote desktops and touch taps send them, in the whole program's window.
+#include "programwindow.h"
+#include "queuedinput.h"
+
+#include "datapoints/spinedit.h"
+#include "mainwindow/ftree.h"
+#include "mainwindow/globals.h"
+#include "pages/pagewindow.h"
+#include "platform/seams.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeWidget>
+
+#include <string>
+#include <utility>
+
+using programwindow::ProgramWindowTest;
+
+namespace {
+
+// The light actuator's level: a numeric box of a page that sends a
+// network variable.
+const QString kLightActuatorRow = QStringLiteral("LAcInOut01000");
+constexpr int kLightCommandNv = 25;
+
+class QuickClickTest : public ProgramWindowTest
+{
+protected:
+    static QLineEdit *textOf(QWidget *page, const char *name)
+    {
+        auto *edit = page ? page->findChild<mrv::SpinEdit *>(QLatin1String(name)) : nullptr;
+        return edit ? edit->textBox() : nullptr;
+    }
+    // The node whose page is shown.
+    static std::string currentNode() { return mrv::globals().gCurrentNode.value_or(QString()).toStdString(); }
+    std::string currentRow() const { return mrv::ftree::keyOf(tree->trvObjects()->currentItem()).toStdString(); }
+};
+
+// A quick click on a tree row while a page is shown, then Down and Return:
+// the row's page replaces the shown one (which lets pending events run as
+// it goes), and only then do the keys move on to the next row and open its
+// page.
+TEST_F(QuickClickTest, OnATreeRowIsHandledBeforeTheKeysTypedAfterIt)
+{
+    ASSERT_NE(openPage(kLightActuatorRow), nullptr);
+    const QString clicked = QStringLiteral("BAcInOut00000");
+    QTreeWidgetItem *row = treeRow(clicked);
+    ASSERT_NE(row, nullptr);
+    QTreeWidget *view = tree->trvObjects();
+    view->scrollToItem(row);
+    QTreeWidgetItem *next = view->itemBelow(row);
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(reachable(view->viewport()));
+
+    testsupport::queueClick(view->viewport(), view->visualItemRect(row).center());
+    testsupport::queueKey(Qt::Key_Down);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(currentRow(), mrv::ftree::keyOf(next).toStdString());
+    EXPECT_EQ(currentNode(), clicked.toStdString()) << "Down only moves through the tree";
+
+    testsupport::queueKey(Qt::Key_Return, {}, QStringLiteral("\r"));
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(currentNode(), mrv::ftree::keyOf(next).toStdString());
+}
+
+// A click and a key made while Write's busy lock holds reach no control,
+// then or afterwards.
+TEST_F(QuickClickTest, InputMadeWhileWriteIsBusyReachesNothing)
+{
+    class InputDuringWrite final : public platform::Sleeper
+    {
+    public:
+        void sleep(int) override
+        {
+            if (std::exchange(pending, false)) {
+                testsupport::queueClick(box);
+                testsupport::queueKeys(QStringLiteral("1"));
+            }
+        }
+        QLineEdit *box = nullptr;
+        bool pending = true;
+    };
+
+    device().drive(kLightCommandNv, QByteArray::fromHex("0001"));
+    auto *page = dynamic_cast<mrv::PageWindow *>(openPage(kLightActuatorRow));
+    ASSERT_NE(page, nullptr);
+    QLineEdit *level = textOf(page, "SpinEditSettingPercent");
+    QLineEdit *state = textOf(page, "SpinEditSettingOnOff");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(state, nullptr);
+    InputDuringWrite duringWrite;
+    duringWrite.box = state;
+    platform::installSleeper(&duringWrite);
+    const auto restoreSleeper = qScopeGuard([this] { platform::installSleeper(&seams.sleeper); });
+    typeInto(level, QStringLiteral("50"));
+    const QString stateShown = state->text();
+
+    quickClick(page->btnWrite());
+    ASSERT_FALSE(duringWrite.pending) << "nothing was written";
+    EXPECT_EQ(testsupport::queuedInput(), 0);
+    EXPECT_EQ(variableOnDevice(kLightCommandNv), "6401");
+    EXPECT_EQ(state->text(), stateShown);
+    EXPECT_FALSE(state->hasFocus());
+    EXPECT_FALSE(page->btnWrite()->isEnabled()) << "nothing was typed after the send";
+}
+
+} // namespace

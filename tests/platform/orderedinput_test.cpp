@@ -1,0 +1,247 @@
+// The programs' application object hands a window's input on whole and in
+// order; these tests run in it (every widget test does).
+#include "platform/inputlock.h"
+#include "platform/ui/orderedinput.h"
+#include "queuedinput.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Lets pending events run, as the program's event pump does.
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+// Writes down what it handles; its press handler does whatever the case
+// gives it in its middle.
+class Recorder final : public QWidget
+{
+public:
+    explicit Recorder(QStringList &log)
+        : m_log(log)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedSize(120, 40);
+    }
+    std::function<void()> duringPress;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        m_log << QStringLiteral("press");
+        if (duringPress)
+            duringPress();
+        m_log << QStringLiteral("press done");
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { m_log << QStringLiteral("release"); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!event->text().isEmpty())
+            m_log << QStringLiteral("key ") + event->text();
+    }
+
+private:
+    QStringList &m_log;
+};
+
+class OrderedInput : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(dynamic_cast<platform::OrderedInputApplication *>(qApp), nullptr);
+        auto *layout = new QHBoxLayout(&window);
+        recorder = new Recorder(log);
+        layout->addWidget(recorder);
+        box = new QLineEdit(&window);
+        layout->addWidget(box);
+        button = new QPushButton(QStringLiteral("&Beta"), &window);
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::pressed, [this] { log << QStringLiteral("Beta pressed"); });
+        QObject::connect(button, &QPushButton::clicked, [this] { log << QStringLiteral("Beta clicked"); });
+        window.show();
+        window.activateWindow();
+        letEventsRun();
+        ASSERT_TRUE(window.isActiveWindow());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(testsupport::queuedInput(), 0);
+        testsupport::discardQueuedInput();
+        platform::setInputLocked(false);
+    }
+
+    QWidget window;
+    QStringList log;
+    Recorder *recorder = nullptr;
+    QLineEdit *box = nullptr;
+    QPushButton *button = nullptr;
+};
+
+struct OrderCase
+{
+    const char *name;
+    // What the user does right after the click, queued behind it.
+    std::function<void()> queueAfterClick;
+    // What the press's handling does in its middle.
+    std::function<void(OrderedInput &)> duringPress;
+    QStringList handled;
+};
+
+void PrintTo(const OrderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string listed(const QStringList &log)
+{
+    return log.join(QStringLiteral(" | ")).toStdString();
+}
+
+class InputOrder : public OrderedInput, public testing::WithParamInterface<OrderCase>
+{
+public:
+    void setControlsEnabled(bool enabled)
+    {
+        for (QWidget *control : {static_cast<QWidget *>(recorder), static_cast<QWidget *>(box),
+                                 static_cast<QWidget *>(button)})
+            control->setEnabled(enabled);
+    }
+    void setWindowEnabled(bool enabled) { window.setEnabled(enabled); }
+};
+
+// A click queued as one (press and release together), then what the user
+// did next, while the press's handling lets pending events run.
+TEST_P(InputOrder, HandlesEachInputWholeAndInItsOrder)
+{
+    const OrderCase &c = GetParam();
+    recorder->duringPress = [this, &c] { c.duringPress(*this); };
+    testsupport::queueClick(recorder);
+    if (c.queueAfterClick)
+        c.queueAfterClick();
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), listed(c.handled));
+}
+
+const auto noMore = std::function<void()>();
+const auto letRun = [](OrderedInput &) { letEventsRun(); };
+
+// The busy lock disables the controls first and the windows after; input
+// made in either span reaches nothing and does not come back afterwards.
+const auto lockControls = [](OrderedInput &t) {
+    auto &order = static_cast<InputOrder &>(t);
+    platform::setInputLocked(true);
+    order.setControlsEnabled(false);
+    letEventsRun();
+    order.setControlsEnabled(true);
+    platform::setInputLocked(false);
+};
+// A control the lock leaves enabled (the tree is one) takes input as ever.
+const auto lockOthers = [](OrderedInput &) {
+    platform::setInputLocked(true);
+    letEventsRun();
+    platform::setInputLocked(false);
+};
+const auto disableWindow = [](OrderedInput &t) {
+    auto &order = static_cast<InputOrder &>(t);
+    order.setWindowEnabled(false);
+    letEventsRun();
+    order.setWindowEnabled(true);
+};
+
+// A dialog or a menu runs an event loop of its own, and gets what comes in
+// the meantime.
+const auto runOwnLoop = [](OrderedInput &) {
+    QEventLoop loop;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+};
+
+const QStringList kClick = {QStringLiteral("press"), QStringLiteral("press done"), QStringLiteral("release")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputOrder,
+    testing::Values(
+        OrderCase{"TheReleaseWaitsForThePress", noMore, letRun, kClick},
+        OrderCase{"TheReleaseOfAPressThatLetsNothingRunFollowsIt", noMore, [](OrderedInput &) {}, kClick},
+        OrderCase{"KeysTypedAfterTheClickFollowIt", [] { testsupport::queueKeys(QStringLiteral("42")); }, letRun,
+                  kClick + QStringList{QStringLiteral("key 4"), QStringLiteral("key 2")}},
+        OrderCase{"AnAccessKeyAfterTheClickFollowsIt",
+                  [] { testsupport::queueKey(Qt::Key_B, Qt::AltModifier, QStringLiteral("b")); }, letRun,
+                  kClick + QStringList{QStringLiteral("Beta pressed")}},
+        OrderCase{"InputWhileTheBusyLockHoldsReachesNothing",
+                  [] { testsupport::queueKeys(QStringLiteral("7")); }, lockControls,
+                  {QStringLiteral("press"), QStringLiteral("press done")}},
+        OrderCase{"WhatTheBusyLockLeavesEnabledKeepsItsOrder",
+                  [] { testsupport::queueKeys(QStringLiteral("7")); }, lockOthers,
+                  kClick + QStringList{QStringLiteral("key 7")}},
+        OrderCase{"InputForADisabledWindowReachesNothing", [] { testsupport::queueKeys(QStringLiteral("7")); },
+                  disableWindow, {QStringLiteral("press"), QStringLiteral("press done")}},
+        OrderCase{"ADialogsOwnEventLoopGetsItsInput", [] { testsupport::queueKeys(QStringLiteral("7")); },
+                  runOwnLoop,
+                  {QStringLiteral("press"), QStringLiteral("release"), QStringLiteral("key 7"),
+                   QStringLiteral("press done")}}),
+    [](const testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.name); });
+
+// Clicking a button moves the focus out of an entry, whose commit lets
+// pending events run: the button is clicked once, and is up again.
+TEST_F(OrderedInput, AButtonClickedWhileAnEntryCommitsIsClickedOnce)
+{
+    QObject::connect(box, &QLineEdit::editingFinished, [] { letEventsRun(); });
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("1"));
+    testsupport::queueClick(button);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "Beta pressed | Beta clicked");
+    EXPECT_FALSE(button->isDown());
+}
+
+// An access key is handled whole too: a click made right after it waits
+// until what the key does is done.
+TEST_F(OrderedInput, AClickAfterAnAccessKeyFollowsIt)
+{
+    QObject::disconnect(button, &QPushButton::pressed, nullptr, nullptr);
+    QObject::connect(button, &QPushButton::pressed, [this] {
+        letEventsRun();
+        log << QStringLiteral("Beta pressed");
+    });
+    testsupport::queueKey(Qt::Key_B, Qt::AltModifier, QStringLiteral("b"));
+    testsupport::queueClick(recorder);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "Beta pressed | press | press done | release");
+}
+
+// Keys typed right after a click into another entry go into that entry,
+// after the click has placed its cursor.
+TEST_F(OrderedInput, KeysAfterAClickIntoAnotherEntryGoThere)
+{
+    auto *other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    letEventsRun();
+    QObject::connect(box, &QLineEdit::editingFinished, [] { letEventsRun(); });
+    other->setText(QStringLiteral("34"));
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("12"));
+    testsupport::queueClick(other, QPoint(1, other->height() / 2));
+    testsupport::queueKeys(QStringLiteral("5"));
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(box->text().toStdString(), "12");
+    EXPECT_EQ(other->text().toStdString(), "534");
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "queuedinput.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <utility>
+
+namespace testsupport {
+
+namespace {
+
+// One event of the window system's queue; it reaches the program when it
+// is delivered as a posted event, in the order posted.
+class Arrival final : public QEvent
+{
+public:
+    explicit Arrival(std::function<void()> deliver)
+        : QEvent(type())
+        , m_deliver(std::move(deliver))
+    {
+    }
+    static QEvent::Type type()
+    {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    void deliver() const { m_deliver(); }
+
+private:
+    std::function<void()> m_deliver;
+};
+
+class Queue final : public QObject
+{
+public:
+    void add(std::function<void()> deliver)
+    {
+        ++m_queued;
+        QCoreApplication::postEvent(this, new Arrival(std::move(deliver)));
+    }
+    int queued() const { return m_queued; }
+    void discard()
+    {
+        QCoreApplication::removePostedEvents(this, Arrival::type());
+        m_queued = 0;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != Arrival::type())
+            return QObject::event(event);
+        --m_queued;
+        static_cast<Arrival *>(event)->deliver();
+        return true;
+    }
+
+private:
+    int m_queued = 0;
+};
+
+Queue &queue()
+{
+    static Queue instance;
+    return instance;
+}
+
+// The left button as a mouse reports it, with the time stamps and button
+// state QTest keeps for its own window events, so that no two clicks make
+// a double click.
+void sendButton(const QPointer<QWindow> &window, QPoint at, bool press)
+{
+    if (!window) {
+        ADD_FAILURE() << "the window of a queued click went before the click arrived";
+        return;
+    }
+    QTest::lastMouseTimestamp += 1;
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, press);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons, Qt::LeftButton,
+                        press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier,
+                        QTest::lastMouseTimestamp);
+    if (!press)
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+void sendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!window) {
+        ADD_FAILURE() << "no window has the focus when a queued key arrives";
+        return;
+    }
+    qt_handleKeyEvent(window, type, key, modifiers, text);
+}
+
+void queueKeyEvent(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text = {})
+{
+    queue().add([=] { sendKey(type, key, modifiers, text); });
+}
+
+} // namespace
+
+void queueClick(QWidget *control, QPoint at)
+{
+    ASSERT_NE(control, nullptr);
+    QWidget *top = control->window();
+    const QPointer<QWindow> window = top->windowHandle();
+    ASSERT_NE(window, nullptr) << "the control's window is not shown";
+    const QPoint inWindow = control->mapTo(top, at);
+    queue().add([=] { sendButton(window, inWindow, true); });
+    queue().add([=] { sendButton(window, inWindow, false); });
+}
+
+void queueClick(QWidget *control)
+{
+    ASSERT_NE(control, nullptr);
+    queueClick(control, control->rect().center());
+}
+
+// X reports the modifiers held before a key: none on the press of Shift,
+// Shift on its release.
+void queueKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    struct Modifier
+    {
+        Qt::KeyboardModifier modifier;
+        Qt::Key key;
+    };
+    static const Modifier kModifiers[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                          {Qt::ControlModifier, Qt::Key_Control},
+                                          {Qt::AltModifier, Qt::Key_Alt}};
+    Qt::KeyboardModifiers held;
+    for (const Modifier &m : kModifiers) {
+        if (modifiers & m.modifier) {
+            queueKeyEvent(QEvent::KeyPress, m.key, held);
+            held |= m.modifier;
+        }
+    }
+    queueKeyEvent(QEvent::KeyPress, key, held, text);
+    queueKeyEvent(QEvent::KeyRelease, key, held, text);
+    for (auto m = std::rbegin(kModifiers); m != std::rend(kModifiers); ++m) {
+        if (modifiers & m->modifier) {
+            queueKeyEvent(QEvent::KeyRelease, m->key, held);
+            held &= ~m->modifier;
+        }
+    }
+}
+
+void queueKeys(const QString &text, KeyboardLayout layout)
+{
+    for (const QChar character : text) {
+        const auto key = character.unicode() < 0x80 ? Qt::Key(QTest::asciiToKey(char(character.unicode())))
+                                                    : Qt::Key(character.toUpper().unicode());
+        queueKey(key, needsShift(character, layout) ? Qt::ShiftModifier : Qt::NoModifier, QString(character));
+    }
+}
+
+void deliverQueuedInput()
+{
+    while (queue().queued() > 0) {
+        const int before = queue().queued();
+        QCoreApplication::sendPostedEvents(&queue(), Arrival::type());
+        ASSERT_LT(queue().queued(), before) << "queued input does not arrive";
+    }
+}
+
+int queuedInput()
+{
+    return queue().queued();
+}
+
+void discardQueuedInput()
+{
+    queue().discard();
+}
+
+} // namespace testsupport

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "keyboard.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <Qt>
+
+class QWidget;
+
+namespace testsupport {
+
+// Input queued as the window system queues a mouse's and a keyboard's
+// events: nothing reaches the program until events run, and then one event
+// at a time, in the order queued, through Qt's entry for the window
+// system's input, so each comes spontaneous to the window, as a person's
+// does, and Qt's button and modifier state follows it. Whatever lets events
+// run takes the next one: deliverQueuedInput(), or the program letting
+// pending events run while it handles an earlier one, as on a desktop where
+// xdotool, a remote desktop or a touch tap sends a press and its release
+// together.
+
+// The press and the release of the left button at a point of the control
+// (its centre by default), queued together.
+void queueClick(QWidget *control, QPoint at);
+void queueClick(QWidget *control);
+
+// Keys for whichever window has the focus when each arrives, typed as
+// typeKeys() types them: a character that needs Shift comes after a Shift
+// press of its own.
+void queueKeys(const QString &text, KeyboardLayout layout = KeyboardLayout::Us);
+
+// One key with the modifiers held for it, as X sends them: each modifier's
+// own press first, the key's press and release, the modifiers' releases.
+// The text is what the key types, if anything.
+void queueKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {});
+
+// Lets events run until everything queued has arrived. Fails the test when
+// something queued never arrives.
+void deliverQueuedInput();
+
+// How many events are queued and have not arrived yet.
+int queuedInput();
+// Forgets what is queued, so that none of it arrives in a later test.
+void discardQueuedInput();
+
+} // namespace testsupport
