@@ -1,10 +1,10 @@
-// Every page of the demo device, in English and in German: after a busy
-// spell (the page opened from its tree row, Read by its button or its access
-// key, Write by its button or Return, Read with its question answered, Reset,
-// a drive button held and let go) the
-// keyboard focus is where it was when the spell began, or on the page's
-// first control where that control can no longer take it, and the next keys
-// go on from there. The keys are Tab and Shift+Tab, which change no value.
+// After a busy spell (the page opened from its tree row, Read by its button
+// or its access key, Write by its button or Return, Read with its question
+// answered, Reset, a drive button held and let go, the state request of a
+// controller page) the keyboard focus is where it was when the spell began,
+// or on the page's first control where that control can no longer take it,
+// and the next keys go on from there: on every page of the demo device, in
+// English and in German.
 #include "pagerows.h"
 #include "programwindow.h"
 
@@ -15,6 +15,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -94,7 +95,24 @@ QList<QLineEdit *> valueBoxes(const QWidget *page)
     return boxes;
 }
 
-using DriveFocus = ProgramWindowTest;
+class BusyFocusWindow : public ProgramWindowTest
+{
+protected:
+    // The program is back in its event loop: what it posted to itself runs.
+    static void settle() { QApplication::processEvents(); }
+
+    // Alt and the letter the button's caption underlines, to the control
+    // with the focus; the button clicks itself once its own timer ran.
+    void pressAccessKey(QAbstractButton *button)
+    {
+        const QKeySequence letter = QKeySequence::mnemonic(button->text());
+        ASSERT_FALSE(letter.isEmpty()) << button->text().toStdString();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        key(focus, Qt::Key(letter[0].key()), Qt::AltModifier);
+        finishAnimatedClick(button);
+    }
+};
 
 struct PagesCase
 {
@@ -102,7 +120,7 @@ struct PagesCase
     std::size_t slice;
 };
 
-class FocusAfterBusy : public ProgramWindowTest, public ::testing::WithParamInterface<PagesCase>
+class FocusAfterBusy : public BusyFocusWindow, public ::testing::WithParamInterface<PagesCase>
 {
 protected:
     void start(int language)
@@ -110,9 +128,6 @@ protected:
         startProgram(language);
         keyboardLayout = language == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
     }
-
-    // The program is back in its event loop: what it posted to itself runs.
-    static void settle() { QApplication::processEvents(); }
 
     static bool takesFocus(const QWidget *control)
     {
@@ -151,18 +166,6 @@ protected:
         if (!takesFocus(now) || !(page->isAncestorOf(now) || inTreePane(now)))
             return QStringLiteral("after %1 the focus is on %2").arg(keyName, describe(now));
         return std::nullopt;
-    }
-
-    // Alt and the letter the button's caption underlines, to the control
-    // with the focus; the button clicks itself once its own timer ran.
-    void pressAccessKey(QAbstractButton *button)
-    {
-        const QKeySequence letter = QKeySequence::mnemonic(button->text());
-        ASSERT_FALSE(letter.isEmpty()) << button->text().toStdString();
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        key(focus, Qt::Key(letter[0].key()), Qt::AltModifier);
-        finishAnimatedClick(button);
     }
 
     // The busy spell of the case, from the control it starts on; returns
@@ -243,8 +246,9 @@ TEST_P(FocusAfterBusy, TheFocusIsBackWhereItWasAndTheNextKeyGoesOnFromThere)
     };
     // The device's reset comes last: it may leave values the page shows
     // as invalid.
-    const Spell spells[] = {Spell::ReadClicked,     Spell::ReadByAccessKey, Spell::WriteClicked,    Spell::WriteByReturn,
-                            Spell::ReadAnsweredYes, Spell::ReadAnsweredNo,  Spell::ResetAnsweredYes};
+    const Spell spells[] = {Spell::ReadClicked,    Spell::ReadByAccessKey, Spell::WriteClicked,
+                            Spell::WriteByReturn,  Spell::ReadAnsweredYes, Spell::ReadAnsweredNo,
+                            Spell::ResetAnsweredYes};
     for (const QString &row : rows) {
         // The page opened from its row: the keys stay in the tree.
         QWidget *shown = openPage(row);
@@ -275,7 +279,7 @@ TEST_P(FocusAfterBusy, TheFocusIsBackWhereItWasAndTheNextKeyGoesOnFromThere)
 // A drive button held and let go: the press and the release each write
 // under the busy lock, which disables the held button; afterwards the
 // button has the focus, and Tab goes on from it.
-TEST_F(DriveFocus, AfterADrivePressTheButtonHasTheFocus)
+TEST_F(BusyFocusWindow, AfterADrivePressTheButtonHasTheFocus)
 {
     struct Case
     {
@@ -307,13 +311,51 @@ TEST_F(DriveFocus, AfterADrivePressTheButtonHasTheFocus)
             ASSERT_NE(button, nullptr);
             press(button);
             release(button);
-            QApplication::processEvents();
+            settle();
             EXPECT_EQ(QApplication::focusWidget(), button) << describe(QApplication::focusWidget()).toStdString();
             testsupport::pressKey(QStringLiteral("Tab"));
             QWidget *next = QApplication::focusWidget();
             EXPECT_TRUE(next && next != button && next->isVisible() && next->isEnabled()
                         && (page->isAncestorOf(next) || tree->isAncestorOf(next)))
                 << describe(next).toStdString();
+        }
+    }
+}
+
+// Yes to Read's question while the scene box holds a text that is no scene:
+// the write is refused, nothing is read, and the keyboard stays where Read
+// was given, by the button or by the access key, also once the page's state
+// request (every 3 s while the state is polled) has run under the busy lock.
+TEST_F(BusyFocusWindow, ARefusedYesOnTheScenePageLeavesTheFocusWhereReadWasGiven)
+{
+    for (const int language : {0, 1}) {
+        for (const bool byAccessKey : {false, true}) {
+            SCOPED_TRACE(std::string(language == 0 ? "en" : "de") + (byAccessKey ? ", access key" : ", button"));
+            startProgram(language);
+            auto *page = dynamic_cast<mrv::formControllerInOut *>(openPage(QStringLiteral("BCoInOut00000")));
+            ASSERT_NE(page, nullptr);
+            click(page->chkPollState()); // the page asks for the controller's state on each tick
+            auto *scene = page->findChild<QLineEdit *>(QStringLiteral("txtScene0"));
+            ASSERT_NE(scene, nullptr);
+            typeInto(scene, QStringLiteral("SC_RECAL 5"));
+            answer({platform::MsgResult::Yes});
+            if (byAccessKey)
+                pressAccessKey(page->btnRead());
+            else
+                click(page->btnRead());
+            settle();
+            seams.prompts.answers.clear();
+            EXPECT_EQ(scene->text(), QStringLiteral("SC_RECAL 5")) << "the edit is kept, nothing read";
+            QMetaObject::invokeMethod(page->tmrGetState(), "timeout");
+            settle();
+            QWidget *focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && page->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled())
+                << describe(focus).toStdString();
+            EXPECT_EQ(focus, byAccessKey ? static_cast<QWidget *>(scene) : page->btnRead());
+            testsupport::pressKey(QStringLiteral("Tab"));
+            focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && (page->isAncestorOf(focus) || tree->isAncestorOf(focus)))
+                << describe(focus).toStdString();
         }
     }
 }

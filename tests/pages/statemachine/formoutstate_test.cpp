@@ -206,9 +206,9 @@ TEST_F(OutputStateWindow, LeavingTheRawValueBoxWithAWrongTextBringsTheFocusBackT
         c.leave(page);
         settle();
         seams.prompts.answers.clear();
-        EXPECT_EQ(QApplication::focusWidget() == page->txtOutValue(), c.focusBack)
-            << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                                   : std::string("nothing"));
+        const QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus == page->txtOutValue(), c.focusBack)
+            << "the focus is on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
         EXPECT_EQ(shownRed(page->txtOutValue()), c.red);
         c.expect(page);
     }
