@@ -7,14 +7,19 @@ namespace mrv {
 
 namespace {
 
-// The page of a control: the nearest window of the program's pages ("form…")
-// that holds it, or its own window.
+// The program names its page windows "form…".
+bool isPage(const QWidget *widget)
+{
+    return widget->objectName().startsWith(QLatin1String("form"));
+}
+
+// The page of a control: the nearest page that holds it, or its own window.
 QWidget *pageOf(QWidget *control)
 {
     if (!control)
         return nullptr;
     for (QWidget *widget = control; widget; widget = widget->parentWidget()) {
-        if (widget->objectName().startsWith(QLatin1String("form")))
+        if (isPage(widget))
             return widget;
         if (widget->isWindow())
             return widget;
@@ -70,15 +75,36 @@ bool BusyFocus::canTakeFocus(const QWidget *control)
 QWidget *BusyFocus::firstControlOfPage(QWidget *control)
 {
     QWidget *page = pageOf(control);
-    if (!page || !page->isVisible())
+    if (!page || !page->window()->isVisible())
         return nullptr;
-    QWidget *start = page->window();
+    QWidget *window = page->window();
+    // A page that went during the spell (the tree shows another now) or a
+    // control of the window itself: the page shown in the window.
+    if (!page->isVisible() || page == window)
+        page = shownPageIn(window);
+    if (QWidget *first = page ? firstControlIn(page) : nullptr)
+        return first;
+    return firstControlIn(window); // a page of labels only: the window's
+}
+
+QWidget *BusyFocus::shownPageIn(QWidget *window)
+{
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isWindow() && widget->isVisible() && isPage(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+QWidget *BusyFocus::firstControlIn(QWidget *holder)
+{
+    QWidget *start = holder->window();
     QWidget *widget = start;
     do {
         widget = widget->nextInFocusChain();
-        if (page->isAncestorOf(widget) && canTakeFocus(widget) && (widget->focusPolicy() & Qt::TabFocus))
+        if (holder->isAncestorOf(widget) && canTakeFocus(widget) && (widget->focusPolicy() & Qt::TabFocus))
             return widget;
-    } while (widget && widget != start);
+    } while (widget != start);
     return nullptr;
 }
 
@@ -124,6 +150,7 @@ void BusyFocus::spellBegins()
         return;
     m_held = m_chosen ? m_chosen.data() : QApplication::focusWidget();
     m_heldPage = pageOf(m_held);
+    m_heldWindow = m_held ? m_held->window() : nullptr;
     m_placed = nullptr;
 }
 
@@ -156,11 +183,12 @@ void BusyFocus::giveFocusBack()
         target = m_held;
     else if (m_placed && m_placed->isVisible())
         target = firstControlOfPage(m_placed); // a page the program showed, which takes no focus itself
-    else
-        target = firstControlOfPage(m_held ? m_held.data() : m_heldPage.data());
+    else if (QWidget *gone = m_held ? m_held.data() : m_heldPage ? m_heldPage.data() : m_heldWindow.data())
+        target = firstControlOfPage(gone);
     m_placed = nullptr;
     m_held = nullptr;
     m_heldPage = nullptr;
+    m_heldWindow = nullptr;
     if (target && target->window()->focusWidget() != target)
         target->setFocus(Qt::OtherFocusReason);
 }

@@ -42,8 +42,9 @@ public:
     // Whether the control can take the focus: shown, enabled and taking it.
     static bool canTakeFocus(const QWidget *control);
     // The first control in the tab order of the page that holds the control
-    // (a window named "form…"), or of its window; nullptr when none takes
-    // the focus.
+    // (a window named "form…"), or of the page shown in its place where that
+    // page went; of the page's window where the page has none; nullptr when
+    // none takes the focus.
     static QWidget *firstControlOfPage(QWidget *control);
 
 protected:
@@ -53,6 +54,8 @@ private:
     explicit BusyFocus(QObject *parent);
     void focusMoved(QWidget *old, QWidget *now);
     void giveFocusBack();
+    static QWidget *firstControlIn(QWidget *holder);
+    static QWidget *shownPageIn(QWidget *window);
 
     // The control that last took the focus by a move of its own.
     QPointer<QWidget> m_chosen;
@@ -60,10 +63,11 @@ private:
     int m_spells = 0;
     bool m_returnPending = false;
     quint64 m_endedSpell = 0; // the spell whose return is pending
-    // The spell's: the control that had the focus when it began, its page,
-    // and the control the program gave the focus since.
+    // The spell's: the control that had the focus when it began, its page
+    // and window, and the control the program gave the focus since.
     QPointer<QWidget> m_held;
     QPointer<QWidget> m_heldPage;
+    QPointer<QWidget> m_heldWindow;
     QPointer<QWidget> m_placed;
 };
 

@@ -11,12 +11,14 @@
 #include "pages/actuator/formactrinout.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/formconfigload.h"
 #include "texts/textservice.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -357,6 +359,37 @@ TEST_F(BusyFocusWindow, ARefusedYesOnTheScenePageLeavesTheFocusWhereReadWasGiven
             EXPECT_TRUE(focus && (page->isAncestorOf(focus) || tree->isAncestorOf(focus)))
                 << describe(focus).toStdString();
         }
+    }
+}
+
+// Loading a controller description rebuilds the tree and shows the page of
+// its top row, which has no control that takes the focus; the loader's
+// Write, which had it, is gone. The keyboard is in the tree, where Down
+// moves on.
+TEST_F(BusyFocusWindow, AfterADescriptionIsLoadedTheKeysAreInTheTree)
+{
+    QFile shipped(QStringLiteral(MRV_SOURCE_DIR "/data/interface/BlindController.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString path = dataDir.filePath(QStringLiteral("files/BlindController.ini"));
+    testsupport::writeFile(path, shipped.readAll());
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "en" : "de");
+        startProgram(language);
+        QString loaderRow;
+        for (const QString &row : pageRows(tree->trvObjects())) {
+            if (row.startsWith(QLatin1String("BCoTypeFile")))
+                loaderRow = row;
+        }
+        auto *loader = dynamic_cast<mrv::formConfigLoad *>(openPage(loaderRow));
+        ASSERT_NE(loader, nullptr) << loaderRow.toStdString();
+        seams.dialogs.answers = {path};
+        click(loader->btnSelect());
+        click(loader->btnWrite());
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), tree->trvObjects()) << describe(QApplication::focusWidget()).toStdString();
+        QTreeWidgetItem *top = tree->trvObjects()->currentItem();
+        testsupport::pressKey(QStringLiteral("Down"));
+        EXPECT_NE(tree->trvObjects()->currentItem(), top) << "Down moves on in the tree";
     }
 }
 
