@@ -144,13 +144,13 @@ void BusyFocus::focusMoved(QWidget *old, QWidget *now)
         m_placed = now;
 }
 
-void BusyFocus::spellBegins()
+void BusyFocus::spellBegins(QWidget *window)
 {
     if (m_spells++ > 0 || m_returnPending)
         return;
     m_held = m_chosen ? m_chosen.data() : QApplication::focusWidget();
     m_heldPage = pageOf(m_held);
-    m_heldWindow = m_held ? m_held->window() : nullptr;
+    m_heldWindow = m_held ? m_held->window() : window;
     m_placed = nullptr;
 }
 

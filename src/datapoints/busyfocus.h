@@ -28,10 +28,11 @@ public:
     // nullptr without a widget application.
     static BusyFocus *instance();
 
-    // A busy lock begins or ends. Spells within one spell, and spells that
-    // follow each other before the program is back in its event loop, count
-    // as one.
-    void spellBegins();
+    // A busy lock on the window begins or ends. Spells within one spell, and
+    // spells that follow each other before the program is back in its event
+    // loop, count as one. Where no control had the focus as it began (the
+    // program starts), the first control of the window's page gets it.
+    void spellBegins(QWidget *window);
     void spellEnds();
 
     // The program gives the control the focus: now where it can take it;

@@ -268,7 +268,7 @@ void CMouser::SetBusy(QWidget *window)
     if (!m_spell) {
         if (BusyFocus *focus = BusyFocus::instance()) {
             m_spell = true;
-            focus->spellBegins();
+            focus->spellBegins(window ? window : mainWindow());
         }
     }
     DisableControls();
