@@ -1,5 +1,6 @@
 #include "cmouser.h"
 
+#include "datapoints/busyfocus.h"
 #include "datapoints/datapointstate.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
@@ -27,6 +28,8 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
+
+#include <utility>
 
 namespace mrv {
 
@@ -263,6 +266,12 @@ void CMouser::SetCursor(QWidget *window, qint16 pointer)
 
 void CMouser::SetBusy(QWidget *window)
 {
+    if (!m_spell) {
+        if (BusyFocus *focus = BusyFocus::instance()) {
+            m_spell = true;
+            focus->spellBegins(window ? window : mainWindow());
+        }
+    }
     DisableControls();
     SetCursor(window, vbHourglass);
 }
@@ -273,6 +282,10 @@ void CMouser::ReleaseLinks()
         return;
     m_active = false;
     RestoreControls();
+    if (std::exchange(m_spell, false)) {
+        if (BusyFocus *focus = BusyFocus::instance())
+            focus->spellEnds();
+    }
     if (m_hadWindow && !m_window)
         return; // the window is gone
     setMousePointer(m_window.data(), m_previousPointer);

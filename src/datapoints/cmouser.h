@@ -16,6 +16,8 @@ enum MousePointer : qint16 { vbDefault = 0, vbArrow = 1, vbSizeWE = 9, vbHourgla
 //
 // The lock is not counted: inside a locked operation a second lock finds
 // everything disabled already, and the first release enables everything.
+// After the last release the keyboard focus goes back where it was when the
+// first lock began (BusyFocus).
 class CMouser
 {
 public:
@@ -37,6 +39,7 @@ private:
     static void RestoreControls();
 
     bool m_active = false;
+    bool m_spell = false; // SetBusy began a busy spell that the release ends
     bool m_hadWindow = false;
     QPointer<QWidget> m_window;
     qint16 m_previousPointer = vbDefault;

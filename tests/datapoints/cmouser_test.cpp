@@ -1,10 +1,12 @@
 #include "datapoints/cmouser.h"
 
+#include "datapoints/busyfocus.h"
 #include "datapoints/datapointstate.h"
 #include "datapoints/spinedit.h"
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -54,6 +56,7 @@ public:
         saveEntry->setEnabled(false);
 
         auto *page = new QWidget;
+        page->setObjectName("formPage");
         auto *layout = new QVBoxLayout(page);
         const auto add = [&](auto *control) {
             layout->addWidget(control);
@@ -227,4 +230,117 @@ TEST_F(BusyLockTest, TrackingPointerOnOneWindow)
     track.ReleaseLinks();
     EXPECT_EQ(mousePointer(other.get()), mrv::vbDefault);
     track.ReleaseLinks(); // nothing remembered: nothing to do
+}
+
+// The focus after a busy spell, once the program is back in its event loop.
+class BusyFocusTest : public BusyLockTest
+{
+public:
+    void SetUp() override
+    {
+        BusyLockTest::SetUp();
+        ASSERT_NE(mrv::BusyFocus::instance(), nullptr); // it follows the focus from here on
+        backInEventLoop(); // the windows' own activations first
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(window->isActiveWindow());
+    }
+    static void backInEventLoop() { QCoreApplication::processEvents(); }
+};
+
+// The page disables the button the user clicked before its lock and enables
+// it after the release: the button has the focus again, as a box does that
+// the lock alone disabled.
+TEST_F(BusyFocusTest, TheControlThatHadTheFocusHasItAgain)
+{
+    for (QWidget *control : QList<QWidget *>{okButton, text}) {
+        control->setFocus(Qt::MouseFocusReason);
+        control->setEnabled(false);
+        {
+            CMouser lock;
+            lock.SetBusy();
+            EXPECT_EQ(QApplication::focusWidget(), nullptr);
+        }
+        control->setEnabled(true);
+        EXPECT_NE(QApplication::focusWidget(), control) << "not before the program is back in its event loop";
+        backInEventLoop();
+        EXPECT_EQ(QApplication::focusWidget(), control) << control->metaObject()->className();
+    }
+}
+
+// Locks inside a lock, and locks one after the other within one action, are
+// one spell: the focus goes back to where it was when the first began.
+TEST_F(BusyFocusTest, SpellsWithinOneActionAreOne)
+{
+    text->setFocus(Qt::MouseFocusReason);
+    {
+        CMouser outer;
+        outer.SetBusy();
+        {
+            CMouser inner;
+            inner.SetBusy();
+        }
+        EXPECT_TRUE(text->isEnabled()) << "the first release enables everything";
+    }
+    {
+        CMouser next;
+        next.SetBusy();
+    }
+    backInEventLoop();
+    EXPECT_EQ(QApplication::focusWidget(), text);
+}
+
+// A button that is disabled after its spell (Write that sent everything)
+// gives the focus to the first control of its page; a control that went
+// with its page leaves the focus where it is.
+TEST_F(BusyFocusTest, WhereTheControlCannotTakeTheFocusTheFirstControlOfItsPageGetsIt)
+{
+    okButton->setFocus(Qt::MouseFocusReason);
+    {
+        CMouser lock;
+        lock.SetBusy();
+    }
+    okButton->setEnabled(false);
+    backInEventLoop();
+    EXPECT_EQ(QApplication::focusWidget(), check) << "the first control of the page in the tab order";
+    EXPECT_EQ(mrv::BusyFocus::firstControlOfPage(text), check);
+
+    text->setFocus(Qt::MouseFocusReason);
+    {
+        CMouser lock;
+        lock.SetBusy();
+        delete text;
+        text = nullptr;
+    }
+    backInEventLoop();
+    EXPECT_EQ(QApplication::focusWidget(), check);
+}
+
+// Where the program puts the focus during the spell, or once it ended and
+// before the event loop, the focus stays: a box it refuses, the tree that
+// opened a page. A control it names while the lock has it disabled gets the
+// focus once the spell is over.
+TEST_F(BusyFocusTest, AFocusTheProgramGivesDuringTheSpellWins)
+{
+    okButton->setFocus(Qt::MouseFocusReason);
+    {
+        CMouser lock;
+        lock.SetBusy();
+    }
+    text->setFocus();
+    backInEventLoop();
+    EXPECT_EQ(QApplication::focusWidget(), text);
+
+    okButton->setFocus(Qt::MouseFocusReason);
+    {
+        CMouser lock;
+        lock.SetBusy();
+        mrv::BusyFocus::placeFocus(text);
+        EXPECT_FALSE(text->hasFocus()) << "a disabled box cannot take it yet";
+    }
+    backInEventLoop();
+    EXPECT_EQ(QApplication::focusWidget(), text);
+
+    okButton->setFocus(Qt::MouseFocusReason);
+    mrv::BusyFocus::placeFocus(text);
+    EXPECT_EQ(QApplication::focusWidget(), text) << "outside a spell at once";
 }

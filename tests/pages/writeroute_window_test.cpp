@@ -7,14 +7,12 @@
 #include "pages/statemachine/formcontrollerinstate.h"
 #include "platform/locale.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTimerEvent>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
@@ -123,17 +121,6 @@ public:
     // The keys go where the keyboard's focus is, as a keyboard sends them: a
     // character that needs Shift comes after a Shift press of its own.
     void typeKeys(const QString &text) const { testsupport::typeKeys(text, keyboardLayout); }
-
-    // An access key shows its button pressed and clicks it once the button's
-    // own timer runs out; the test runs that timer now instead of waiting.
-    static void finishAnimatedClick(QAbstractButton *button)
-    {
-        for (const QAbstractEventDispatcher::TimerInfo &timer :
-             QAbstractEventDispatcher::instance()->registeredTimers(button)) {
-            QTimerEvent event(timer.timerId);
-            QCoreApplication::sendEvent(button, &event);
-        }
-    }
 
     // Write as the route gives it, to the control that has the focus.
     void write(mrv::PageWindow *page, Route route)

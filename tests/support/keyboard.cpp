@@ -84,6 +84,8 @@ const NamedKey kNamedKeys[] = {
     {"Esc", Qt::Key_Escape, false, QStringLiteral("\x1b")},
     {"Left", Qt::Key_Left, false, {}},
     {"Right", Qt::Key_Right, false, {}},
+    {"Up", Qt::Key_Up, false, {}},
+    {"Down", Qt::Key_Down, false, {}},
     {"Home", Qt::Key_Home, false, {}},
     {"End", Qt::Key_End, false, {}},
     {"Delete", Qt::Key_Delete, false, QStringLiteral("\x7f")},

@@ -23,7 +23,7 @@ bool needsShift(QChar character, KeyboardLayout layout);
 void typeKeys(const QString &text, KeyboardLayout layout = KeyboardLayout::Us);
 
 // One key by its name, to the focused widget: "Tab", "Shift+Tab",
-// "Return", "Enter", "Esc", "Left", "Right", "Home", "End", "Delete",
+// "Return", "Enter", "Esc", "Left", "Right", "Up", "Down", "Home", "End", "Delete",
 // "Backspace", or a single character typed as typeKeys types it.
 void pressKey(const QString &name, KeyboardLayout layout = KeyboardLayout::Us);
 

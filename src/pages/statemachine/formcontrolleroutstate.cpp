@@ -1,5 +1,6 @@
 #include "formcontrolleroutstate.h"
 
+#include "datapoints/busyfocus.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "naming/connectionstate.h"
@@ -12,11 +13,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mrv {
@@ -253,8 +256,24 @@ void formControllerOutState::markRawValue(bool valid)
 bool formControllerOutState::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_txtOutValue && event->type() == QEvent::FocusOut)
-        markRawValue(ValidateHexText(m_txtOutValue->text(), kRawValueDigits));
+        rawValueLeft(static_cast<QFocusEvent *>(event)->reason());
     return PageWindow::eventFilter(watched, event);
+}
+
+// A raw value that is not 8 hex digits shows red when the box is left, and
+// the focus comes back to the box once the move is through. What the click
+// or key that left it does still happens: Write refuses the text itself.
+// Another window, a popup or the busy lock taking the focus is no leaving.
+void formControllerOutState::rawValueLeft(Qt::FocusReason reason)
+{
+    const bool valid = ValidateHexText(m_txtOutValue->text(), kRawValueDigits);
+    markRawValue(valid);
+    const bool userLeft = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                          || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+                          || reason == Qt::OtherFocusReason;
+    if (valid || !userLeft || !m_txtOutValue->isVisible() || !m_txtOutValue->isEnabled())
+        return;
+    QTimer::singleShot(0, m_txtOutValue, [box = m_txtOutValue] { BusyFocus::placeFocus(box); });
 }
 
 void formControllerOutState::enableWriteControls(bool enabled)

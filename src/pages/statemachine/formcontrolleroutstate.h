@@ -54,6 +54,7 @@ private:
     void optionChosen(int index);
     void targetMoved();
     void rawValueEdited();
+    void rawValueLeft(Qt::FocusReason reason);
     void markRawValue(bool valid);
 
     OutputStatePage *m_page = nullptr;

@@ -1,18 +1,24 @@
 #include "statemachinewindow.h"
 
+#include "datapoints/lnsrecords.h"
+#include "datapoints/recordreaders.h"
 #include "datapoints/spinedit.h"
+#include "keyboard.h"
+#include "pages/statemachine/formconfigload.h"
 #include "pages/statemachine/formcontrolleroutstate.h"
-#include "pages/statemachine/descriptionloader.h"
 #include "pages/statemachine/formcontrollerrechb.h"
 #include "pages/statemachine/outputstatepage.h"
 #include "texts/textservice.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 using namespace mrv;
 
@@ -25,9 +31,10 @@ class OutputStateWindow : public StateMachineWindows
 protected:
     static bool shownRed(const QLineEdit *box) { return box->palette().color(QPalette::Base) == QColor(255, 0, 0); }
 
-    // The first light controller runs a revision of the shipped description
-    // whose "Locked" state drives a raw value; the program starts again to
-    // show it.
+    // The first light controller gets a revision of the shipped description
+    // whose "Locked" state drives a raw value, loaded as a user loads a
+    // description file: the file chosen on the light controllers' loader
+    // page, the controller ticked, Write.
     void firstLightControllerDrivesARawValue()
     {
         QFile shipped(QStringLiteral(MRV_SOURCE_DIR "/data/interface/LightController.ini"));
@@ -36,16 +43,38 @@ protected:
         ASSERT_TRUE(bytes.contains("I6=Locked\\1\\2\\2\\"));
         bytes.replace("I6=Locked\\1\\2\\2\\", "I6=Locked\\1\\2\\0\\");
         bytes.replace("Controllerrevision=", "Controllerrevision=raw ");
-        const QString path = dataDir.filePath(QStringLiteral("RawLight.ini"));
+        const QString path = dataDir.filePath(QStringLiteral("files/RawLight.ini"));
         testsupport::writeFile(path, bytes);
-        {
-            DescriptionLoader loader(nullptr, demo->system);
-            loader.ShowForm(object(kLightController0), true, true, kLightController0);
-            loader.LoadDescriptionFile(path);
-            ASSERT_EQ(loader.Write({object(kLightController0)}).status, DescriptionWriteResult::Status::Written);
-        }
-        startProgram(0);
+
+        auto *loader = open<formConfigLoad>(rowKey(QStringLiteral("LCoTypeFile"), {}, kFirstLightController));
+        ASSERT_NE(loader, nullptr);
+        seams.dialogs.answers = {path};
+        click(loader->btnSelect());
+        onlyFirstTargetTicked();
+        clickWrite();
+        const auto record = GetMatrixExtension(objectRecords(object(kLightController0)));
+        ASSERT_TRUE(record && record->Value1.contains(QStringLiteral("raw "))) << "the description was not loaded";
     }
+
+    // The page of the raw value output with the drive command chosen and
+    // the text typed into the raw value box; an edit left from before is
+    // dropped.
+    formControllerOutState *rawValueTyped(const QString &text)
+    {
+        answer({platform::MsgResult::No});
+        auto *page = open<formControllerOutState>(outputRow(6, kFirstLightController));
+        seams.prompts.answers.clear();
+        if (!page)
+            return nullptr;
+        onlyFirstTargetTicked();
+        clickMark(page->optSource(5));
+        typeInto(page->txtOutValue(), text);
+        return page;
+    }
+
+    // The events of the moment run, as the event loop runs them once the
+    // click or key is through.
+    static void settle() { QApplication::processEvents(); }
 };
 
 // Choosing an action shows the edits of that action only: a blind's drive
@@ -97,6 +126,92 @@ TEST_F(OutputStateWindow, ARawOutputValueIsCheckedForItsHexDigits)
     clickWrite();
     EXPECT_EQ(elements("OutputState", 9, kLightController0)[6].left(12), QStringLiteral("060012AB34CD"));
     EXPECT_EQ(boxTexts().size(), 1);
+}
+
+// The raw value box left with a text that is not 8 hex digits, each way a
+// user leaves it: the box shows red and the focus comes back to it, and the
+// click or key does what it does with any box. Write refuses the text by
+// name and sends nothing; Read reads; a question answered Cancel keeps the
+// page; an option whose action has no raw value hides the box, which then
+// cannot take the focus. A valid text lets the focus go and is white.
+TEST_F(OutputStateWindow, LeavingTheRawValueBoxWithAWrongTextBringsTheFocusBackToIt)
+{
+    firstLightControllerDrivesARawValue();
+    // The state drives a raw value on the device, so that Read shows the box.
+    ASSERT_NE(rawValueTyped(QStringLiteral("12ab34cd")), nullptr);
+    clickWrite();
+    struct Case
+    {
+        const char *name;
+        QString text;
+        std::function<void(formControllerOutState *)> leave;
+        bool focusBack;
+        bool red;
+        std::function<void(formControllerOutState *)> expect;
+    };
+    const QStringList before = elements("OutputState", 9, kLightController0);
+    const auto nothingSent = [this, before](formControllerOutState *) {
+        EXPECT_EQ(elements("OutputState", 9, kLightController0), before);
+    };
+    const QString otherRow = outputRow(2, kFirstLightController);
+    const QList<Case> cases = {
+        {"Tab", QStringLiteral("12G4"), [](formControllerOutState *) { testsupport::pressKey(QStringLiteral("Tab")); },
+         true, true, nothingSent},
+        {"Shift+Tab", QStringLiteral("12AB34C"),
+         [](formControllerOutState *) { testsupport::pressKey(QStringLiteral("Shift+Tab")); }, true, true, nothingSent},
+        {"a click into the delay box", QStringLiteral("12G4"),
+         [this](formControllerOutState *page) { click(page->spinEdit(OutputTag::Delay)->textBox()); }, true, true,
+         nothingSent},
+        {"a click on Write", QStringLiteral("12G4"), [this](formControllerOutState *) { clickWrite(); }, true, true,
+         [this, nothingSent](formControllerOutState *page) {
+             nothingSent(page);
+             ASSERT_FALSE(boxTexts().isEmpty());
+             EXPECT_EQ(boxTexts().last(), GetText(931) + QStringLiteral(": 12G4")) << "Write names the text";
+             EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit is still to be sent";
+         }},
+        {"a click on Read, No to the question", QStringLiteral("12G4"),
+         [this](formControllerOutState *) {
+             answer({platform::MsgResult::No});
+             clickRead();
+         },
+         true, false,
+         [](formControllerOutState *page) {
+             EXPECT_EQ(page->txtOutValue()->text(), QStringLiteral("12AB34CD")) << "the value read";
+         }},
+        {"a click on another tree row, Cancel to the question", QStringLiteral("12G4"),
+         [this, otherRow](formControllerOutState *) {
+             answer({platform::MsgResult::Cancel});
+             openPage(otherRow);
+         },
+         true, true,
+         [this](formControllerOutState *page) { EXPECT_EQ(visiblePage(), page) << "the page stays"; }},
+        {"a click on no action", QStringLiteral("12G4"),
+         [this](formControllerOutState *page) { clickMark(page->optSource(6)); }, false, true,
+         [](formControllerOutState *page) {
+             EXPECT_FALSE(page->txtOutValue()->isVisible());
+             EXPECT_EQ(QApplication::focusWidget(), page->optSource(6));
+         }},
+        {"a valid text, Tab", QStringLiteral("12ab34cd"),
+         [](formControllerOutState *) { testsupport::pressKey(QStringLiteral("Tab")); }, false, false,
+         [](formControllerOutState *page) {
+             EXPECT_NE(QApplication::focusWidget(), nullptr);
+             EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        formControllerOutState *page = rawValueTyped(c.text);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), page->txtOutValue());
+        c.leave(page);
+        settle();
+        seams.prompts.answers.clear();
+        const QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus == page->txtOutValue(), c.focusBack)
+            << "the focus is on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
+        EXPECT_EQ(shownRed(page->txtOutValue()), c.red);
+        c.expect(page);
+    }
 }
 
 // A time-out the box refuses is not sent; the other elements are.

@@ -15,6 +15,7 @@
 #include "texts/textservice.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextStream>
+#include <QTimerEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -384,6 +386,15 @@ void ProgramWindowTest::clickDown(mrv::UpDown *upDown)
 {
     ASSERT_TRUE(reachable(upDown));
     click(upDown->downButton());
+}
+
+void ProgramWindowTest::finishAnimatedClick(QAbstractButton *button)
+{
+    for (const QAbstractEventDispatcher::TimerInfo &timer :
+         QAbstractEventDispatcher::instance()->registeredTimers(button)) {
+        QTimerEvent event(timer.timerId);
+        QCoreApplication::sendEvent(button, &event);
+    }
 }
 
 void ProgramWindowTest::clickRead()

@@ -120,6 +120,10 @@ protected:
     // Clicks the up or the down arrow of an up-down.
     void clickUp(mrv::UpDown *upDown);
     void clickDown(mrv::UpDown *upDown);
+    // An access key shows its button pressed and clicks it once the
+    // button's own timer runs out; this runs that timer now instead of
+    // waiting.
+    static void finishAnimatedClick(QAbstractButton *button);
     // Clicks a standard button of the shown page.
     void clickRead();
     void clickWrite();

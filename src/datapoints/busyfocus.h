@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QEvent;
+
+namespace mrv {
+
+// Where the keyboard goes after a busy spell. The busy lock disables the
+// control that has the focus, and Qt moves the focus on along the chain
+// until the window goes and takes it with it; a page may disable its own
+// buttons just before a spell and enable them just after. So the control
+// that had the focus when the spell began is the one that last took it by a
+// move of the user's or the program's, not by one that a control disabled or
+// hidden forced. Once the spell is over and the program is back in its event
+// loop, the page's buttons set, that control gets the focus back where it
+// can take it (shown, enabled, taking the focus), and the first control of
+// its page otherwise. A control the program itself gave the focus during the
+// spell (a refused box, the tree that opened a page) keeps it.
+//
+// One object for the whole run, made by the first busy lock; it follows the
+// focus from then on.
+class BusyFocus final : public QObject
+{
+public:
+    // nullptr without a widget application.
+    static BusyFocus *instance();
+
+    // A busy lock on the window begins or ends. Spells within one spell, and
+    // spells that follow each other before the program is back in its event
+    // loop, count as one. Where no control had the focus as it began (the
+    // program starts), the first control of the window's page gets it.
+    void spellBegins(QWidget *window);
+    void spellEnds();
+
+    // The program gives the control the focus: now where it can take it;
+    // inside a busy spell, or before the focus went back after one, once the
+    // spell is over, in place of the control it would go back to.
+    static void placeFocus(QWidget *control);
+
+    // Whether the control can take the focus: shown, enabled and taking it.
+    static bool canTakeFocus(const QWidget *control);
+    // The first control in the tab order of the page that holds the control
+    // (a window named "form…"), or of the page shown in its place where that
+    // page went; of the page's window where the page has none; nullptr when
+    // none takes the focus.
+    static QWidget *firstControlOfPage(QWidget *control);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit BusyFocus(QObject *parent);
+    void focusMoved(QWidget *old, QWidget *now);
+    void giveFocusBack();
+    static QWidget *firstControlIn(QWidget *holder);
+    static QWidget *shownPageIn(QWidget *window);
+
+    // The control that last took the focus by a move of its own.
+    QPointer<QWidget> m_chosen;
+    Qt::FocusReason m_lastReason = Qt::OtherFocusReason;
+    int m_spells = 0;
+    bool m_returnPending = false;
+    quint64 m_endedSpell = 0; // the spell whose return is pending
+    // The spell's: the control that had the focus when it began, its page
+    // and window, and the control the program gave the focus since.
+    QPointer<QWidget> m_held;
+    QPointer<QWidget> m_heldPage;
+    QPointer<QWidget> m_heldWindow;
+    QPointer<QWidget> m_placed;
+};
+
+} // namespace mrv
