@@ -4,10 +4,8 @@
 #include "pairwise.h"
 #include "texts/textservice.h"
 
-#include <QAbstractEventDispatcher>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QTimerEvent>
 
 #include <array>
 #include <cstring>
@@ -228,26 +226,15 @@ protected:
         QTest::keyClick(focus, key, modifier);
     }
 
-    // An access key shows its button pressed and clicks it once the
-    // button's own timer runs out; the test runs that timer now.
-    static void finishAnimatedClick(QAbstractButton *button)
-    {
-        for (const QAbstractEventDispatcher::TimerInfo &timer :
-             QAbstractEventDispatcher::instance()->registeredTimers(button)) {
-            QTimerEvent event(timer.timerId);
-            QCoreApplication::sendEvent(button, &event);
-        }
-    }
-
     void write(mrv::PageWindow *page, Commit commit)
     {
         switch (commit) {
         case Commit::Return: testsupport::pressKey(QStringLiteral("Return"), keyboardLayout); break;
         case Commit::Tab:
             testsupport::pressKey(QStringLiteral("Tab"), keyboardLayout);
-            click(page->btnWrite());
+            quickClick(page->btnWrite());
             break;
-        case Commit::Button: click(page->btnWrite()); break;
+        case Commit::Button: quickClick(page->btnWrite()); break;
         case Commit::AccessKey: {
             const QString caption = page->btnWrite()->text();
             const qsizetype mark = caption.indexOf(QLatin1Char('&'));

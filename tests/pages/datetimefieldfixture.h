@@ -4,6 +4,7 @@
 
 #include "datapoints/datetimefield.h"
 #include "keyboard.h"
+#include "queuedinput.h"
 #include "pages/statemachine/formcontrollerinstate.h"
 #include "pages/switch/formtime.h"
 
@@ -191,12 +192,16 @@ protected:
         }
         return std::nullopt;
     }
-    // A click into a section of the field's text, just past its first character.
+    // A click into a section of the field's text, just past its first
+    // character, its press and release queued together as a mouse's arrive.
     void clickInto(mrv::DateTimeField *field, int section)
     {
+        QLineEdit *text = field->findChild<QLineEdit *>();
         const std::optional<QPoint> point = sectionPoint(field, section);
-        ASSERT_TRUE(point) << "no section " << section << " in " << field->findChild<QLineEdit *>()->text().toStdString();
-        clickAt(field->findChild<QLineEdit *>(), *point);
+        ASSERT_TRUE(point) << "no section " << section << " in " << text->text().toStdString();
+        ASSERT_TRUE(reachable(text));
+        testsupport::queueClick(text, *point);
+        testsupport::deliverQueuedInput();
     }
     // The input states as the device held them first: each case starts
     // from them.
