@@ -121,10 +121,17 @@ void fMain::menEditSaveConfig_Click()
         if (form && page->isVisible() && !QuerySaveChanges(form))
             return;
     }
-    QList<lns::AppDevice> devices;
-    if (!m_tree->GetSelectedDevices(devices))
-        return;
     MainWindowFileSink sink(*this, *m_tree);
+    QList<lns::AppDevice> devices;
+    try {
+        if (!m_tree->GetSelectedDevices(devices))
+            return;
+    } catch (const lns::Error &fault) {
+        // Which devices are ticked is in the network database: the export
+        // ends before it began, for the database's reason.
+        CImpExpConfig(connectionState().gSystem, sink).ExportStoppedByDatabase(fault);
+        return;
+    }
     CImpExpConfig(connectionState().gSystem, sink).ExportDeviceConfigToFile(devices);
     ShowStatusPollActive(true);
 }
@@ -144,6 +151,13 @@ void fMain::menEditImportConfig_Click()
         MainWindowFileSink sink(*this, *m_tree);
         CImpExpConfig(connectionState().gSystem, sink).ImportDeviceConfigFromFile(globals().gCurrentObject);
     }
+    rebuildNavigation();
+}
+
+// The catalogue and the tree built again from the database, and the top
+// node pressed as the user's click would.
+void fMain::rebuildNavigation()
+{
     BuildFeatureCatalogue();
     m_tree->ClearTree();
     m_tree->UpdateTree();
