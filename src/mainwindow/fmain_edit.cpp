@@ -72,10 +72,16 @@ void fMain::menEdit_Click()
             auto *form = dynamic_cast<INvForm *>(page);
             pageWithProperties = pageWithProperties || (form && page->isVisible() && form->GetDisplayedCpItems());
         }
-        QList<lns::AppDevice> devices;
-        const bool deviceTicked = m_tree->GetSelectedDevices(devices)
-                                  && std::any_of(devices.begin(), devices.end(),
-                                                 [](const lns::AppDevice &device) { return !device.isNull(); });
+        bool deviceTicked = false;
+        try {
+            QList<lns::AppDevice> devices;
+            deviceTicked = m_tree->GetSelectedDevices(devices)
+                           && std::any_of(devices.begin(), devices.end(),
+                                          [](const lns::AppDevice &device) { return !device.isNull(); });
+        } catch (const lns::Error &) {
+            // The database cannot say now which devices are ticked; the
+            // other entries do not depend on it.
+        }
         const EditMenuEntries entries = EditMenuEnabling(m_rights, pageWithProperties, deviceTicked);
         m_menEditSaveCurrent->setEnabled(entries.saveCurrent);
         m_menEditSaveConfig->setEnabled(entries.saveConfig);

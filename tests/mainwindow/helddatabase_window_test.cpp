@@ -202,7 +202,9 @@ TEST_P(HeldDatabase, TheTreeAnImportOnAHeldDatabaseLeftEmptyComesBackAtTheNextCl
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
-        ASSERT_NE(openPage(kBlindParameters), nullptr); // an object is current: it can take an import
+        // The device's row is current: the menu cannot read which devices
+        // are ticked, and still offers the import.
+        ASSERT_EQ(mrv::globals().gCurrentNode, kDeviceRoot);
         seams.prompts.boxes.clear();
         hold();
         chooseMenuEntry(importConfigEntry());
