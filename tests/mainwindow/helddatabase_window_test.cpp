@@ -204,7 +204,7 @@ TEST_P(HeldDatabase, TheTreeAnImportOnAHeldDatabaseLeftEmptyComesBackAtTheNextCl
         SCOPED_TRACE(way.name);
         // The device's row is current: the menu cannot read which devices
         // are ticked, and still offers the import.
-        ASSERT_EQ(mrv::globals().gCurrentNode, kDeviceRoot);
+        ASSERT_NE(openPage(kDeviceRoot), nullptr);
         seams.prompts.boxes.clear();
         hold();
         chooseMenuEntry(importConfigEntry());
