@@ -2,6 +2,7 @@
 
 #include "configfiles/configfile.h"
 #include "datapoints/cpcatalogue.h"
+#include "datapoints/databasefault.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/lnsobjects.h"
 #include "texts/plugininfo.h"
@@ -154,6 +155,21 @@ void CImpExpConfig::advanceProgress()
     m_window.SetProgressbarValue(++m_progress);
 }
 
+// A failure of the network database is no fault of the file: the box gives
+// the database's reason, and nothing of the file was written.
+void CImpExpConfig::reportExportFailure(const lns::Error &error, const QString &path)
+{
+    m_lines.clear();
+    if (!IsDatabaseFault(error)) {
+        reportFileError(path);
+        return;
+    }
+    m_window.SetStatusBarText(GetText(1005));
+    m_window.ShowStatusError(true);
+    platform::msgBox(GetText(1388, {QStringLiteral("%1"), DatabaseFaultText(error)}), platform::MsgButtons::Ok,
+                     platform::MsgIcon::Exclamation, ProductTitle());
+}
+
 void CImpExpConfig::reportFileError(const QString &path)
 {
     m_window.SetStatusBarText(GetText(1005));
@@ -222,8 +238,11 @@ bool CImpExpConfig::exportOneDevice(const lns::AppDevice &device, int progressSl
         QMap<int, DescriptionRecord> descriptions;
         try {
             descriptions = numberedDescriptions(readExtensionList(m_system.Extensions()));
-        } catch (const lns::Error &) {
-            // without the system's records no object gets a description block
+        } catch (const lns::Error &error) {
+            // without the system's records no object gets a description
+            // block; a database that failed gives no file at all
+            if (IsDatabaseFault(error))
+                throw;
         }
         WriteConfigHeader(device);
         for (int position = 1; position <= count; ++position) {
@@ -231,8 +250,8 @@ bool CImpExpConfig::exportOneDevice(const lns::AppDevice &device, int progressSl
             writeObjectBlock(objects.Item(position), &descriptions);
         }
         return writeFile(path, m_incomplete);
-    } catch (const lns::Error &) {
-        reportFileError(path);
+    } catch (const lns::Error &error) {
+        reportExportFailure(error, path);
         return false;
     }
 }
@@ -309,15 +328,21 @@ void CImpExpConfig::writeMatrixExtension(const lns::LonMarkObject &object,
                 return;
             }
         }
-    } catch (const lns::Error &) {
-        // an object whose records cannot be read gets no description block
+    } catch (const lns::Error &error) {
+        // an object whose records cannot be read gets no description block;
+        // a database that failed gives no file at all
+        if (IsDatabaseFault(error))
+            throw;
     }
 }
 
-// Writes the lines of one property collection through the read engine.
+// Writes the lines of one property collection through the read engine. A
+// fault of the network database ends the file (lns::Error): what was read
+// before it goes nowhere.
 void CImpExpConfig::ReadCpItems(const lns::ConfigProperties &properties, const CpReadSource &owner, int classId,
                                 int nvItem)
 {
+    std::optional<lns::Error> databaseFault;
     try {
         const int count = properties.Count();
         for (int position = 1; position <= count; ++position) {
@@ -330,16 +355,23 @@ void CImpExpConfig::ReadCpItems(const lns::ConfigProperties &properties, const C
                      classId, nvItem, key)
                 .setName(property.Name());
         }
-        if (count > 0 && !m_working.ReadCpItems(*this, owner))
+        if (count > 0 && !m_working.ReadCpItems(*this, owner)) {
             m_incomplete = true;
+            databaseFault = m_working.DatabaseFault();
+        }
     } catch (const std::exception &) {
-        // The collection's lines are missing from the file.
-        m_incomplete = true;
-        m_window.SetStatusBarText(GetText(997));
-        m_window.ShowStatusError(true);
-        platform::msgBox(GetText(998), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ProductTitle());
+        databaseFault = DatabaseFaultOf(std::current_exception());
+        if (!databaseFault) {
+            // The collection's lines are missing from the file.
+            m_incomplete = true;
+            m_window.SetStatusBarText(GetText(997));
+            m_window.ShowStatusError(true);
+            platform::msgBox(GetText(998), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ProductTitle());
+        }
     }
     m_working.RemoveAll();
+    if (databaseFault)
+        throw *databaseFault;
 }
 
 bool CImpExpConfig::IsCpDisplayed(const lns::ConfigProperty &property, int classId) const
@@ -444,8 +476,8 @@ bool CImpExpConfig::exportDisplayedObject(const lns::LonMarkObject &object, int 
             return false;
         path = file;
         return true;
-    } catch (const lns::Error &) {
-        reportFileError(file);
+    } catch (const lns::Error &error) {
+        reportExportFailure(error, file);
         return false;
     }
 }

@@ -31,6 +31,9 @@ public:
     void ExportDeviceConfigToFile(const QList<lns::AppDevice> &oDvcs);
     // One file per ticked object, holding what the page shows of it.
     void ExportDisplayedDataToFile(INvForm &oCurrentForm, const QList<lns::LonMarkObject> &lmObjects);
+    // Tells of an export that the network database stopped before it began,
+    // as of one it stopped on the way.
+    void ExportStoppedByDatabase(const lns::Error &fault) { reportExportFailure(fault, QString()); }
     // Restores the LonMark objects of oSelectedLmObj's device from a file
     // the user chooses.
     void ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelectedLmObj);
@@ -70,6 +73,7 @@ private:
     bool IsCpDisplayed(const lns::ConfigProperty &property, int classId) const;
     void advanceProgress();
     void reportFileError(const QString &path);
+    void reportExportFailure(const lns::Error &error, const QString &path);
     void showExportEnd(bool incomplete);
     void importFile(const QString &path, const lns::LonMarkObjects &objects);
     QString importFailure(const QString &path) const;

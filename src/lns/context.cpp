@@ -138,6 +138,17 @@ void Context::answered() const
     applyBusyTimeout(m_busyTimeoutMs);
 }
 
+// The statements of one action fail at once after the first found the
+// database held; the next action is another matter: the other program may
+// be about to let go, and the user expects the wait that action has.
+void Context::waitAgainForHeld() const
+{
+    if (!m_held || !m_open)
+        return;
+    m_held = false;
+    applyBusyTimeout(m_busyTimeoutMs);
+}
+
 // A write that failed half-way through its commit (a full disk, a size
 // limit) can leave a journal that this connection no longer rolls back: every
 // later statement would fail. A new connection rolls it back on its first

@@ -58,6 +58,9 @@ public:
     // How long a statement waits for another process's lock before it fails
     // with kDatabaseBusy; applies at once and to every later connection.
     void setBusyTimeout(int milliseconds);
+    // A database found held is waited for again at the next statement, as
+    // one not yet found held is; for the start of a new action of the user.
+    void waitAgainForHeld() const;
     // What a new Context waits.
     static inline int defaultBusyTimeoutMs = 10000;
 

@@ -163,6 +163,11 @@ void ObjectServer::setBusyTimeout(int milliseconds)
     m_ctx->setBusyTimeout(milliseconds);
 }
 
+void ObjectServer::beginUserAction()
+{
+    m_ctx->waitAgainForHeld();
+}
+
 void inOneTransaction(const detail::Node &object, const std::function<void()> &work)
 {
     const detail::Ref &ref = refOf(object);

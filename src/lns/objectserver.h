@@ -81,8 +81,13 @@ public:
     // How long a call waits for a network database another process holds
     // before it fails with kDatabaseBusy (busydatabase.h); applies at once
     // and to every later open. Once a call found the database held, the next
-    // ones fail without waiting until one finds it free again.
+    // ones fail without waiting until one finds it free again, or until the
+    // next action of the user begins (beginUserAction).
     void setBusyTimeout(int milliseconds);
+    // A new action of the user begins (a click, a key): a database found held
+    // during an earlier one is waited for again, once, before this one is
+    // told that it is in use. Never throws.
+    void beginUserAction();
 
 Q_SIGNALS:
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);

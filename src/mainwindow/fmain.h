@@ -83,6 +83,9 @@ public:
     void ShowProgressInStatusBar(bool bShow);
     void ShowStatusError(bool bActive);
     void ShowStatusPollActive(bool bActive);
+    // What the user asked to see could not be built because the network
+    // database failed: the status bar gives its reason, with the error mark.
+    void ShowDisplayFault(const lns::Error &fault);
     // The tick of the status timer.
     void Timer1_Timer();
 
@@ -135,7 +138,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // Sees the access keys that two controls of the window share.
+    // Sees the access keys that two controls of the window share, and the
+    // user's clicks and keys as they begin an action.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -154,6 +158,9 @@ private:
     bool isListed(const lns::LonMarkObject &object) const;
     void openPage(const PageCall &call);
     bool routeSharedAccessKey(const QKeySequence &key);
+    void rebuildNavigation();
+    bool startsUserAction(QObject *watched, const QEvent &event) const;
+    bool rebuildShortTree(QObject *watched, QEvent *event);
     void unloadPage(QWidget *page);
 
     lns::ObjectServer m_objectServer;
@@ -166,6 +173,9 @@ private:
     // The shown page has been asked about its changes for the command that
     // runs: leaving it asks nothing more.
     bool m_pagesAsked = false;
+    // The key whose press rebuilt the tree acts no further: its release
+    // clears this.
+    bool m_keyTaken = false;
     QString m_missingPageText; // the notice of a page that is not built
     MenuPermissions m_rights;
 

@@ -2,6 +2,7 @@
 // entry its page registered.
 #include "fmain.h"
 
+#include "datapoints/databasefault.h"
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
 #include "mainwindow/treewindow.h"
@@ -41,7 +42,10 @@ void fMain::ShowPropertyChild(bool bWrite, bool bRead)
         if (const auto call = PageCallForNode(*g.gCurrentNode, g.gCurrentObject, bWrite, bRead, g.gControllerTypes))
             openPage(*call);
     } catch (const std::exception &) {
-        // the page stays closed; nothing is reported
+        // The page stays closed; a database another program holds is told,
+        // so that the user knows to try again.
+        if (const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception()))
+            ShowDisplayFault(*fault);
     }
     m_updateGuard = false;
 }

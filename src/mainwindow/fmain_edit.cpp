@@ -72,10 +72,16 @@ void fMain::menEdit_Click()
             auto *form = dynamic_cast<INvForm *>(page);
             pageWithProperties = pageWithProperties || (form && page->isVisible() && form->GetDisplayedCpItems());
         }
-        QList<lns::AppDevice> devices;
-        const bool deviceTicked = m_tree->GetSelectedDevices(devices)
-                                  && std::any_of(devices.begin(), devices.end(),
-                                                 [](const lns::AppDevice &device) { return !device.isNull(); });
+        bool deviceTicked = false;
+        try {
+            QList<lns::AppDevice> devices;
+            deviceTicked = m_tree->GetSelectedDevices(devices)
+                           && std::any_of(devices.begin(), devices.end(),
+                                          [](const lns::AppDevice &device) { return !device.isNull(); });
+        } catch (const lns::Error &) {
+            // The database cannot say now which devices are ticked; the
+            // other entries do not depend on it.
+        }
         const EditMenuEntries entries = EditMenuEnabling(m_rights, pageWithProperties, deviceTicked);
         m_menEditSaveCurrent->setEnabled(entries.saveCurrent);
         m_menEditSaveConfig->setEnabled(entries.saveConfig);
@@ -121,10 +127,17 @@ void fMain::menEditSaveConfig_Click()
         if (form && page->isVisible() && !QuerySaveChanges(form))
             return;
     }
-    QList<lns::AppDevice> devices;
-    if (!m_tree->GetSelectedDevices(devices))
-        return;
     MainWindowFileSink sink(*this, *m_tree);
+    QList<lns::AppDevice> devices;
+    try {
+        if (!m_tree->GetSelectedDevices(devices))
+            return;
+    } catch (const lns::Error &fault) {
+        // Which devices are ticked is in the network database: the export
+        // ends before it began, for the database's reason.
+        CImpExpConfig(connectionState().gSystem, sink).ExportStoppedByDatabase(fault);
+        return;
+    }
     CImpExpConfig(connectionState().gSystem, sink).ExportDeviceConfigToFile(devices);
     ShowStatusPollActive(true);
 }
@@ -144,6 +157,13 @@ void fMain::menEditImportConfig_Click()
         MainWindowFileSink sink(*this, *m_tree);
         CImpExpConfig(connectionState().gSystem, sink).ImportDeviceConfigFromFile(globals().gCurrentObject);
     }
+    rebuildNavigation();
+}
+
+// The catalogue and the tree built again from the database, and the top
+// node pressed as the user's click would.
+void fMain::rebuildNavigation()
+{
     BuildFeatureCatalogue();
     m_tree->ClearTree();
     m_tree->UpdateTree();

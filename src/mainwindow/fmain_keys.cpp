@@ -1,17 +1,54 @@
-// The access keys of the main window.
+// The access keys of the main window, and the user's clicks and keys as
+// they begin an action.
 #include "fmain.h"
 
 #include "mainwindow/accesskeys.h"
 #include "mainwindow/treewindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcutEvent>
 
 namespace mrv {
 
+namespace {
+
+// A key that only changes what the next key means: no action of its own.
+bool isModifierKey(const QEvent &event)
+{
+    switch (static_cast<const QKeyEvent &>(event).key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Dead_Acute:
+    case Qt::Key_Dead_Grave:
+    case Qt::Key_Dead_Circumflex:
+    case Qt::Key_Dead_Tilde:
+    case Qt::Key_Dead_Diaeresis:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool fMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (startsUserAction(watched, *event)) {
+        m_objectServer.beginUserAction();
+        if (rebuildShortTree(watched, event))
+            return true;
+    }
+    if (m_keyTaken && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        m_keyTaken = event->type() == QEvent::KeyPress;
+        return true;
+    }
     if (event->type() == QEvent::Shortcut) {
         const auto *shortcut = static_cast<QShortcutEvent *>(event);
         const auto *owner = qobject_cast<QWidget *>(watched);
@@ -19,6 +56,50 @@ bool fMain::eventFilter(QObject *watched, QEvent *event)
             return routeSharedAccessKey(shortcut->key());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A click or a key that reaches a control the user may use, outside a
+// question the program asks (which belongs to the action that asked it) and
+// outside a busy spell (which locks every window). A key is seen first as
+// the shortcut check Qt makes before any key press.
+bool fMain::startsUserAction(QObject *watched, const QEvent &event) const
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (isModifierKey(event))
+            return false;
+        break;
+    default:
+        return false;
+    }
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    return widget && widget->isEnabled() && !QApplication::activeModalWidget();
+}
+
+// A tree that the network database kept short is built again at the user's
+// next click or key in the window, once the database lets it: the click or
+// key was aimed at a window that has changed under it, so it acts no
+// further. While the database still fails, the tree stays as it is, its
+// status says why, and the click or key acts as always.
+bool fMain::rebuildShortTree(QObject *watched, QEvent *event)
+{
+    const auto *widget = static_cast<const QWidget *>(watched);
+    if (!m_tree->stoppedByDatabase() || m_updateGuard || widget->window() != this)
+        return false;
+    rebuildNavigation();
+    if (m_tree->stoppedByDatabase())
+        return false;
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        // Taken as the widget's own key, it is no shortcut; its press that
+        // follows goes nowhere.
+        event->accept();
+        m_keyTaken = event->type() == QEvent::ShortcutOverride;
+    }
+    return true;
 }
 
 // A page and the rest of the window may underline one letter ("R&ead" on a

@@ -1,6 +1,7 @@
 // The main window's status bar, progress bar and the monitoring events.
 #include "fmain.h"
 
+#include "datapoints/databasefault.h"
 #include "datapoints/invform.h"
 #include "mainwindow/statuspanel.h"
 #include "mainwindow/treepictures.h"
@@ -101,6 +102,12 @@ void fMain::ShowStatusError(bool bActive)
     m_timer.stop(); // a full bar stays full
     platform::eventPump().DoEvents();
     setStateIcon(3);
+}
+
+void fMain::ShowDisplayFault(const lns::Error &fault)
+{
+    SetStatusBarText(GetText(1384, {QStringLiteral("%1"), DatabaseFaultText(fault)}));
+    ShowStatusError(true);
 }
 
 void fMain::ShowStatusPollActive(bool bActive)

@@ -253,6 +253,7 @@ void ftree::UpdateTree()
     m_main.SetProgressbarRange(0, context.entries);
     m_main.SetProgressbarValue(0);
     m_main.SetStatusBarText(GetText(1230));
+    m_stoppedByDatabase = false;
     if (const std::optional<QString> failure = updateTreeNodes(context)) {
         // The pass ends here; the user learns why the tree stays short.
         m_main.SetStatusBarText(GetText(1384, {QStringLiteral("%1"), *failure}));
@@ -285,12 +286,16 @@ std::optional<QString> ftree::updateTreeNodes(const TreeContext &context)
             if (const ObjectKind *kind = objectKindByProfile(object.ProfileNumber())) {
                 try {
                     AddTrvNode(nodes, features, QString::fromLatin1(kind->code), object, i);
-                } catch (const std::exception &) {
-                    // the object keeps the nodes it has; the next one follows
+                } catch (const std::exception &error) {
+                    // the object keeps the nodes it has; the next one follows,
+                    // unless the database failed: then the pass ends with why
+                    if (IsDatabaseFault(error))
+                        throw;
                 }
             }
         }
     } catch (const lns::Error &error) {
+        m_stoppedByDatabase = IsDatabaseFault(error);
         return DatabaseFaultText(error);
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());

@@ -35,6 +35,7 @@ public:
     QWidget *widget() override { return this; }
     void ClearTree() override;
     void UpdateTree() override;
+    bool stoppedByDatabase() const override { return m_stoppedByDatabase; }
     void SaveColumnWidths() override;
     // Makes the current node's object current, brings the target list up to
     // date and opens the node's page.
@@ -97,6 +98,7 @@ private:
     bool m_pressRefused = false; // the shown page refused the last press
     bool m_draggingSeparator = false;
     bool m_rowsAreDevices = false;
+    bool m_stoppedByDatabase = false; // the network database ended the last UpdateTree
 };
 
 // Removes one column of a list, moving the later ones up.

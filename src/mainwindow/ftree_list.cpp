@@ -2,6 +2,7 @@
 #include "datapoints/lnsobjects.h"
 #include "ftree.h"
 
+#include "datapoints/databasefault.h"
 #include "datapoints/nvtable.h"
 #include "datapoints/twips.h"
 #include "mainwindow/fmain.h"
@@ -41,7 +42,10 @@ void ftree::ItemSelected()
         m_main.ShowPropertyChild(rights.bWrite, rights.bRead);
         m_main.setImportConfigEnabled(!g.gCurrentObject.isNull());
     } catch (const std::exception &) {
-        // the page is not opened; the list stays as far as it got
+        // The page is not opened; the list stays as far as it got. A
+        // database another program holds is told: the user can try again.
+        if (const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception()))
+            m_main.ShowDisplayFault(*fault);
     }
 }
 
@@ -103,7 +107,7 @@ bool ftree::GetSelectedObjects(QList<lns::LonMarkObject> &objects)
 
 // Rows give devices only while they stand for devices: the device of each
 // row's node object. Rows of other objects give none, so a ticked one ends
-// the walk with false.
+// the walk with false. A failing database is the caller's to report.
 bool ftree::GetSelectedDevices(QList<lns::AppDevice> &devices)
 {
     QList<lns::AppDevice> rowDevices;
@@ -111,7 +115,9 @@ bool ftree::GetSelectedDevices(QList<lns::AppDevice> &devices)
         try {
             for (const lns::LonMarkObject &object : globals().gListedObjects)
                 rowDevices.append(deviceOf(object));
-        } catch (const lns::Error &) {
+        } catch (const lns::Error &error) {
+            if (IsDatabaseFault(error))
+                throw;
             return false;
         }
     }

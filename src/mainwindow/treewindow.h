@@ -17,6 +17,10 @@ public:
     virtual QWidget *widget() = 0;
     virtual void ClearTree() = 0;
     virtual void UpdateTree() = 0;
+    // Whether the last UpdateTree ended early because the network database
+    // failed (another program held it, or it could not be written): the tree
+    // lacks nodes until it is built again.
+    virtual bool stoppedByDatabase() const { return false; }
     virtual void SaveColumnWidths() = 0;
     // A press on the tree at (x, y), twips of the tree, as the user's would
     // be: button 1 left, 2 right; shift as the key state bits 1 shift, 2
@@ -32,6 +36,8 @@ public:
     // ticked row has no object.
     virtual bool GetSelectedObjects(QList<lns::LonMarkObject> &objects) = 0;
     // The same for devices: only rows that stand for devices give one.
+    // Throws lns::Error when the network database fails (another program
+    // holds it): that the devices are unknown is then no answer.
     virtual bool GetSelectedDevices(QList<lns::AppDevice> &devices) = 0;
 };
 

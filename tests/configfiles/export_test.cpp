@@ -1,5 +1,7 @@
 #include "configfilesfixture.h"
 
+#include "connectionhooks.h"
+
 #include "configfiles/configfile.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/displayedcpitems.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -412,30 +415,106 @@ TEST_F(ConfigFilesTest, AnExportWithUnreadValuesNeverReplacesAnExistingFile)
     EXPECT_EQ(lastBox(), QStringLiteral("Error during saving device configuration into file %1.").arg(fresh));
 }
 
-// Another program holds the network database half-way through the export,
-// and the read of one collection gives up waiting: its lines are missing,
-// and the good file stays.
-TEST_F(ConfigFilesTest, AnExportCutOffByAHeldDatabaseKeepsTheExistingFile)
+// Another program holds the network database, from before the export or
+// from half-way through it: the file is not at fault. The box gives the
+// database's reason, an existing file stays byte for byte, and nothing is
+// written, neither beside it nor as a new file. A database held from the
+// start asks for no file at all.
+TEST_F(ConfigFilesTest, AnExportTheDatabaseFailsWritesNoFileAndSaysWhy)
+{
+    StubPage page;
+    page.items.Add(QStringLiteral("behaviour"), 1, 1, 6, QString(), QStringLiteral("00"), 28, -1);
+    page.items.Add(QStringLiteral("heartbeat"), 1, 1, 11, QString(), QStringLiteral("FF"), 22, 9);
+    const lns::LonMarkObject lightSwitch = object(office, kLightSwitch0);
+    const QString device = filePath(QStringLiteral("MRV1.TDC"));
+    const QString view = filePath(QStringLiteral("view.TDC"));
+    const auto exportAll = [&](const QString &path) { exportDevice(office, path); };
+    const auto exportView = [&](const QString &path) {
+        seams.dialogs.answers.push_back(path);
+        CImpExpConfig(system, window).ExportDisplayedDataToFile(page, {lightSwitch});
+    };
+    exportAll(device);
+    exportView(view);
+    const QByteArray goodDevice = bytesOf(device);
+    const QByteArray goodView = bytesOf(view);
+    ASSERT_FALSE(goodDevice.isEmpty());
+    ASSERT_FALSE(goodView.isEmpty());
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> run;
+        QString path;
+        QByteArray good;
+        int heldFromLock; // 0: held from before the export; n: while the n-th busy lock is held
+    } cases[] = {
+        {"device, held from the start", exportAll, device, goodDevice, 0},
+        {"device, held half-way", exportAll, device, goodDevice, 10},
+        {"current view, held from the start", exportView, view, goodView, 0},
+        {"current view, held half-way", exportView, view, goodView, 3}, // the object's own properties
+    };
+    for (const auto &c : cases) {
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (existing ? ", over an existing file" : ", to a new file"));
+            const QString path = existing ? c.path : filePath(QStringLiteral("new.TDC"));
+            const QString fragment = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName()
+                                                                    + QStringLiteral("-incomplete.TDC"));
+            seams.prompts.boxes.clear();
+            seams.dialogs.titles.clear();
+            seams.dialogs.answers.clear();
+            window.statusTexts.clear();
+            window.errorMarks.clear();
+            if (c.heldFromLock == 0) {
+                testsupport::OtherProgramHoldsDatabase other(QStringLiteral("BEGIN EXCLUSIVE"));
+                ASSERT_TRUE(other.held);
+                c.run(path);
+                EXPECT_TRUE(seams.dialogs.titles.isEmpty()) << "a file was asked for";
+                seams.dialogs.answers.clear(); // the file the export never asked for
+            } else {
+                HoldingUi holding(c.heldFromLock);
+                c.run(path);
+                ASSERT_TRUE(holding.held);
+            }
+            EXPECT_EQ(lastBox(), QStringLiteral("The last action could not be completed. The network database is in "
+                                                "use by another program. Please try again later."));
+            EXPECT_EQ(seams.prompts.boxes.size(), 1) << seams.prompts.texts().join('|').toStdString();
+            EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during saving configuration"));
+            EXPECT_EQ(window.errorMarks, QList<bool>({true}));
+            if (existing)
+                EXPECT_EQ(bytesOf(path), c.good);
+            else
+                EXPECT_FALSE(QFile::exists(path));
+            EXPECT_FALSE(QFile::exists(fragment));
+        }
+    }
+}
+
+// A property collection that cannot be set up (here: a property's name
+// cannot be read, for no fault of the database) is missing from the file:
+// the file is incomplete and does not replace the good one.
+TEST_F(ConfigFilesTest, ACollectionThatCannotBeSetUpKeepsTheExistingFile)
 {
     const QString path = filePath(QStringLiteral("MRV1.TDC"));
     const QString fragment = filePath(QStringLiteral("MRV1-incomplete.TDC"));
     exportDevice(office, path);
     const QByteArray good = bytesOf(path);
-    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
-    window.statusTexts.clear();
+    seams.prompts.boxes.clear();
     {
-        HoldingUi holding(10);
+        testsupport::FailedStatement failing(office, QStringLiteral("SELECT name FROM config_properties WHERE id ="));
         exportDevice(office, path);
-        ASSERT_TRUE(holding.held);
+        ASSERT_TRUE(failing.failed());
     }
     EXPECT_EQ(bytesOf(path), good);
     ASSERT_TRUE(QFile::exists(fragment));
     EXPECT_EQ(readLines(fragment).last(), kConfigEndMarker);
     EXPECT_LT(readLines(fragment).size(), readLines(path).size());
-    EXPECT_EQ(lastBox(), QStringLiteral("Error during saving device configuration: not every value could be read. "
-                                        "The existing file %1 was left unchanged; the values that were read are "
-                                        "in the file %2.")
-                             .arg(path, fragment));
+    EXPECT_EQ(seams.prompts.texts(),
+              QStringList({QStringLiteral("Error during saving configuration"),
+                           QStringLiteral("Error during saving device configuration: not every value could be read. "
+                                          "The existing file %1 was left unchanged; the values that were read are "
+                                          "in the file %2.")
+                               .arg(path, fragment)}));
     EXPECT_EQ(window.statusTexts.last(), QStringLiteral("Error during saving configuration"));
 }
 

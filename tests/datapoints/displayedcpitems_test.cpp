@@ -384,7 +384,8 @@ TEST_F(CpItemsTest, ATargetWithoutTheHoldingVariableEndsTheSend)
 
 // Nothing reached a device when the database failed: the user reads the
 // database's reason, not the notice about a target device; the send ends
-// there, with nothing of it on either device, and the edit stays.
+// there, with nothing of it on either device, and every edit stays, also
+// the one after the failed write that was never tried.
 TEST_F(CpItemsTest, ASendTheDatabaseFailsIsToldAsTheDatabasesFaultAndKeepsTheEdit)
 {
     const QString notCompleted = QStringLiteral("The last action could not be completed. ");
@@ -405,14 +406,19 @@ TEST_F(CpItemsTest, ASendTheDatabaseFailsIsToldAsTheDatabasesFaultAndKeepsTheEdi
     const lns::LonMarkObject controller = object(kBlindController0);
     const QList<lns::LonMarkObject> targets{controller, object(hall, kBlindController0)};
     items.Add("1", cpIdentity(CpKind::FacadeOrientation), "", "7FFF");
+    items.Add("2", cpIdentity(CpKind::RecHeartbeat), "", "FFFF");
     items.AttachNames(controller);
     form.show(1, 0, "0E10");
+    for (int element = 0; element < 4; ++element)
+        form.show(2, element, "0258");
     const QString before = onDevice(office, "BlindController0", "FacadeOrientation");
+    const QString heartbeatBefore = onDevice(office, "BlindController0", "RecHeartbeat");
     lns::setBusyTimeout(system, 0); // the wait for the other program has run out
     for (const auto &fault : faults) {
         SCOPED_TRACE(fault.name);
         ui.events.clear();
         items.Item(1).setChanged(true);
+        items.Item(2).setChanged(true);
         bool sent = true;
         {
             const std::shared_ptr<void> failing = fault.begin();
@@ -423,9 +429,12 @@ TEST_F(CpItemsTest, ASendTheDatabaseFailsIsToldAsTheDatabasesFaultAndKeepsTheEdi
         EXPECT_EQ(ui.notices(), 0) << "no device was at fault";
         EXPECT_EQ(form.statusTexts.last(), kSendError);
         EXPECT_TRUE(items.Item(1).Changed());
+        EXPECT_TRUE(items.Item(2).Changed()) << "left out of the next Write";
         EXPECT_EQ(onDevice(office, "BlindController0", "FacadeOrientation"), before);
         EXPECT_EQ(onDevice(hall, "BlindController0", "FacadeOrientation"), before);
+        EXPECT_EQ(onDevice(hall, "BlindController0", "RecHeartbeat"), heartbeatBefore);
     }
     EXPECT_TRUE(items.SendChangedCpItems(form, controller, targets));
     EXPECT_EQ(onDevice(hall, "BlindController0", "FacadeOrientation"), "0E10") << "once the database takes writes again";
+    EXPECT_EQ(onDevice(hall, "BlindController0", "RecHeartbeat"), "0258025802580258");
 }

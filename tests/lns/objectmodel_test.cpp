@@ -392,6 +392,37 @@ TEST_F(LookupTest, ADatabaseFoundHeldIsNotWaitedForAgainUntilItIsFree)
     EXPECT_EQ(system.Extensions().Count(), before + 1);
 }
 
+// The calls of one action of the user fail at once after the first found
+// the database held; the user's next action waits its own wait again, once.
+// The other program lets go during that wait, and the action goes through.
+TEST_F(LookupTest, EachActionOfTheUserWaitsForAHeldDatabaseOnce)
+{
+    lns::setBusyTimeout(system, 1000);
+    auto other = std::make_unique<testsupport::OtherProgramHoldsDatabase>(QStringLiteral("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(other->held);
+    bool otherLetsGo = false;
+    testsupport::WaitForHeldDatabase waiting(system, [&] {
+        if (otherLetsGo)
+            other.reset();
+    });
+
+    EXPECT_EQ(errorNumberOf([&] { system.Extensions().Count(); }), lns::kDatabaseBusy);
+    EXPECT_EQ(waiting.waits(), 1);
+    EXPECT_EQ(errorNumberOf([&] { device().Name(); }), lns::kDatabaseBusy);
+    EXPECT_EQ(waiting.waits(), 1) << "a later call of the same action waited again";
+
+    server.beginUserAction();
+    otherLetsGo = true;
+    QString name;
+    EXPECT_EQ(errorNumberOf([&] { name = device().Name(); }), 0) << "the next action did not wait for the database";
+    EXPECT_EQ(name, QStringLiteral("MRV 1"));
+    EXPECT_EQ(waiting.waits(), 2);
+
+    server.beginUserAction(); // with the database free: nothing to wait for
+    EXPECT_EQ(device().Name(), QStringLiteral("MRV 1"));
+    EXPECT_EQ(waiting.waits(), 2);
+}
+
 // A transaction whose commit the disk refuses half-way: the server reads on
 // as before it, and writes again once there is room.
 TEST_F(LookupTest, ACommitCutOffByASizeLimitLeavesTheServerWorking)

@@ -30,27 +30,6 @@ const QString kBlindParameters = QStringLiteral("BAcBehangparameter00000");
 class ProgramMessages : public ProgramWindowTest
 {
 protected:
-    // Opens the menu that holds the entry from the menu bar and clicks the
-    // entry, as the user does.
-    void chooseMenuEntry(QAction *entry)
-    {
-        ASSERT_NE(entry, nullptr);
-        QMenuBar *bar = window->menuBar();
-        QMenu *menu = nullptr;
-        for (QAction *top : bar->actions()) {
-            if (top->menu() && top->menu()->actions().contains(entry))
-                menu = top->menu();
-        }
-        ASSERT_NE(menu, nullptr) << entry->text().toStdString();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(menu->isVisible()) << menu->title().toStdString();
-        ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-    }
-    QAction *editEntry(int position) const { return window->editMenu()->actions().at(position); }
-    QAction *saveCurrentEntry() const { return editEntry(0); }
-    QAction *saveConfigEntry() const { return editEntry(1); }
-    QAction *importConfigEntry() const { return editEntry(2); }
     // Shows a question through the program's Qt boxes and gives the texts of
     // its Yes, No and Cancel buttons; the box is answered with Cancel.
     QStringList questionButtons()

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -169,6 +170,111 @@ DiskFullAtUpdate::~DiskFullAtUpdate()
         const QByteArray sql = QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(kDiskFullTrigger)).toUtf8();
         sqlite3_exec(m_connection, sql.constData(), nullptr, nullptr, nullptr);
     }
+}
+
+struct FailedStatement::State
+{
+    QByteArray sql;
+    bool pending = true; // the statement has not run yet
+    bool armed = false;  // it runs now and is to fail
+    bool failed = false;
+};
+
+// The statement is recognised as it starts; the progress handler, which
+// SQLite calls before the statement returns, makes it fail.
+FailedStatement::FailedStatement(const lns::detail::Node &object, const QString &sql)
+    : m_state(std::make_shared<State>())
+    , m_connection(connectionOf(object))
+{
+    m_state->sql = sql.toUtf8();
+    const auto started = [](unsigned type, void *data, void *, void *text) {
+        auto *state = static_cast<State *>(data);
+        if (type == SQLITE_TRACE_STMT && state->pending && text
+            && QByteArray(static_cast<const char *>(text)).startsWith(state->sql)) {
+            state->pending = false;
+            state->armed = true;
+        }
+        return 0;
+    };
+    const auto progress = [](void *data) {
+        auto *state = static_cast<State *>(data);
+        if (!state->armed)
+            return 0;
+        state->armed = false;
+        state->failed = true;
+        return 1;
+    };
+    sqlite3_trace_v2(m_connection, SQLITE_TRACE_STMT, started, m_state.get());
+    sqlite3_progress_handler(m_connection, 1, progress, m_state.get());
+}
+
+FailedStatement::~FailedStatement()
+{
+    if (stillOpen(m_connection)) {
+        sqlite3_trace_v2(m_connection, 0, nullptr, nullptr);
+        sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
+    }
+}
+
+bool FailedStatement::failed() const
+{
+    return m_state->failed;
+}
+
+struct WaitForHeldDatabase::State
+{
+    std::function<void()> duringWait;
+    int timeoutMs = 0; // the wait the program set
+    int waits = 0;
+    std::unique_ptr<PlantedAuthorizer> planted;
+};
+
+// The program sets its wait with PRAGMA busy_timeout, which would put
+// SQLite's sleeping wait back in place of the one here: the pragma is taken
+// note of and then left undone.
+WaitForHeldDatabase::WaitForHeldDatabase(const lns::detail::Node &object, std::function<void()> duringWait)
+    : m_state(std::make_shared<State>())
+    , m_connection(connectionOf(object))
+{
+    m_state->duringWait = std::move(duringWait);
+    const auto readTimeout = [](void *data, int columns, char **values, char **) {
+        if (columns > 0 && values[0])
+            *static_cast<int *>(data) = std::atoi(values[0]);
+        return 0;
+    };
+    sqlite3_exec(m_connection, "PRAGMA busy_timeout", readTimeout, &m_state->timeoutMs, nullptr);
+    const auto wait = [](void *data, int tries) {
+        auto *state = static_cast<State *>(data);
+        if (state->timeoutMs <= 0 || tries > 0)
+            return 0;
+        ++state->waits;
+        try {
+            state->duringWait();
+        } catch (...) {
+            // Nothing may cross SQLite; the wait runs out.
+        }
+        return 1;
+    };
+    sqlite3_busy_handler(m_connection, wait, m_state.get());
+    const auto pragma = [](void *data, int action, const char *name, const char *value, const char *, const char *) {
+        if (action != SQLITE_PRAGMA || !name || sqlite3_stricmp(name, "busy_timeout") != 0 || !value)
+            return SQLITE_OK;
+        static_cast<State *>(data)->timeoutMs = std::atoi(value);
+        return SQLITE_IGNORE;
+    };
+    m_state->planted = std::make_unique<PlantedAuthorizer>(object, pragma, m_state.get());
+}
+
+WaitForHeldDatabase::~WaitForHeldDatabase()
+{
+    m_state->planted.reset();
+    if (stillOpen(m_connection))
+        sqlite3_busy_timeout(m_connection, m_state->timeoutMs);
+}
+
+int WaitForHeldDatabase::waits() const
+{
+    return m_state->waits;
 }
 
 } // namespace testsupport

@@ -72,4 +72,46 @@ private:
     sqlite3 *m_connection;
 };
 
+// While it lives, the next run of a statement whose SQL text begins with
+// `sql` (up to its first placeholder: the driver renames those) on the
+// connection fails as an interrupted statement does: a failure of that one
+// call which is neither a held nor a full database. Later runs go through
+// again.
+class FailedStatement
+{
+public:
+    FailedStatement(const lns::detail::Node &object, const QString &sql);
+    ~FailedStatement();
+    FailedStatement(const FailedStatement &) = delete;
+    FailedStatement &operator=(const FailedStatement &) = delete;
+    // Whether the statement ran and failed.
+    bool failed() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    sqlite3 *m_connection;
+};
+
+// While it lives, the connection waits for a database another program holds
+// without the clock: where the program has it wait (a busy timeout above 0),
+// it runs `duringWait` once, as what happens while it waits, and tries again;
+// a database still held then is given up at once, as at the end of the wait.
+// Where the program has it wait not at all (a timeout of 0), it does not.
+class WaitForHeldDatabase
+{
+public:
+    WaitForHeldDatabase(const lns::detail::Node &object, std::function<void()> duringWait);
+    ~WaitForHeldDatabase();
+    WaitForHeldDatabase(const WaitForHeldDatabase &) = delete;
+    WaitForHeldDatabase &operator=(const WaitForHeldDatabase &) = delete;
+    // How many waits began.
+    int waits() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    sqlite3 *m_connection;
+};
+
 } // namespace testsupport

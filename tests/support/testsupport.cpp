@@ -63,6 +63,8 @@ std::optional<QString> ScriptedFileDialogs::openFileName(const QString &title, c
 {
     titles.append(title);
     filters.append(filter);
+    if (whileOpen)
+        whileOpen();
     std::optional<QString> answer;
     if (!answers.empty()) {
         answer = answers.front();

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace testsupport {
@@ -58,6 +59,8 @@ public:
     std::deque<std::optional<QString>> answers;
     QStringList titles;
     QStringList filters;
+    // Runs while the dialog is up, before it is answered.
+    std::function<void()> whileOpen;
 };
 
 class CountingEventPump final : public platform::EventPump

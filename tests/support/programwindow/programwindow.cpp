@@ -23,6 +23,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -416,6 +418,39 @@ void ProgramWindowTest::clickReset()
     auto *page = dynamic_cast<mrv::PageWindow *>(visiblePage());
     ASSERT_NE(page, nullptr) << "no page window is shown";
     click(page->btnReset());
+}
+
+void ProgramWindowTest::chooseMenuEntry(QAction *entry, const std::function<void()> &onceOpen)
+{
+    ASSERT_NE(entry, nullptr);
+    QMenuBar *bar = window->menuBar();
+    QMenu *menu = nullptr;
+    for (QAction *top : bar->actions()) {
+        if (top->menu() && top->menu()->actions().contains(entry))
+            menu = top->menu();
+    }
+    ASSERT_NE(menu, nullptr) << entry->text().toStdString();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(menu->isVisible()) << menu->title().toStdString();
+    if (onceOpen)
+        onceOpen();
+    ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+}
+
+QAction *ProgramWindowTest::saveCurrentEntry() const
+{
+    return window->editMenu()->actions().at(0);
+}
+
+QAction *ProgramWindowTest::saveConfigEntry() const
+{
+    return window->editMenu()->actions().at(1);
+}
+
+QAction *ProgramWindowTest::importConfigEntry() const
+{
+    return window->editMenu()->actions().at(2);
 }
 
 void ProgramWindowTest::tickTarget(int row, bool ticked)

@@ -18,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 
 class QAbstractButton;
+class QAction;
 class QLineEdit;
 class QTreeWidgetItem;
 class QWidget;
@@ -128,6 +130,16 @@ protected:
     void clickRead();
     void clickWrite();
     void clickReset();
+
+    // Opens the menu that holds the entry from the menu bar and clicks the
+    // entry, as the user does; onceOpen runs in between, while the menu is
+    // open.
+    void chooseMenuEntry(QAction *entry, const std::function<void()> &onceOpen = {});
+    // The Edit menu's entries: export the current view, export the device
+    // configuration, import a configuration.
+    QAction *saveCurrentEntry() const;
+    QAction *saveConfigEntry() const;
+    QAction *importConfigEntry() const;
 
     // The target list beside the tree: ticks or clears a row (1-based) with
     // a click on its check box.

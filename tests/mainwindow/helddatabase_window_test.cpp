@@ -1,0 +1,236 @@
+// Another program holding the network database, met in the whole program's
+// window in both languages: a page opened, the two exports, the tree after
+// an import, and how long each action of the user waits for the database.
+#include "programwindow.h"
+
+#include "connectionhooks.h"
+#include "lns/busydatabase.h"
+#include "mainwindow/globals.h"
+#include "texts/textservice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using programwindow::ProgramWindowTest;
+
+namespace {
+
+const QString kBlindParameters = QStringLiteral("BAcBehangparameter00000");
+const QString kDeviceRoot = QStringLiteral("Dev00000");
+constexpr int kErrorMark = 3;
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The reason the program gives for a database another program holds.
+QString inUse()
+{
+    return mrv::GetText(1387);
+}
+
+QString withReason(int text)
+{
+    return mrv::GetText(text, {QStringLiteral("%1"), inUse()});
+}
+
+// Runs in English (0) and in German (1).
+class HeldDatabase : public ProgramWindowTest, public testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override { startProgram(GetParam()); }
+    void TearDown() override
+    {
+        letGo();
+        ProgramWindowTest::TearDown();
+    }
+
+    // Another program takes the database and keeps readers out too.
+    void hold()
+    {
+        m_other = std::make_unique<testsupport::OtherProgramHoldsDatabase>(QStringLiteral("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(m_other->held);
+    }
+    void letGo() { m_other.reset(); }
+
+    QTreeWidget *treeView() const { return tree->trvObjects(); }
+    QString shownPageName() const
+    {
+        const QWidget *page = visiblePage();
+        return page ? page->objectName() : QString();
+    }
+
+private:
+    std::unique_ptr<testsupport::OtherProgramHoldsDatabase> m_other;
+};
+
+// The click that finds the database held waits once, says why the page is
+// not there and leaves the page shown before it; its later statements do not
+// wait again. The next click is a new action with a wait of its own, during
+// which the other program lets go: the page opens.
+TEST_P(HeldDatabase, APageOpenedWhileHeldSaysWhyAndTheNextClickOpensItOnceFree)
+{
+    const QString before = shownPageName();
+    hold();
+    bool otherLetsGo = false;
+    testsupport::WaitForHeldDatabase waiting(demo->first, [&] {
+        if (otherLetsGo)
+            letGo();
+    });
+
+    openPage(kBlindParameters);
+    EXPECT_EQ(waiting.waits(), 1);
+    EXPECT_EQ(statusText(), withReason(1384));
+    EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    EXPECT_EQ(shownPageName(), before);
+
+    otherLetsGo = true;
+    openPage(kBlindParameters);
+    EXPECT_EQ(waiting.waits(), 2) << "the next click did not wait for the database";
+    EXPECT_EQ(shownPageName(), QStringLiteral("formActrBlindConfig"));
+    EXPECT_EQ(statusText(), mrv::GetText(1008));
+}
+
+// Both exports, with the database taken before the menu opens, while the
+// user picks the entry (the menu itself reads it) or while the user chooses
+// the file: the box gives the database's reason, the file saved before
+// stays byte for byte and nothing is set beside it. Where the database was
+// held before the file would be chosen, no file is asked for.
+TEST_P(HeldDatabase, AnExportWhileHeldNamesTheDatabaseAndLeavesTheFileAsItWas)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    enum class Taken { BeforeTheMenu, WhileTheMenuIsOpen, WhileTheFileIsChosen };
+    const QString devicePath = dataDir.filePath(QStringLiteral("device.tdc"));
+    const QString viewPath = dataDir.filePath(QStringLiteral("view.tdc"));
+    const struct
+    {
+        const char *name;
+        QString path;
+        std::function<QAction *()> entry;
+        Taken taken;
+    } exports[] = {
+        {"device configuration, held while the menu is open", devicePath, [this] { return saveConfigEntry(); },
+         Taken::WhileTheMenuIsOpen},
+        {"device configuration, held while the file is chosen", devicePath, [this] { return saveConfigEntry(); },
+         Taken::WhileTheFileIsChosen},
+        {"current view, held before the menu opens", viewPath, [this] { return saveCurrentEntry(); },
+         Taken::BeforeTheMenu},
+        {"current view, held while the file is chosen", viewPath, [this] { return saveCurrentEntry(); },
+         Taken::WhileTheFileIsChosen},
+    };
+    for (const auto &e : exports) {
+        SCOPED_TRACE(e.name);
+        if (e.path == viewPath) {
+            ASSERT_NE(openPage(kBlindParameters), nullptr);
+        }
+        seams.dialogs.answers = {e.path};
+        chooseMenuEntry(e.entry());
+        const QByteArray saved = bytesOf(e.path);
+        ASSERT_TRUE(saved.endsWith("<Dateiende>\r\n"));
+
+        seams.prompts.boxes.clear();
+        seams.dialogs.titles.clear();
+        seams.dialogs.answers = {e.path};
+        switch (e.taken) {
+        case Taken::BeforeTheMenu:
+            hold();
+            chooseMenuEntry(e.entry());
+            break;
+        case Taken::WhileTheMenuIsOpen:
+            chooseMenuEntry(e.entry(), [this] { hold(); });
+            break;
+        case Taken::WhileTheFileIsChosen:
+            seams.dialogs.whileOpen = [this] { hold(); };
+            chooseMenuEntry(e.entry());
+            seams.dialogs.whileOpen = nullptr;
+            break;
+        }
+        letGo();
+
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+        EXPECT_EQ(seams.dialogs.titles.size(), e.taken == Taken::WhileTheFileIsChosen ? 1 : 0);
+        EXPECT_EQ(bytesOf(e.path), saved);
+        EXPECT_EQ(QDir(dataDir.path()).entryList({QStringLiteral("*-incomplete*")}, QDir::Files), QStringList());
+        EXPECT_EQ(statusText(), mrv::GetText(1005));
+        seams.dialogs.answers.clear(); // a file the export never asked for
+    }
+}
+
+// An import the held database refused leaves the tree empty, and the status
+// says why. Each way the user comes back brings the tree back once the
+// database is free, with its top node's page, and acts no further: it was
+// aimed at a window that has changed under it.
+TEST_P(HeldDatabase, TheTreeAnImportOnAHeldDatabaseLeftEmptyComesBackAtTheNextClickOrKey)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    const QPoint belowTheTop(40, 3 * treeView()->fontMetrics().height() + 8);
+    const struct
+    {
+        const char *name;
+        std::function<void()> comeBack;
+        std::function<void()> actedNoFurther;
+    } ways[] = {
+        {"a click into the tree",
+         [&] { clickAt(treeView()->viewport(), belowTheTop); },
+         [&] {
+             ASSERT_NE(treeView()->itemAt(belowTheTop), nullptr);
+             EXPECT_NE(treeView()->itemAt(belowTheTop), treeView()->topLevelItem(0))
+                 << "the click would not have shown whether it acted";
+         }},
+        {"Down in the tree", [&] { key(treeView(), Qt::Key_Down); },
+         [&] { EXPECT_EQ(treeView()->currentItem(), treeView()->topLevelItem(0)); }},
+        {"the Edit menu's access key",
+         [&] {
+             const QKeyCombination access = QKeySequence::mnemonic(window->editMenu()->title())[0];
+             ASSERT_NE(access.key(), Qt::Key_unknown);
+             key(treeView(), access.key(), access.keyboardModifiers());
+         },
+         [&] {
+             EXPECT_FALSE(window->editMenu()->isVisible());
+             window->editMenu()->hide();
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        // The device's row is current: the menu cannot read which devices
+        // are ticked, and still offers the import.
+        ASSERT_NE(openPage(kDeviceRoot), nullptr);
+        seams.prompts.boxes.clear();
+        hold();
+        chooseMenuEntry(importConfigEntry());
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1389)}));
+        EXPECT_EQ(treeView()->topLevelItemCount(), 0);
+        EXPECT_EQ(statusText(), withReason(1384));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+
+        // While the other program holds on, a click changes nothing.
+        clickAt(treeView()->viewport(), belowTheTop);
+        EXPECT_EQ(treeView()->topLevelItemCount(), 0);
+        EXPECT_EQ(statusText(), withReason(1384));
+
+        letGo();
+        way.comeBack();
+        ASSERT_GT(treeView()->topLevelItemCount(), 0);
+        EXPECT_EQ(mrv::globals().gCurrentNode, kDeviceRoot);
+        EXPECT_EQ(shownPageName(), QStringLiteral("formInfo"));
+        EXPECT_EQ(statusText(), mrv::GetText(903));
+        way.actedNoFurther();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeldDatabase, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == 0 ? "English" : "German");
+                         });
+
+} // namespace
