@@ -271,33 +271,28 @@ void DateTimeField::selectSectionAt(QPoint point)
 // the section under it.
 bool DateTimeField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != lineEdit() || m_text.isFree())
+    const QEvent::Type type = event->type();
+    const bool mouseButton = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                             || type == QEvent::MouseButtonDblClick;
+    if (watched != lineEdit() || m_text.isFree() || !mouseButton
+        || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
         return QAbstractSpinBox::eventFilter(watched, event);
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton)
-            closeTyping();
-        break;
+    const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
+    QLineEdit *edit = lineEdit();
+    switch (type) {
+    case QEvent::MouseButtonPress: closeTyping(); break;
     case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton) {
-            QLineEdit *edit = lineEdit();
-            if (edit->hasSelectedText()) {
-                m_text.place(edit->selectionStart(), edit->selectionLength());
-                showText();
-            } else {
-                selectSectionAt(mouse->position().toPoint());
-            }
+        if (edit->hasSelectedText()) {
+            m_text.place(edit->selectionStart(), edit->selectionLength());
+            showText();
+        } else {
+            selectSectionAt(point);
         }
         break;
-    case QEvent::MouseButtonDblClick:
-        if (mouse->button() == Qt::LeftButton) {
-            closeTyping();
-            selectSectionAt(mouse->position().toPoint());
-            return true;
-        }
-        break;
-    default: break;
+    default:
+        closeTyping();
+        selectSectionAt(point);
+        return true;
     }
     return QAbstractSpinBox::eventFilter(watched, event);
 }

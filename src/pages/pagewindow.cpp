@@ -211,6 +211,12 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
 // without a close leaves then.
 PageWindow::~PageWindow()
 {
+    // The page's own window is gone by now: its controls, losing the focus
+    // or their value while the page leaves, must not call into it.
+    for (SpinEdit *edit : findChildren<SpinEdit *>())
+        edit->SetClientReference(nullptr);
+    for (QWidget *control : findChildren<QWidget *>())
+        control->blockSignals(true);
     leaveOnce();
     // The controls go before the logic they are bound to, and the focus
     // leaves them first, while both still live: a control losing the focus
