@@ -297,8 +297,6 @@ TEST_F(DateTimeFieldWindow, ReturnAndEndingWriteATimeTypedShort)
     }
 }
 
-} // namespace
-
 // The arrow beside the clock's date opens a month's calendar; the day
 // chosen there is the date Write sends.
 TEST_F(DateTimeFieldWindow, TheCalendarsDayIsTheDateWritten)
@@ -320,3 +318,29 @@ TEST_F(DateTimeFieldWindow, TheCalendarsDayIsTheDateWritten)
     clickWrite();
     EXPECT_EQ(sentBy(Picker::ClockDate), "07E40C020A141E");
 }
+
+// A clock the date box cannot show (the year 2150, beyond its range) keeps
+// its date on the device when the user edits only the time; the time goes
+// out as its box shows it.
+TEST_F(DateTimeFieldWindow, AnUnshownDateStaysOnTheDeviceWhenOnlyTheTimeIsEdited)
+{
+    startStopped(0);
+    m_clock = "08660C010A141E";
+    mrv::DateTimeField *time = openField(Picker::ClockTime);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(clockPage()->dtpDate()->findChild<QLineEdit *>()->text(), "1 Jan 1997");
+    const QString shownTime = time->findChild<QLineEdit *>()->text();
+    clickInto(time, 1);
+    testsupport::typeKeys(QStringLiteral("30"));
+    quickClick(clockPage()->btnWrite());
+    const QString sent = sentBy(Picker::ClockTime);
+    EXPECT_EQ(sent.left(8), "08660C01") << "the date the device gave";
+    EXPECT_EQ(time->findChild<QLineEdit *>()->text(), shownTime.left(3) + QStringLiteral("30") + shownTime.mid(5));
+    EXPECT_EQ(sent.mid(8), QStringLiteral("%1%2%3")
+                               .arg(shownTime.left(2).toInt(), 2, 16, QLatin1Char('0'))
+                               .arg(30, 2, 16, QLatin1Char('0'))
+                               .arg(shownTime.mid(6, 2).toInt(), 2, 16, QLatin1Char('0'))
+                               .toUpper());
+}
+
+} // namespace

@@ -24,6 +24,7 @@ constexpr int kTextDayOfYear = 168;
 constexpr int kTextBegin = 1151;
 constexpr int kTextEnd = 1152;
 constexpr int kTextChangeType = 167;
+constexpr int kTextDateCaption = 1183;
 constexpr int kTextTimeCaption = 1184;
 constexpr int kClockItem = 1;
 constexpr int kRuleItem = 2;
@@ -84,6 +85,11 @@ void DeviceTimePage::InitItems()
     cpItems().Add(QStringLiteral("2"), cpIdentity(CpKind::SummerTime), QString(), QString(30, QLatin1Char('0')));
     cpItems().setLonmarkObject(currentObject());
     cpItems().AttachNames(centralObjectOf(currentObject()));
+    // The clock's date and time are fields of their own: a clock the boxes
+    // cannot show (a year beyond the date box's range) keeps the date the
+    // device gave when only the time is edited.
+    declareField(ClockDateField, {kClockItem, 0, 0, 4, 0xFF, boxCaption(kTextDateCaption)});
+    declareField(ClockTimeField, {kClockItem, 0, 4, 3, 0xFF, boxCaption(kTextTimeCaption)});
     declareRuleFields();
 }
 
@@ -216,10 +222,22 @@ bool DeviceTimePage::CustomQueryUnload(int iButtons)
 
 void DeviceTimePage::editClock(const QDate &date, const QTime &time)
 {
+    editClockDate(date);
+    editClockTime(time);
+}
+
+void DeviceTimePage::editClockDate(const QDate &date)
+{
     m_date = date;
+    m_asked = false;
+    markFieldEdited(ClockDateField);
+}
+
+void DeviceTimePage::editClockTime(const QTime &time)
+{
     m_time = time;
     m_asked = false;
-    markEdited(kClockItem);
+    markFieldEdited(ClockTimeField);
 }
 
 void DeviceTimePage::markRuleChanged()

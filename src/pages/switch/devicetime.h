@@ -51,6 +51,10 @@ public:
     // The user's edits. A rule edit changes only the field of the box it was
     // made in; the text is the box's, as the user left it.
     void editClock(const QDate &date, const QTime &time);
+    // The user edited the clock's date or its time: only that part goes
+    // out as the box shows it; the other keeps the bytes read.
+    void editClockDate(const QDate &date);
+    void editClockTime(const QTime &time);
     void editRuleText(Tag tag, bool end, const QString &text);
     void editChangeTime(bool end, const QTime &time);
     void changeRuleForm();
@@ -93,6 +97,7 @@ private:
     enum RuleField { ShiftField, FormField, BeginTimeField, BeginMonthField, BeginWeekField, BeginWeekdayField,
                      BeginDaysField, EndTimeField, EndMonthField, EndWeekField, EndWeekdayField, EndDaysField };
     static int ruleField(Tag tag, bool end);
+    enum ClockField { ClockDateField = 100, ClockTimeField };
     void declareRuleFields();
     void noteDateFieldsEdited();
     static constexpr int kFieldCount = 9; // shift, then begin and end month, week, weekday, day of the year

@@ -133,10 +133,19 @@ formTime::formTime(fMain &main, QWidget *parent)
     connect(m_changeType, &QPushButton::clicked, this, [this] { m_page->changeRuleForm(); });
     connect(m_presets, &QPushButton::clicked, this, [this] { m_page->loadFactoryPresets(); });
     // Typing marks the change at once; the value follows once it is whole.
-    for (DateTimeField *clock : {m_date, m_time}) {
-        connect(clock, &DateTimeField::dateTimeChanged, this, &formTime::clockEdited);
-        connect(clock, &DateTimeField::typed, this, &formTime::clockEdited);
-    }
+    // The date and the time are edited apart.
+    const auto dateEdited = [this] {
+        if (!m_showing)
+            m_page->editClockDate(m_date->date());
+    };
+    const auto timeEdited = [this] {
+        if (!m_showing)
+            m_page->editClockTime(m_time->time());
+    };
+    connect(m_date, &DateTimeField::dateTimeChanged, this, dateEdited);
+    connect(m_date, &DateTimeField::typed, this, dateEdited);
+    connect(m_time, &DateTimeField::dateTimeChanged, this, timeEdited);
+    connect(m_time, &DateTimeField::typed, this, timeEdited);
     for (DateTimeField *time : {m_begin, m_end}) {
         const auto edited = [this, time] {
             if (!m_showing)
@@ -283,12 +292,6 @@ void formTime::enableWriteControls(bool enabled)
 {
     m_date->setEnabled(enabled);
     m_time->setEnabled(enabled);
-}
-
-void formTime::clockEdited()
-{
-    if (!m_showing)
-        m_page->editClock(m_date->date(), m_time->time());
 }
 
 // The section opens, so that the box that stops the rule can be corrected.

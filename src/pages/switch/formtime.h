@@ -44,7 +44,6 @@ private:
 
     SpinEdit *newEdit(const char *name, DeviceTimePage::Tag tag, bool end, qint32 minimum, qint32 maximum, int label);
     QGroupBox *newChangeBox(const char *name, bool end);
-    void clockEdited();
     void fitEdits();
 
     DeviceTimePage *m_page = nullptr;
