@@ -56,13 +56,7 @@ std::optional<QString> rowCaptionCut(const QTreeWidget *tree, const QTreeWidgetI
     return QStringLiteral("tree row \"%1\" needs %2 px, has %3 px").arg(item->text(0)).arg(needed).arg(room);
 }
 
-struct PagesCase
-{
-    int language;
-    std::size_t slice;
-};
-
-class AllPagesLayout : public ProgramWindowTest, public ::testing::WithParamInterface<PagesCase>
+class AllPagesLayout : public ProgramWindowTest, public ::testing::WithParamInterface<programwindow::PagesCase>
 {
 };
 
@@ -100,20 +94,9 @@ TEST_P(AllPagesLayout, EveryPageShowsItsTextsWhole)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-std::vector<PagesCase> allCases()
-{
-    std::vector<PagesCase> cases;
-    for (const int language : {0, 1}) {
-        for (std::size_t slice = 0; slice < slices().size(); ++slice)
-            cases.push_back({language, slice});
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, AllPagesLayout, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<PagesCase> &info) {
-                             return std::string(info.param.language == 0 ? "en_" : "de_")
-                                 + slices()[info.param.slice].name;
+INSTANTIATE_TEST_SUITE_P(Pages, AllPagesLayout, ::testing::ValuesIn(programwindow::allPagesCases()),
+                         [](const ::testing::TestParamInfo<programwindow::PagesCase> &info) {
+                             return programwindow::pagesCaseName(info.param);
                          });
 
 } // namespace

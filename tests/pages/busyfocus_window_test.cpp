@@ -116,13 +116,7 @@ protected:
     }
 };
 
-struct PagesCase
-{
-    int language;
-    std::size_t slice;
-};
-
-class FocusAfterBusy : public BusyFocusWindow, public ::testing::WithParamInterface<PagesCase>
+class FocusAfterBusy : public BusyFocusWindow, public ::testing::WithParamInterface<programwindow::PagesCase>
 {
 protected:
     void start(int language)
@@ -393,20 +387,9 @@ TEST_F(BusyFocusWindow, AfterADescriptionIsLoadedTheKeysAreInTheTree)
     }
 }
 
-std::vector<PagesCase> allCases()
-{
-    std::vector<PagesCase> cases;
-    for (const int language : {0, 1}) {
-        for (std::size_t slice = 0; slice < slices().size(); ++slice)
-            cases.push_back({language, slice});
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, FocusAfterBusy, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<PagesCase> &info) {
-                             return std::string(info.param.language == 0 ? "en_" : "de_")
-                                 + slices()[info.param.slice].name;
+INSTANTIATE_TEST_SUITE_P(Pages, FocusAfterBusy, ::testing::ValuesIn(programwindow::allPagesCases()),
+                         [](const ::testing::TestParamInfo<programwindow::PagesCase> &info) {
+                             return programwindow::pagesCaseName(info.param);
                          });
 
 } // namespace

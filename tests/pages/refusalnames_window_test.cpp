@@ -77,13 +77,7 @@ QString controlName(const QLineEdit *box)
     return edit ? edit->objectName() : box->objectName();
 }
 
-struct PagesCase
-{
-    int language;
-    std::size_t slice;
-};
-
-class RefusalNames : public ProgramWindowTest, public ::testing::WithParamInterface<PagesCase>
+class RefusalNames : public ProgramWindowTest, public ::testing::WithParamInterface<programwindow::PagesCase>
 {
 protected:
     // The box a refusal in the status bar names, or nothing when the status
@@ -211,20 +205,9 @@ TEST_P(RefusalNames, EveryRefusalNamesABoxAsTheUserSeesIt)
     EXPECT_FALSE(seen.isEmpty()) << "no refusal seen in this slice";
 }
 
-std::vector<PagesCase> allCases()
-{
-    std::vector<PagesCase> cases;
-    for (const int language : {0, 1}) {
-        for (std::size_t slice = 0; slice < slices().size(); ++slice)
-            cases.push_back({language, slice});
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, RefusalNames, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<PagesCase> &info) {
-                             return std::string(info.param.language == 0 ? "en_" : "de_")
-                                 + slices()[info.param.slice].name;
+INSTANTIATE_TEST_SUITE_P(Pages, RefusalNames, ::testing::ValuesIn(programwindow::allPagesCases()),
+                         [](const ::testing::TestParamInfo<programwindow::PagesCase> &info) {
+                             return programwindow::pagesCaseName(info.param);
                          });
 
 } // namespace

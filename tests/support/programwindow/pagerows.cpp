@@ -46,4 +46,19 @@ std::size_t sliceOf(const QString &row)
     return all.size() - 1;
 }
 
+std::vector<PagesCase> allPagesCases()
+{
+    std::vector<PagesCase> cases;
+    for (const int language : {0, 1}) {
+        for (std::size_t slice = 0; slice < slices().size(); ++slice)
+            cases.push_back({language, slice});
+    }
+    return cases;
+}
+
+std::string pagesCaseName(const PagesCase &pages)
+{
+    return std::string(pages.language == 0 ? "en_" : "de_") + slices()[pages.slice].name;
+}
+
 } // namespace programwindow

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class QTreeWidget;
@@ -28,5 +29,18 @@ const std::vector<Slice> &slices();
 // the last slice takes every row that no other slice claims, so no row is
 // ever left out.
 std::size_t sliceOf(const QString &row);
+
+// One slice of the walk in one program language (0 English, 1 German): the
+// parameter of a test that walks every page.
+struct PagesCase
+{
+    int language;
+    std::size_t slice;
+};
+
+// Every slice in both languages, and a case's name for the test ("en_"
+// or "de_" and the slice's name).
+std::vector<PagesCase> allPagesCases();
+std::string pagesCaseName(const PagesCase &pages);
 
 } // namespace programwindow
