@@ -1,6 +1,7 @@
 #include "datetimefield.h"
 
 #include "texts/languagelocale.h"
+#include "typesnothing.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -47,32 +48,6 @@ QChar typedCharacter(const QKeyEvent *event)
     if (text.size() != 1 || !text.front().isPrint())
         return {};
     return text.front();
-}
-
-// Keys that type nothing by themselves: the modifiers, and the dead keys
-// that only change the key after them.
-bool typesNothing(const QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_Mode_switch:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    case Qt::Key_unknown:
-        return event->text().isEmpty();
-    default:
-        return event->key() >= Qt::Key_Dead_Grave && event->key() <= Qt::Key_Dead_Longsolidusoverlay;
-    }
 }
 
 } // namespace
@@ -232,7 +207,7 @@ bool DateTimeField::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (typesNothing(key)) {
+        if (typesNothing(*key)) {
             event->accept();
             return true;
         }

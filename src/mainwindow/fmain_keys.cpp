@@ -2,6 +2,7 @@
 // they begin an action.
 #include "fmain.h"
 
+#include "datapoints/typesnothing.h"
 #include "mainwindow/accesskeys.h"
 #include "mainwindow/treewindow.h"
 
@@ -11,32 +12,6 @@
 #include <QShortcutEvent>
 
 namespace mrv {
-
-namespace {
-
-// A key that only changes what the next key means: no action of its own.
-bool isModifierKey(const QEvent &event)
-{
-    switch (static_cast<const QKeyEvent &>(event).key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_Dead_Acute:
-    case Qt::Key_Dead_Grave:
-    case Qt::Key_Dead_Circumflex:
-    case Qt::Key_Dead_Tilde:
-    case Qt::Key_Dead_Diaeresis:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 bool fMain::eventFilter(QObject *watched, QEvent *event)
 {
@@ -70,7 +45,7 @@ bool fMain::startsUserAction(QObject *watched, const QEvent &event) const
         break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-        if (isModifierKey(event))
+        if (typesNothing(static_cast<const QKeyEvent &>(event)))
             return false;
         break;
     default:
