@@ -311,6 +311,24 @@ void DateTimeText::showMonth(int month)
     section.text = m_locale.toString(QDate(2000, month, 1), section.letters);
 }
 
+// The month section shows what was typed into it: the month its number
+// gives or the first whose name its letters begin, or else the characters
+// as typed ("0" waiting for a second digit, letters that begin no name).
+// Returns the months the letters typed may still become.
+QList<int> DateTimeText::showTypedMonth()
+{
+    QList<int> months;
+    if (!allDigits(m_typed))
+        months = m_typed.isEmpty() ? QList<int>() : monthsStartingWith(m_typed);
+    else if (const std::optional<int> month = monthIn(m_typed))
+        months = {*month};
+    if (months.isEmpty())
+        m_sections[m_current].text = m_typed;
+    else
+        showMonth(months.front());
+    return months;
+}
+
 // A digit goes into the day, year or time section typed into. While a
 // further digit could still belong to the section, it shows what was typed
 // ("1" in the hours); then it is complete, padded as the format has it,
@@ -342,30 +360,19 @@ bool DateTimeText::typeDigit(QChar digit)
 // letters as typed.
 bool DateTimeText::typeMonth(QChar character)
 {
-    Section &section = m_sections[m_current];
     bool complete = false;
     if (character.isDigit()) {
         QString typed = !m_typed.isEmpty() && m_typed.front().isDigit() ? m_typed + character : QString(character);
         if (typed.size() > 2 || (typed.size() == 2 && (digitsValue(typed) < 1 || digitsValue(typed) > 12)))
             typed = character;
-        const int number = digitsValue(typed);
         m_typed = typed;
-        if (number >= 1 && number <= 12)
-            showMonth(number);
-        else
-            section.text = typed; // "0", waiting for the month's second digit
-        complete = typed.size() == 2 || number > 1;
+        showTypedMonth();
+        complete = typed.size() == 2 || digitsValue(typed) > 1;
     } else if (character.isLetter()) {
-        const QString typed = !m_typed.isEmpty() && m_typed.front().isLetter() ? m_typed + character : QString(character);
-        const QList<int> months = monthsStartingWith(typed);
-        m_typed = typed;
-        if (months.isEmpty())
-            section.text = typed;
-        else
-            showMonth(months.front());
-        complete = months.size() == 1;
+        m_typed = !m_typed.isEmpty() && m_typed.front().isLetter() ? m_typed + character : QString(character);
+        complete = showTypedMonth().size() == 1;
         if (complete)
-            m_monthLetters = typed;
+            m_monthLetters = m_typed;
     } else {
         return false;
     }
@@ -511,14 +518,10 @@ bool DateTimeText::erase(bool forward)
         return true;
     }
     m_typed.chop(1);
-    section.text = m_typed;
-    if (section.kind == Kind::Month && !m_typed.isEmpty()) {
-        const QString typed = m_typed;
-        if (const std::optional<int> month = monthIn(typed); month && allDigits(typed))
-            showMonth(*month);
-        else if (const QList<int> months = monthsStartingWith(typed); !allDigits(typed) && !months.isEmpty())
-            showMonth(months.front());
-    }
+    if (section.kind == Kind::Month)
+        showTypedMonth();
+    else
+        section.text = m_typed;
     return true;
 }
 
@@ -592,6 +595,20 @@ int DateTimeText::lastDayShown() const
     return first.isValid() ? first.daysInMonth() : 31;
 }
 
+// Every name of the month in the field's languages: short and long, as a
+// date gives it and standing alone.
+QStringList DateTimeText::monthNames(int month) const
+{
+    QStringList names;
+    QList<QLocale> languages = {m_locale};
+    languages.append(m_monthLanguages);
+    for (const QLocale &language : languages) {
+        for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat})
+            names << language.monthName(month, format) << language.standaloneMonthName(month, format);
+    }
+    return names;
+}
+
 std::optional<int> DateTimeText::monthIn(const QString &text) const
 {
     if (allDigits(text)) {
@@ -603,15 +620,10 @@ std::optional<int> DateTimeText::monthIn(const QString &text) const
     const QString typed = withoutDots(text);
     if (typed.isEmpty())
         return std::nullopt;
-    QList<QLocale> languages = {m_locale};
-    languages.append(m_monthLanguages);
     for (int month = 1; month <= 12; ++month) {
-        for (const QLocale &names : languages) {
-            for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-                if (withoutDots(names.monthName(month, format)).compare(typed, Qt::CaseInsensitive) == 0
-                    || withoutDots(names.standaloneMonthName(month, format)).compare(typed, Qt::CaseInsensitive) == 0)
-                    return month;
-            }
+        for (const QString &name : monthNames(month)) {
+            if (withoutDots(name).compare(typed, Qt::CaseInsensitive) == 0)
+                return month;
         }
     }
     return std::nullopt;
@@ -619,18 +631,12 @@ std::optional<int> DateTimeText::monthIn(const QString &text) const
 
 QList<int> DateTimeText::monthsStartingWith(const QString &typed) const
 {
-    QList<QLocale> languages = {m_locale};
-    languages.append(m_monthLanguages);
     QList<int> months;
     for (int month = 1; month <= 12; ++month) {
-        for (const QLocale &names : languages) {
-            for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-                if (!months.contains(month)
-                    && (names.monthName(month, format).startsWith(typed, Qt::CaseInsensitive)
-                        || names.standaloneMonthName(month, format).startsWith(typed, Qt::CaseInsensitive)))
-                    months.append(month);
-            }
-        }
+        const QStringList names = monthNames(month);
+        if (std::any_of(names.begin(), names.end(),
+                        [&typed](const QString &name) { return name.startsWith(typed, Qt::CaseInsensitive); }))
+            months.append(month);
     }
     return months;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -107,12 +108,14 @@ private:
     bool typeDigit(QChar digit);
     bool typeMonth(QChar character);
     void showMonth(int month);
+    QList<int> showTypedMonth();
     void complete();
     void advance();
     void enter(int index);
     QString formatted(int index, const QDateTime &value) const;
     QString padded(int index, int number) const;
     std::optional<int> numberIn(int index) const;
+    QStringList monthNames(int month) const;
     std::optional<int> monthIn(const QString &text) const;
     int lastDayShown() const;
     std::optional<int> yearFrom(const QString &digits) const;
