@@ -39,11 +39,11 @@ protected:
     std::string currentRow() const { return mrv::ftree::keyOf(tree->trvObjects()->currentItem()).toStdString(); }
 };
 
-// A quick click on a tree row while a page is shown, then Down and Return:
-// the row's page replaces the shown one (which lets pending events run as
-// it goes), and only then do the keys move on to the next row and open its
-// page.
-TEST_F(QuickClickTest, OnATreeRowIsHandledBeforeTheKeysTypedAfterIt)
+// A quick click on a tree row while a page is shown, with Down typed at
+// once: the row's page replaces the shown one, and Down, which arrives while
+// the new page reads its values, reaches nothing. Down and Return typed
+// after that move on to the next row and open its page.
+TEST_F(QuickClickTest, OnATreeRowOpensItsPageAndAKeyTypedWhileItReadsReachesNothing)
 {
     ASSERT_NE(openPage(kLightActuatorRow), nullptr);
     const QString clicked = QStringLiteral("BAcInOut00000");
@@ -56,6 +56,11 @@ TEST_F(QuickClickTest, OnATreeRowIsHandledBeforeTheKeysTypedAfterIt)
     ASSERT_TRUE(reachable(view->viewport()));
 
     testsupport::queueClick(view->viewport(), view->visualItemRect(row).center());
+    testsupport::queueKey(Qt::Key_Down);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(currentNode(), clicked.toStdString());
+    EXPECT_EQ(currentRow(), clicked.toStdString()) << "Down reached the tree while the page read";
+
     testsupport::queueKey(Qt::Key_Down);
     testsupport::deliverQueuedInput();
     EXPECT_EQ(currentRow(), mrv::ftree::keyOf(next).toStdString());
