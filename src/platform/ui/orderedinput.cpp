@@ -3,17 +3,19 @@
 #include "platform/operationgate.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QShortcutEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QThread>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -110,21 +112,36 @@ std::optional<OrderedInputApplication::Held> heldBy(const QEvent *event)
     }
 }
 
-// An access key acts as a click on its button does, at once: the focus goes
-// where a click by the key gives it, and the button is pressed, let go and
-// clicked before the next input comes (Qt's own lets the button show down
-// for a while and clicks it from a timer, outside any handled input).
-bool clickedByAccessKey(QObject *receiver, QEvent *event)
+QList<int> timersOf(QObject *object)
 {
-    if (event->type() != QEvent::Shortcut)
-        return false;
+    QList<int> ids;
+    for (const QAbstractEventDispatcher::TimerInfo &timer : QAbstractEventDispatcher::instance()->registeredTimers(object))
+        ids.append(timer.timerId);
+    return ids;
+}
+
+// An access key acts as a click on its button does, at once. Qt's button
+// shows itself down and clicks from a timer of its own a while later,
+// outside any handled input; that timer runs out here, before the next
+// input comes. What the key does otherwise (the focus it gives, the
+// signals, what the program's filters refuse) stays Qt's.
+bool deliverAccessKey(QObject *receiver, QEvent *event, const std::function<bool()> &deliver)
+{
     auto *button = qobject_cast<QAbstractButton *>(receiver);
-    if (!button || !button->isEnabled() || static_cast<QShortcutEvent *>(event)->isAmbiguous())
-        return false;
-    if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))
-        button->setFocus(Qt::ShortcutFocusReason);
-    button->click();
-    return true;
+    if (event->type() != QEvent::Shortcut || !button)
+        return deliver();
+    const QPointer<QAbstractButton> guard(button);
+    const QList<int> before = timersOf(button);
+    const bool handled = deliver();
+    if (!guard)
+        return handled;
+    for (const int timer : timersOf(button)) {
+        if (before.contains(timer) || !guard)
+            continue;
+        QTimerEvent runOut(timer);
+        QCoreApplication::sendEvent(button, &runOut);
+    }
+    return handled;
 }
 
 } // namespace
@@ -251,9 +268,7 @@ bool OrderedInputApplication::handleInOrder(QObject *receiver, QEvent *event, in
 
 bool OrderedInputApplication::handle(QObject *receiver, QEvent *event)
 {
-    if (clickedByAccessKey(receiver, event))
-        return true;
-    return QApplication::notify(receiver, event);
+    return deliverAccessKey(receiver, event, [&] { return QApplication::notify(receiver, event); });
 }
 
 } // namespace platform
