@@ -246,6 +246,13 @@ void DateTimeText::place(int start, int length)
     }
 }
 
+void DateTimeText::placeCursor(int position)
+{
+    place(position, 0);
+    if (!m_free && !m_sections.isEmpty())
+        m_shown = Shown::Cursor;
+}
+
 void DateTimeText::adopt(const QString &text)
 {
     if (text == this->text())
@@ -294,8 +301,10 @@ void DateTimeText::enter(int index)
 
 void DateTimeText::advance()
 {
+    QString typed = m_typed;
     enter(m_current + 1);
     m_advanced = true;
+    m_closedTyped = std::move(typed);
 }
 
 QString DateTimeText::padded(int index, int number) const
@@ -362,8 +371,10 @@ bool DateTimeText::typeMonth(QChar character)
 {
     bool complete = false;
     if (character.isDigit()) {
+        // Two digits that make no month ("13", "00") stay as typed, to be
+        // refused when the entry is committed.
         QString typed = !m_typed.isEmpty() && m_typed.front().isDigit() ? m_typed + character : QString(character);
-        if (typed.size() > 2 || (typed.size() == 2 && (digitsValue(typed) < 1 || digitsValue(typed) > 12)))
+        if (typed.size() > 2)
             typed = character;
         m_typed = typed;
         showTypedMonth();
@@ -386,10 +397,32 @@ bool DateTimeText::typeMonth(QChar character)
     return true;
 }
 
+// Typing into a text without the format's separators starts the sections
+// over, empty, from the first; a character the first section does not take
+// leaves the text as it is.
+bool DateTimeText::typeOverFree(QChar character)
+{
+    if (!character.isLetterOrNumber())
+        return false;
+    DateTimeText fresh = *this;
+    fresh.m_free = false;
+    fresh.m_freeText.clear();
+    for (Section &section : fresh.m_sections)
+        section.text.clear();
+    fresh.enter(0);
+    if (!fresh.type(character))
+        return false;
+    *this = std::move(fresh);
+    m_edited = true;
+    return true;
+}
+
 bool DateTimeText::type(QChar character)
 {
-    if (m_free || m_sections.isEmpty())
+    if (m_sections.isEmpty())
         return false;
+    if (m_free)
+        return typeOverFree(character);
     if (m_shown == Shown::Span)
         m_typed.clear();
     m_shown = Shown::Section;
@@ -499,12 +532,23 @@ bool DateTimeText::erase(bool forward)
 {
     if (m_free || m_sections.isEmpty())
         return false;
+    // Right after typing closed a section by itself, Backspace takes back
+    // the last character typed there.
+    if (!forward && m_advanced && m_current > 0) {
+        const QString typed = m_monthLetters.isEmpty() ? m_closedTyped : m_monthLetters;
+        enter(m_current - 1);
+        m_typed = typed;
+    }
     m_advanced = false;
     m_monthLetters.clear();
     m_edited = true;
     if (m_shown == Shown::Span) {
+        // The sections the selection touches, found before any is emptied.
         const int end = m_span.start + m_span.length;
-        for (int i = m_current; i < m_sections.size() && sectionStart(i) < end; ++i)
+        int last = m_current;
+        while (last + 1 < m_sections.size() && sectionStart(last + 1) < end)
+            ++last;
+        for (int i = m_current; i <= last; ++i)
             m_sections[i].text.clear();
         m_shown = Shown::Section;
         m_typed.clear();
