@@ -364,8 +364,9 @@ void PageWindow::sendWhileClosed(QWidget *section)
 QWidget *PageWindow::closedSectionOf(const QWidget *box) const
 {
     for (const QPointer<QWidget> &section : m_sentWhileClosed) {
+        const QWidget *holder = section ? section->parentWidget() : nullptr;
         if (section && section->isHidden() && section->isAncestorOf(box) && box->isVisibleTo(section)
-            && section->parentWidget()->isVisibleTo(this))
+            && (holder == this || holder->isVisibleTo(this)))
             return section;
     }
     return nullptr;
