@@ -1,5 +1,6 @@
 #include "datetimefield.h"
 
+#include "refusedcolour.h"
 #include "texts/languagelocale.h"
 #include "typesnothing.h"
 
@@ -13,14 +14,13 @@
 #include <QStyleOptionSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
 namespace mrv {
 
 namespace {
-
-const QColor kRefusedBackground(255, 0, 0);
 
 bool isTab(const QKeyEvent *event)
 {
@@ -36,6 +36,13 @@ bool isBacktab(const QKeyEvent *event)
 bool plain(const QKeyEvent *event)
 {
     return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// A key held with Alt or Meta is meant for the window (an access key) and
+// types nothing, whatever character it carries.
+bool withAlt(const QKeyEvent *event)
+{
+    return (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !(event->modifiers() & Qt::ControlModifier);
 }
 
 // The character a key types, or none for a key that types nothing or that
@@ -58,11 +65,14 @@ DateTimeField::DateTimeField(QWidget *parent)
     // Clicks land on the text inside the field, not on the field itself.
     lineEdit()->installEventFilter(this);
     // Keys go through the field; only what reaches the text otherwise (a
-    // paste from the text's own menu) is taken from it.
+    // paste, a cut, an undo) is taken from it, and the next key types into
+    // the section where the text box's cursor is then.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_showing)
             return;
         m_text.adopt(text);
+        if (!m_text.isFree())
+            m_text.place(lineEdit()->cursorPosition(), 0);
         Q_EMIT typed();
     });
     setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -117,8 +127,6 @@ void DateTimeField::showValue(const QDateTime &value)
     if (value == before)
         return;
     Q_EMIT dateTimeChanged(value);
-    if (value.date() != before.date())
-        Q_EMIT dateChanged(value.date());
     if (value.time() != before.time())
         Q_EMIT timeChanged(value.time());
 }
@@ -132,6 +140,7 @@ void DateTimeField::showText()
         edit->setText(text);
     // A field without the keyboard shows no selection.
     const DateTimeText::Selection shown = m_text.selection();
+    m_sectionShown = hasFocus();
     if (shown.length > 0 && hasFocus()) {
         edit->setSelection(shown.start, shown.length);
     } else {
@@ -224,13 +233,18 @@ bool DateTimeField::event(QEvent *event)
     return QAbstractSpinBox::event(event);
 }
 
+// The section typed is padded; a cursor stays behind what was typed, where
+// a paste or a word move the text box makes next starts.
 void DateTimeField::closeTyping()
 {
     const QString before = m_text.text();
+    const DateTimeText::Selection shown = m_text.selection();
     m_text.finishSection();
     if (m_text.text() != before) {
         const QScopedValueRollback<bool> showing(m_showing, true);
         lineEdit()->setText(m_text.text());
+        if (shown.length == 0)
+            lineEdit()->setCursorPosition(shown.start + int(m_text.text().size() - before.size()));
         Q_EMIT typed();
     }
 }
@@ -327,23 +341,83 @@ void DateTimeField::keyPressEvent(QKeyEvent *event)
         Q_EMIT returnPressed();
         return;
     }
+    if (withAlt(event) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (!isReadOnly() && m_text.isFree() && typeOverFreeText(event)) {
+        event->accept();
+        return;
+    }
     if (!isReadOnly() && !m_text.isFree() && handleEditingKey(event)) {
         event->accept();
         return;
     }
-    // Selecting, copying, pasting: the text box's own keys, on the text
-    // with the section being typed closed.
+    // Selecting, copying, pasting, moving by words: the text box's own
+    // keys, on the text with the section being typed closed.
     const bool selecting = event->matches(QKeySequence::SelectAll) || (event->modifiers() & Qt::ShiftModifier);
     closeTyping();
-    QAbstractSpinBox::keyPressEvent(event);
     QLineEdit *edit = lineEdit();
-    if (selecting && edit->hasSelectedText())
-        m_text.place(edit->selectionStart(), edit->selectionLength());
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    QAbstractSpinBox::keyPressEvent(event);
+    if (m_text.isFree())
+        return;
+    if (edit->hasSelectedText()) {
+        if (selecting)
+            m_text.place(edit->selectionStart(), edit->selectionLength());
+    } else if (edit->cursorPosition() != cursor || selectionStart >= 0) {
+        // The cursor moved (Ctrl+Right): the section it stands in is the
+        // one the next key changes.
+        m_text.placeCursor(edit->cursorPosition());
+        showText();
+    }
+}
+
+// A letter or digit typed over a text without the format's separators
+// (after a cut or a paste) starts the sections over from the first.
+bool DateTimeField::typeOverFreeText(QKeyEvent *event)
+{
+    const QChar typed = typedCharacter(event);
+    if (typed.isNull())
+        return false;
+    const QString before = m_text.text();
+    if (!m_text.type(typed))
+        return false;
+    afterKey(before);
+    return true;
+}
+
+// Over a box that shows no chosen section, the wheel steps the section
+// under the pointer; otherwise the one chosen. A box without the keyboard
+// takes the value stepped at once: no leaving of the box will commit it.
+void DateTimeField::wheelEvent(QWheelEvent *event)
+{
+    if (!m_sectionShown && !m_text.isFree() && !isReadOnly()) {
+        closeTyping();
+        m_text.place(lineEdit()->cursorPositionAt(lineEdit()->mapFromParent(event->position().toPoint())), 0);
+    }
+    QAbstractSpinBox::wheelEvent(event);
+    if (!hasFocus() && m_text.edited())
+        commitEntry();
+}
+
+// A field disabled while it holds a refused text shows its value again: a
+// box the user cannot reach must not hold the page back, and what it shows
+// is what a write sends.
+void DateTimeField::changeEvent(QEvent *event)
+{
+    QAbstractSpinBox::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && (m_refused || m_text.edited()) && !commitEntry())
+        showValue(m_text.value());
 }
 
 void DateTimeField::focusInEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusInEvent(event);
+    // Back in its window the box shows the section it showed; a click or
+    // the wheel that gave the focus chooses the section first.
+    m_sectionShown = event->reason() == Qt::ActiveWindowFocusReason;
     switch (event->reason()) {
     case Qt::TabFocusReason:
     case Qt::ShortcutFocusReason:
@@ -364,6 +438,7 @@ void DateTimeField::focusOutEvent(QFocusEvent *event)
 {
     commitEntry();
     QAbstractSpinBox::focusOutEvent(event);
+    m_sectionShown = false;
 }
 
 void DateTimeField::resizeEvent(QResizeEvent *event)

@@ -23,9 +23,11 @@ namespace mrv {
 // and Shift+Tab leave the field past its last and its first section. Home
 // and End go to the first and the last section; with Shift, Ctrl+A or the
 // mouse several sections may be selected, and a key typed then starts over
-// at the first of them. Up and Down step the selected section. Keys that
-// type nothing by themselves (Shift, AltGr, Ctrl, a dead key) change
-// nothing.
+// at the first of them. Up and Down step the selected section, the wheel
+// too, or over a box that shows no section chosen the one under the
+// pointer. Keys that type nothing by themselves (Shift, AltGr, Ctrl, a dead
+// key) change nothing, nor does a key held with Alt. A field disabled while
+// it holds a refused text shows its value again.
 //
 // With the calendar popup on, an arrow beside the text opens a month's
 // calendar; the day clicked there is the new value.
@@ -64,7 +66,6 @@ public:
 
 Q_SIGNALS:
     void dateTimeChanged(const QDateTime &value);
-    void dateChanged(const QDate &date);
     void timeChanged(const QTime &time);
     // The user changed the text; the value follows at the commit.
     void typed();
@@ -77,6 +78,8 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -87,6 +90,7 @@ private:
     void afterKey(const QString &before);
     void setRefused(bool refused);
     bool handleEditingKey(QKeyEvent *event);
+    bool typeOverFreeText(QKeyEvent *event);
     void closeTyping();
     void selectSectionAt(QPoint point);
     void placeCalendarButton();
@@ -96,6 +100,9 @@ private:
     DateTimeText m_text;
     bool m_showing = false;
     bool m_refused = false;
+    // The box shows the section the next key changes: it has the keyboard
+    // and has shown its text since it got it.
+    bool m_sectionShown = false;
     QToolButton *m_calendarButton = nullptr;
     QFrame *m_calendarPopup = nullptr;
     QCalendarWidget *m_calendar = nullptr;

@@ -1,9 +1,15 @@
 #include "datetimetext.h"
 
+#include "datetimetextdigits.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace mrv {
+
+using datetimetext::allDigits;
+using datetimetext::digitsValue;
+using datetimetext::highestOf;
 
 namespace {
 
@@ -21,20 +27,6 @@ DateTimeText::Kind kindOf(const QString &letters)
     }
 }
 
-// The highest value a section holds; a first digit that, times ten, stays
-// within it may be followed by a second.
-int highestOf(DateTimeText::Kind kind)
-{
-    switch (kind) {
-    case DateTimeText::Kind::Day: return 31;
-    case DateTimeText::Kind::Month: return 12;
-    case DateTimeText::Kind::Hour: return 23;
-    case DateTimeText::Kind::Minute:
-    case DateTimeText::Kind::Second: return 59;
-    default: return 9999;
-    }
-}
-
 // The section's part of a value.
 int valueOf(DateTimeText::Kind kind, const QDateTime &value)
 {
@@ -47,42 +39,6 @@ int valueOf(DateTimeText::Kind kind, const QDateTime &value)
     case DateTimeText::Kind::Second: return value.time().second();
     default: return 0;
     }
-}
-
-bool allDigits(const QString &text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-}
-
-int digitsValue(const QString &text)
-{
-    int value = 0;
-    for (const QChar c : text)
-        value = value * 10 + c.digitValue();
-    return value;
-}
-
-// The runs of letters and of digits in a text: what its sections hold,
-// whatever stands between them.
-QStringList tokensOf(const QString &text)
-{
-    QStringList tokens;
-    QString token;
-    for (const QChar c : text) {
-        const bool belongs = c.isLetterOrNumber() && (token.isEmpty() || token.back().isDigit() == c.isDigit());
-        if (!belongs && !token.isEmpty())
-            tokens.append(std::exchange(token, QString()));
-        if (c.isLetterOrNumber())
-            token += c;
-    }
-    if (!token.isEmpty())
-        tokens.append(token);
-    return tokens;
-}
-
-QString withoutDots(QString name)
-{
-    return name.remove(QLatin1Char('.'));
 }
 
 } // namespace
@@ -246,6 +202,13 @@ void DateTimeText::place(int start, int length)
     }
 }
 
+void DateTimeText::placeCursor(int position)
+{
+    place(position, 0);
+    if (!m_free && !m_sections.isEmpty())
+        m_shown = Shown::Cursor;
+}
+
 void DateTimeText::adopt(const QString &text)
 {
     if (text == this->text())
@@ -294,8 +257,10 @@ void DateTimeText::enter(int index)
 
 void DateTimeText::advance()
 {
+    QString typed = m_typed;
     enter(m_current + 1);
     m_advanced = true;
+    m_closedTyped = std::move(typed);
 }
 
 QString DateTimeText::padded(int index, int number) const
@@ -362,8 +327,10 @@ bool DateTimeText::typeMonth(QChar character)
 {
     bool complete = false;
     if (character.isDigit()) {
+        // Two digits that make no month ("13", "00") stay as typed, to be
+        // refused when the entry is committed.
         QString typed = !m_typed.isEmpty() && m_typed.front().isDigit() ? m_typed + character : QString(character);
-        if (typed.size() > 2 || (typed.size() == 2 && (digitsValue(typed) < 1 || digitsValue(typed) > 12)))
+        if (typed.size() > 2)
             typed = character;
         m_typed = typed;
         showTypedMonth();
@@ -386,10 +353,32 @@ bool DateTimeText::typeMonth(QChar character)
     return true;
 }
 
+// Typing into a text without the format's separators starts the sections
+// over, empty, from the first; a character the first section does not take
+// leaves the text as it is.
+bool DateTimeText::typeOverFree(QChar character)
+{
+    if (!character.isLetterOrNumber())
+        return false;
+    DateTimeText fresh = *this;
+    fresh.m_free = false;
+    fresh.m_freeText.clear();
+    for (Section &section : fresh.m_sections)
+        section.text.clear();
+    fresh.enter(0);
+    if (!fresh.type(character))
+        return false;
+    *this = std::move(fresh);
+    m_edited = true;
+    return true;
+}
+
 bool DateTimeText::type(QChar character)
 {
-    if (m_free || m_sections.isEmpty())
+    if (m_sections.isEmpty())
         return false;
+    if (m_free)
+        return typeOverFree(character);
     if (m_shown == Shown::Span)
         m_typed.clear();
     m_shown = Shown::Section;
@@ -499,12 +488,23 @@ bool DateTimeText::erase(bool forward)
 {
     if (m_free || m_sections.isEmpty())
         return false;
+    // Right after typing closed a section by itself, Backspace takes back
+    // the last character typed there.
+    if (!forward && m_advanced && m_current > 0) {
+        const QString typed = m_monthLetters.isEmpty() ? m_closedTyped : m_monthLetters;
+        enter(m_current - 1);
+        m_typed = typed;
+    }
     m_advanced = false;
     m_monthLetters.clear();
     m_edited = true;
     if (m_shown == Shown::Span) {
+        // The sections the selection touches, found before any is emptied.
         const int end = m_span.start + m_span.length;
-        for (int i = m_current; i < m_sections.size() && sectionStart(i) < end; ++i)
+        int last = m_current;
+        while (last + 1 < m_sections.size() && sectionStart(last + 1) < end)
+            ++last;
+        for (int i = m_current; i <= last; ++i)
             m_sections[i].text.clear();
         m_shown = Shown::Section;
         m_typed.clear();
@@ -593,130 +593,6 @@ int DateTimeText::lastDayShown() const
     }
     const QDate first(year, month, 1);
     return first.isValid() ? first.daysInMonth() : 31;
-}
-
-// Every name of the month in the field's languages: short and long, as a
-// date gives it and standing alone.
-QStringList DateTimeText::monthNames(int month) const
-{
-    QStringList names;
-    QList<QLocale> languages = {m_locale};
-    languages.append(m_monthLanguages);
-    for (const QLocale &language : languages) {
-        for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat})
-            names << language.monthName(month, format) << language.standaloneMonthName(month, format);
-    }
-    return names;
-}
-
-std::optional<int> DateTimeText::monthIn(const QString &text) const
-{
-    if (allDigits(text)) {
-        const int number = text.size() <= 2 ? digitsValue(text) : 0;
-        if (number >= 1 && number <= 12)
-            return number;
-        return std::nullopt;
-    }
-    const QString typed = withoutDots(text);
-    if (typed.isEmpty())
-        return std::nullopt;
-    for (int month = 1; month <= 12; ++month) {
-        for (const QString &name : monthNames(month)) {
-            if (withoutDots(name).compare(typed, Qt::CaseInsensitive) == 0)
-                return month;
-        }
-    }
-    return std::nullopt;
-}
-
-QList<int> DateTimeText::monthsStartingWith(const QString &typed) const
-{
-    QList<int> months;
-    for (int month = 1; month <= 12; ++month) {
-        const QStringList names = monthNames(month);
-        if (std::any_of(names.begin(), names.end(),
-                        [&typed](const QString &name) { return name.startsWith(typed, Qt::CaseInsensitive); }))
-            months.append(month);
-    }
-    return months;
-}
-
-// Four digits are the year; two stand for the year of those last digits
-// in the hundred years from the first year of the range.
-std::optional<int> DateTimeText::yearFrom(const QString &digits) const
-{
-    if (!allDigits(digits))
-        return std::nullopt;
-    if (digits.size() == 4)
-        return digitsValue(digits);
-    if (digits.size() != 2)
-        return std::nullopt;
-    const int first = m_earliest.year();
-    int year = first - first % 100 + digitsValue(digits);
-    if (year < first)
-        year += 100;
-    return year;
-}
-
-std::optional<QDateTime> DateTimeText::read() const
-{
-    const QStringList tokens = tokensOf(text());
-    if (tokens.size() != m_sections.size())
-        return std::nullopt;
-    QDate date = m_value.date();
-    int year = date.year();
-    int month = date.month();
-    int day = date.day();
-    QTime time = m_value.time();
-    int hour = time.hour();
-    int minute = time.minute();
-    int second = time.second();
-    for (int i = 0; i < m_sections.size(); ++i) {
-        const QString &token = tokens.at(i);
-        const Kind kind = m_sections.at(i).kind;
-        if (kind == Kind::Other)
-            continue;
-        if (kind == Kind::Month) {
-            const std::optional<int> number = monthIn(token);
-            if (!number)
-                return std::nullopt;
-            month = *number;
-            continue;
-        }
-        if (kind == Kind::Year) {
-            const std::optional<int> number = yearFrom(token);
-            if (!number)
-                return std::nullopt;
-            year = *number;
-            continue;
-        }
-        if (!allDigits(token) || token.size() > 2)
-            return std::nullopt;
-        const int number = digitsValue(token);
-        if (number > highestOf(kind))
-            return std::nullopt;
-        switch (kind) {
-        case Kind::Day: day = number; break;
-        case Kind::Hour: hour = number; break;
-        case Kind::Minute: minute = number; break;
-        case Kind::Second: second = number; break;
-        default: break;
-        }
-    }
-    if (hasDate()) {
-        if (day < 1)
-            return std::nullopt;
-        const QDate first(year, month, 1);
-        if (!first.isValid())
-            return std::nullopt;
-        date = QDate(year, month, std::min(day, first.daysInMonth()));
-        if (date < m_earliest || date > m_latest)
-            return std::nullopt;
-    }
-    time = QTime(hour, minute, second);
-    if (!time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
 }
 
 } // namespace mrv

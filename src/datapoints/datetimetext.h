@@ -21,9 +21,11 @@ namespace mrv {
 //
 // The section typed into moves on by itself once no further digit could
 // belong to it; a separator, Right or Tab pressed right after such a move
-// stays in the section reached. A section typed short ("5" in the minutes)
-// is padded once it is left. A key typed while several sections are
-// selected starts over at the first of them.
+// stays in the section reached. Two digits that make no value of their
+// section ("13" in the month, "25" in the hours) stay as typed, to be
+// refused when the entry is committed. A section typed short ("5" in the
+// minutes) is padded once it is left. A key typed while several sections
+// are selected starts over at the first of them.
 //
 // read() reads the whole text: every section must hold a value of its kind,
 // a year two digits long stands for the year of those last digits in the
@@ -64,11 +66,15 @@ public:
     // next key types into the section there, or, over several sections,
     // starts at the first of them.
     void place(int start, int length);
+    // The cursor put between two characters by the text box (Ctrl+Right):
+    // the next key types into the section it stands in or right behind.
+    void placeCursor(int position);
     // A text the keys did not make (pasted, dropped): sections follow it as
     // long as it keeps the format's separators.
     void adopt(const QString &text);
-    // The text no longer has the format's separators; keys then edit it as
-    // plain text.
+    // The text no longer has the format's separators; a letter or a digit
+    // typed then starts the sections over from the first, other keys edit
+    // it as plain text.
     bool isFree() const { return m_free; }
 
     // A character typed; false when it changes nothing.
@@ -78,7 +84,8 @@ public:
     bool moveBy(int step);
     void toFirst();
     void toLast();
-    // Backspace and Delete: the last digit typed, or the sections selected.
+    // Backspace and Delete: the last character typed (also right after it
+    // closed its section), or the sections selected.
     bool erase(bool forward);
     // Up and Down: the section's value, within its range, as a whole.
     bool step(int steps);
@@ -105,6 +112,7 @@ private:
 
     int sectionStart(int index) const;
     int sectionAt(int position) const;
+    bool typeOverFree(QChar character);
     bool typeDigit(QChar digit);
     bool typeMonth(QChar character);
     void showMonth(int month);
@@ -135,6 +143,8 @@ private:
     // The current section was reached by typing past the end of the one
     // before, and nothing has been typed into it yet.
     bool m_advanced = false;
+    // What was typed into the section before, when typing closed it.
+    QString m_closedTyped;
     // The letters of the month name that closed the month before the move.
     QString m_monthLetters;
     Shown m_shown = Shown::Section;

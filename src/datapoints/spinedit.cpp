@@ -1,5 +1,6 @@
 #include "spinedit.h"
 
+#include "refusedcolour.h"
 #include "datapoints/iconvert.h"
 #include "datapoints/twips.h"
 #include "datapoints/updown.h"
@@ -25,7 +26,6 @@ namespace mrv {
 namespace {
 
 constexpr int kInvalidTextNumber = 992;
-const QColor kInvalidBackground(255, 0, 0);
 const QColor kInvalidForeground(255, 255, 255);
 
 // A decimal number still being typed, such as "5." or ",5".
@@ -517,7 +517,7 @@ void SpinEdit::showValidity(bool valid)
 {
     m_shownRefused = !valid;
     QPalette palette = m_text1->palette();
-    palette.setColor(QPalette::Base, valid ? m_normalBackground : kInvalidBackground);
+    palette.setColor(QPalette::Base, valid ? m_normalBackground : kRefusedBackground);
     palette.setColor(QPalette::Text, valid ? m_normalForeground : kInvalidForeground);
     m_text1->setPalette(palette);
 }

@@ -218,9 +218,8 @@ PageWindow::~PageWindow()
     for (QWidget *control : findChildren<QWidget *>())
         control->blockSignals(true);
     leaveOnce();
-    // The controls go before the logic they are bound to, and the focus
-    // leaves them first, while both still live: a control losing the focus
-    // runs its page's leaving check.
+    // The controls go here, while the logic they were bound to still lives,
+    // and the focus leaves them first, so that none goes while it has it.
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
@@ -357,18 +356,39 @@ void PageWindow::activate()
     setFocus();
 }
 
+void PageWindow::sendWhileClosed(QWidget *section)
+{
+    m_sentWhileClosed.append(section);
+}
+
+QWidget *PageWindow::closedSectionOf(const QWidget *box) const
+{
+    for (const QPointer<QWidget> &section : m_sentWhileClosed) {
+        const QWidget *holder = section ? section->parentWidget() : nullptr;
+        if (section && section->isHidden() && section->isAncestorOf(box) && box->isVisibleTo(section)
+            && (holder == this || holder->isVisibleTo(this)))
+            return section;
+    }
+    return nullptr;
+}
+
+bool PageWindow::sendsBox(const QWidget *box) const
+{
+    return box->isVisibleTo(this) || closedSectionOf(box);
+}
+
 QWidget *PageWindow::refusedNumericBox() const
 {
     for (SpinEdit *edit : findChildren<SpinEdit *>()) {
-        if (edit->isVisibleTo(this) && edit->holdsRefusedEntry())
+        if (sendsBox(edit) && edit->holdsRefusedEntry())
             return edit->textBox();
     }
     for (PairBinding *pair : findChildren<PairBinding *>()) {
-        if (pair->textBox()->isVisibleTo(this) && pair->holdsEmptiedEntry())
+        if (sendsBox(pair->textBox()) && pair->holdsEmptiedEntry())
             return pair->textBox();
     }
     for (DateTimeField *field : findChildren<DateTimeField *>()) {
-        if (field->isVisibleTo(this) && field->holdsRefusedEntry())
+        if (sendsBox(field) && field->holdsRefusedEntry())
             return field;
     }
     return nullptr;
@@ -397,8 +417,12 @@ std::optional<QString> PageWindow::refusedNumericEntry() const
 
 void PageWindow::focusRefusedEntry()
 {
-    if (QWidget *box = refusedNumericBox())
-        box->setFocus();
+    QWidget *box = refusedNumericBox();
+    if (!box)
+        return;
+    if (QWidget *section = closedSectionOf(box))
+        section->show();
+    box->setFocus();
 }
 
 void PageWindow::showEvent(QShowEvent *event)

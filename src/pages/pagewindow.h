@@ -110,6 +110,10 @@ protected:
     // box lets the user go anywhere, refused or not; a click on a box always
     // takes the focus there.
     void keepFocusWhileRefused(QWidget *box, std::function<bool()> refused);
+    // A section the user opens and closes whose boxes a write sends while it
+    // is closed: a refused box in it refuses the write all the same, and
+    // the section opens to show it.
+    void sendWhileClosed(QWidget *section);
 
     // A caption beside a text box and its up-down, bound to an edit pair.
     struct PairRowSetup
@@ -140,9 +144,9 @@ protected:
     void enableWriteControls(bool /*enabled*/) override {}
     void commitFocusedEntry() override;
     void activate() override;
-    // The first shown numeric edit or date and time field that holds a
-    // refused entry of the user's is named by its caption and takes the
-    // focus.
+    // The first numeric edit or date and time field that holds a refused
+    // entry of the user's and that a write sends (one shown, or one in a
+    // closed section) is named by its caption and takes the focus.
     std::optional<QString> refusedNumericEntry() const override;
     void focusRefusedEntry() override;
 
@@ -164,6 +168,11 @@ private:
         std::function<bool()> refused;
     };
     QList<KeptBox> m_keepFocusWhileRefused;
+    QList<QPointer<QWidget>> m_sentWhileClosed;
+    // Whether a write sends what the box shows: it is shown, or would be
+    // once its closed section opens.
+    bool sendsBox(const QWidget *box) const;
+    QWidget *closedSectionOf(const QWidget *box) const;
     // Whether the control is a box that keeps the focus and holds a refused
     // entry now.
     bool keepsFocus(const QWidget *control) const;

@@ -1,5 +1,6 @@
 #include "pairbinding.h"
 
+#include "datapoints/refusedcolour.h"
 #include "datapoints/updown.h"
 #include "pages/editpairs.h"
 #include "pages/pageframe.h"
@@ -67,7 +68,7 @@ void PairBinding::showRefused(bool refused)
         return;
     }
     QPalette red = m_normal;
-    red.setColor(QPalette::Base, QColor(255, 0, 0));
+    red.setColor(QPalette::Base, kRefusedBackground);
     red.setColor(QPalette::Text, QColor(255, 255, 255));
     m_textBox->setPalette(red);
 }

@@ -31,7 +31,8 @@ const Setup kGermanProgramOnC{"d MMM yyyy", QLocale::c(), kGerman};
 // One user's action: a character typed, or a key or selection named in
 // angle brackets: <Tab> <Shift+Tab> <Left> <Right> <Home> <End> <Up>
 // <Down> <Backspace> <Delete>, <all> (the whole text selected), <click N>
-// (the cursor put at position N).
+// (the cursor put at position N), <select N L> (L characters selected from
+// position N), <text T> (the text replaced by T, as a cut or a paste does).
 struct Case
 {
     const char *name;
@@ -76,6 +77,11 @@ void act(DateTimeText &text, const QString &action)
         text.place(0, int(text.text().size()));
     else if (action.startsWith(QLatin1String("<click ")))
         text.place(action.mid(7).chopped(1).toInt(), 0);
+    else if (action.startsWith(QLatin1String("<select "))) {
+        const QStringList numbers = action.mid(8).chopped(1).split(QLatin1Char(' '));
+        text.place(numbers.at(0).toInt(), numbers.at(1).toInt());
+    } else if (action.startsWith(QLatin1String("<text ")))
+        text.adopt(action.mid(6).chopped(1));
     else
         for (const QChar c : action)
             text.type(c);
@@ -122,6 +128,23 @@ const std::vector<Case> kCases = {
      std::nullopt},
     {"Backspace takes back the digit typed last", &kTime, clock(10, 20, 30), {"<click 3>", "4", "<Backspace>", "5"},
      "10:05:30", clock(10, 5, 30)},
+    {"Backspace right after a section closed by itself takes back its last digit", &kTime, clock(10, 20, 30),
+     {"<click 3>", "45", "<Backspace>", "6"}, "10:46:30", clock(10, 46, 30)},
+    {"Backspace right after a month name closed its section", &kEnglishDate, at(2020, 12, 1),
+     {"<click 2>", "Oct", "<Backspace>"}, "1 Oct 2020", at(2020, 10, 1)},
+    {"Backspace over a selection empties the sections it touches and no more", &kTime, clock(12, 34, 56),
+     {"<select 0 4>", "<Backspace>"}, "::56", std::nullopt},
+
+    // Typing after the text was cut or replaced starts over at the first
+    // section.
+    {"a whole time typed after a cut", &kTime, clock(10, 20, 30), {"<text >", "12:34:56"}, "12:34:56",
+     clock(12, 34, 56)},
+    {"a whole time typed over a pasted word", &kTime, clock(10, 20, 30), {"<text hello>", "12:34:56"}, "12:34:56",
+     clock(12, 34, 56)},
+    {"a whole date typed after a cut", &kGermanDate, at(2020, 12, 1), {"<text >", "07.04.2031"}, "07.04.2031",
+     at(2031, 4, 7)},
+    {"a month name typed after a cut", &kEnglishDate, at(2020, 12, 1), {"<text >", "5 Mar 2030"}, "5 Mar 2030",
+     at(2030, 3, 5)},
 
     // Years: four digits, or two for 1997 to 2096.
     {"a year of two digits in the years 2000 to 2096", &kGermanDate, at(2030, 1, 1), {"<all>", "15.06.31"},
@@ -147,6 +170,16 @@ const std::vector<Case> kCases = {
     {"31 June is 30 June", &kGermanDate, at(2031, 4, 30), {"<all>", "31.06.2031"}, "31.06.2031",
      at(2031, 6, 30)},
     {"day zero", &kGermanDate, at(2031, 4, 30), {"<click 0>", "00"}, "00.04.2031", std::nullopt},
+
+    // Two digits that make no value of their section stay as typed and are
+    // refused; a first digit no second could follow closes its section.
+    {"month 13", &kGermanDate, at(2031, 4, 7), {"<all>", "31.13.2031"}, "31.13.2031", std::nullopt},
+    {"month zero typed as two digits", &kGermanDate, at(2031, 6, 15), {"<click 3>", "00"}, "15.00.2031",
+     std::nullopt},
+    {"month 19 in a month shown by name", &kEnglishDate, at(2020, 12, 1), {"<click 2>", "19"}, "1 19 2020",
+     std::nullopt},
+    {"a six in the minutes closes them", &kTime, clock(10, 20, 30), {"<all>", "12:60:00"}, "12:06:00",
+     clock(12, 6, 0)},
 
     // Month names: while the letters begin a name of the languages taken,
     // the box shows that month; once they begin none, the letters.

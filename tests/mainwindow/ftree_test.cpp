@@ -3,6 +3,7 @@
 #include "lns/busydatabase.h"
 #include "mainwindow/forminfo.h"
 #include "platform/settings.h"
+#include "connectionhooks.h"
 #include "texts/textservice.h"
 #include "treewindowfixture.h"
 
@@ -12,6 +13,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -133,6 +135,30 @@ TEST_F(TreeWindowTest, ATreeTheDatabaseKeepsFromBeingBuiltSaysTheDatabasesReason
         tree->ClearTree();
         tree->UpdateTree();
     }
+    EXPECT_EQ(window->statusText().toStdString(), "The display could not be built: The network database is in use "
+                                                  "by another program. Please try again later.");
+}
+
+// A database another program takes while one object's rows are built ends
+// the pass there with the database's reason, as it does between objects:
+// the objects after it do not build a tree that passes for the whole one.
+TEST_F(TreeWindowTest, ADatabaseTakenWhileAnObjectsRowsAreBuiltEndsThePass)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    QList<lns::LonMarkObject> objects;
+    for (int position = 1; position <= 4; ++position)
+        objects.append(at(demo->first, position));
+    // Once the first object has its rows, the next object's device name
+    // finds the database held.
+    std::unique_ptr<testsupport::HeldForOneStatement> held;
+    QObject::connect(window->progressBar(), &QProgressBar::valueChanged, window.get(), [&](int value) {
+        if (value == 1 && !held)
+            held = std::make_unique<testsupport::HeldForOneStatement>(demo->first,
+                                                                      QStringLiteral("SELECT name FROM devices"));
+    });
+    window->ProcessLonMarkObjectCommand(objects, CommandTableEntry{});
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->held());
     EXPECT_EQ(window->statusText().toStdString(), "The display could not be built: The network database is in use "
                                                   "by another program. Please try again later.");
 }

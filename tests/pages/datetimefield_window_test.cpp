@@ -1,6 +1,8 @@
 #include "datetimefieldfixture.h"
 
+#include "datapoints/refusedcolour.h"
 #include "mainwindow/globals.h"
+#include "texts/textservice.h"
 
 #include <QCalendarWidget>
 #include <QScopeGuard>
@@ -9,6 +11,8 @@
 namespace {
 
 using namespace datetimetest;
+
+constexpr int kTextSent = 933;
 
 // Each field, in each format and locale, takes the keys of each sequence as
 // a user means them: after every key the field shows what was typed so far,
@@ -227,6 +231,66 @@ TEST_F(DateTimeFieldWindow, TypedDatesAndTimesAreShownAndWrittenAsTyped)
          {{"click 0", "02:00:00"}, {"0", "0:00:00"}, {"2", "02:00:00"}, {"Tab", "02:00:00"}, {"1", "02:1:00"},
           {"5", "02:15:00"}, {"Tab", "02:15:00"}, {"3", "02:15:3"}, {"0", "02:15:30"}},
          "02:15:30", "020F1E"},
+
+        // Two digits that make no month stay as typed and are refused; a
+        // first digit no second could follow closes its section.
+        {&clockDateDe, "month 13: 31.13.2031",
+         {{"click 0", "07.04.2031"}, {"3", "3.04.2031"}, {"1", "31.04.2031"}, {".", "31.04.2031"},
+          {"1", "31.01.2031"}, {"3", "31.13.2031"}, {".", "31.13.2031"}, {"2", "31.13.2"}, {"0", "31.13.20"},
+          {"3", "31.13.203"}, {"1", "31.13.2031"}},
+         "31.13.2031", april7, april7},
+        {&clockDateC, "month 13 in a month shown by name",
+         {{"click 1", "1 Dec 2020"}, {"1", "1 Jan 2020"}, {"3", "1 13 2020"}}, "1 13 2020", kClockOnDevice},
+        {&clockDateEnDe, "month zero typed as two digits: 15.00",
+         {{"click 0", "07.04.2031"}, {"1", "1.04.2031"}, {"5", "15.04.2031"}, {".", "15.04.2031"},
+          {"0", "15.0.2031"}, {"0", "15.00.2031"}},
+         "15.00.2031", april7, april7},
+        {&clockTime, "a six in the minutes closes them: 12:60:00",
+         {{"click 0", "10:20:30"}, {"1", "1:20:30"}, {"2", "12:20:30"}, {":", "12:20:30"}, {"6", "12:06:30"},
+          {"0", "12:06:0"}, {":", "12:06:00"}, {"0", "12:06:0"}, {"0", "12:06:00"}},
+         "12:06:00", "07E40C010C0600"},
+
+        // Typing after the text was cut or replaced starts at the first
+        // section.
+        {&clockTime, "a whole time typed after a cut",
+         {{"click 0", "10:20:30"}, {"Ctrl+A", "10:20:30"}, {"Ctrl+X", ""}, {"1", "1::"}, {"2", "12::"},
+          {":", "12::"}, {"3", "12:3:"}, {"4", "12:34:"}, {":", "12:34:"}, {"5", "12:34:5"}, {"6", "12:34:56"}},
+         "12:34:56", "07E40C010C2238"},
+        {&clockTimeDe, "a whole time typed over a pasted word",
+         {{"click 1", "10:20:30"}, {"Ctrl+A", "10:20:30"}, {"paste hello", "hello"}, {"1", "1::"}, {"2", "12::"},
+          {":", "12::"}, {"3", "12:3:"}, {"4", "12:34:"}, {":", "12:34:"}, {"5", "12:34:5"}, {"6", "12:34:56"}},
+         "12:34:56", "07E40C010C2238"},
+        {&clockDateDe, "a whole date typed after a cut",
+         {{"click 2", "01.12.2020"}, {"Ctrl+A", "01.12.2020"}, {"Ctrl+X", ""}, {"0", "0.."}, {"7", "07.."},
+          {".", "07.."}, {"0", "07.0."}, {"4", "07.04."}, {".", "07.04."}, {"2", "07.04.2"}, {"0", "07.04.20"},
+          {"3", "07.04.203"}, {"1", "07.04.2031"}},
+         "07.04.2031", "07EF04070A141E"},
+
+        // The section a key changes is the one the box shows chosen.
+        {&clockTime, "Ctrl+Right twice from the hours, 5",
+         {{"click 0", "10:20:30"}, {"Ctrl+Right", "10:20:30"}, {"Ctrl+Right", "10:20:30"}, {"5", "10:5:30"}},
+         "10:05:30", "07E40C010A051E"},
+        {&clockTime, "Ctrl+Left from the end of the seconds to their start, 5",
+         {{"click 2", "10:20:30"}, {"Ctrl+Left", "10:20:30"}, {"5", "10:20:5"}}, "10:20:05", "07E40C010A1405"},
+        {&clockTime, "the wheel over the sections of a box without the keyboard",
+         {{"wheel 1", "10:21:30"}, {"wheel 2", "10:21:31"}}, "10:21:31", "07E40C010A151F"},
+        {&clockTimeDe, "the wheel steps the section chosen, wherever the pointer is",
+         {{"click 2", "10:20:30"}, {"wheel 0", "10:20:31"}, {"wheel 1 down", "10:20:30"}, {"wheel 1 down", "10:20:29"}},
+         "10:20:29", "07E40C010A141D"},
+        {&clockTime, "Backspace right after 45 closed the minutes",
+         {{"click 1", "10:20:30"}, {"4", "10:4:30"}, {"5", "10:45:30"}, {"Backspace", "10:4:30"}, {"6", "10:46:30"}},
+         "10:46:30", "07E40C010A2E1E"},
+        {&clockTime, "Home, Shift+Right four times, Backspace",
+         {{"click 0", "10:20:30"}, {"Home", "10:20:30"}, {"Shift+Right", "10:20:30"}, {"Shift+Right", "10:20:30"},
+          {"Shift+Right", "10:20:30"}, {"Shift+Right", "10:20:30"}, {"Backspace", "::30"}, {"7", "07::30"},
+          {":", "07::30"}, {"8", "07:08:30"}},
+         "07:08:30", "07E40C0107081E"},
+        {&clockTime, "Alt+W while Write is disabled types nothing",
+         {{"click 0", "10:20:30"}, {"Alt+W", "10:20:30"}, {"1", "1:20:30"}, {"2", "12:20:30"}}, "12:20:30",
+         "07E40C010C141E"},
+        {&clockDateDe, "Alt+S while Write is disabled types nothing",
+         {{"click 1", "01.12.2020"}, {"Alt+S", "01.12.2020"}, {"0", "01.0.2020"}, {"4", "01.04.2020"}},
+         "01.04.2020", "07E404010A141E"},
     };
 
     const QLocale saved;
@@ -341,6 +405,82 @@ TEST_F(DateTimeFieldWindow, AnUnshownDateStaysOnTheDeviceWhenOnlyTheTimeIsEdited
                                .arg(30, 2, 16, QLatin1Char('0'))
                                .arg(shownTime.mid(6, 2).toInt(), 2, 16, QLatin1Char('0'))
                                .toUpper());
+}
+
+// A refused time out of sight in the closed summer-time section refuses
+// the Write by every route, as it does in sight: the status names it, the
+// section opens and the focus goes into it; nothing is sent. At Yes to the
+// question about unsent changes the page stays.
+TEST_F(DateTimeFieldWindow, ARefusedTimeInTheClosedSectionRefusesEveryWrite)
+{
+    enum class Route { Button, AccessKey, YesToLeave };
+    for (const int language : {0, 1}) {
+        for (const Route route : {Route::Button, Route::AccessKey, Route::YesToLeave}) {
+            SCOPED_TRACE(std::string(language ? "German, " : "English, ")
+                         + (route == Route::Button ? "Write clicked"
+                            : route == Route::AccessKey ? "Write by its access key"
+                                                        : "Yes at the question on leaving"));
+            startStopped(language);
+            mrv::DateTimeField *end = openField(Picker::SummerEnd);
+            ASSERT_NE(end, nullptr);
+            mrv::formTime *page = clockPage();
+            mrv::DateTimeField *begin = page->dtpBegin();
+            clickInto(end, 0);
+            testsupport::typeKeys(QStringLiteral("02:15:00"));
+            testsupport::pressKey(QStringLiteral("Tab"));
+            run(begin, {{"click 0", "02:00:00"}, {"2", "2:00:00"}, {"5", "25:00:00"}});
+            click(page->cmdSummerWinter());
+            ASSERT_TRUE(page->summerSection()->isHidden());
+            ASSERT_TRUE(begin->holdsRefusedEntry());
+            const QString rule = propertyOnDevice(kCentralObject, "SummerTime");
+
+            switch (route) {
+            case Route::Button: clickWrite(); break;
+            case Route::AccessKey: pressAccessKey(page->btnWrite()); break;
+            case Route::YesToLeave:
+                answer({platform::MsgResult::Yes});
+                EXPECT_EQ(openPage(QStringLiteral("BSeSndHrtbt00000")), page) << "the page stays";
+                break;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(propertyOnDevice(kCentralObject, "SummerTime"), rule) << "nothing is sent";
+            EXPECT_TRUE(statusText().contains(begin->accessibleName())) << statusText().toStdString();
+            EXPECT_FALSE(page->summerSection()->isHidden()) << "the section opens";
+            EXPECT_TRUE(begin->hasFocus());
+            EXPECT_EQ(begin->findChild<QLineEdit *>()->text(), "25:00:00");
+            EXPECT_TRUE(page->btnWrite()->isEnabled());
+        }
+    }
+}
+
+// A time the page disables while it holds a refused text shows its value
+// again, white, and that value is what the Write sends: the input state's
+// "always" option disables its three times, and the third is still sent.
+TEST_F(DateTimeFieldWindow, ARefusedTimeItsOptionDisablesShowsItsValueAndIsWritten)
+{
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language ? "German" : "English");
+        startStopped(language);
+        mrv::DateTimeField *end = openField(Picker::TimeOfDayEnd);
+        ASSERT_NE(end, nullptr);
+        auto *page = dynamic_cast<mrv::formControllerInState *>(visiblePage());
+        ASSERT_NE(page, nullptr);
+        mrv::DateTimeField *third = page->dtpTime(2);
+        clickInto(third, 0);
+        testsupport::typeKeys(QStringLiteral("12:34:56"));
+        const QString shownEnd = end->findChild<QLineEdit *>()->text();
+        clickInto(end, 0);
+        testsupport::typeKeys(QStringLiteral("25"));
+        chooseOption(page->optTimer(2));
+        EXPECT_FALSE(end->isEnabled());
+        EXPECT_FALSE(end->holdsRefusedEntry());
+        EXPECT_EQ(end->findChild<QLineEdit *>()->text(), shownEnd);
+        EXPECT_NE(end->findChild<QLineEdit *>()->palette().color(QPalette::Base), mrv::kRefusedBackground);
+        clickWrite();
+        EXPECT_TRUE(statusText().contains(mrv::GetText(kTextSent))) << statusText().toStdString();
+        EXPECT_EQ(valueAt(inputState(5), 10), secondsAsFloat(QTime(12, 34, 56)));
+        EXPECT_FALSE(page->btnWrite()->isEnabled());
+    }
 }
 
 } // namespace

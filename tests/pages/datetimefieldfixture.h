@@ -9,13 +9,19 @@
 #include "pages/switch/formtime.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
+#include <cstring>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 // The date and time fields of the pages, opened from their tree rows in the
@@ -40,7 +46,7 @@ constexpr const char *kRuleOnDevice = "00000E10020200003A00020000AA00";
 const QDateTime kHostNow(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC);
 
 // The date and time fields of the pages.
-enum class Picker { ClockTime, ClockDate, TimeOfDay, TimeOfDayEnd, TimeValue3, SummerBegin, SummerEnd };
+enum class Picker { ClockTime, ClockDate, TimeOfDay, TimeOfDayEnd, TimeValue3, SummerBegin, SummerEnd, TimeOfDayThird };
 
 // A field as a user meets it: the program's language (0 English, 1 German)
 // and the machine's locale, with the keyboard that goes with the locale.
@@ -60,9 +66,12 @@ struct Field
 
 // One key or click, and the text the field shows after it. A key is one
 // character typed (with Shift where the keyboard needs it), or "Tab",
-// "Shift+Tab", "Right", "Left", or a key that types nothing pressed alone:
-// "Shift", "AltGr", "Ctrl", "dead acute"; "click N" clicks into section N
-// (0 is the first).
+// "Shift+Tab", "Right", "Left", "Home", "Backspace", "Shift+Right",
+// "Ctrl+Right", "Ctrl+Left", "Ctrl+A", "Ctrl+X", "Ctrl+V", "Alt+" and a
+// letter, or a key that types nothing pressed alone: "Shift", "AltGr",
+// "Ctrl", "dead acute"; "click N" clicks into section N (0 is the first),
+// "wheel N" and "wheel N down" turn the mouse wheel a notch over it,
+// "paste T" puts T on the clipboard and presses Ctrl+V.
 struct Press
 {
     const char *key;
@@ -86,6 +95,15 @@ inline QString valueAt(const QString &element, int byte)
     return element.mid(2 * byte, 8);
 }
 
+// A time of day as the input states hold it: seconds, single precision.
+inline QString secondsAsFloat(const QTime &time)
+{
+    const float seconds = float(time.msecsSinceStartOfDay() / 1000);
+    quint32 bits = 0;
+    std::memcpy(&bits, &seconds, sizeof bits);
+    return QStringLiteral("%1").arg(bits, 8, 16, QLatin1Char('0')).toUpper();
+}
+
 class DateTimeFieldWindow : public ProgramWindowTest
 {
 protected:
@@ -95,8 +113,9 @@ protected:
         window->LcaOS().setClock([] { return kHostNow; });
     }
 
-    // Opens the field's page and returns the field. The time of day's begin
-    // is value 1 of input 5; input 6 has only the third time, value 3.
+    // Opens the field's page and returns the field. The time of day's begin,
+    // end and third time are values 1 to 3 of input 5; input 6 has only the
+    // third time, value 3.
     mrv::DateTimeField *openField(Picker picker)
     {
         switch (picker) {
@@ -104,6 +123,7 @@ protected:
         case Picker::ClockDate: return clockPage() ? clockPage()->dtpDate() : nullptr;
         case Picker::TimeOfDay: return openInput(5, 0);
         case Picker::TimeOfDayEnd: return openInput(5, 1);
+        case Picker::TimeOfDayThird: return openInput(5, 2);
         case Picker::TimeValue3: return openInput(6, 2);
         case Picker::SummerBegin: return summerChange(false);
         case Picker::SummerEnd: return summerChange(true);
@@ -119,6 +139,7 @@ protected:
         case Picker::ClockDate: return variableOnDevice(kClockNvIndex);
         case Picker::TimeOfDay: return valueAt(inputState(5), 2);
         case Picker::TimeOfDayEnd: return valueAt(inputState(5), 6);
+        case Picker::TimeOfDayThird: return valueAt(inputState(5), 10);
         case Picker::TimeValue3: return valueAt(inputState(6), 10);
         case Picker::SummerBegin: return propertyOnDevice(kCentralObject, "SummerTime").mid(10, 6);
         case Picker::SummerEnd: return propertyOnDevice(kCentralObject, "SummerTime").mid(20, 6);
@@ -203,15 +224,56 @@ protected:
         testsupport::queueClick(text, *point);
         testsupport::deliverQueuedInput();
     }
+    // A click on an option's round button: a click beside its text misses it.
+    void chooseOption(QRadioButton *option)
+    {
+        clickAt(option, QPoint(option->height() / 2, option->height() / 2));
+    }
     // The input states as the device held them first: each case starts
     // from them.
     QByteArray m_inputStates;
     // The device's clock when the clock page opens.
     QByteArray m_clock = kClockOnDevice;
 
+    // The wheel turned a notch over a section of the field's text, as the
+    // window system delivers it to the field.
+    static void turnWheel(mrv::DateTimeField *field, int section, int notches)
+    {
+        QLineEdit *text = field->findChild<QLineEdit *>();
+        const std::optional<QPoint> point = sectionPoint(field, section);
+        ASSERT_TRUE(point) << "no section " << section << " in " << text->text().toStdString();
+        const QPoint at = text->mapTo(field, *point);
+        QWheelEvent wheel(QPointF(at), QPointF(field->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::sendEvent(field, &wheel);
+    }
+
     // The key goes where the keyboard's focus is, as the keyboard sends it.
     static void pressKey(const QString &key, testsupport::KeyboardLayout keyboard)
     {
+        static const std::tuple<const char *, Qt::Key, Qt::KeyboardModifiers> combined[] = {
+            {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier}, {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+            {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier},  {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+            {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier}};
+        for (const auto &[name, code, modifiers] : combined) {
+            if (key == QLatin1String(name)) {
+                testsupport::queueKey(code, modifiers);
+                testsupport::deliverQueuedInput();
+                return;
+            }
+        }
+        if (key.startsWith(QLatin1String("Alt+")) && key.size() == 5) {
+            const QChar letter = key.back().toLower();
+            testsupport::queueKey(Qt::Key(letter.toUpper().unicode()), Qt::AltModifier, QString(letter));
+            testsupport::deliverQueuedInput();
+            return;
+        }
+        if (key.startsWith(QLatin1String("paste "))) {
+            QGuiApplication::clipboard()->setText(key.mid(6));
+            pressKey(QStringLiteral("Ctrl+V"), keyboard);
+            return;
+        }
         static const std::pair<const char *, Qt::Key> alone[] = {
             {"Shift", Qt::Key_Shift}, {"AltGr", Qt::Key_AltGr}, {"Ctrl", Qt::Key_Control},
             {"dead acute", Qt::Key_Dead_Acute}};
@@ -232,6 +294,8 @@ protected:
             const QString key = QString::fromUtf8(press.key);
             if (key.startsWith(QLatin1String("click ")))
                 clickInto(field, key.mid(6).toInt());
+            else if (key.startsWith(QLatin1String("wheel ")))
+                turnWheel(field, key.mid(6, 1).toInt(), key.endsWith(QLatin1String("down")) ? -1 : 1);
             else
                 pressKey(key, keyboard);
             EXPECT_EQ(text->text(), QString::fromUtf8(press.shown)) << "after " << press.key;

@@ -1,6 +1,7 @@
 #include "connectionhooks.h"
 
 #include "lns/context.h"
+#include "testsupport.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace testsupport {
@@ -219,6 +221,50 @@ FailedStatement::~FailedStatement()
 bool FailedStatement::failed() const
 {
     return m_state->failed;
+}
+
+struct HeldForOneStatement::State
+{
+    QByteArray sql;
+    bool pending = true; // the statement has not run yet
+    bool held = false;
+    std::unique_ptr<OtherProgramHoldsDatabase> other;
+};
+
+// SQLite reports a statement as it starts, before it takes any lock.
+HeldForOneStatement::HeldForOneStatement(const lns::detail::Node &object, const QString &sql)
+    : m_state(std::make_shared<State>())
+    , m_connection(connectionOf(object))
+{
+    m_state->sql = sql.toUtf8();
+    const auto started = [](unsigned type, void *data, void *, void *text) {
+        auto *state = static_cast<State *>(data);
+        if (type != SQLITE_TRACE_STMT)
+            return 0;
+        if (state->other) {
+            state->other.reset();
+            return 0;
+        }
+        if (state->pending && text && QByteArray(static_cast<const char *>(text)).startsWith(state->sql)) {
+            state->pending = false;
+            state->other = std::make_unique<OtherProgramHoldsDatabase>(QStringLiteral("BEGIN EXCLUSIVE"));
+            state->held = state->other->held;
+        }
+        return 0;
+    };
+    sqlite3_trace_v2(m_connection, SQLITE_TRACE_STMT, started, m_state.get());
+}
+
+HeldForOneStatement::~HeldForOneStatement()
+{
+    if (stillOpen(m_connection))
+        sqlite3_trace_v2(m_connection, 0, nullptr, nullptr);
+    m_state->other.reset();
+}
+
+bool HeldForOneStatement::held() const
+{
+    return m_state->held;
 }
 
 struct WaitForHeldDatabase::State

@@ -114,4 +114,25 @@ private:
     sqlite3 *m_connection;
 };
 
+// While it lives, the next run of a statement whose SQL text begins with
+// `sql` finds the database held by another program ("BEGIN EXCLUSIVE"),
+// which takes it as the statement starts and lets it go as the next
+// statement of the connection starts: one call meets a held database, the
+// calls before and after it do not.
+class HeldForOneStatement
+{
+public:
+    HeldForOneStatement(const lns::detail::Node &object, const QString &sql);
+    ~HeldForOneStatement();
+    HeldForOneStatement(const HeldForOneStatement &) = delete;
+    HeldForOneStatement &operator=(const HeldForOneStatement &) = delete;
+    // Whether the other program held the database for the statement.
+    bool held() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    sqlite3 *m_connection;
+};
+
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #include "pairwise.h"
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -71,6 +72,11 @@ std::vector<Choices> allPairs(const std::vector<int> &sizes, const std::function
                 }
             }
             row[dimension] = best;
+        }
+        // A pair that no allowed row completes is left out.
+        if (std::find(row.begin(), row.end(), -1) != row.end()) {
+            uncovered.erase(uncovered.begin());
+            continue;
         }
         for (int i = 0; i < dimensions; ++i) {
             for (int j = i + 1; j < dimensions; ++j)

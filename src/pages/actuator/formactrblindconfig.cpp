@@ -1,5 +1,6 @@
 #include "formactrblindconfig.h"
 
+#include "datapoints/refusedcolour.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
 #include "pages/pageregistration.h"
@@ -103,7 +104,7 @@ void formActrBlindConfig::bindAngle(AnglePair &pair, QLineEdit *box)
     connect(&pair, &AnglePair::refusedChanged, box, [this, box](bool refused) {
         QPalette palette = m_normal;
         if (refused) {
-            palette.setColor(QPalette::Base, QColor(255, 0, 0));
+            palette.setColor(QPalette::Base, kRefusedBackground);
             palette.setColor(QPalette::Text, QColor(255, 255, 255));
         }
         box->setPalette(palette);

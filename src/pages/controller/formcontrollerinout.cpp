@@ -1,5 +1,6 @@
 #include "formcontrollerinout.h"
 
+#include "datapoints/refusedcolour.h"
 #include "datapoints/localenumbers.h"
 #include "datapoints/lnsrecords.h"
 #include "datapoints/nvtable.h"
@@ -387,7 +388,7 @@ void ControllerInOutWindow::validateScene(int scene)
         return;
     }
     m_page->DisplayStatusText(GetText(kTextConvertError) + QStringLiteral(" SNVT_scene"));
-    setColours(*box, QColor(255, 0, 0), Qt::white);
+    setColours(*box, kRefusedBackground, Qt::white);
 }
 
 void ControllerInOutWindow::stepScene(int scene)

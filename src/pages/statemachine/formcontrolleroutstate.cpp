@@ -1,5 +1,6 @@
 #include "formcontrolleroutstate.h"
 
+#include "datapoints/refusedcolour.h"
 #include "datapoints/busyfocus.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
@@ -249,7 +250,7 @@ void formControllerOutState::rawValueEdited()
 void formControllerOutState::markRawValue(bool valid)
 {
     QPalette palette = m_txtOutValue->palette();
-    palette.setColor(QPalette::Base, valid ? QColor(Qt::white) : QColor(255, 0, 0));
+    palette.setColor(QPalette::Base, valid ? QColor(Qt::white) : kRefusedBackground);
     m_txtOutValue->setPalette(palette);
 }
 

@@ -220,12 +220,6 @@ bool DeviceTimePage::CustomQueryUnload(int iButtons)
     return mayLeave;
 }
 
-void DeviceTimePage::editClock(const QDate &date, const QTime &time)
-{
-    editClockDate(date);
-    editClockTime(time);
-}
-
 void DeviceTimePage::editClockDate(const QDate &date)
 {
     m_date = date;

@@ -50,7 +50,6 @@ public:
 
     // The user's edits. A rule edit changes only the field of the box it was
     // made in; the text is the box's, as the user left it.
-    void editClock(const QDate &date, const QTime &time);
     // The user edited the clock's date or its time: only that part goes
     // out as the box shows it; the other keeps the bytes read.
     void editClockDate(const QDate &date);

@@ -162,6 +162,7 @@ formTime::formTime(fMain &main, QWidget *parent)
                              static_cast<QWidget *>(btnRead())})
         freeWhileRefused(control);
     fitEdits();
+    sendWhileClosed(m_section);
     m_section->hide();
     showRuleForm(false);
     enableWriteControls(false);
@@ -294,11 +295,12 @@ void formTime::enableWriteControls(bool enabled)
     m_time->setEnabled(enabled);
 }
 
-// The section opens, so that the box that stops the rule can be corrected.
+// The section opens, so that the box that stops the rule can be corrected;
+// a refused time the page names is the window's to show.
 void formTime::focusRefusedEntry()
 {
     const std::optional<DeviceTimePage::RuleBox> box = m_page->refusedRuleBox();
-    if (!box) {
+    if (!box || (!m_page->refusedEntry() && refusedNumericEntry())) {
         PageWindow::focusRefusedEntry();
         return;
     }

@@ -1,5 +1,6 @@
 #include "formlnf1.h"
 
+#include "datapoints/refusedcolour.h"
 #include "pages/tables/lnfpage.h"
 #include "datapoints/lnsobjects.h"
 #include "datapoints/updown.h"
@@ -195,7 +196,7 @@ void formLNF1::sync()
             m_spins[column]->setValue(grid.editorValue());
             QPalette colours = m_grid->palette();
             if (grid.editorRefused()) {
-                colours.setColor(QPalette::Base, QColor(255, 0, 0));
+                colours.setColor(QPalette::Base, kRefusedBackground);
                 colours.setColor(QPalette::Text, QColor(255, 255, 255));
             }
             text->setPalette(colours);

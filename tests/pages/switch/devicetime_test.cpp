@@ -113,7 +113,8 @@ TEST_F(DeviceTimeTest, TheClockSetIsReadBackRunning)
 {
     show();
     host.ticked = {node(office)};
-    page.editClock(QDate(2007, 10, 31), QTime(23, 59, 0));
+    page.editClockDate(QDate(2007, 10, 31));
+    page.editClockTime(QTime(23, 59, 0));
     page.Write();
     EXPECT_FALSE(page.buttons().write);
     now = now.addSecs(75);
@@ -241,7 +242,8 @@ TEST_F(DeviceTimeTest, ARuleBoxWithoutAValueStopsTheRule)
 TEST_F(DeviceTimeTest, EditsAfterTheQuestionAreAskedAboutAgain)
 {
     show();
-    page.editClock(QDate(2010, 1, 1), QTime(1, 0, 0));
+    page.editClockDate(QDate(2010, 1, 1));
+    page.editClockTime(QTime(1, 0, 0));
     answer({MsgResult::No});
     EXPECT_TRUE(page.CustomQueryUnload(3));
     EXPECT_EQ(boxTexts().size(), 1);
