@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -33,6 +34,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextStream>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QTest>
 #include <QToolButton>
@@ -323,6 +325,39 @@ void ProgramWindowTest::quickClick(QWidget *control)
     ASSERT_TRUE(reachable(control));
     testsupport::queueClick(control);
     testsupport::deliverQueuedInput();
+}
+
+void ProgramWindowTest::slowClick(QWidget *control)
+{
+    ASSERT_NE(control, nullptr);
+    slowClick(control, centreOf(control));
+}
+
+void ProgramWindowTest::slowClick(QWidget *control, QPoint at)
+{
+    ASSERT_TRUE(reachable(control));
+    QWidget *top = control->window();
+    const QPoint inWindow = control->mapTo(top, at);
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QApplication::processEvents();
+    // The timers of the program that run out while the button is held.
+    constexpr int kHeld = 100;
+    QList<QPointer<QTimer>> due;
+    for (QTimer *timer : qApp->findChildren<QTimer *>())
+        due.append(timer);
+    for (QWidget *widget : QApplication::allWidgets()) {
+        for (QTimer *timer : widget->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+            due.append(timer);
+    }
+    for (const QPointer<QTimer> &timer : due) {
+        if (!timer || !timer->isActive() || timer->interval() > kHeld)
+            continue;
+        if (timer->isSingleShot())
+            timer->stop();
+        QMetaObject::invokeMethod(timer, "timeout");
+    }
+    QApplication::processEvents();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, inWindow);
 }
 
 // The press and the release of a held button go through the window, as the

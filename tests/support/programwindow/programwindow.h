@@ -112,6 +112,12 @@ protected:
     // the program meets the release whenever it lets pending events run
     // while it handles the press.
     void quickClick(QWidget *control);
+    // A click as a person makes it, with time between press and release:
+    // the press, then the program runs what it has to run meanwhile (what
+    // it posted to itself, and the timers that run out within a tenth of a
+    // second), then the release.
+    void slowClick(QWidget *control);
+    void slowClick(QWidget *control, QPoint at);
     void press(QWidget *control);
     void release(QWidget *control);
     void drag(QWidget *control, QPoint from, QPoint to);
