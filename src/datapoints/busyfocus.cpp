@@ -2,9 +2,12 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <utility>
 
 namespace mrv {
 
@@ -48,7 +51,9 @@ QLineEdit *textBoxOf(QWidget *control)
 }
 
 // Gives a control the focus once the mouse button is let go and the click
-// has acted.
+// has acted. Where the button is up already when the program is back in its
+// event loop (the release came with the press, or it went to a window of
+// its own), it does so then.
 class FocusAfterRelease final : public QObject
 {
 public:
@@ -57,16 +62,30 @@ public:
         , m_control(control)
     {
         qApp->installEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QGuiApplication::mouseButtons() == Qt::NoButton)
+                    placeOnceHandled();
+            },
+            Qt::QueuedConnection);
     }
 
 protected:
     bool eventFilter(QObject * /*watched*/, QEvent *event) override
     {
-        if (event->type() != QEvent::MouseButtonRelease || m_released)
-            return false;
-        m_released = true;
+        if (event->type() == QEvent::MouseButtonRelease)
+            placeOnceHandled();
+        return false;
+    }
+
+private:
+    // Runs once the event being handled has been.
+    void placeOnceHandled()
+    {
+        if (std::exchange(m_done, true))
+            return;
         qApp->removeEventFilter(this);
-        // Runs once the release has been handled.
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -74,12 +93,10 @@ protected:
                 deleteLater();
             },
             Qt::QueuedConnection);
-        return false;
     }
 
-private:
     QPointer<QWidget> m_control;
-    bool m_released = false;
+    bool m_done = false;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "pages/pagewindow.h"
 #include "texts/textservice.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -178,16 +180,21 @@ protected:
     }
 
     // Alt and the letter the button's caption underlines, to the control
-    // with the focus, as a keyboard sends them; the button clicks itself
-    // once its own timer ran.
-    void pressAccessKey(QAbstractButton *button)
+    // with the focus, as a keyboard sends them; where the button clicks
+    // itself on a timer of its own, that timer runs out.
+    static void accessKey(QAbstractButton *button)
     {
         const QKeySequence letter = QKeySequence::mnemonic(button->text());
         ASSERT_FALSE(letter.isEmpty()) << button->text().toStdString();
         ASSERT_NE(QApplication::focusWidget(), nullptr);
-        testsupport::queueKey(Qt::Key(letter[0].key()), Qt::AltModifier);
+        const auto key = Qt::Key(letter[0].key());
+        testsupport::queueKey(key, Qt::AltModifier, QString(QChar(key).toLower()));
         testsupport::deliverQueuedInput();
-        finishAnimatedClick(button);
+        for (const QAbstractEventDispatcher::TimerInfo &timer :
+             QAbstractEventDispatcher::instance()->registeredTimers(button)) {
+            QTimerEvent event(timer.timerId);
+            QCoreApplication::sendEvent(button, &event);
+        }
     }
 };
 
@@ -267,7 +274,7 @@ TEST_F(FocusThroughSpell, TheFocusedBoxKeepsItsTextSelectionAndCaret)
                     if (spell == Spell::StateRequest)
                         QMetaObject::invokeMethod(page->tmrGetState(), "timeout");
                     else
-                        pressAccessKey(page->btnRead());
+                        accessKey(page->btnRead());
                     settle();
                     EXPECT_EQ(boxTexts().size(), boxesBefore) << "no box: " << boxTexts().join(" | ").toStdString();
                     EXPECT_EQ(QApplication::focusWidget(), box) << describe(QApplication::focusWidget()).toStdString();
@@ -334,7 +341,7 @@ TEST_F(FocusThroughSpell, AfterAQuestionTheKeyboardIsBackInTheBox)
                 ASSERT_TRUE(box && page->isAncestorOf(box)) << describe(box).toStdString();
                 const int boxesBefore = int(boxTexts().size());
                 answer({question.answer});
-                pressAccessKey(button);
+                accessKey(button);
                 settle();
                 seams.prompts.answers.clear();
                 EXPECT_EQ(boxTexts().size(), boxesBefore + 1) << "one question";

@@ -268,7 +268,7 @@ TEST_F(OutputStateWindow, AClickThatLeavesAWrongRawValueActsHoweverLongItIsHeld)
                  EXPECT_EQ(tree->lstDest()->topLevelItem(row)->checkState(0), Qt::Checked) << "target " << row + 1;
          }},
     };
-    // A check box or an option is clicked on its mark, a button in its middle.
+    // An option or a check box is clicked on its mark, a button in its middle.
     const auto pointOf = [](QAbstractButton *button) {
         const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
         if (!radio && !qobject_cast<QCheckBox *>(button))
@@ -297,11 +297,12 @@ TEST_F(OutputStateWindow, AClickThatLeavesAWrongRawValueActsHoweverLongItIsHeld)
                 const int boxesBefore = int(boxTexts().size());
                 seams.prompts.answers.assign(c.answers.begin(), c.answers.end());
                 QAbstractButton *control = c.control(page);
+                const QPoint at = pointOf(control);
                 if (held) {
-                    slowClick(control, pointOf(control));
+                    slowClickAt(control, at);
                 } else {
                     ASSERT_TRUE(reachable(control));
-                    testsupport::queueClick(control, pointOf(control));
+                    testsupport::queueClick(control, at);
                     testsupport::deliverQueuedInput();
                 }
                 settle();

@@ -327,21 +327,21 @@ void ProgramWindowTest::quickClick(QWidget *control)
     testsupport::deliverQueuedInput();
 }
 
-void ProgramWindowTest::slowClick(QWidget *control)
+void ProgramWindowTest::slowClick(QWidget *control, int heldMs)
 {
     ASSERT_NE(control, nullptr);
-    slowClick(control, centreOf(control));
+    slowClickAt(control, centreOf(control), heldMs);
 }
 
-void ProgramWindowTest::slowClick(QWidget *control, QPoint at)
+void ProgramWindowTest::slowClickAt(QWidget *control, QPoint at, int heldMs)
 {
     ASSERT_TRUE(reachable(control));
+    const QPointer<QWidget> pressed = control;
     QWidget *top = control->window();
     const QPoint inWindow = control->mapTo(top, at);
     QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, inWindow);
-    QApplication::processEvents();
-    // The timers of the program that run out while the button is held.
-    constexpr int kHeld = 100;
+    QCoreApplication::sendPostedEvents();
+    // The program's timers that run out while the button is held.
     QList<QPointer<QTimer>> due;
     for (QTimer *timer : qApp->findChildren<QTimer *>())
         due.append(timer);
@@ -350,13 +350,14 @@ void ProgramWindowTest::slowClick(QWidget *control, QPoint at)
             due.append(timer);
     }
     for (const QPointer<QTimer> &timer : due) {
-        if (!timer || !timer->isActive() || timer->interval() > kHeld)
+        if (!timer || !timer->isActive() || timer->interval() > heldMs)
             continue;
         if (timer->isSingleShot())
             timer->stop();
         QMetaObject::invokeMethod(timer, "timeout");
     }
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(pressed.isNull()) << "the clicked control went while the button was held";
     QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, inWindow);
 }
 

@@ -113,11 +113,11 @@ protected:
     // while it handles the press.
     void quickClick(QWidget *control);
     // A click as a person makes it, with time between press and release:
-    // the press, then the program runs what it has to run meanwhile (what
-    // it posted to itself, and the timers that run out within a tenth of a
-    // second), then the release.
-    void slowClick(QWidget *control);
-    void slowClick(QWidget *control, QPoint at);
+    // the press, then the program runs (what it posted to itself, and every
+    // timer of its that runs out within `heldMs`), then the release.
+    void slowClick(QWidget *control, int heldMs = 150);
+    // The same at a point of the control: an option's or a check box's mark.
+    void slowClickAt(QWidget *control, QPoint at, int heldMs = 150);
     void press(QWidget *control);
     void release(QWidget *control);
     void drag(QWidget *control, QPoint from, QPoint to);
