@@ -2,8 +2,8 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -270,15 +270,10 @@ void BusyFocus::spellBegins(QWidget *window)
     noteHeldEntry();
 }
 
-namespace {
-
-template <class Entry>
-Entry entryOf(const QLineEdit *box)
+BusyFocus::Entry BusyFocus::entryOf(const QLineEdit *box)
 {
     return Entry{box->text(), box->selectionStart(), box->selectionLength(), box->cursorPosition()};
 }
-
-} // namespace
 
 // What the user saw of the box with the focus when the next input came: a
 // spell that a click or a key starts may change the text before it takes
@@ -290,7 +285,7 @@ void BusyFocus::noteFocusedEntry()
     QLineEdit *box = textBoxOf(QApplication::focusWidget());
     m_notedBox = box;
     if (box)
-        m_noted = entryOf<Entry>(box);
+        m_noted = entryOf(box);
 }
 
 // The held box's entry as the spell began, or as the user saw it last
@@ -301,7 +296,7 @@ void BusyFocus::noteHeldEntry()
     const QLineEdit *box = textBoxOf(m_held);
     if (!box)
         return;
-    m_heldEntry = entryOf<Entry>(box);
+    m_heldEntry = entryOf(box);
     if (m_notedBox == box && m_noted.text != box->text())
         m_heldEntry = m_noted;
 }

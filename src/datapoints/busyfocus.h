@@ -8,6 +8,7 @@
 #include <optional>
 
 class QEvent;
+class QLineEdit;
 
 namespace mrv {
 
@@ -77,6 +78,16 @@ private:
     void noteHeldEntry();
     void restoreHeldEntry(QWidget *target);
 
+    // What a text box shows of its entry.
+    struct Entry
+    {
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int caret = 0;
+    };
+    static Entry entryOf(const QLineEdit *box);
+
     // The control that last took the focus by a move of its own.
     QPointer<QWidget> m_chosen;
     Qt::FocusReason m_lastReason = Qt::OtherFocusReason;
@@ -91,14 +102,7 @@ private:
     QPointer<QWidget> m_placed;
     // A focus move the lock forced, until it is through.
     bool m_forcedMove = false;
-    // The held text box as the spell began.
-    struct Entry
-    {
-        QString text;
-        int selectionStart = -1;
-        int selectionLength = 0;
-        int caret = 0;
-    };
+    // The held text box's entry as the spell began.
     std::optional<Entry> m_heldEntry;
     // The focused text box as the user's last input found it.
     QPointer<QWidget> m_notedBox;
