@@ -2,9 +2,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QEvent;
+class QLineEdit;
 
 namespace mrv {
 
@@ -19,6 +23,13 @@ namespace mrv {
 // can take it (shown, enabled, taking the focus), and the first control of
 // its page otherwise. A control the program itself gave the focus during the
 // spell (a refused box, the tree that opened a page) keeps it.
+//
+// The lock takes the focus as another window does, and gives it back so: a
+// control it disables while it has the focus is left as when its window goes
+// inactive (a box keeps its selection and commits nothing), and the control
+// that gets the focus back finds its text, selection and caret as they were
+// where the spell left its text as it was. A question the spell begins with
+// (another window, gone before the lock) does not change the control.
 //
 // One object for the whole run, made by the first busy lock; it follows the
 // focus from then on.
@@ -39,6 +50,11 @@ public:
     // inside a busy spell, or before the focus went back after one, once the
     // spell is over, in place of the control it would go back to.
     static void placeFocus(QWidget *control);
+    // The program gives the control the focus back once the move that took
+    // it away is through: after the release of the mouse button where a
+    // click took it, so that the click acts first, however long the button
+    // is held; otherwise once the program is back in its event loop.
+    static void placeFocusAfterMove(QWidget *control, Qt::FocusReason reason);
 
     // Whether the control can take the focus: shown, enabled and taking it.
     static bool canTakeFocus(const QWidget *control);
@@ -57,6 +73,20 @@ private:
     void giveFocusBack();
     static QWidget *firstControlIn(QWidget *holder);
     static QWidget *shownPageIn(QWidget *window);
+    bool leftAsByWindow(QWidget *control, QEvent *event);
+    void noteFocusedEntry();
+    void noteHeldEntry();
+    void restoreHeldEntry(QWidget *target);
+
+    // What a text box shows of its entry.
+    struct Entry
+    {
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int caret = 0;
+    };
+    static Entry entryOf(const QLineEdit *box);
 
     // The control that last took the focus by a move of its own.
     QPointer<QWidget> m_chosen;
@@ -70,6 +100,13 @@ private:
     QPointer<QWidget> m_heldPage;
     QPointer<QWidget> m_heldWindow;
     QPointer<QWidget> m_placed;
+    // A focus move the lock forced, until it is through.
+    bool m_forcedMove = false;
+    // The held text box's entry as the spell began.
+    std::optional<Entry> m_heldEntry;
+    // The focused text box as the user's last input found it.
+    QPointer<QWidget> m_notedBox;
+    Entry m_noted;
 };
 
 } // namespace mrv

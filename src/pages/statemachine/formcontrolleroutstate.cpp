@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mrv {
@@ -262,7 +261,8 @@ bool formControllerOutState::eventFilter(QObject *watched, QEvent *event)
 }
 
 // A raw value that is not 8 hex digits shows red when the box is left, and
-// the focus comes back to the box once the move is through. What the click
+// the focus comes back to the box once the move is through: after a click,
+// once the click has acted, however long the button was held. What the click
 // or key that left it does still happens: Write refuses the text itself.
 // Another window, a popup or the busy lock taking the focus is no leaving.
 void formControllerOutState::rawValueLeft(Qt::FocusReason reason)
@@ -274,7 +274,7 @@ void formControllerOutState::rawValueLeft(Qt::FocusReason reason)
                           || reason == Qt::OtherFocusReason;
     if (valid || !userLeft || !m_txtOutValue->isVisible() || !m_txtOutValue->isEnabled())
         return;
-    QTimer::singleShot(0, m_txtOutValue, [box = m_txtOutValue] { BusyFocus::placeFocus(box); });
+    BusyFocus::placeFocusAfterMove(m_txtOutValue, reason);
 }
 
 void formControllerOutState::enableWriteControls(bool enabled)

@@ -4,6 +4,7 @@
 #include "datapoints/recordreaders.h"
 #include "datapoints/spinedit.h"
 #include "keyboard.h"
+#include "queuedinput.h"
 #include "pages/statemachine/formconfigload.h"
 #include "pages/statemachine/formcontrolleroutstate.h"
 #include "pages/statemachine/formcontrollerrechb.h"
@@ -11,6 +12,7 @@
 #include "texts/textservice.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <string>
 
 using namespace mrv;
 
@@ -211,6 +214,110 @@ TEST_F(OutputStateWindow, LeavingTheRawValueBoxWithAWrongTextBringsTheFocusBackT
             << "the focus is on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
         EXPECT_EQ(shownRed(page->txtOutValue()), c.red);
         c.expect(page);
+    }
+}
+
+// The raw value box left with a wrong text by a click on another control,
+// clicked both ways a person clicks: press and release arriving together,
+// and the button held while the program runs what it has to run. Either way
+// the click acts (Write refuses the text by name, Read reads, Reset asks, the
+// option and the check box change, Select all ticks every target), and then
+// the box is red and has the focus again where it is still shown.
+TEST_F(OutputStateWindow, AClickThatLeavesAWrongRawValueActsHoweverLongItIsHeld)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QAbstractButton *(formControllerOutState *)> control;
+        QList<platform::MsgResult> answers; // to the questions the click asks
+        bool focusBack;
+        bool red;
+        std::function<void(formControllerOutState *, int boxesBefore)> acted;
+    };
+    const QString wrong = QStringLiteral("12G4");
+    const QList<Case> cases = {
+        {"Write", [](formControllerOutState *page) { return page->btnWrite(); }, {}, true, true,
+         [this, wrong](formControllerOutState *page, int boxesBefore) {
+             ASSERT_EQ(boxTexts().size(), boxesBefore + 1);
+             EXPECT_EQ(boxTexts().last(), GetText(931) + QStringLiteral(": ") + wrong) << "Write names the text";
+             EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit is still to be sent";
+         }},
+        {"Read, No to the question", [](formControllerOutState *page) { return page->btnRead(); },
+         {platform::MsgResult::No}, true, false,
+         [](formControllerOutState *page, int) {
+             EXPECT_EQ(page->txtOutValue()->text(), QStringLiteral("12AB34CD")) << "the value read";
+         }},
+        {"Reset, Cancel to the question about the edit, No to the reset",
+         [](formControllerOutState *page) { return page->btnReset(); },
+         {platform::MsgResult::Cancel, platform::MsgResult::No}, true, true,
+         [this](formControllerOutState *, int boxesBefore) {
+             EXPECT_EQ(boxTexts().size(), boxesBefore + 2) << "Reset asks";
+         }},
+        {"no action", [](formControllerOutState *page) { return page->optSource(6); }, {}, false, true,
+         [](formControllerOutState *page, int) {
+             EXPECT_TRUE(page->optSource(6)->isChecked());
+             EXPECT_FALSE(page->txtOutValue()->isVisible());
+             EXPECT_EQ(QApplication::focusWidget(), page->optSource(6));
+         }},
+        // Checked against the box's state before the click, below.
+        {"manual operation allowed", [](formControllerOutState *page) { return page->chkHand(); }, {}, true, true,
+         {}},
+        {"Select all", [this](formControllerOutState *) { return tree->cmdSelectAll(); }, {}, true, true,
+         [this](formControllerOutState *, int) {
+             for (int row = 0; row < tree->lstDest()->topLevelItemCount(); ++row)
+                 EXPECT_EQ(tree->lstDest()->topLevelItem(row)->checkState(0), Qt::Checked) << "target " << row + 1;
+         }},
+    };
+    // An option or a check box is clicked on its mark, a button in its middle.
+    const auto pointOf = [](QAbstractButton *button) {
+        const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+        if (!radio && !qobject_cast<QCheckBox *>(button))
+            return button->rect().center();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        return button->style()
+            ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button)
+            .center();
+    };
+    for (const int language : {0, 1}) {
+        startProgram(language);
+        firstLightControllerDrivesARawValue();
+        // The state drives a raw value on the device, so that Read shows the box.
+        ASSERT_NE(rawValueTyped(QStringLiteral("12ab34cd")), nullptr);
+        clickWrite();
+        const QStringList sent = elements("OutputState", 9, kLightController0);
+        for (const Case &c : cases) {
+            for (const bool held : {false, true}) {
+                SCOPED_TRACE(std::string(language == 0 ? "en, " : "de, ") + c.name
+                             + (held ? ", held while the program runs" : ", press and release together"));
+                formControllerOutState *page = rawValueTyped(wrong);
+                ASSERT_NE(page, nullptr);
+                ASSERT_EQ(QApplication::focusWidget(), page->txtOutValue());
+                const bool manualBefore = page->chkHand()->isChecked();
+                const int boxesBefore = int(boxTexts().size());
+                seams.prompts.answers.assign(c.answers.begin(), c.answers.end());
+                QAbstractButton *control = c.control(page);
+                const QPoint at = pointOf(control);
+                if (held) {
+                    slowClickAt(control, at);
+                } else {
+                    ASSERT_TRUE(reachable(control));
+                    testsupport::queueClick(control, at);
+                    testsupport::deliverQueuedInput();
+                }
+                settle();
+                seams.prompts.answers.clear();
+                const QWidget *focus = QApplication::focusWidget();
+                EXPECT_EQ(focus == page->txtOutValue(), c.focusBack)
+                    << "the focus is on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
+                EXPECT_EQ(shownRed(page->txtOutValue()), c.red);
+                EXPECT_EQ(elements("OutputState", 9, kLightController0), sent) << "nothing is sent";
+                if (c.acted)
+                    c.acted(page, boxesBefore);
+                else
+                    EXPECT_NE(page->chkHand()->isChecked(), manualBefore) << "the click ticks or clears the box";
+            }
+        }
     }
 }
 

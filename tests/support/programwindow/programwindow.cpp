@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -35,6 +36,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextStream>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QTest>
 #include <QToolButton>
@@ -329,14 +331,22 @@ void ProgramWindowTest::quickClick(QWidget *control)
 
 void ProgramWindowTest::slowClick(QWidget *control, int heldMs)
 {
+    ASSERT_NE(control, nullptr);
+    slowClickAt(control, centreOf(control), heldMs);
+}
+
+void ProgramWindowTest::slowClickAt(QWidget *control, QPoint at, int heldMs)
+{
     ASSERT_TRUE(reachable(control));
     const QPointer<QWidget> pressed = control;
-    press(control);
+    QWidget *top = control->window();
+    const QPoint inWindow = control->mapTo(top, at);
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, inWindow);
     QCoreApplication::sendPostedEvents();
     runTimersDueWithin(heldMs);
     QCoreApplication::sendPostedEvents();
     ASSERT_FALSE(pressed.isNull()) << "the clicked control went while the button was held";
-    release(control);
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, inWindow);
 }
 
 // The press and the release of a held button go through the window, as the

@@ -117,6 +117,8 @@ protected:
     // queued meanwhile, and every timer of its that runs out within
     // `heldMs`), then the release.
     void slowClick(QWidget *control, int heldMs = 150);
+    // The same at a point of the control: an option's or a check box's mark.
+    void slowClickAt(QWidget *control, QPoint at, int heldMs = 150);
     void press(QWidget *control);
     void release(QWidget *control);
     void drag(QWidget *control, QPoint from, QPoint to);
