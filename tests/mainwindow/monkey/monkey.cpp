@@ -81,7 +81,10 @@ ModalCloser::~ModalCloser()
 
 bool ModalCloser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_holdingTimers && event->type() == QEvent::Timer)
+    // No timer runs out by the clock, whatever the machine's speed: the
+    // monkey runs them out itself (the fixture holds the QTimers; this holds
+    // the rest, such as a button's own timer for its access key).
+    if (event->type() == QEvent::Timer && !runningOut)
         return true;
     if (event->type() == QEvent::Show) {
         if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal()) {
@@ -113,9 +116,7 @@ void ModalCloser::giveFocusBack(QWidget *window)
     if (!window->isVisible() || (focus && focus->isVisible()))
         return;
     window->activateWindow();
-    m_holdingTimers = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_holdingTimers = false;
 }
 
 QString Tally::summary() const

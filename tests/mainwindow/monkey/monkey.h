@@ -109,12 +109,11 @@ public:
     // window manager does once a box or a menu has gone.
     void giveFocusBack(QWidget *window);
     int closed = 0;
+    // Set while the monkey runs a timer out itself.
+    bool runningOut = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool m_holdingTimers = false;
 };
 
 // A seeded monkey over the program's main window: bursts of random input
@@ -179,6 +178,9 @@ private:
     bool checkWhole(const Before &before, const QList<DeviceWrite> &writes);
     bool checkDrive(const Before &before, const QList<DeviceWrite> &writes);
     QStringList tickedObjects() const;
+    // Whether the status bar says the page refused to write for an entry
+    // it cannot send or a value it never read.
+    bool refusedForEntry() const;
     void fail(const QString &what);
 
     QRandomGenerator m_random;
@@ -194,6 +196,7 @@ private:
     int m_timerDepth = 0;
     bool m_failed = false;
     bool m_trace = false;
+    bool m_mayOpenPopup = true;
     std::deque<QString> m_recent;
     QSet<QString> m_rowsVisited;
 };

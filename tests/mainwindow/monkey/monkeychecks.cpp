@@ -6,9 +6,12 @@
 
 #include "pages/actuator/formactrinout.h"
 #include "pages/controller/formcontrollerinout.h"
+#include "texts/textservice.h"
 
 #include <QCheckBox>
 #include <QMap>
+
+#include <iostream>
 
 namespace monkey {
 
@@ -41,6 +44,19 @@ QString listed(const QStringList &values)
 }
 
 } // namespace
+
+bool MonkeyTest::refusedForEntry() const
+{
+    const QString status = statusText();
+    for (const int text : {1375, 1376, 1378, 1385}) {
+        bool all = true;
+        for (const QString &piece : mrv::GetText(text).split(QStringLiteral("%1"), Qt::SkipEmptyParts))
+            all = all && status.contains(piece.trimmed());
+        if (all)
+            return true;
+    }
+    return false;
+}
 
 QStringList MonkeyTest::tickedObjects() const
 {
@@ -85,6 +101,13 @@ MonkeyTest::Before MonkeyTest::lookBefore(const QList<Input> &inputs) const
 
 bool MonkeyTest::checkAfter(const Before &before, const QList<DeviceWrite> &writes)
 {
+    if (m_trace) {
+        for (const DeviceWrite &write : writes) {
+            const Member member = m_log.memberOf(write);
+            std::cerr << "    wrote " << member.object.toStdString() << ' ' << member.name.toStdString() << ' '
+                      << write.value.left(40).toStdString() << std::endl;
+        }
+    }
     if (writes.isEmpty() && before.drive.isEmpty())
         return true;
     bool reset = false;
@@ -190,9 +213,9 @@ bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writ
     }
     for (auto it = commands.cbegin(); it != commands.cend(); ++it) {
         if (!before.ticked.contains(it.key())) {
-            fail(QStringLiteral("%1 on %2 sent %3 to %4, which is not ticked")
-                     .arg(before.drive, before.actuatorPage ? QStringLiteral("the actuator page") : QStringLiteral("the controller page"),
-                          listed(it.value()), it.key()));
+            fail(QStringLiteral("%1 on the %2 page sent %3 to %4, which was not ticked (ticked: %5)")
+                     .arg(before.drive, before.actuatorPage ? QStringLiteral("actuator") : QStringLiteral("controller"),
+                          listed(it.value()), it.key(), listed(before.ticked)));
             return false;
         }
     }
@@ -214,6 +237,10 @@ bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writ
             return false;
         }
     }
+    // A page with an entry it cannot send refuses the drive command as it
+    // refuses Write, and says so.
+    if (sent.isEmpty() && refusedForEntry())
+        return true;
     const bool stop = before.drive == QLatin1String("cmdStop");
     const bool pressed = !sent.isEmpty() && isPress(before.drive, sent.first());
     const bool released = !sent.isEmpty() && sent.last() == kSetOff;
@@ -235,10 +262,10 @@ bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writ
             expected = sent.isEmpty() || (sent.size() == 1 && pressed);
     }
     if (!expected) {
-        fail(QStringLiteral("%1 on the %2 page with \"SET_OFF if key released\" %3 sent %4 to %5")
+        fail(QStringLiteral("%1 on the %2 page with \"SET_OFF if key released\" %3 sent %4 to %5; status \"%6\"")
                  .arg(before.drive, before.actuatorPage ? QStringLiteral("actuator") : QStringLiteral("controller"),
                       before.setOffTicked ? QStringLiteral("ticked") : QStringLiteral("unticked"), listed(sent),
-                      before.ticked.join(QStringLiteral(", "))));
+                      before.ticked.join(QStringLiteral(", ")), statusText()));
         return false;
     }
     return true;

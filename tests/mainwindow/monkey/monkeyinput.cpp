@@ -132,6 +132,10 @@ Input MonkeyTest::pickInput(bool alone, bool last)
         }
         return table[0];
     };
+    // Input that may open a menu or a box of its own (an access key of the
+    // menu bar, a combo box) comes last in its burst: the offscreen window
+    // system gives the keyboard back to the window only once events run.
+    m_mayOpenPopup = alone || last;
     const Weighted *chosen = nullptr;
     int index = 0;
     if (alone) {
@@ -144,6 +148,13 @@ Input MonkeyTest::pickInput(bool alone, bool last)
         chosen = &choose(kLast);
         index = int(chosen - kLast);
     }
+    // Kinds of input left out for a run (MRV_MONKEY_WITHOUT, e.g.
+    // "close,access"), to look past a fault that one of them finds.
+    static const QStringList without = qEnvironmentVariable("MRV_MONKEY_WITHOUT").split(QLatin1Char(','));
+    if ((chosen->pick == &MonkeyTest::closeRequest && without.contains(QLatin1String("close")))
+        || (chosen->pick == &MonkeyTest::accessKey && without.contains(QLatin1String("access")))
+        || (chosen->pick == &MonkeyTest::chooseMenu && without.contains(QLatin1String("menu"))))
+        return typeKey();
     if (chosen->pick)
         return (this->*chosen->pick)();
     // The two click kinds without a function of their own: a control, or
@@ -160,6 +171,8 @@ QList<QWidget *> MonkeyTest::clickableControls() const
     auto *targets = tree->lstDest();
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!isClickable(widget) || !widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        if (!m_mayOpenPopup && (qobject_cast<QComboBox *>(widget) || qobject_cast<QComboBox *>(widget->parentWidget())))
             continue;
         if (treeView->isAncestorOf(widget) || targets->isAncestorOf(widget))
             continue;
@@ -299,8 +312,17 @@ QStringList MonkeyTest::accessKeys() const
         else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
             add(group->title());
     }
-    for (const QAction *menu : window->menuBar()->actions())
+    QStringList menuKeys;
+    for (const QAction *menu : window->menuBar()->actions()) {
+        const QChar key = accessKeyOf(menu->text());
+        if (!key.isNull())
+            menuKeys.append(QString(key));
         add(menu->text());
+    }
+    if (!m_mayOpenPopup) {
+        for (const QString &key : menuKeys)
+            keys.removeAll(key);
+    }
     return keys;
 }
 
@@ -400,7 +422,9 @@ void MonkeyTest::runOut(QObject *timer)
             qtimer->stop();
         QMetaObject::invokeMethod(qtimer, "timeout");
     } else if (auto *button = qobject_cast<QAbstractButton *>(timer)) {
+        m_modalCloser.runningOut = true;
         finishAnimatedClick(button);
+        m_modalCloser.runningOut = false;
     }
     --m_timerDepth;
 }
