@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QMenu>
 #include <QRegularExpression>
@@ -201,10 +202,13 @@ void MonkeyTest::burst()
     m_recent.push_back(line);
     if (m_recent.size() > kRecentInputs)
         m_recent.pop_front();
-    if (m_trace)
-        std::cerr << "seed " << m_seed << ' ' << line.toStdString() << " focus "
-                  << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none")
-                  << std::endl;
+    if (m_trace) {
+        const QWidget *focus = QApplication::focusWidget();
+        const auto *box = qobject_cast<const QLineEdit *>(focus);
+        std::cerr << "seed " << m_seed << ' ' << line.toStdString() << "   (focus "
+                  << (focus ? focus->objectName().toStdString() : std::string("none"))
+                  << (box ? " \"" + box->text().toStdString() + "\"" : std::string()) << ')' << std::endl;
+    }
     m_event += count;
 
     for (const Input &input : inputs)
