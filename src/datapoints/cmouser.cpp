@@ -4,7 +4,7 @@
 #include "datapoints/datapointstate.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
-#include "platform/inputlock.h"
+#include "platform/operationgate.h"
 #include "platform/seams.h"
 
 #include <QAbstractButton>
@@ -266,6 +266,11 @@ void CMouser::SetCursor(QWidget *window, qint16 pointer)
 
 void CMouser::SetBusy(QWidget *window)
 {
+    // The operation runs from here: what the user does from now on, while
+    // pending events run before the windows are disabled too, reaches
+    // nothing.
+    if (!std::exchange(m_operation, true))
+        platform::enterOperation();
     if (!m_spell) {
         if (BusyFocus *focus = BusyFocus::instance()) {
             m_spell = true;
@@ -286,6 +291,10 @@ void CMouser::ReleaseLinks()
         if (BusyFocus *focus = BusyFocus::instance())
             focus->spellEnds();
     }
+    // What the user did during the operation went by while the controls
+    // were enabled again; from here on the user's input reaches them.
+    if (std::exchange(m_operation, false))
+        platform::leaveOperation();
     if (m_hadWindow && !m_window)
         return; // the window is gone
     setMousePointer(m_window.data(), m_previousPointer);
@@ -301,8 +310,6 @@ void CMouser::DisableControls()
 {
     bool &toggling = datapointGlobals().gTogglingControls;
     toggling = true;
-    // Input made from here on reaches no control, now or afterwards.
-    platform::setInputLocked(true);
     const QList<QPointer<QWidget>> windows = loadedWindows();
     for (QWidget *window : windows) {
         if (!window)
@@ -345,8 +352,6 @@ void CMouser::RestoreControls()
             }
         }
     }
-    // Input made from here on reaches the controls again.
-    platform::setInputLocked(false);
     platform::eventPump().DoEvents();
     toggling = false;
 }

@@ -14,8 +14,11 @@ enum MousePointer : qint16 { vbDefault = 0, vbArrow = 1, vbSizeWE = 9, vbHourgla
 // class sets one window's pointer for shorter spans. A window argument of
 // nullptr means the main window.
 //
-// The lock is not counted: inside a locked operation a second lock finds
-// everything disabled already, and the first release enables everything.
+// The lock's controls are not counted: inside a locked operation a second
+// lock finds everything disabled already, and the first release enables
+// everything. The operation the lock stands for is counted
+// (platform::operationRunning): it runs until the outermost lock is
+// released, and the user's input reaches nothing until then.
 // After the last release the keyboard focus goes back where it was when the
 // first lock began (BusyFocus).
 class CMouser
@@ -40,6 +43,7 @@ private:
 
     bool m_active = false;
     bool m_spell = false; // SetBusy began a busy spell that the release ends
+    bool m_operation = false; // SetBusy entered the operation gate, which the release leaves
     bool m_hadWindow = false;
     QPointer<QWidget> m_window;
     qint16 m_previousPointer = vbDefault;

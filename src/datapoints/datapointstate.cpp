@@ -1,6 +1,6 @@
 #include "datapointstate.h"
 
-#include "platform/inputlock.h"
+#include "platform/operationgate.h"
 
 namespace mrv {
 
@@ -13,7 +13,7 @@ DatapointGlobals &datapointGlobals()
 void resetDatapointGlobals()
 {
     datapointGlobals() = DatapointGlobals{};
-    platform::setInputLocked(false);
+    platform::endAllOperations();
 }
 
 NvPollState *nvPollState(int nvIndex)

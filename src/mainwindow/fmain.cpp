@@ -12,6 +12,7 @@
 #include "mainwindow/statuspanel.h"
 #include "mainwindow/treepictures.h"
 #include "naming/connectionstate.h"
+#include "platform/operationgate.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
 #include "texts/plugininfo.h"
@@ -435,6 +436,13 @@ void fMain::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {
         event->accept();
+        return;
+    }
+    // The user's close request waits for no operation: it is refused, and
+    // the user closes again once the operation is done. The program's own
+    // close goes ahead.
+    if (event->spontaneous() && platform::operationRunning()) {
+        event->ignore();
         return;
     }
     CMouser mouser;

@@ -12,16 +12,13 @@ namespace mrv {
 // Hands on the presses the user makes with the left button on a button. The
 // button's own pressed() also comes when the mouse moves over a held button
 // that the busy lock of the press's write let go, and that must not send the
-// press's command again. A press on the button while it is disabled goes to
-// lockedPress, where one is given.
+// press's command again.
 class UserPress final : public QObject
 {
 public:
-    UserPress(QPushButton *button, std::function<void()> pressed, std::function<void()> lockedPress = {})
+    UserPress(QPushButton *button, std::function<void()> pressed)
         : QObject(button)
-        , m_button(button)
         , m_pressed(std::move(pressed))
-        , m_lockedPress(std::move(lockedPress))
     {
         button->installEventFilter(this);
         connect(button, &QPushButton::pressed, this, [this] {
@@ -36,16 +33,12 @@ protected:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
             m_mousePressed = event->type() == QEvent::MouseButtonPress
                              && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-            if (m_mousePressed && !m_button->isEnabled() && m_lockedPress)
-                m_lockedPress();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QPushButton *m_button;
     std::function<void()> m_pressed;
-    std::function<void()> m_lockedPress;
     bool m_mousePressed = false;
 };
 

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMap>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -195,6 +196,38 @@ TEST_F(AccessKeys, InEnglishASharedKeyServesThePageWhileItHasTheFocusAndTheWindo
         pressAccessKey(c.letter);
         c.expect(page);
         closeEditMenu();
+    }
+}
+
+// The menu bar's Info entry opens the About box from its access key as a
+// click on it does, from the tree and from a page, in both languages.
+TEST_F(AccessKeys, TheInfoEntryOpensTheAboutBoxFromItsAccessKey)
+{
+    for (const int language : {0, 1}) {
+        for (const bool fromPage : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << (fromPage ? ", from a page" : ", from the tree"));
+            startProgram(language);
+            QWidget *page = openPage(kLightSwitchPage);
+            ASSERT_NE(page, nullptr);
+            if (fromPage)
+                click(dynamic_cast<mrv::formLSensorInOut &>(*page).SpinEditSettingPercent()->textBox());
+            QAction *info = window->menuBar()->actions().constLast();
+            ASSERT_EQ(info->menu(), nullptr) << "Info is an entry of the bar itself";
+            const Qt::Key letter = accessKeyOf(info->text());
+            ASSERT_NE(letter, Qt::Key(0)) << info->text().toStdString();
+
+            QString opened;
+            QObject whileOpen;
+            QTimer::singleShot(0, &whileOpen, [&opened] {
+                if (QWidget *box = QApplication::activeModalWidget()) {
+                    opened = box->objectName();
+                    box->close();
+                }
+            });
+            testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+            testsupport::deliverQueuedInput();
+            EXPECT_EQ(opened, QStringLiteral("frmAbout"));
+        }
     }
 }
 

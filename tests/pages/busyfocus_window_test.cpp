@@ -103,17 +103,6 @@ protected:
     // The program is back in its event loop: what it posted to itself runs.
     static void settle() { QApplication::processEvents(); }
 
-    // Alt and the letter the button's caption underlines, to the control
-    // with the focus; the button clicks itself once its own timer ran.
-    void pressAccessKey(QAbstractButton *button)
-    {
-        const QKeySequence letter = QKeySequence::mnemonic(button->text());
-        ASSERT_FALSE(letter.isEmpty()) << button->text().toStdString();
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        key(focus, Qt::Key(letter[0].key()), Qt::AltModifier);
-        finishAnimatedClick(button);
-    }
 };
 
 class FocusAfterBusy : public BusyFocusWindow, public ::testing::WithParamInterface<programwindow::PagesCase>

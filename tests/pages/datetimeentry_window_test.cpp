@@ -235,14 +235,7 @@ protected:
             quickClick(page->btnWrite());
             break;
         case Commit::Button: quickClick(page->btnWrite()); break;
-        case Commit::AccessKey: {
-            const QString caption = page->btnWrite()->text();
-            const qsizetype mark = caption.indexOf(QLatin1Char('&'));
-            ASSERT_GE(mark, 0);
-            keyWithModifier(Qt::Key(caption.at(mark + 1).toUpper().unicode()), Qt::AltModifier);
-            finishAnimatedClick(page->btnWrite());
-            break;
-        }
+        case Commit::AccessKey: pressAccessKey(page->btnWrite()); break;
         }
         QApplication::processEvents();
     }

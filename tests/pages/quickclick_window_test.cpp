@@ -39,11 +39,11 @@ protected:
     std::string currentRow() const { return mrv::ftree::keyOf(tree->trvObjects()->currentItem()).toStdString(); }
 };
 
-// A quick click on a tree row while a page is shown, then Down and Return:
-// the row's page replaces the shown one (which lets pending events run as
-// it goes), and only then do the keys move on to the next row and open its
-// page.
-TEST_F(QuickClickTest, OnATreeRowIsHandledBeforeTheKeysTypedAfterIt)
+// A quick click on a tree row while a page is shown, with Down typed at
+// once: the row's page replaces the shown one, and Down, which arrives while
+// the new page reads its values, reaches nothing. Down and Return typed
+// after that move on to the next row and open its page.
+TEST_F(QuickClickTest, OnATreeRowOpensItsPageAndAKeyTypedWhileItReadsReachesNothing)
 {
     ASSERT_NE(openPage(kLightActuatorRow), nullptr);
     const QString clicked = QStringLiteral("BAcInOut00000");
@@ -56,6 +56,11 @@ TEST_F(QuickClickTest, OnATreeRowIsHandledBeforeTheKeysTypedAfterIt)
     ASSERT_TRUE(reachable(view->viewport()));
 
     testsupport::queueClick(view->viewport(), view->visualItemRect(row).center());
+    testsupport::queueKey(Qt::Key_Down);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(currentNode(), clicked.toStdString());
+    EXPECT_EQ(currentRow(), clicked.toStdString()) << "Down reached the tree while the page read";
+
     testsupport::queueKey(Qt::Key_Down);
     testsupport::deliverQueuedInput();
     EXPECT_EQ(currentRow(), mrv::ftree::keyOf(next).toStdString());
@@ -105,6 +110,47 @@ TEST_F(QuickClickTest, InputMadeWhileWriteIsBusyReachesNothing)
     EXPECT_EQ(state->text(), stateShown);
     EXPECT_FALSE(state->hasFocus());
     EXPECT_FALSE(page->btnWrite()->isEnabled()) << "nothing was typed after the send";
+}
+
+// Write's access key acts as a click on Write does, at the same moment: the
+// digits typed before it are sent, and a digit typed right after it meets
+// the write's lock as it does after the click, in both languages.
+TEST_F(QuickClickTest, AnAccessKeyOnWriteActsAsAClickOnWrite)
+{
+    struct Result
+    {
+        QString onDevice;
+        QString shown;
+        QString status;
+    };
+    const auto writeThenType = [this](int language, bool byAccessKey) {
+        startProgram(language);
+        device().drive(kLightCommandNv, QByteArray::fromHex("0001"));
+        auto *page = dynamic_cast<mrv::PageWindow *>(openPage(kLightActuatorRow));
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return Result{};
+        QLineEdit *level = textOf(page, "SpinEditSettingPercent");
+        typeInto(level, QStringLiteral("11"));
+        if (byAccessKey) {
+            const Qt::Key letter = accessKeyOf(page->btnWrite()->text());
+            testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+        } else {
+            testsupport::queueClick(page->btnWrite());
+        }
+        testsupport::queueKeys(QStringLiteral("7"));
+        testsupport::deliverQueuedInput();
+        return Result{variableOnDevice(kLightCommandNv), level->text(), statusText()};
+    };
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "English" : "German");
+        const Result clicked = writeThenType(language, false);
+        const Result byKey = writeThenType(language, true);
+        EXPECT_EQ(clicked.onDevice, "1601") << "11 % sent";
+        EXPECT_EQ(byKey.onDevice, clicked.onDevice);
+        EXPECT_EQ(byKey.shown, clicked.shown);
+        EXPECT_EQ(byKey.status, clicked.status);
+    }
 }
 
 } // namespace

@@ -130,16 +130,8 @@ public:
         switch (route) {
         // The press and the release arrive together, as a quick click's do.
         case Route::Button: quickClick(page->btnWrite()); break;
-        case Route::AccessKey: {
-            // The letter the button's caption underlines: W in English, S in German.
-            const QString caption = page->btnWrite()->text();
-            const qsizetype mark = caption.indexOf(QLatin1Char('&'));
-            ASSERT_GE(mark, 0) << caption.toStdString();
-            key(focus, Qt::Key(caption.at(mark + 1).toUpper().unicode()), Qt::AltModifier);
-            ASSERT_TRUE(page->btnWrite()->isDown()) << "the access key presses Write";
-            finishAnimatedClick(page->btnWrite());
-            break;
-        }
+        // The letter the button's caption underlines: W in English, S in German.
+        case Route::AccessKey: pressAccessKey(page->btnWrite()); break;
         case Route::Return: key(focus, Qt::Key_Return); break;
         }
         QApplication::processEvents();

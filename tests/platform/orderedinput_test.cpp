@@ -1,10 +1,11 @@
 // The programs' application object hands a window's input on whole and in
 // order; these tests run in it (every widget test does).
-#include "platform/inputlock.h"
+#include "platform/operationgate.h"
 #include "platform/ui/orderedinput.h"
 #include "queuedinput.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +85,7 @@ protected:
     {
         EXPECT_EQ(testsupport::queuedInput(), 0);
         testsupport::discardQueuedInput();
-        platform::setInputLocked(false);
+        platform::endAllOperations();
     }
 
     QWidget window;
@@ -141,21 +143,25 @@ TEST_P(InputOrder, HandlesEachInputWholeAndInItsOrder)
 const auto noMore = std::function<void()>();
 const auto letRun = [](OrderedInput &) { letEventsRun(); };
 
-// The busy lock disables the controls first and the windows after; input
-// made in either span reaches nothing and does not come back afterwards.
+// The busy lock disables the controls while an operation runs; input made
+// then reaches nothing and does not come back afterwards.
 const auto lockControls = [](OrderedInput &t) {
     auto &order = static_cast<InputOrder &>(t);
-    platform::setInputLocked(true);
+    platform::enterOperation();
     order.setControlsEnabled(false);
     letEventsRun();
     order.setControlsEnabled(true);
-    platform::setInputLocked(false);
+    platform::leaveOperation();
 };
-// A control the lock leaves enabled (the tree is one) takes input as ever.
-const auto lockOthers = [](OrderedInput &) {
-    platform::setInputLocked(true);
+// Nor does it reach a control that stays enabled (the tree's), or one that
+// a lock within the operation enabled again; the release of the press
+// being handled still comes.
+const auto runOperation = [](OrderedInput &) {
+    platform::enterOperation();
+    platform::enterOperation();
+    platform::leaveOperation();
     letEventsRun();
-    platform::setInputLocked(false);
+    platform::leaveOperation();
 };
 const auto disableWindow = [](OrderedInput &t) {
     auto &order = static_cast<InputOrder &>(t);
@@ -183,13 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kClick + QStringList{QStringLiteral("key 4"), QStringLiteral("key 2")}},
         OrderCase{"AnAccessKeyAfterTheClickFollowsIt",
                   [] { testsupport::queueKey(Qt::Key_B, Qt::AltModifier, QStringLiteral("b")); }, letRun,
-                  kClick + QStringList{QStringLiteral("Beta pressed")}},
-        OrderCase{"InputWhileTheBusyLockHoldsReachesNothing",
-                  [] { testsupport::queueKeys(QStringLiteral("7")); }, lockControls,
-                  {QStringLiteral("press"), QStringLiteral("press done")}},
-        OrderCase{"WhatTheBusyLockLeavesEnabledKeepsItsOrder",
-                  [] { testsupport::queueKeys(QStringLiteral("7")); }, lockOthers,
-                  kClick + QStringList{QStringLiteral("key 7")}},
+                  kClick + QStringList{QStringLiteral("Beta pressed"), QStringLiteral("Beta clicked")}},
+        OrderCase{"InputWhileTheBusyLockHoldsReachesNothingButTheReleaseOfThePress",
+                  [] { testsupport::queueKeys(QStringLiteral("7")); }, lockControls, kClick},
+        OrderCase{"InputDuringAnOperationReachesNothingWhereverItGoes",
+                  [] {
+                      testsupport::queueKeys(QStringLiteral("7"));
+                      testsupport::queueKey(Qt::Key_B, Qt::AltModifier, QStringLiteral("b"));
+                  },
+                  runOperation, kClick},
         OrderCase{"InputForADisabledWindowReachesNothing", [] { testsupport::queueKeys(QStringLiteral("7")); },
                   disableWindow, {QStringLiteral("press"), QStringLiteral("press done")}},
         OrderCase{"ADialogsOwnEventLoopGetsItsInput", [] { testsupport::queueKeys(QStringLiteral("7")); },
@@ -212,7 +220,7 @@ TEST_F(OrderedInput, AButtonClickedWhileAnEntryCommitsIsClickedOnce)
 }
 
 // An access key is handled whole too: a click made right after it waits
-// until what the key does is done.
+// until what the key does (the button's click) is done.
 TEST_F(OrderedInput, AClickAfterAnAccessKeyFollowsIt)
 {
     QObject::disconnect(button, &QPushButton::pressed, nullptr, nullptr);
@@ -223,7 +231,7 @@ TEST_F(OrderedInput, AClickAfterAnAccessKeyFollowsIt)
     testsupport::queueKey(Qt::Key_B, Qt::AltModifier, QStringLiteral("b"));
     testsupport::queueClick(recorder);
     testsupport::deliverQueuedInput();
-    EXPECT_EQ(listed(log), "Beta pressed | press | press done | release");
+    EXPECT_EQ(listed(log), "Beta pressed | Beta clicked | press | press done | release");
 }
 
 // Keys typed right after a click into another entry go into that entry,
@@ -242,6 +250,55 @@ TEST_F(OrderedInput, KeysAfterAClickIntoAnotherEntryGoThere)
     testsupport::deliverQueuedInput();
     EXPECT_EQ(box->text().toStdString(), "12");
     EXPECT_EQ(other->text().toStdString(), "534");
+}
+
+// An access key clicks its button at once, as a click does: pressed,
+// released and clicked before the key's handling is done, with no timer
+// left to click it later.
+TEST_F(OrderedInput, AnAccessKeyClicksItsButtonAtOnce)
+{
+    QObject::connect(button, &QPushButton::released, [this] { log << QStringLiteral("Beta released"); });
+    box->setFocus();
+    testsupport::queueKey(Qt::Key_B, Qt::AltModifier, QStringLiteral("b"));
+    testsupport::queueKeys(QStringLiteral("7"));
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "Beta pressed | Beta released | Beta clicked");
+    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(box->text().toStdString(), "7");
+    EXPECT_TRUE(box->hasFocus());
+}
+
+// While an operation runs, the window's close request is refused; a window
+// the operation opens takes its input, and a click whose press came before
+// the operation is let go during it.
+TEST_F(OrderedInput, AnOperationKeepsItsWindowsButNotTheOnesItOpens)
+{
+    platform::enterOperation();
+    QLineEdit question;
+    question.show();
+    question.activateWindow();
+    letEventsRun();
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    EXPECT_TRUE(qApp->notify(window.windowHandle(), &close));
+    EXPECT_FALSE(close.isAccepted()) << "the close request is refused";
+    EXPECT_TRUE(window.isVisible());
+
+    testsupport::queueClick(&question);
+    testsupport::queueKeys(QStringLiteral("4"));
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(question.text().toStdString(), "4");
+    platform::leaveOperation();
+
+    window.activateWindow();
+    letEventsRun();
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
+    platform::enterOperation();
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
+    platform::leaveOperation();
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
+    EXPECT_EQ(listed(log), "press | press done | release") << "only the click begun before the operation";
 }
 
 } // namespace

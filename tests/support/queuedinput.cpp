@@ -1,10 +1,12 @@
 #include "queuedinput.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
+#include <qtestspontaneevent.h>
 #include <QWidget>
 #include <QWindow>
 
@@ -118,6 +120,23 @@ void queueClick(QWidget *control, QPoint at)
     const QPoint inWindow = control->mapTo(top, at);
     queue().add([=] { sendButton(window, inWindow, true); });
     queue().add([=] { sendButton(window, inWindow, false); });
+}
+
+void queueCloseRequest(QWidget *control)
+{
+    ASSERT_NE(control, nullptr);
+    const QPointer<QWindow> window = control->window()->windowHandle();
+    ASSERT_NE(window, nullptr) << "the control's window is not shown";
+    queue().add([=] {
+        if (!window) {
+            ADD_FAILURE() << "the window of a queued close request went before the request arrived";
+            return;
+        }
+        // As the window system's close request comes: spontaneous, to the window.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::instance()->notify(window, &close);
+    });
 }
 
 void queueClick(QWidget *control)

@@ -36,6 +36,10 @@ void queueKeys(const QString &text, KeyboardLayout layout = KeyboardLayout::Us);
 // The text is what the key types, if anything.
 void queueKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {});
 
+// The window system's close request for the control's window, as the title
+// bar's close button and Alt+F4 send it.
+void queueCloseRequest(QWidget *control);
+
 // Lets events run until everything queued has arrived. Fails the test when
 // something queued never arrives.
 void deliverQueuedInput();

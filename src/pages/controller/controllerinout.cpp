@@ -3,6 +3,7 @@
 #include "datapoints/localenumbers.h"
 #include "datapoints/nvtable.h"
 #include "datapoints/valuecodecs.h"
+#include "platform/operationgate.h"
 #include "texts/textservice.h"
 
 #include <QScopedValueRollback>
@@ -172,12 +173,6 @@ void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
     drivePressed(button, setOff);
 }
 
-void ControllerInOutPage::pressLockedDrive(DriveButton button, bool setOff)
-{
-    if (drivesWait())
-        m_waitingDrives.push_back({button, true, setOff});
-}
-
 void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
 {
     if (drivesWait()) {
@@ -213,8 +208,9 @@ void ControllerInOutPage::driveReleased(DriveButton button, bool setOff)
         sendDriveCommand(kFunctionOff);
 }
 
-// The drive commands the user gave during the state request go out in the
-// order given; what comes while they are written queues behind them.
+// The releases of drive buttons held since before the state request go out
+// in the order given once it ends; what comes while they are written
+// queues behind them.
 void ControllerInOutPage::sendWaitingDrives()
 {
     const QScopedValueRollback sending(m_sendingWaitingDrives, true);
@@ -231,14 +227,15 @@ void ControllerInOutPage::sendWaitingDrives()
 bool ControllerInOutPage::onStateTimer(bool pollState)
 {
     // On a slow machine the next tick can come while a request, a Write or
-    // the waiting drive commands still let events run; it must not send
-    // those commands in the middle of them.
-    if (busy() || drivesWait() || m_operation.operationRunning())
+    // the waiting drive commands still let events run, or while any other
+    // operation of the program runs; it must not start a request in the
+    // middle of them.
+    if (busy() || drivesWait() || m_operation.operationRunning() || platform::operationRunning())
         return false;
     bool asked = false;
     {
-        // The request's busy lock disables the drive buttons; a user's drive
-        // command must not be lost to it.
+        // The request's busy lock disables the drive buttons; the release of
+        // one held since before the request must not be lost to it.
         const QScopedValueRollback requesting(m_requestingState, true);
         asked = m_operation.onStateTimer(pollState);
     }

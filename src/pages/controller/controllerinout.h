@@ -52,20 +52,16 @@ public:
     // when Write would refuse it (a box holds a refused entry, no controller
     // is ticked); the status bar says why, and nothing is left marked for a
     // later Write. A release that happened while the command was written is
-    // found afterwards and sends what the release sends. While the state
-    // request runs, the press waits for its end.
+    // found afterwards and sends what the release sends. A press made while
+    // the state request (or any operation) runs reaches nothing.
     void pressDrive(DriveButton button, bool setOff);
     // The user let go of a drive button: SET_OFF goes out when setOff is
     // ticked. A button that is not held (or whose press was refused) sends
     // nothing, and neither does a release while the press's own command is
     // being written (the press looks after that one itself). While the state
-    // request runs, the release waits for its end, behind the presses before
-    // it.
+    // request runs, the release of a button held since before it waits for
+    // its end.
     void releaseDrive(DriveButton button, bool setOff);
-    // A press on a drive button that the busy lock disabled: it is kept for
-    // the end of the state request that holds the lock, and dropped at any
-    // other time (the button is off for want of the write permission then).
-    void pressLockedDrive(DriveButton button, bool setOff);
 
     // The state timer ticked; see ControllerOperation::onStateTimer. A tick
     // that comes while the page's own request or drive commands let events
@@ -90,7 +86,8 @@ protected:
     void InitItems() override;
 
 private:
-    // A press or release that came while the state request held the lock.
+    // A release that came while the state request held the lock (a press
+    // then reaches nothing).
     struct WaitingDrive
     {
         DriveButton button;

@@ -535,9 +535,7 @@ QPushButton *formControllerInOut::addDriveButton(const QString &name, DriveButto
     drive->setToolTip(GetText(toolTip));
     drive->setAutoDefault(false);
     drive->setFixedWidth(drive->fontMetrics().height() * 3);
-    new UserPress(
-        drive, [this, button] { page().pressDrive(button, m_chkEnableSetOff->isChecked()); },
-        [this, button] { page().pressLockedDrive(button, m_chkEnableSetOff->isChecked()); });
+    new UserPress(drive, [this, button] { page().pressDrive(button, m_chkEnableSetOff->isChecked()); });
     new UserRelease(drive, [this, button] { page().releaseDrive(button, m_chkEnableSetOff->isChecked()); });
     return drive;
 }

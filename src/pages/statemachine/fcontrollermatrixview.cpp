@@ -1,5 +1,7 @@
 #include "fcontrollermatrixview.h"
 
+#include "platform/operationgate.h"
+
 #include "datapoints/cmouser.h"
 #include "conversions/mutils.h"
 #include "datapoints/twips.h"
@@ -379,8 +381,10 @@ void fControllerMatrixView::cmdReadInState_Click()
 
 void fControllerMatrixView::tmrAutoPoll_Timer()
 {
-    // The busy lock disables the box while a read or send runs.
-    if (m_chkAutoPoll->isChecked() && m_chkAutoPoll->isEnabled())
+    // No read starts in the middle of another operation; the busy lock
+    // disables the box while one runs, and a lock within it may have
+    // enabled the box again.
+    if (m_chkAutoPoll->isChecked() && m_chkAutoPoll->isEnabled() && !platform::operationRunning())
         cmdReadInState_Click();
 }
 

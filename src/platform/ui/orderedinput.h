@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
 #include <QPointer>
+#include <QWindow>
 
 #include <memory>
 #include <vector>
@@ -20,13 +22,22 @@ namespace platform {
 // handled in its order as soon as that one is done.
 //
 // Input goes on at once, as it always did, where holding it back would be
-// wrong: input that the busy lock keeps from its control or that comes for
-// a disabled window (it reaches no control, and must not reach one once the
-// lock is gone), input in an event loop that a handler runs (a modal dialog
-// or a menu gets its input), and whatever Qt and the program send
-// themselves (the deliveries to the widgets of a window among them). Input
-// for a control that the lock leaves enabled, the tree among them, keeps
-// its order.
+// wrong: input that comes for a disabled window (it reaches no control, and
+// must not reach one once the window is enabled), input in an event loop
+// that a handler runs (a modal dialog or a menu gets its input), and
+// whatever Qt and the program send themselves (the deliveries to the
+// widgets of a window among them).
+//
+// While one of the program's operations runs (platform::operationRunning),
+// the presses, keys, wheel turns and close requests the window system hands
+// to the windows that were open when it began are dropped, not held: they
+// reach no control, the tree and the menus included, then or afterwards,
+// and a timer-started operation is covered as one started by a click. The
+// windows the operation opens take their input. A release goes on where its
+// press went on, so a button held before the operation is let go during it.
+//
+// An access key clicks its button at once, as a click does, and is handled
+// whole as a click is.
 //
 // A handler must therefore not wait for further input by letting events
 // run at its own level; it runs an event loop of its own for that, as
@@ -38,6 +49,14 @@ public:
     ~OrderedInputApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // A mouse button or a key the user holds.
+    struct Held
+    {
+        bool mouse = false;
+        int button = 0; // the mouse button or the key
+        bool operator==(const Held &) const = default;
+    };
 
 private:
     struct HeldInput
@@ -53,9 +72,17 @@ private:
         std::vector<HeldInput> held;
     };
 
+    void operationRuns(bool running);
+    bool lockedWindow(const QObject *window) const;
+    bool dropped(QObject *receiver, QEvent *event);
     bool handleInOrder(QObject *receiver, QEvent *event, int loopLevel);
+    bool handle(QObject *receiver, QEvent *event);
 
     std::vector<Handling> m_handling;
+    // The windows the running operation locks, and the presses dropped whose
+    // releases are still to come.
+    QList<QPointer<QWindow>> m_lockedWindows;
+    std::vector<Held> m_droppedPresses;
 };
 
 } // namespace platform

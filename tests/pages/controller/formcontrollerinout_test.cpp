@@ -268,12 +268,14 @@ TEST_F(DriveButtonTest, AfterAFailedReadTheButtonsStillSendTheirCommand)
 }
 
 // With "Update automatically" ticked, the state request every 3 s holds the
-// busy lock for a moment; a drive button the user presses or lets go then
-// is off. Its commands go out as soon as the request ends, in order.
+// busy lock for a moment. A drive button pressed then reaches nothing, then
+// or afterwards; a button held since before the request and let go during
+// it sends its SET_OFF as soon as the request ends.
 struct CommandDuringRequestCase
 {
     const char *name;
     const char *button;
+    bool pressedBeforeRequest;
     bool releasedDuringRequest;
     QStringList afterRequest;
     QStringList afterRelease;
@@ -284,7 +286,7 @@ class CommandsDuringTheStateRequest : public DriveButtonTest,
 {
 };
 
-TEST_P(CommandsDuringTheStateRequest, GoOutWhenTheRequestEnds)
+TEST_P(CommandsDuringTheStateRequest, ReachNothingButTheReleaseOfAnEarlierPress)
 {
     const CommandDuringRequestCase c = GetParam();
     device().drive(kManualSwitch, QByteArray::fromHex("04000000"));
@@ -295,52 +297,64 @@ TEST_P(CommandsDuringTheStateRequest, GoOutWhenTheRequestEnds)
     scrollTo(blind->chkPollState());
     click(blind->chkPollState());
     ASSERT_TRUE(blind->chkPollState()->isChecked());
+    scrollTo(button);
+    if (c.pressedBeforeRequest)
+        press(button);
+    const QStringList beforeRequest = recorder.written;
     recorder.duringWrite = [&] {
         EXPECT_EQ(variableOnDevice(kServiceRequest).mid(2, 2), "00") << "the state request of controller 0";
-        pressLocked(button);
+        if (!c.pressedBeforeRequest)
+            pressLocked(button);
         if (c.releasedDuringRequest)
             release(button);
     };
 
     tick(blind);
-    EXPECT_EQ(recorder.written, QStringList{"04000000"} + c.afterRequest) << "nothing sent during the request";
-    release(button);
-    EXPECT_EQ(recorder.written, QStringList{"04000000"} + c.afterRelease);
+    const QString shownInRequest = beforeRequest.isEmpty() ? QStringLiteral("04000000") : beforeRequest.last();
+    EXPECT_EQ(recorder.written, beforeRequest + QStringList{shownInRequest} + c.afterRequest)
+        << "nothing sent during the request";
+    if (!c.releasedDuringRequest)
+        release(button);
+    EXPECT_EQ(recorder.written, beforeRequest + QStringList{shownInRequest} + c.afterRelease);
     EXPECT_TRUE(reachable(button));
+    EXPECT_FALSE(blind->btnWrite()->isEnabled()) << "no drive command waits to be sent";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandsDuringTheStateRequest,
     testing::Values(
-        CommandDuringRequestCase{"UpPressedAndReleased", "cmdUp", true, {"03FF7FFF", "00FF7FFF"},
-                                 {"03FF7FFF", "00FF7FFF"}},
-        CommandDuringRequestCase{"DownPressedAndStillHeld", "cmdDown", false, {"02FF7FFF"},
-                                 {"02FF7FFF", "00FF7FFF"}},
-        CommandDuringRequestCase{"StopPressedAndReleased", "cmdStop", true, {"04FF7FFF", "00FF7FFF"},
-                                 {"04FF7FFF", "00FF7FFF"}}),
+        CommandDuringRequestCase{"UpPressedAndReleasedDuringIt", "cmdUp", false, true, {}, {}},
+        CommandDuringRequestCase{"DownPressedDuringItAndReleasedAfter", "cmdDown", false, false, {}, {}},
+        CommandDuringRequestCase{"UpHeldSinceBeforeAndReleasedDuringIt", "cmdUp", true, true, {"00FF7FFF"},
+                                 {"00FF7FFF"}},
+        CommandDuringRequestCase{"StopHeldSinceBeforeAndReleasedAfter", "cmdStop", true, false, {},
+                                 {"00FF7FFF"}}),
     [](const testing::TestParamInfo<CommandDuringRequestCase> &info) { return std::string(info.param.name); });
 
 // On a slow machine the timer's next tick can come while the request still
-// lets events run. The commands given meanwhile still wait for the end of
-// the request that holds the lock, and one release sends one SET_OFF.
-TEST_F(DriveButtonTest, ATickDuringTheStateRequestLeavesTheWaitingCommandsForItsEnd)
+// lets events run: it starts no request in the middle of the first, and the
+// release made meanwhile of a button held since before still waits for the
+// end of the request, where it sends one SET_OFF.
+TEST_F(DriveButtonTest, ATickDuringTheStateRequestLeavesTheWaitingReleaseForItsEnd)
 {
     device().drive(kManualSwitch, QByteArray::fromHex("04000000"));
     formControllerInOut *blind = showBlind(true);
     ASSERT_NE(blind, nullptr);
     scrollTo(blind->chkPollState());
     click(blind->chkPollState());
+    scrollTo(blind->cmdUp());
+    press(blind->cmdUp());
+    ASSERT_EQ(recorder.written, QStringList{"03FF7FFF"});
     QStringList sentInTheRequest;
     recorder.duringWrite = [&] {
-        pressLocked(blind->cmdUp());
         release(blind->cmdUp());
         tick(blind);
         sentInTheRequest = recorder.written;
     };
 
     tick(blind);
-    EXPECT_EQ(sentInTheRequest, QStringList{"04000000"}) << "nothing sent in the middle of the request";
-    EXPECT_EQ(recorder.written, QStringList({"04000000", "03FF7FFF", "00FF7FFF"}));
+    EXPECT_EQ(sentInTheRequest, QStringList({"03FF7FFF", "03FF7FFF"})) << "nothing sent in the middle of the request";
+    EXPECT_EQ(recorder.written, QStringList({"03FF7FFF", "03FF7FFF", "00FF7FFF"}));
 }
 
 // A drive command goes out when its button is pressed or not at all: while
@@ -352,7 +366,6 @@ struct RefusedPressCase
     const char *name;
     const char *button;
     bool untickControllers; // else the wind speed box holds "abc"
-    bool duringRequest;
     const char *reason;
 };
 
@@ -377,19 +390,8 @@ TEST_P(RefusedDrivePress, SendsNothingThenOrLater)
         typeInto(wind, QStringLiteral("abc"));
     }
     scrollTo(button);
-    if (c.duringRequest) {
-        scrollTo(blind->chkPollState());
-        click(blind->chkPollState());
-        recorder.duringWrite = [&] {
-            pressLocked(button);
-            release(button);
-        };
-        tick(blind);
-        recorder.written.clear(); // the request's own pause
-    } else {
-        press(button);
-        release(button);
-    }
+    press(button);
+    release(button);
 
     EXPECT_EQ(recorder.written, QStringList()) << "nothing sent when pressed";
     EXPECT_TRUE(statusText().contains(QLatin1String(c.reason))) << statusText().toStdString();
@@ -410,10 +412,8 @@ TEST_P(RefusedDrivePress, SendsNothingThenOrLater)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedDrivePress,
-    testing::Values(RefusedPressCase{"UpWithTheWindSpeedRefused", "cmdUp", false, false, "nviWindSpeed0"},
-                    RefusedPressCase{"StopWithNoControllerTicked", "cmdStop", true, false, "No object is ticked"},
-                    RefusedPressCase{"DownDuringTheStateRequestWithTheWindSpeedRefused", "cmdDown", false, true,
-                                     "nviWindSpeed0"}),
+    testing::Values(RefusedPressCase{"UpWithTheWindSpeedRefused", "cmdUp", false, "nviWindSpeed0"},
+                    RefusedPressCase{"StopWithNoControllerTicked", "cmdStop", true, "No object is ticked"}),
     [](const testing::TestParamInfo<RefusedPressCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ControllerInOutWindowTest, TheSceneUpDownStepsKeywordAndNumberAndWriteSendsTheScene)

@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QKeySequence>
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -325,6 +327,18 @@ void ProgramWindowTest::quickClick(QWidget *control)
     testsupport::deliverQueuedInput();
 }
 
+void ProgramWindowTest::slowClick(QWidget *control, int heldMs)
+{
+    ASSERT_TRUE(reachable(control));
+    const QPointer<QWidget> pressed = control;
+    press(control);
+    QCoreApplication::sendPostedEvents();
+    runTimersDueWithin(heldMs);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(pressed.isNull()) << "the clicked control went while the button was held";
+    release(control);
+}
+
 // The press and the release of a held button go through the window, as the
 // mouse's do: the application's mouse-button state follows them, so the
 // program sees the button held until the release, and the release reaches
@@ -390,12 +404,43 @@ void ProgramWindowTest::clickDown(mrv::UpDown *upDown)
     click(upDown->downButton());
 }
 
-void ProgramWindowTest::finishAnimatedClick(QAbstractButton *button)
+Qt::Key ProgramWindowTest::accessKeyOf(const QString &caption)
 {
-    for (const QAbstractEventDispatcher::TimerInfo &timer :
-         QAbstractEventDispatcher::instance()->registeredTimers(button)) {
-        QTimerEvent event(timer.timerId);
-        QCoreApplication::sendEvent(button, &event);
+    const QKeySequence letter = QKeySequence::mnemonic(caption);
+    return letter.isEmpty() ? Qt::Key(0) : letter[0].key();
+}
+
+void ProgramWindowTest::pressAccessKey(QAbstractButton *button)
+{
+    ASSERT_TRUE(reachable(button));
+    const Qt::Key letter = accessKeyOf(button->text());
+    ASSERT_NE(letter, Qt::Key(0)) << button->text().toStdString();
+    testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+    testsupport::deliverQueuedInput();
+}
+
+void ProgramWindowTest::runTimersDueWithin(int milliseconds)
+{
+    QList<QPointer<QObject>> owners;
+    for (QObject *object : qApp->findChildren<QObject *>())
+        owners.append(object);
+    for (QWidget *widget : QApplication::allWidgets()) {
+        owners.append(widget);
+        for (QObject *child : widget->children()) {
+            if (!child->isWidgetType())
+                owners.append(child);
+        }
+    }
+    for (const QPointer<QObject> &owner : owners) {
+        if (!owner)
+            continue; // a timer that ran before ended it
+        for (const QAbstractEventDispatcher::TimerInfo &timer :
+             QAbstractEventDispatcher::instance()->registeredTimers(owner)) {
+            if (timer.interval > milliseconds || !owner)
+                continue;
+            QTimerEvent event(timer.timerId);
+            QCoreApplication::sendEvent(owner, &event);
+        }
     }
 }
 

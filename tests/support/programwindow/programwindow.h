@@ -112,6 +112,11 @@ protected:
     // the program meets the release whenever it lets pending events run
     // while it handles the press.
     void quickClick(QWidget *control);
+    // A click as a person makes it, with time between press and release:
+    // the press, then the program runs (what it posted to itself, input
+    // queued meanwhile, and every timer of its that runs out within
+    // `heldMs`), then the release.
+    void slowClick(QWidget *control, int heldMs = 150);
     void press(QWidget *control);
     void release(QWidget *control);
     void drag(QWidget *control, QPoint from, QPoint to);
@@ -122,10 +127,15 @@ protected:
     // Clicks the up or the down arrow of an up-down.
     void clickUp(mrv::UpDown *upDown);
     void clickDown(mrv::UpDown *upDown);
-    // An access key shows its button pressed and clicks it once the
-    // button's own timer runs out; this runs that timer now instead of
-    // waiting.
-    static void finishAnimatedClick(QAbstractButton *button);
+    // Alt and the letter the button's caption underlines, as the keyboard
+    // sends them to the window with the focus; the button is clicked as the
+    // letter goes down.
+    void pressAccessKey(QAbstractButton *button);
+    // The letter a caption underlines (W for "&Write"), or 0.
+    static Qt::Key accessKeyOf(const QString &caption);
+    // Runs, once each, the timers of the program that run out within
+    // `milliseconds` (the suite's timers never fire by themselves).
+    static void runTimersDueWithin(int milliseconds);
     // Clicks a standard button of the shown page.
     void clickRead();
     void clickWrite();
