@@ -83,9 +83,9 @@ ModalCloser::~ModalCloser()
 bool ModalCloser::eventFilter(QObject *watched, QEvent *event)
 {
     // No timer runs out by the clock, whatever the machine's speed: the
-    // monkey runs them out itself (the fixture holds the QTimers; this holds
-    // the rest, such as a button's own timer for its access key).
-    if (event->type() == QEvent::Timer && !runningOut)
+    // monkey runs the program's timers out itself (the fixture holds the
+    // QTimers; this holds the rest, Qt's own).
+    if (event->type() == QEvent::Timer)
         return true;
     if (event->type() == QEvent::Show) {
         if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal()) {

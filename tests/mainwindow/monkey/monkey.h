@@ -109,8 +109,6 @@ public:
     // window manager does once a box or a menu has gone.
     void giveFocusBack(QWidget *window);
     int closed = 0;
-    // Set while the monkey runs a timer out itself.
-    bool runningOut = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -5,10 +5,8 @@
 #include "pagerows.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -83,7 +81,7 @@ bool isClickable(const QWidget *widget)
            || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
-QChar accessKeyOf(const QString &caption)
+QChar underlinedLetter(const QString &caption)
 {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption.at(i) != QLatin1Char('&'))
@@ -298,7 +296,7 @@ QStringList MonkeyTest::accessKeys() const
 {
     QStringList keys;
     const auto add = [&keys](const QString &caption) {
-        const QChar key = accessKeyOf(caption);
+        const QChar key = underlinedLetter(caption);
         if (!key.isNull() && key.isLetterOrNumber() && !keys.contains(QString(key)))
             keys.append(QString(key));
     };
@@ -314,7 +312,7 @@ QStringList MonkeyTest::accessKeys() const
     }
     QStringList menuKeys;
     for (const QAction *menu : window->menuBar()->actions()) {
-        const QChar key = accessKeyOf(menu->text());
+        const QChar key = underlinedLetter(menu->text());
         if (!key.isNull())
             menuKeys.append(QString(key));
         add(menu->text());
@@ -340,17 +338,10 @@ Input MonkeyTest::accessKey()
 // window system asks the window to close, whether it is enabled or not.
 Input MonkeyTest::closeRequest()
 {
-    const QPointer<QWindow> handle = window->windowHandle();
-    return {QStringLiteral("close request"), [handle] {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [handle] {
-                        if (!handle)
-                            return;
-                        QCloseEvent request;
-                        QCoreApplication::sendEvent(handle, &request);
-                    },
-                    Qt::QueuedConnection);
+    const QPointer<QWidget> main = window;
+    return {QStringLiteral("close request"), [main] {
+                if (main)
+                    testsupport::queueCloseRequest(main);
             }};
 }
 
@@ -397,11 +388,6 @@ QList<QObject *> MonkeyTest::runningTimers() const
         add(const_cast<QTimer *>(&window->statusTimer()));
         for (QTimer *timer : window->LcaOS().findChildren<QTimer *>())
             add(timer);
-        // A button clicked by its access key is clicked by its own timer.
-        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (!QAbstractEventDispatcher::instance()->registeredTimers(button).isEmpty())
-                timers.append(button);
-        }
     }
     return timers;
 }
@@ -421,10 +407,6 @@ void MonkeyTest::runOut(QObject *timer)
         if (qtimer->isSingleShot())
             qtimer->stop();
         QMetaObject::invokeMethod(qtimer, "timeout");
-    } else if (auto *button = qobject_cast<QAbstractButton *>(timer)) {
-        m_modalCloser.runningOut = true;
-        finishAnimatedClick(button);
-        m_modalCloser.runningOut = false;
     }
     --m_timerDepth;
 }
