@@ -50,8 +50,8 @@ bool MonkeyTest::refusedForEntry() const
     const QString status = statusText();
     for (const int text : {1375, 1376, 1378, 1385}) {
         bool all = true;
-        for (const QString &piece : mrv::GetText(text).split(QStringLiteral("%1"), Qt::SkipEmptyParts))
-            all = all && status.contains(piece.trimmed());
+        for (const QString &fragment : mrv::GetText(text).split(QStringLiteral("%1"), Qt::SkipEmptyParts))
+            all = all && status.contains(fragment.trimmed());
         if (all)
             return true;
     }
