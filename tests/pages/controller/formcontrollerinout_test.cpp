@@ -6,6 +6,7 @@
 #include "datapoints/valuecodecs.h"
 #include "lns/devicesimulation.h"
 #include "pages/controller/formcontrollerinout.h"
+#include "platform/seams.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
 
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -486,6 +488,37 @@ TEST_F(ControllerInOutWindowTest, TheStateTimerAsksOnlyWhilePollStateIsTicked)
     EXPECT_EQ(blind->lblTimer()->text(), "77");
     click(blind->autoPollBox());
     EXPECT_FALSE(blind->chkPollState()->isChecked());
+}
+
+// The page lets events run while it goes (its busy lock lets go), as when
+// the program ends: the state request's timer must no longer be running
+// then, or it would run out into a page half gone.
+TEST_F(ControllerInOutWindowTest, TheStateTimerStopsBeforeThePageGoes)
+{
+    class TimerWatch final : public platform::EventPump
+    {
+    public:
+        void DoEvents() override
+        {
+            QCoreApplication::sendPostedEvents();
+            if (timer && timer->isActive())
+                ++runningWhileGoing;
+        }
+        QPointer<QTimer> timer;
+        int runningWhileGoing = 0;
+    };
+    formControllerInOut *blind = openBlind();
+    ASSERT_NE(blind, nullptr);
+    scrollTo(blind->chkPollState());
+    click(blind->chkPollState());
+    ASSERT_TRUE(blind->tmrGetState()->isActive());
+
+    TimerWatch watch;
+    watch.timer = blind->tmrGetState();
+    platform::installEventPump(&watch);
+    endSession();
+    platform::installEventPump(&pump);
+    EXPECT_EQ(watch.runningWhileGoing, 0);
 }
 
 // The light page against the blind page.

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "programwindow.h"
+#include "writelog.h"
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <utility>
+
+class QAbstractButton;
+class QTimer;
+
+namespace monkey {
+
+class MonkeyTest;
+
+// Answers every box with one of its own buttons, chosen at random, and
+// keeps what it showed.
+class RandomPrompts final : public platform::Prompts
+{
+public:
+    explicit RandomPrompts(QRandomGenerator &random) : m_random(random) {}
+    platform::MsgResult messageBox(platform::MsgIcon icon, const QString &title, const QString &text,
+                                   platform::MsgButtons buttons) override;
+    QList<testsupport::RecordedBox> boxes;
+
+private:
+    QRandomGenerator &m_random;
+};
+
+// Cancels a file dialog, or answers one of a few paths in a folder of its
+// own with the dialog's first file type.
+class RandomFileDialogs final : public platform::FileDialogs
+{
+public:
+    explicit RandomFileDialogs(QRandomGenerator &random) : m_random(random) {}
+    std::optional<QString> openFileName(const QString &title, const QString &filter, const QString &folder) override;
+    std::optional<QString> saveFileName(const QString &title, const QString &filter, const QString &folder) override;
+    int asked = 0;
+
+private:
+    std::optional<QString> pick(const QString &filter);
+    QRandomGenerator &m_random;
+    QTemporaryDir m_folder;
+};
+
+// The program's event pump: what the program posted to itself, queued
+// input included, arrives whenever the program lets events run, and now
+// and then one of its timers runs out right then.
+class MonkeyPump final : public platform::EventPump
+{
+public:
+    explicit MonkeyPump(MonkeyTest &monkey) : m_monkey(monkey) {}
+    void DoEvents() override;
+
+private:
+    MonkeyTest &m_monkey;
+};
+
+// What a seed did, for the summary.
+struct Tally
+{
+    QMap<QString, int> inputs;
+    QSet<QString> pages;
+    int bursts = 0;
+    int timers = 0;
+    int restarts = 0;
+    int boxes = 0;
+    int fileDialogs = 0;
+    int modalWindows = 0;
+    int writesChecked = 0;
+    int drivePressesChecked = 0;
+    QString summary() const;
+};
+
+// One input of a burst: queued as the window system queues it, or (a click
+// held while the program runs) pressed and released in two steps.
+struct Input
+{
+    Input(QString what, std::function<void()> run, QWidget *control = nullptr)
+        : what(std::move(what)), run(std::move(run)), control(control)
+    {
+    }
+    QString what;
+    // Queues the input, or presses, lets the program run and releases.
+    std::function<void()> run;
+    QPointer<QWidget> control;
+    bool menu = false;
+};
+
+// Closes every modal window the program opens by itself (the About box) as
+// soon as it is shown, as a user would, and plays the window manager's part
+// in giving the keyboard back.
+class ModalCloser final : public QObject
+{
+public:
+    ModalCloser();
+    ~ModalCloser() override;
+    // Gives the keyboard back to the window when no window has it, as the
+    // window manager does once a box or a menu has gone.
+    void giveFocusBack(QWidget *window);
+    int closed = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// A seeded monkey over the program's main window: bursts of random input
+// (clicks on any visible control, tree rows and target rows, quick or held
+// while the program runs, keys, access keys, menus, close requests) with
+// the program's timers run out at random moments, in the middle of the
+// program's own operations too. After every burst the device must hold
+// what the program sent, sent whole to every ticked object.
+class MonkeyTest : public programwindow::ProgramWindowTest
+{
+public:
+    // Runs `events` inputs from `seed`; false once a check failed.
+    bool runSeed(quint32 seed, int events);
+    const Tally &tally() const { return m_tally; }
+
+    // For the pump: runs a timer out now and then.
+    void maybeRunTimer();
+
+private:
+    friend class MonkeyPump;
+
+    void startSeed(quint32 seed);
+    void restart();
+    void installSeams();
+    void burst();
+    void settle();
+
+    // Input picking (monkeyinput.cpp).
+    // An input of a burst; only the last may leave the page or the window,
+    // and only an input alone may be a held click or a menu.
+    Input pickInput(bool alone, bool last);
+    Input clickOnControl(bool mayHold);
+    Input clickOnTreeRow(bool mayHold);
+    Input clickOnTarget();
+    Input typeKey();
+    Input accessKey();
+    Input closeRequest();
+    Input chooseMenu();
+    Input runTimer();
+    Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
+    QList<QWidget *> clickableControls() const;
+    QStringList accessKeys() const;
+    QList<QObject *> runningTimers() const;
+    void runOut(QObject *timer);
+
+    // Checks after a burst (monkeychecks.cpp).
+    struct Before
+    {
+        QStringList ticked;
+        int boxes = 0;
+        // A drive button clicked alone: its name, whether it took the
+        // press, whether "SET_OFF if key released" was ticked, its page.
+        QString drive;
+        bool driveEnabled = false;
+        bool setOffTicked = false;
+        bool actuatorPage = false;
+        bool menuUsed = false;
+    };
+    Before lookBefore(const QList<Input> &inputs) const;
+    bool checkAfter(const Before &before, const QList<DeviceWrite> &writes);
+    bool checkHeld(const QList<DeviceWrite> &writes);
+    bool checkWhole(const Before &before, const QList<DeviceWrite> &writes);
+    bool checkDrive(const Before &before, const QList<DeviceWrite> &writes);
+    QStringList tickedObjects() const;
+    // Whether the status bar says the page refused to write for an entry
+    // it cannot send or a value it never read.
+    bool refusedForEntry() const;
+    void fail(const QString &what);
+
+    QRandomGenerator m_random;
+    RandomPrompts m_prompts{m_random};
+    RandomFileDialogs m_dialogs{m_random};
+    MonkeyPump m_monkeyPump{*this};
+    ModalCloser m_modalCloser;
+    WriteLog m_log;
+    Tally m_tally;
+    quint32 m_seed = 0;
+    int m_language = 0;
+    int m_event = 0;
+    int m_timerDepth = 0;
+    bool m_failed = false;
+    bool m_trace = false;
+    bool m_mayOpenPopup = true;
+    std::deque<QString> m_recent;
+    QSet<QString> m_rowsVisited;
+};
+
+// Seeds and counts from the environment, for the script that runs more:
+// MRV_MONKEY_SEEDS ("1,2,3" or "1-20") and MRV_MONKEY_EVENTS.
+QList<quint32> seedsFromEnvironment(const QList<quint32> &fallback);
+int eventsFromEnvironment(int fallback);
+
+} // namespace monkey

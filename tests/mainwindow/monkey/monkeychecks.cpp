@@ -1,0 +1,274 @@
+// What must hold after every burst of the monkey: the device holds what the
+// program last sent it, every ticked object got every value the program sent
+// to the ticked objects, and a drive button's press and release reached
+// each of them.
+#include "monkey.h"
+
+#include "pages/actuator/formactrinout.h"
+#include "pages/controller/formcontrollerinout.h"
+#include "texts/textservice.h"
+
+#include <QCheckBox>
+#include <QMap>
+
+#include <iostream>
+
+namespace monkey {
+
+namespace {
+
+const QStringList kDriveButtons = {QStringLiteral("cmdUp"), QStringLiteral("cmdDown"), QStringLiteral("cmdStop"),
+                                   QStringLiteral("btnMaxAngle"), QStringLiteral("btnMinAngle")};
+const QString kSetOff = QStringLiteral("00FF7FFF");
+
+bool isDriveVariable(const QString &name)
+{
+    return (name.startsWith(QLatin1String("nviManSwitch")) && !name.startsWith(QLatin1String("nviManSwitchLi")))
+           || name.startsWith(QLatin1String("nviSetpointPos"));
+}
+
+bool isPress(const QString &button, const QString &value)
+{
+    if (button == QLatin1String("cmdUp"))
+        return value == QLatin1String("03FF7FFF");
+    if (button == QLatin1String("cmdDown"))
+        return value == QLatin1String("02FF7FFF");
+    if (button == QLatin1String("cmdStop"))
+        return value == QLatin1String("04FF7FFF");
+    return value.startsWith(QLatin1String("05FF"));
+}
+
+QString listed(const QStringList &values)
+{
+    return values.isEmpty() ? QStringLiteral("nothing") : values.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool MonkeyTest::refusedForEntry() const
+{
+    const QString status = statusText();
+    for (const int text : {1375, 1376, 1378, 1385}) {
+        bool all = true;
+        for (const QString &fragment : mrv::GetText(text).split(QStringLiteral("%1"), Qt::SkipEmptyParts))
+            all = all && status.contains(fragment.trimmed());
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+QStringList MonkeyTest::tickedObjects() const
+{
+    QStringList names;
+    try {
+        QList<lns::LonMarkObject> objects;
+        tree->GetSelectedObjects(objects);
+        for (const lns::LonMarkObject &object : objects) {
+            if (!object.isNull())
+                names.append(object.Name());
+        }
+    } catch (const std::exception &) {
+        // a target the database cannot name is no target the check knows
+    }
+    return names;
+}
+
+MonkeyTest::Before MonkeyTest::lookBefore(const QList<Input> &inputs) const
+{
+    Before before;
+    before.ticked = tickedObjects();
+    before.boxes = int(m_prompts.boxes.size());
+    for (const Input &input : inputs)
+        before.menuUsed = before.menuUsed || input.menu;
+    if (inputs.size() != 1 || !inputs.first().control)
+        return before;
+    QWidget *control = inputs.first().control;
+    if (!kDriveButtons.contains(control->objectName()))
+        return before;
+    QWidget *page = control->parentWidget();
+    while (page && !dynamic_cast<mrv::formControllerInOut *>(page) && !dynamic_cast<mrv::formActrInOut *>(page))
+        page = page->parentWidget();
+    if (!page)
+        return before;
+    before.drive = control->objectName();
+    before.driveEnabled = control->isEnabled();
+    before.actuatorPage = dynamic_cast<mrv::formActrInOut *>(page) != nullptr;
+    const auto *setOff = page->findChild<QCheckBox *>(QStringLiteral("chkEnableSetOff"));
+    before.setOffTicked = setOff && setOff->isChecked();
+    return before;
+}
+
+bool MonkeyTest::checkAfter(const Before &before, const QList<DeviceWrite> &writes)
+{
+    if (m_trace) {
+        for (const DeviceWrite &write : writes) {
+            const Member member = m_log.memberOf(write);
+            std::cerr << "    wrote " << member.object.toStdString() << ' ' << member.name.toStdString() << ' '
+                      << write.value.left(40).toStdString() << std::endl;
+        }
+    }
+    if (writes.isEmpty() && before.drive.isEmpty())
+        return true;
+    bool reset = false;
+    for (const DeviceWrite &write : writes)
+        reset = reset || write.kind == DeviceWrite::Kind::Reset;
+    bool critical = false;
+    for (qsizetype i = before.boxes; i < m_prompts.boxes.size(); ++i)
+        critical = critical || m_prompts.boxes.at(i).icon == platform::MsgIcon::Critical;
+    bool ok = reset || checkHeld(writes);
+    if (ok && !reset && !critical && !before.menuUsed)
+        ok = checkWhole(before, writes);
+    if (ok && !before.drive.isEmpty())
+        ok = checkDrive(before, writes);
+    return ok;
+}
+
+// The device holds the last value the program sent to each place, but
+// where the device changes it by itself.
+bool MonkeyTest::checkHeld(const QList<DeviceWrite> &writes)
+{
+    QMap<std::pair<int, qint64>, const DeviceWrite *> last;
+    for (const DeviceWrite &write : writes)
+        last[{int(write.kind), write.row}] = &write;
+    for (const DeviceWrite *write : last) {
+        const Member member = m_log.memberOf(*write);
+        if (member.changesByItself)
+            continue;
+        const QString now = m_log.valueNow(*write);
+        if (now != write->value) {
+            fail(QStringLiteral("%1 of %2 holds %3, but the program last sent %4")
+                     .arg(member.name, member.object, now, write->value));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whatever went to one ticked object went to every ticked object that has
+// the same place, and each holds the same last value.
+bool MonkeyTest::checkWhole(const Before &before, const QList<DeviceWrite> &writes)
+{
+    QMap<QString, QMap<QString, QString>> sent; // place -> object -> last value
+    QMap<QString, QString> names;
+    for (const DeviceWrite &write : writes) {
+        if (write.kind == DeviceWrite::Kind::Reset)
+            continue;
+        const Member member = m_log.memberOf(write);
+        if (member.object.isEmpty() || member.changesByItself)
+            continue;
+        sent[member.place][member.object] = write.value;
+        names[member.place] = member.name;
+    }
+    bool toTargets = false;
+    for (auto place = sent.cbegin(); place != sent.cend(); ++place) {
+        QStringList reached;
+        QStringList values;
+        for (const QString &object : before.ticked) {
+            if (place->contains(object)) {
+                reached.append(object);
+                if (!values.contains(place->value(object)))
+                    values.append(place->value(object));
+            }
+        }
+        if (reached.isEmpty())
+            continue;
+        toTargets = true;
+        QStringList missed;
+        for (const QString &object : before.ticked) {
+            if (!place->contains(object) && m_log.placesOf(object).contains(place.key()))
+                missed.append(object);
+        }
+        if (!missed.isEmpty()) {
+            fail(QStringLiteral("%1 (%2) went to %3 but not to %4; ticked: %5")
+                     .arg(names.value(place.key()), place.key(), reached.join(QStringLiteral(", ")), listed(missed),
+                          before.ticked.join(QStringLiteral(", "))));
+            return false;
+        }
+        // A property's element is written alone, so each object keeps its
+        // other elements; a variable is written whole.
+        if (place.key().startsWith(QLatin1String("nv:")) && values.size() > 1) {
+            fail(QStringLiteral("%1 (%2) got different values on %3: %4")
+                     .arg(names.value(place.key()), place.key(), reached.join(QStringLiteral(", ")),
+                          values.join(QStringLiteral(" / "))));
+            return false;
+        }
+    }
+    if (toTargets)
+        ++m_tally.writesChecked;
+    return true;
+}
+
+// A drive button's press goes to every ticked object, followed by the
+// release's "SET_OFF" exactly where "SET_OFF if key released" is ticked.
+bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writes)
+{
+    QMap<QString, QStringList> commands; // object -> what its drive input got, in order
+    for (const DeviceWrite &write : writes) {
+        if (write.kind != DeviceWrite::Kind::Variable)
+            continue;
+        const Member member = m_log.memberOf(write);
+        if (isDriveVariable(member.name))
+            commands[member.object].append(write.value);
+    }
+    for (auto it = commands.cbegin(); it != commands.cend(); ++it) {
+        if (!before.ticked.contains(it.key())) {
+            fail(QStringLiteral("%1 on the %2 page sent %3 to %4, which was not ticked (ticked: %5)")
+                     .arg(before.drive, before.actuatorPage ? QStringLiteral("actuator") : QStringLiteral("controller"),
+                          listed(it.value()), it.key(), listed(before.ticked)));
+            return false;
+        }
+    }
+    if (!before.driveEnabled) {
+        if (!commands.isEmpty()) {
+            fail(QStringLiteral("a click on the disabled %1 sent %2").arg(before.drive, listed(commands.first())));
+            return false;
+        }
+        return true;
+    }
+    if (before.ticked.isEmpty())
+        return true;
+    ++m_tally.drivePressesChecked;
+    const QStringList sent = commands.value(before.ticked.first());
+    for (const QString &object : before.ticked) {
+        if (commands.value(object) != sent) {
+            fail(QStringLiteral("%1: %2 got %3, %4 got %5")
+                     .arg(before.drive, before.ticked.first(), listed(sent), object, listed(commands.value(object))));
+            return false;
+        }
+    }
+    // A page with an entry it cannot send refuses the drive command as it
+    // refuses Write, and says so.
+    if (sent.isEmpty() && refusedForEntry())
+        return true;
+    const bool stop = before.drive == QLatin1String("cmdStop");
+    const bool pressed = !sent.isEmpty() && isPress(before.drive, sent.first());
+    const bool released = !sent.isEmpty() && sent.last() == kSetOff;
+    bool expected = false;
+    if (!before.actuatorPage) {
+        // The controller page always sends the press; a stop's release sends
+        // only when it comes after the press's write.
+        if (!before.setOffTicked)
+            expected = pressed && sent.size() == 1;
+        else if (stop)
+            expected = pressed && (sent.size() == 1 || (sent.size() == 2 && released));
+        else
+            expected = pressed && sent.size() == 2 && released;
+    } else {
+        // The actuator page sends a command only when the fields change.
+        if (before.setOffTicked && !stop)
+            expected = released && (sent.size() == 1 || (sent.size() == 2 && pressed));
+        else
+            expected = sent.isEmpty() || (sent.size() == 1 && pressed);
+    }
+    if (!expected) {
+        fail(QStringLiteral("%1 on the %2 page with \"SET_OFF if key released\" %3 sent %4 to %5; status \"%6\"")
+                 .arg(before.drive, before.actuatorPage ? QStringLiteral("actuator") : QStringLiteral("controller"),
+                      before.setOffTicked ? QStringLiteral("ticked") : QStringLiteral("unticked"), listed(sent),
+                      before.ticked.join(QStringLiteral(", ")), statusText()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace monkey

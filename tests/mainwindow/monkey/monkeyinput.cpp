@@ -1,0 +1,435 @@
+// What the monkey does: picks an input at random and queues it, or presses,
+// lets the program run and releases.
+#include "monkey.h"
+
+#include "pagerows.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWindow>
+
+namespace monkey {
+
+namespace {
+
+struct Weighted
+{
+    int weight;
+    Input (MonkeyTest::*pick)();
+};
+
+struct NamedKey
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char *text;
+};
+
+const NamedKey kNamedKeys[] = {
+    {"Tab", Qt::Key_Tab, {}, "\t"},
+    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "\t"},
+    {"Return", Qt::Key_Return, {}, "\r"},
+    {"Esc", Qt::Key_Escape, {}, "\x1b"},
+    {"Up", Qt::Key_Up, {}, ""},
+    {"Down", Qt::Key_Down, {}, ""},
+    {"Left", Qt::Key_Left, {}, ""},
+    {"Right", Qt::Key_Right, {}, ""},
+    {"Home", Qt::Key_Home, {}, ""},
+    {"End", Qt::Key_End, {}, ""},
+    {"Delete", Qt::Key_Delete, {}, "\x7f"},
+    {"Backspace", Qt::Key_Backspace, {}, "\b"},
+    {"Space", Qt::Key_Space, {}, " "},
+    {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01"},
+};
+
+// The controls that start the program's operations, and the rows of the
+// pages with drive buttons: a third of the clicks and a quarter of the tree
+// clicks go to them, so that every seed meets many operations.
+const QStringList kOperationControls = {
+    QStringLiteral("btnWrite"),        QStringLiteral("btnRead"),        QStringLiteral("btnReset"),
+    QStringLiteral("cmdUp"),           QStringLiteral("cmdDown"),        QStringLiteral("cmdStop"),
+    QStringLiteral("btnMaxAngle"),     QStringLiteral("btnMinAngle"),    QStringLiteral("chkEnableSetOff"),
+    QStringLiteral("chkAllAutoPoll"),  QStringLiteral("chkPollState"),   QStringLiteral("cmdSelectAll"),
+};
+const QStringList kDrivePageRows = {QStringLiteral("BCoInOut"), QStringLiteral("BAcInOut")};
+
+const QString kTypedCharacters = QStringLiteral("0123456789012345.,-anyjSC_");
+
+QString nameOf(const QWidget *control)
+{
+    const QString name = control->objectName();
+    return name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name;
+}
+
+bool isClickable(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
+           || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+QChar underlinedLetter(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption.at(i + 1).toLower();
+    }
+    return {};
+}
+
+} // namespace
+
+Input MonkeyTest::pickInput(bool alone, bool last)
+{
+    static const Weighted kAlone[] = {
+        {35, nullptr}, // a control, quick or held
+        {12, nullptr}, // a tree row, quick or held
+        {8, &MonkeyTest::clickOnTarget},   {15, &MonkeyTest::typeKey}, {10, &MonkeyTest::accessKey},
+        {1, &MonkeyTest::closeRequest},    {4, &MonkeyTest::chooseMenu}, {13, &MonkeyTest::runTimer},
+    };
+    static const Weighted kFirst[] = {
+        {45, nullptr},
+        {30, &MonkeyTest::typeKey},
+        {25, &MonkeyTest::accessKey},
+    };
+    static const Weighted kLast[] = {
+        {30, nullptr},
+        {20, nullptr},
+        {10, &MonkeyTest::clickOnTarget},
+        {20, &MonkeyTest::typeKey},
+        {15, &MonkeyTest::accessKey},
+        {2, &MonkeyTest::closeRequest},
+    };
+    const auto choose = [this](const auto &table) -> const Weighted & {
+        int total = 0;
+        for (const Weighted &w : table)
+            total += w.weight;
+        int roll = int(m_random.bounded(quint32(total)));
+        for (const Weighted &w : table) {
+            if (roll < w.weight)
+                return w;
+            roll -= w.weight;
+        }
+        return table[0];
+    };
+    // Input that may open a menu or a box of its own (an access key of the
+    // menu bar, a combo box) comes last in its burst: the offscreen window
+    // system gives the keyboard back to the window only once events run.
+    m_mayOpenPopup = alone || last;
+    const Weighted *chosen = nullptr;
+    int index = 0;
+    if (alone) {
+        chosen = &choose(kAlone);
+        index = int(chosen - kAlone);
+    } else if (!last) {
+        chosen = &choose(kFirst);
+        index = int(chosen - kFirst);
+    } else {
+        chosen = &choose(kLast);
+        index = int(chosen - kLast);
+    }
+    // Kinds of input left out for a run (MRV_MONKEY_WITHOUT, e.g.
+    // "close,access"), to look past a fault that one of them finds.
+    static const QStringList without = qEnvironmentVariable("MRV_MONKEY_WITHOUT").split(QLatin1Char(','));
+    if ((chosen->pick == &MonkeyTest::closeRequest && without.contains(QLatin1String("close")))
+        || (chosen->pick == &MonkeyTest::accessKey && without.contains(QLatin1String("access")))
+        || (chosen->pick == &MonkeyTest::chooseMenu && without.contains(QLatin1String("menu"))))
+        return typeKey();
+    if (chosen->pick)
+        return (this->*chosen->pick)();
+    // The two click kinds without a function of their own: a control, or
+    // (as the second of the alone and the last tables) a tree row.
+    if (index == 1 && (alone || last))
+        return clickOnTreeRow(alone);
+    return clickOnControl(alone);
+}
+
+QList<QWidget *> MonkeyTest::clickableControls() const
+{
+    QList<QWidget *> controls;
+    auto *treeView = tree->trvObjects();
+    auto *targets = tree->lstDest();
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!isClickable(widget) || !widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        if (!m_mayOpenPopup && (qobject_cast<QComboBox *>(widget) || qobject_cast<QComboBox *>(widget->parentWidget())))
+            continue;
+        if (treeView->isAncestorOf(widget) || targets->isAncestorOf(widget))
+            continue;
+        const QPoint centre = widget->mapTo(window, widget->rect().center());
+        QWidget *hit = window->childAt(centre);
+        if (hit == widget || widget->isAncestorOf(hit))
+            controls.append(widget);
+    }
+    return controls;
+}
+
+Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold)
+{
+    QWidget *top = control->window();
+    const QPointer<QWindow> handle = top->windowHandle();
+    const QPoint inWindow = control->mapTo(top, at);
+    if (!mayHold || m_random.bounded(3) != 0) {
+        const QPointer<QWidget> target = control;
+        return {QStringLiteral("click ") + what, [target, at] {
+                    if (target)
+                        testsupport::queueClick(target, at);
+                }, control};
+    }
+    // Pressed, then the program runs (its timers too), then released.
+    const int spells = 1 + int(m_random.bounded(3));
+    return {QStringLiteral("held ") + what, [this, handle, inWindow, spells] {
+                if (!handle)
+                    return;
+                QTest::mousePress(handle, Qt::LeftButton, {}, inWindow);
+                for (int i = 0; i < spells; ++i) {
+                    QCoreApplication::sendPostedEvents();
+                    if (m_random.bounded(2) == 0)
+                        runOut(nullptr);
+                }
+                if (handle)
+                    QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow);
+            }, control};
+}
+
+Input MonkeyTest::clickOnControl(bool mayHold)
+{
+    QList<QWidget *> controls = clickableControls();
+    if (controls.isEmpty())
+        return clickOnTreeRow(mayHold);
+    if (m_random.bounded(3) == 0) {
+        QList<QWidget *> operations;
+        for (QWidget *control : controls) {
+            if (kOperationControls.contains(control->objectName()))
+                operations.append(control);
+        }
+        if (!operations.isEmpty())
+            controls = operations;
+    }
+    QWidget *control = controls.at(int(m_random.bounded(quint32(controls.size()))));
+    return clickAt(control, control->rect().center(), nameOf(control), mayHold);
+}
+
+Input MonkeyTest::clickOnTreeRow(bool mayHold)
+{
+    QTreeWidget *view = tree->trvObjects();
+    QStringList keys;
+    const int kind = int(m_random.bounded(4));
+    if (kind == 0) {
+        keys = programwindow::pageRows(view);
+    } else if (kind == 1) {
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            const QString key = mrv::ftree::keyOf(*it);
+            if (key.startsWith(kDrivePageRows[0]) || key.startsWith(kDrivePageRows[1]))
+                keys.append(key);
+        }
+    } else {
+        for (QTreeWidgetItemIterator it(view); *it; ++it)
+            keys.append(mrv::ftree::keyOf(*it));
+    }
+    if (keys.isEmpty())
+        return typeKey();
+    const QString key = keys.at(int(m_random.bounded(quint32(keys.size()))));
+    QTreeWidgetItem *item = treeRow(key);
+    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    view->scrollToItem(item);
+    const QRect row = view->visualItemRect(item);
+    if (!row.isValid())
+        return typeKey();
+    m_rowsVisited.insert(key);
+    return clickAt(view->viewport(), row.center(), QStringLiteral("tree ") + key, mayHold);
+}
+
+Input MonkeyTest::clickOnTarget()
+{
+    QTreeWidget *list = tree->lstDest();
+    if (list->topLevelItemCount() == 0 || !list->isVisible())
+        return clickOnControl(false);
+    const int row = int(m_random.bounded(quint32(list->topLevelItemCount())));
+    QTreeWidgetItem *item = list->topLevelItem(row);
+    list->scrollToItem(item);
+    const QRect rowRect = list->visualItemRect(item);
+    if (!rowRect.isValid())
+        return clickOnControl(false);
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = rowRect;
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    const QPoint at = box.isValid() ? box.center() : QPoint(rowRect.left() + 8, rowRect.center().y());
+    return clickAt(list->viewport(), at, QStringLiteral("target %1").arg(row + 1), false);
+}
+
+Input MonkeyTest::typeKey()
+{
+    const auto layout = m_language == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
+    if (m_random.bounded(2) == 0) {
+        const QString character(kTypedCharacters.at(int(m_random.bounded(quint32(kTypedCharacters.size())))));
+        return {QStringLiteral("key ") + character, [character, layout] { testsupport::queueKeys(character, layout); }};
+    }
+    const NamedKey &named = kNamedKeys[m_random.bounded(quint32(std::size(kNamedKeys)))];
+    return {QStringLiteral("key ") + QLatin1String(named.name), [&named] {
+                testsupport::queueKey(named.key, named.modifiers, QString::fromLatin1(named.text));
+            }};
+}
+
+QStringList MonkeyTest::accessKeys() const
+{
+    QStringList keys;
+    const auto add = [&keys](const QString &caption) {
+        const QChar key = underlinedLetter(caption);
+        if (!key.isNull() && key.isLetterOrNumber() && !keys.contains(QString(key)))
+            keys.append(QString(key));
+    };
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            add(button->text());
+        else if (const auto *label = qobject_cast<const QLabel *>(widget); label && label->buddy())
+            add(label->text());
+        else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+            add(group->title());
+    }
+    QStringList menuKeys;
+    for (const QAction *menu : window->menuBar()->actions()) {
+        const QChar key = underlinedLetter(menu->text());
+        if (!key.isNull())
+            menuKeys.append(QString(key));
+        add(menu->text());
+    }
+    if (!m_mayOpenPopup) {
+        for (const QString &key : menuKeys)
+            keys.removeAll(key);
+    }
+    return keys;
+}
+
+Input MonkeyTest::accessKey()
+{
+    const QStringList keys = accessKeys();
+    if (keys.isEmpty())
+        return typeKey();
+    const QString key = keys.at(int(m_random.bounded(quint32(keys.size()))));
+    const auto code = Qt::Key(key.toUpper().at(0).unicode());
+    return {QStringLiteral("access Alt+") + key, [code, key] { testsupport::queueKey(code, Qt::AltModifier, key); }};
+}
+
+// The title bar's close button, or Alt+F4 under a window manager: the
+// window system asks the window to close, whether it is enabled or not.
+Input MonkeyTest::closeRequest()
+{
+    const QPointer<QWidget> main = window;
+    return {QStringLiteral("close request"), [main] {
+                if (main)
+                    testsupport::queueCloseRequest(main);
+            }};
+}
+
+Input MonkeyTest::chooseMenu()
+{
+    QMenuBar *bar = window->menuBar();
+    const QList<QAction *> tops = bar->actions();
+    QAction *top = tops.at(int(m_random.bounded(quint32(tops.size()))));
+    const QPoint at = bar->actionGeometry(top).center();
+    const int pick = int(m_random.bounded(100));
+    Input input{QStringLiteral("menu ") + top->text(), [this, bar, at, top, pick] {
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+                    QMenu *menu = top->menu();
+                    if (!menu || !menu->isVisible())
+                        return;
+                    QList<QAction *> entries;
+                    for (QAction *entry : menu->actions()) {
+                        if (!entry->isSeparator() && entry->isVisible())
+                            entries.append(entry);
+                    }
+                    if (entries.isEmpty() || pick < 15) {
+                        QTest::keyClick(menu, Qt::Key_Escape);
+                        return;
+                    }
+                    QAction *entry = entries.at(pick % entries.size());
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                }};
+    input.menu = true;
+    return input;
+}
+
+QList<QObject *> MonkeyTest::runningTimers() const
+{
+    QList<QObject *> timers;
+    const auto add = [&timers](QTimer *timer) {
+        if (timer && timer->isActive() && !timers.contains(timer))
+            timers.append(timer);
+    };
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (QTimer *timer : top->findChildren<QTimer *>())
+            add(timer);
+    }
+    if (window) {
+        add(const_cast<QTimer *>(&window->statusTimer()));
+        for (QTimer *timer : window->LcaOS().findChildren<QTimer *>())
+            add(timer);
+    }
+    return timers;
+}
+
+// Runs a timer out now: the given one, or one of the running ones at random.
+void MonkeyTest::runOut(QObject *timer)
+{
+    if (!timer) {
+        const QList<QObject *> timers = runningTimers();
+        if (timers.isEmpty())
+            return;
+        timer = timers.at(int(m_random.bounded(quint32(timers.size()))));
+    }
+    ++m_tally.timers;
+    ++m_timerDepth;
+    if (auto *qtimer = qobject_cast<QTimer *>(timer)) {
+        if (qtimer->isSingleShot())
+            qtimer->stop();
+        QMetaObject::invokeMethod(qtimer, "timeout");
+    }
+    --m_timerDepth;
+}
+
+void MonkeyTest::maybeRunTimer()
+{
+    if (m_timerDepth > 0 || m_random.bounded(6) != 0)
+        return;
+    runOut(nullptr);
+}
+
+Input MonkeyTest::runTimer()
+{
+    const QList<QObject *> timers = runningTimers();
+    if (timers.isEmpty())
+        return typeKey();
+    const QPointer<QObject> timer = timers.at(int(m_random.bounded(quint32(timers.size()))));
+    const QString name = timer->objectName().isEmpty() ? QString::fromLatin1(timer->metaObject()->className())
+                                                       : timer->objectName();
+    return {QStringLiteral("timer ") + name, [this, timer] {
+                if (timer)
+                    runOut(timer);
+            }};
+}
+
+} // namespace monkey
