@@ -130,7 +130,7 @@ void fMain::buildMenus()
 void fMain::buildStatusBar()
 {
     m_panel1 = new StatusTextPanel(this);
-    m_panel2 = new QLabel(this);
+    m_panel2 = new StatusTextPanel(this);
     m_panel3 = new QLabel(this);
     m_progress = new QProgressBar(this);
     m_progress->setTextVisible(false);

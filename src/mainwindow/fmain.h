@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -160,6 +161,7 @@ private:
     bool routeSharedAccessKey(const QKeySequence &key);
     void rebuildNavigation();
     bool startsUserAction(QObject *watched, const QEvent &event) const;
+    bool beginsNewInput(QObject *watched, const QEvent &event);
     bool rebuildShortTree(QObject *watched, QEvent *event);
     void unloadPage(QWidget *page);
 
@@ -176,6 +178,11 @@ private:
     // The key whose press rebuilt the tree acts no further: its release
     // clears this.
     bool m_keyTaken = false;
+    // Where the filter last saw a press of the user's: the key (a Qt::Key)
+    // or mouse button (negated), the event's type and its receiver.
+    int m_lastInput = 0;
+    QEvent::Type m_lastInputType = QEvent::None;
+    QPointer<QObject> m_lastInputReceiver;
     QString m_missingPageText; // the notice of a page that is not built
     MenuPermissions m_rights;
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kProgressTimerMs = 1000;
 constexpr int kMonitorTimerMs = 500;
-constexpr int kIconSize = 16;
 
 } // namespace
 
@@ -26,8 +25,8 @@ void fMain::SetStatusBarText(const QString &text, int panel, bool)
     QLabel *target = panel == 2 ? m_panel2 : panel == 3 ? m_panel3 : m_panel1;
     if (panel == 2)
         m_progress->hide();
-    if (target == m_panel1)
-        m_panel1->showText(text);
+    if (auto *panel = qobject_cast<StatusTextPanel *>(target))
+        panel->showText(text);
     else
         target->setText(text);
     target->show();
@@ -84,7 +83,7 @@ void fMain::ShowProgressInStatusBar(bool bShow)
 void fMain::setStateIcon(int number)
 {
     m_stateIcon = number;
-    m_panel3->setPixmap(stateIcon(number).pixmap(kIconSize, kIconSize));
+    m_panel3->setPixmap(stateIcon(number));
 }
 
 void fMain::startStatusTimer(int milliseconds)

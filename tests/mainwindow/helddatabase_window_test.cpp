@@ -228,6 +228,45 @@ TEST_P(HeldDatabase, TheTreeAnImportOnAHeldDatabaseLeftEmptyComesBackAtTheNextCl
     }
 }
 
+// With the tree an import on a held database left empty, every click or key
+// of the user is one action, which waits for the database once: a key is
+// seen as the shortcut check and as the press, each handed from the control
+// with the focus up through its parents, and a click goes up from the
+// control under the mouse. Each still does what it does.
+TEST_P(HeldDatabase, EachClickOrKeyWaitsForTheHeldDatabaseOnce)
+{
+    ASSERT_NE(openPage(kDeviceRoot), nullptr);
+    hold();
+    testsupport::WaitForHeldDatabase waiting(demo->first, [] {});
+    chooseMenuEntry(importConfigEntry());
+    ASSERT_EQ(treeView()->topLevelItemCount(), 0);
+    const QKeyCombination editKey = QKeySequence::mnemonic(window->editMenu()->title())[0];
+    ASSERT_NE(editKey.key(), Qt::Key_unknown);
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+    } actions[] = {
+        {"a click into the tree", [&] { click(treeView()->viewport()); }},
+        {"Down", [] { testsupport::queueKey(Qt::Key_Down); }},
+        {"Tab", [] { testsupport::queueKey(Qt::Key_Tab); }},
+        {"Shift+Tab", [] { testsupport::queueKey(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"the Edit menu's access key",
+         [&] { testsupport::queueKey(editKey.key(), editKey.keyboardModifiers()); }},
+    };
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.name);
+        treeView()->setFocus(Qt::OtherFocusReason);
+        const int before = waiting.waits();
+        action.act();
+        testsupport::deliverQueuedInput();
+        EXPECT_EQ(waiting.waits(), before + 1);
+        EXPECT_EQ(treeView()->topLevelItemCount(), 0);
+        EXPECT_EQ(statusText(), withReason(1384));
+        window->editMenu()->hide();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HeldDatabase, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int> &info) {
                              return std::string(info.param == 0 ? "English" : "German");
