@@ -4,11 +4,12 @@
 #include "mainwindow/editmenu.h"
 #include "mainwindow/pagedispatch.h"
 #include "naming/commandtable.h"
+#include "platform/settings.h"
 
+#include <QEvent>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -131,6 +132,9 @@ public:
     // judged as opening the menu judges it.
     void menEditSaveCurrent_Shortcut();
     QList<QAction *> languageActions() const { return m_menLanguage; }
+
+    // A change of the settings that could not be saved.
+    void ShowSettingsNotSaved(platform::SettingsSaved saved);
 
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);
     void NvMonitorError(int tag, const QString &description);

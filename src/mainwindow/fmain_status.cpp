@@ -6,8 +6,10 @@
 #include "mainwindow/statuspanel.h"
 #include "mainwindow/treepictures.h"
 #include "platform/seams.h"
+#include "platform/settings.h"
 #include "texts/textservice.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -106,6 +108,17 @@ void fMain::ShowStatusError(bool bActive)
 void fMain::ShowDisplayFault(const lns::Error &fault)
 {
     SetStatusBarText(GetText(1384, {QStringLiteral("%1"), DatabaseFaultText(fault)}));
+    ShowStatusError(true);
+}
+
+// A settings file another program holds is waited for a while at most; the
+// program goes on, and the user learns that the setting waits for its next
+// change to be saved.
+void fMain::ShowSettingsNotSaved(platform::SettingsSaved saved)
+{
+    if (saved != platform::SettingsSaved::HeldByAnotherProgram)
+        return;
+    SetStatusBarText(GetText(1391, {QStringLiteral("%1"), QDir::toNativeSeparators(platform::settingsFilePath())}));
     ShowStatusError(true);
 }
 

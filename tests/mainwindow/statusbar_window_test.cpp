@@ -1,17 +1,25 @@
 // The main window's status bar as the user meets it in the whole program's
-// window: the state icon while monitoring runs and a text too long for its
-// panel.
+// window: the state icon while monitoring runs, a text too long for its
+// panel, a settings file another program holds.
 #include "programwindow.h"
 
 #include "pages/pagewindow.h"
+#include "platform/filelock.h"
+#include "platform/settings.h"
 #include "texts/textservice.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QLockFile>
+#include <QSettings>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 
+#include <memory>
+#include <numeric>
 #include <string>
 
 using programwindow::ProgramWindowTest;
@@ -20,6 +28,7 @@ namespace {
 
 const QString kBlindInOut = QStringLiteral("BCoInOut00000");
 constexpr int kActivityMark = 1;
+constexpr int kErrorMark = 3;
 
 class StatusBar : public ProgramWindowTest, public testing::WithParamInterface<int>
 {
@@ -86,6 +95,39 @@ TEST_P(StatusBar, ATextTooLongForItsPanelIsItsTooltip)
     }
     EXPECT_TRUE(cut(importRefused)) << "no text was too long: the test shows nothing";
     EXPECT_FALSE(cut(mrv::GetText(903)));
+}
+
+// Another program holds the settings file while the user changes an
+// option: the program waits a bounded time (here on the test's sleeper, not
+// the clock), then says in the status bar why the option was not saved, with
+// the error mark, and goes on with the option in force. Its next change,
+// once the file is free, is saved.
+TEST_P(StatusBar, AHeldSettingsFileIsToldAndTheProgramGoesOn)
+{
+    QAction *option = window->showErrorMessageAction();
+    const bool before = option->isChecked();
+    auto other = std::make_unique<QLockFile>(platform::settingsFilePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other->tryLock(0));
+    seams.sleeper.pauses.clear();
+
+    chooseMenuEntry(option);
+    EXPECT_EQ(std::accumulate(seams.sleeper.pauses.cbegin(), seams.sleeper.pauses.cend(), 0),
+              platform::kFileLockWaitMs);
+    EXPECT_EQ(statusText(), mrv::GetText(1391, {QStringLiteral("%1"),
+                                                 QDir::toNativeSeparators(platform::settingsFilePath())}));
+    EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    EXPECT_NE(option->isChecked(), before);
+    EXPECT_EQ(platform::settingValue(platform::kOptionsSection, QStringLiteral("MsgIfCommFailure")),
+              option->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
+        << "the choice is in force";
+
+    other.reset();
+    chooseMenuEntry(option);
+    EXPECT_EQ(option->isChecked(), before);
+    EXPECT_EQ(QSettings(platform::settingsFilePath(), QSettings::IniFormat)
+                  .value(QStringLiteral("Optionen/MsgIfCommFailure"))
+                  .toString(),
+              before ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusBar, testing::Values(0, 1), [](const testing::TestParamInfo<int> &info) {
