@@ -343,7 +343,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
     parser.addOption({kInterface, QStringLiteral("The network interface to connect through."),
                       QStringLiteral("NAME")});
     parser.addOption({kBatch, QStringLiteral("Gather the commands and have them processed in one run.")});
-    parser.addOption({kAlias, QStringLiteral("Show ALIAS behind the object of PATH (network/subsystem/device...)."),
+    parser.addOption({kAlias, QStringLiteral("Show ALIAS behind the object of PATH, given as the paths to configure "
+                                     "(\"Subsystem 1/MRV 1\"), the network's name in front or not."),
                       QStringLiteral("PATH=ALIAS")});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("demo, networks, list or configure"));
 

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSignalSpy>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +23,8 @@ long residentKiB()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
+    // The file reports no size: it is read whole, not to its end.
+    for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
@@ -48,10 +47,12 @@ TEST_F(MonitoringBench, MemoryBeforeAndAfterMonitoredUpdates)
     ASSERT_NE(page, nullptr);
     click(page->autoPollBox());
     ASSERT_TRUE(page->autoPollBox()->isChecked());
-    QSignalSpy updates(&window->LcaOS(), &lns::ObjectServer::NvMonitorUpdate);
+    // A counter, not a spy: a spy keeps every update's values.
+    int updates = 0;
+    QObject::connect(&window->LcaOS(), &lns::ObjectServer::NvMonitorUpdate, window, [&updates] { ++updates; });
     const auto run = [&](int count) {
-        updates.clear();
-        while (updates.count() < count) {
+        updates = 0;
+        while (updates < count) {
             window->LcaOS().pollTick();
             QCoreApplication::sendPostedEvents();
         }
