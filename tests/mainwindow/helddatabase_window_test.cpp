@@ -101,6 +101,29 @@ TEST_P(HeldDatabase, APageOpenedWhileHeldSaysWhyAndTheNextClickOpensItOnceFree)
     EXPECT_EQ(statusText(), mrv::GetText(1008));
 }
 
+// Another program holds the database for exactly one statement of a click
+// on a page's row, each statement in turn, and lets go right after: wherever
+// the click meets it (the tree's own reads or the page's), the status names
+// the database's reason with the error mark, or the page opened.
+TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    int statement = 0;
+    for (; statement < 400; ++statement) {
+        SCOPED_TRACE("statement " + std::to_string(statement + 1));
+        ASSERT_NE(openPage(kDeviceRoot), nullptr);
+        testsupport::HeldDuringStatement held(demo->first, QStringLiteral("SELECT"), statement);
+        openPage(kBlindParameters);
+        if (!held.held())
+            break; // the click ran no more statements
+        if (shownPageName() == QStringLiteral("formActrBlindConfig"))
+            continue;
+        EXPECT_EQ(statusText(), withReason(1384));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    }
+    EXPECT_GT(statement, 1);
+}
+
 // Both exports, with the database taken before the menu opens, while the
 // user picks the entry (the menu itself reads it) or while the user chooses
 // the file: the box gives the database's reason, the file saved before
