@@ -1,6 +1,7 @@
 #include "lnshost.h"
 
 #include "app/democommission.h"
+#include "datapoints/databasefault.h"
 #include "host/cregistry.h"
 #include "host/interfacefiles.h"
 #include "host/mainwindowadapter.h"
@@ -29,6 +30,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace mrv::lnshost {
@@ -165,6 +167,40 @@ DeviceAndObject resolveDeviceOrObject(const lns::System &system, const QStringLi
         throw lns::Error(QStringLiteral("\"%1\" names no device: give the subsystem and the device.")
                              .arg(parts.join(QLatin1Char('/'))));
     return {deviceAt(parts.size() - 1), QString()};
+}
+
+// The key under which the plug-in looks up the alias of the object that
+// PATH names: "network/subsystem/device[/object]". PATH names it as the
+// commands' paths do, below the network, or with the network's name in
+// front. A path that names no object is an error that names the path.
+QString aliasKeyOf(const lns::System &system, const QString &network, const QString &path)
+{
+    QStringList parts = path.split(QLatin1Char('/'));
+    const auto keyOf = [&](const QStringList &names) {
+        const DeviceAndObject found = resolveDeviceOrObject(system, names);
+        const QString subsystem = found.device.Subsystems().Item(1).Path();
+        if (found.objectName.isEmpty())
+            return GetAliasKey(network, {found.device.ClassId(), found.device.Name(), QString(), subsystem});
+        const lns::LonMarkObject object = found.device.Interface().lonmarkObjects().Item(found.objectName);
+        return GetAliasKey(network, {object.ClassId(), object.Name(), found.device.Name(), subsystem});
+    };
+    // A database another program holds is no fault of the path.
+    const auto tryKeyOf = [&](const QStringList &names) -> std::optional<QString> {
+        try {
+            return keyOf(names);
+        } catch (const lns::Error &error) {
+            if (IsDatabaseFault(error))
+                throw;
+            return std::nullopt;
+        }
+    };
+    std::optional<QString> key = tryKeyOf(parts);
+    if (!key && parts.size() > 1 && parts.first() == network)
+        key = tryKeyOf(parts.mid(1));
+    if (!key)
+        throw lns::Error(
+            QStringLiteral("The alias path \"%1\" names no device or LonMark object in the network %2.").arg(path, network));
+    return *key;
 }
 
 QString describeApp(const lns::ComponentApp &app)
@@ -307,7 +343,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
     parser.addOption({kInterface, QStringLiteral("The network interface to connect through."),
                       QStringLiteral("NAME")});
     parser.addOption({kBatch, QStringLiteral("Gather the commands and have them processed in one run.")});
-    parser.addOption({kAlias, QStringLiteral("Show ALIAS behind the object of PATH (network/subsystem/device...)."),
+    parser.addOption({kAlias, QStringLiteral("Show ALIAS behind the object of PATH, given as the paths to configure "
+                                     "(\"Subsystem 1/MRV 1\"), the network's name in front or not."),
                       QStringLiteral("PATH=ALIAS")});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("demo, networks, list or configure"));
 
@@ -652,12 +689,18 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
         }
         case Request::Command::Configure: {
             QList<HostCommand> commands;
+            Request configure = request;
             {
                 lns::ObjectServer server;
                 for (const QString &path : request.paths)
                     commands.append({kCommandConfigure, classOfPath(server, request.network, path), path});
+                if (!request.aliases.isEmpty()) {
+                    const lns::System system = openSystem(server, request.network);
+                    for (AliasEntry &alias : configure.aliases)
+                        alias.objectName = aliasKeyOf(system, request.network, alias.objectName);
+                }
             }
-            return runSession(request, commands, out, true);
+            return runSession(configure, commands, out, true);
         }
         }
     } catch (const AutomationError &error) {

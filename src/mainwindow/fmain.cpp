@@ -66,6 +66,7 @@ fMain::fMain(QWidget *parent)
     // An access key that two controls share reaches one of them as an
     // ambiguous shortcut, whichever it is; the window decides instead.
     qApp->installEventFilter(this);
+    platform::setSettingsNotice([this](platform::SettingsSaved saved) { ShowSettingsNotSaved(saved); });
 }
 
 fMain::~fMain()
@@ -78,6 +79,7 @@ fMain::~fMain()
     }
     if (connectionState().gObjectServer == &m_objectServer)
         connectionState().gObjectServer = nullptr;
+    platform::setSettingsNotice(nullptr);
 }
 
 void fMain::setTreeWindow(std::unique_ptr<TreeWindow> tree)
@@ -131,7 +133,7 @@ void fMain::buildMenus()
 void fMain::buildStatusBar()
 {
     m_panel1 = new StatusTextPanel(this);
-    m_panel2 = new QLabel(this);
+    m_panel2 = new StatusTextPanel(this);
     m_panel3 = new QLabel(this);
     m_progress = new QProgressBar(this);
     m_progress->setTextVisible(false);
@@ -198,8 +200,11 @@ void fMain::chooseLanguage(int entry)
     const auto &languages = textService().gLanguages;
     if (entry < 0 || entry >= languages.size())
         return;
-    if (!platform::setSettingValue(platform::kOptionsSection, QStringLiteral("Language"),
-                                   QString::number(languages[entry].Number))) {
+    // A settings file another program holds keeps the choice for the next
+    // change that can be saved; the status bar says so.
+    if (platform::setSettingValues(platform::kOptionsSection,
+                                   {{QStringLiteral("Language"), QString::number(languages[entry].Number)}})
+        == platform::SettingsSaved::NotWritable) {
         // Nothing was saved, so the next start keeps the language ticked now.
         RecallSettings();
         platform::msgBox(QStringLiteral("The language could not be saved: %1 cannot be written.")

@@ -4,7 +4,9 @@
 #include "mainwindow/editmenu.h"
 #include "mainwindow/pagedispatch.h"
 #include "naming/commandtable.h"
+#include "platform/settings.h"
 
+#include <QEvent>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -131,6 +133,9 @@ public:
     void menEditSaveCurrent_Shortcut();
     QList<QAction *> languageActions() const { return m_menLanguage; }
 
+    // A change of the settings that could not be saved.
+    void ShowSettingsNotSaved(platform::SettingsSaved saved);
+
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);
     void NvMonitorError(int tag, const QString &description);
 
@@ -160,6 +165,7 @@ private:
     bool routeSharedAccessKey(const QKeySequence &key);
     void rebuildNavigation();
     bool startsUserAction(QObject *watched, const QEvent &event) const;
+    bool beginsNewInput(QObject *watched, const QEvent &event);
     bool rebuildShortTree(QObject *watched, QEvent *event);
     void unloadPage(QWidget *page);
 
@@ -176,6 +182,11 @@ private:
     // The key whose press rebuilt the tree acts no further: its release
     // clears this.
     bool m_keyTaken = false;
+    // Where the filter last saw a press of the user's: the key (a Qt::Key)
+    // or mouse button (negated), the event's type and its receiver.
+    int m_lastInput = 0;
+    QEvent::Type m_lastInputType = QEvent::None;
+    QPointer<QObject> m_lastInputReceiver;
     QString m_missingPageText; // the notice of a page that is not built
     MenuPermissions m_rights;
 

@@ -8,14 +8,34 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QShortcutEvent>
 
 namespace mrv {
 
+namespace {
+
+// The key (a Qt::Key) or the mouse button (negated) of a press.
+int inputOf(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        return static_cast<const QKeyEvent &>(event).key();
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return -static_cast<int>(static_cast<const QMouseEvent &>(event).button());
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 bool fMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (startsUserAction(watched, *event)) {
+    if (startsUserAction(watched, *event) && beginsNewInput(watched, *event)) {
         m_objectServer.beginUserAction();
         if (rebuildShortTree(watched, event))
             return true;
@@ -53,6 +73,30 @@ bool fMain::startsUserAction(QObject *watched, const QEvent &event) const
     }
     const auto *widget = qobject_cast<const QWidget *>(watched);
     return widget && widget->isEnabled() && !QApplication::activeModalWidget();
+}
+
+// One key or click is one action of the user, however often the filter sees
+// it: a key comes as the shortcut check and then as the press, each handed
+// from the control with the focus up through its parents while none takes
+// it; a click goes up from the control under the mouse in the same way, and
+// the second press of a double-click comes once more as the double-click.
+// The release does not end it: a key pressed and released at once may be
+// released while its press is still on its way.
+bool fMain::beginsNewInput(QObject *watched, const QEvent &event)
+{
+    const int input = inputOf(event);
+    const QEvent::Type type = event.type();
+    const auto *receiver = qobject_cast<const QWidget *>(watched);
+    const auto *last = qobject_cast<const QWidget *>(m_lastInputReceiver.data());
+    const bool handedUp = type == m_lastInputType && receiver && last && receiver != last
+                         && receiver->isAncestorOf(last);
+    const bool followsItsCheck = (type == QEvent::KeyPress && m_lastInputType == QEvent::ShortcutOverride)
+                                 || (type == QEvent::MouseButtonDblClick && m_lastInputType == QEvent::MouseButtonPress);
+    const bool sameInput = input == m_lastInput && (handedUp || followsItsCheck);
+    m_lastInput = input;
+    m_lastInputType = type;
+    m_lastInputReceiver = watched;
+    return !sameInput;
 }
 
 // A tree that the network database kept short is built again at the user's

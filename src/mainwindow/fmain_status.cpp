@@ -6,8 +6,10 @@
 #include "mainwindow/statuspanel.h"
 #include "mainwindow/treepictures.h"
 #include "platform/seams.h"
+#include "platform/settings.h"
 #include "texts/textservice.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -17,7 +19,6 @@ namespace {
 
 constexpr int kProgressTimerMs = 1000;
 constexpr int kMonitorTimerMs = 500;
-constexpr int kIconSize = 16;
 
 } // namespace
 
@@ -26,8 +27,8 @@ void fMain::SetStatusBarText(const QString &text, int panel, bool)
     QLabel *target = panel == 2 ? m_panel2 : panel == 3 ? m_panel3 : m_panel1;
     if (panel == 2)
         m_progress->hide();
-    if (target == m_panel1)
-        m_panel1->showText(text);
+    if (auto *panel = qobject_cast<StatusTextPanel *>(target))
+        panel->showText(text);
     else
         target->setText(text);
     target->show();
@@ -84,7 +85,7 @@ void fMain::ShowProgressInStatusBar(bool bShow)
 void fMain::setStateIcon(int number)
 {
     m_stateIcon = number;
-    m_panel3->setPixmap(stateIcon(number).pixmap(kIconSize, kIconSize));
+    m_panel3->setPixmap(stateIcon(number));
 }
 
 void fMain::startStatusTimer(int milliseconds)
@@ -107,6 +108,17 @@ void fMain::ShowStatusError(bool bActive)
 void fMain::ShowDisplayFault(const lns::Error &fault)
 {
     SetStatusBarText(GetText(1384, {QStringLiteral("%1"), DatabaseFaultText(fault)}));
+    ShowStatusError(true);
+}
+
+// A settings file another program holds is waited for a while at most; the
+// program goes on, and the user learns that the setting waits for its next
+// change to be saved.
+void fMain::ShowSettingsNotSaved(platform::SettingsSaved saved)
+{
+    if (saved != platform::SettingsSaved::HeldByAnotherProgram)
+        return;
+    SetStatusBarText(GetText(1391, {QStringLiteral("%1"), QDir::toNativeSeparators(platform::settingsFilePath())}));
     ShowStatusError(true);
 }
 

@@ -132,9 +132,12 @@ void ftree::SelectAll(bool ticked)
 
 void ftree::SaveColumnWidths()
 {
+    // One write for all: a settings file another program holds is waited
+    // for once.
+    QList<std::pair<QString, QString>> widths;
     for (int c = 1; c <= m_lstDest->columnCount(); ++c)
-        platform::setSettingValue(platform::kOptionsSection, columnWidthSetting(c),
-                                  QString::number(pixelsToTwips(m_lstDest->columnWidth(c - 1))));
+        widths.append({columnWidthSetting(c), QString::number(pixelsToTwips(m_lstDest->columnWidth(c - 1)))});
+    platform::setSettingValues(platform::kOptionsSection, widths);
 }
 
 // A stored width that is not a whole number of twips from 0 to 32767 leaves

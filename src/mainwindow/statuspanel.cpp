@@ -38,8 +38,23 @@ void StatusTextPanel::showText(const QString &text, const QString &name)
 {
     m_name = text.contains(name) ? name : QString();
     setText(text);
+    updateToolTip();
     updateGeometry();
     update();
+}
+
+// A text the panel cannot show whole is there to read in full under the
+// mouse.
+void StatusTextPanel::updateToolTip()
+{
+    const int room = contentsRect().width() - 2 * margin();
+    setToolTip(fontMetrics().horizontalAdvance(text()) > room ? text() : QString());
+}
+
+void StatusTextPanel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    updateToolTip();
 }
 
 QString StatusTextPanel::shownText() const

@@ -12,10 +12,11 @@ namespace mrv {
 // A text that fits, or that does not hold the name, comes back unchanged.
 QString ElideNameInText(const QString &text, const QString &name, const QFontMetrics &metrics, int width);
 
-// Panel 1 of the status bar. A message that names a box fits the panel
+// A text panel of the status bar. A message that names a box fits the panel
 // whole: where the panel is too narrow, the box's name is shortened, never
 // the message. The panel asks the status bar for room enough for the message
-// with the name cut to its first letters.
+// with the name cut to its first letters. A text the panel cannot show whole
+// is its tooltip.
 class StatusTextPanel final : public QLabel
 {
     Q_OBJECT
@@ -32,8 +33,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void updateToolTip();
+
     QString m_name;
 };
 

@@ -51,6 +51,17 @@ QPixmap shape(int kind, bool active)
     return pixmap;
 }
 
+QPixmap drawnStateIcon(const QColor &colour)
+{
+    QPixmap pixmap = canvas();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(3, 3, 10, 10);
+    return pixmap;
+}
+
 } // namespace
 
 QIcon treePicture(int number)
@@ -62,18 +73,15 @@ QIcon treePicture(int number)
     return QIcon(shape(kind, active));
 }
 
-QIcon stateIcon(int number)
+QPixmap stateIcon(int number)
 {
-    static const QColor colours[] = {QColor(0x2e, 0xa0, 0x43), QColor(0xa0, 0xa0, 0xa0), QColor(0xd0, 0x30, 0x30)};
+    // Every monitored update shows one of these: each is drawn once, and the
+    // panel is handed the same pixmap every time.
+    static const QPixmap icons[] = {drawnStateIcon(QColor(0x2e, 0xa0, 0x43)), drawnStateIcon(QColor(0xa0, 0xa0, 0xa0)),
+                                    drawnStateIcon(QColor(0xd0, 0x30, 0x30))};
     if (number < 1 || number > 3)
         return {};
-    QPixmap pixmap = canvas();
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colours[number - 1]);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(3, 3, 10, 10);
-    return QIcon(pixmap);
+    return icons[number - 1];
 }
 
 } // namespace mrv

@@ -1,5 +1,6 @@
 #include "controllerframe.h"
 
+#include "datapoints/databasefault.h"
 #include "datapoints/datapointui.h"
 #include "texts/plugininfo.h"
 #include "texts/textservice.h"
@@ -21,7 +22,8 @@ ControllerPageFrame::ControllerPageFrame(PageHost &host, PageKind kind)
 {
 }
 
-// A failure ends the show where it happened; the page stays as far as it got.
+// A failure ends the show where it happened; the page stays as far as it
+// got. A database another program holds is passed on to the dispatch.
 void ControllerPageFrame::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead)
 {
     try {
@@ -30,7 +32,11 @@ void ControllerPageFrame::ShowForm(const lns::LonMarkObject &object, bool bWrite
             showNetworkVariablePage(bWrite, bRead);
         else
             showConfigPropertyPage(bWrite, bRead);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        // A database another program holds is the window's to tell: the
+        // user tries again.
+        if (IsDatabaseFault(error))
+            throw;
     }
 }
 

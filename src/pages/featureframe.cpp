@@ -1,5 +1,6 @@
 #include "featureframe.h"
 
+#include "datapoints/databasefault.h"
 #include "texts/textservice.h"
 #include "pages/pageservices.h"
 
@@ -56,7 +57,8 @@ int FeaturePageFrame::instanceNumber() const
     return mrv::instanceNumber(currentObject());
 }
 
-// A failure ends the show where it happened; the page stays as far as it got.
+// A failure ends the show where it happened; the page stays as far as it
+// got. A database another program holds is passed on to the dispatch.
 void FeaturePageFrame::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead)
 {
     try {
@@ -71,7 +73,11 @@ void FeaturePageFrame::ShowForm(const lns::LonMarkObject &object, bool bWrite, b
         enableWriteControls(bWrite);
         clearChangedMarks();
         revealWindow();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        // A database another program holds is the window's to tell: the
+        // user tries again.
+        if (IsDatabaseFault(error))
+            throw;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "datadir.h"
+#include "filelock.h"
 
 #include <QDebug>
 #include <QFile>
@@ -498,9 +499,8 @@ bool RegistryStore::change(const std::function<bool(Content &)> &edit) const
     // A change takes milliseconds; a holder that keeps the lock longer than
     // this has hung, and the change fails rather than the program. A lock
     // left by a process that died is taken over at once.
-    constexpr int kLockWaitMs = 10000;
     QLockFile lock(m_filePath + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
+    if (!lock.tryLock(kFileLockWaitMs)) {
         qWarning().noquote() << lockFailure(m_filePath, lock.error());
         return false;
     }

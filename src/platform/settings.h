@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -10,8 +14,23 @@ namespace platform {
 inline const QString kOptionsSection = QStringLiteral("Optionen");
 
 QString settingValue(const QString &section, const QString &key, const QString &defaultValue = QString());
-// False when the settings file could not be written; the value is then lost.
+
+// What became of a change of the settings.
+enum class SettingsSaved { Saved, HeldByAnotherProgram, NotWritable };
+
+// Changes settings in one write of the file. Another program holding the
+// settings file's lock is waited for as long as the registry waits for its
+// lock, at most; a change that could not be saved stays in force for this
+// run (settingValue gives it) and is saved with the next change that can be.
+// Every change that could not be saved is told to the notice.
+SettingsSaved setSettingValues(const QString &section, const QList<std::pair<QString, QString>> &values);
+// False when the value could not be saved.
 bool setSettingValue(const QString &section, const QString &key, const QString &value);
+
+// The window that tells the user installs it; nullptr removes it.
+using SettingsNotice = std::function<void(SettingsSaved)>;
+void setSettingsNotice(SettingsNotice notice);
+
 // Where the settings live, for messages.
 QString settingsFilePath();
 

@@ -21,9 +21,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <optional>
 #include <ostream>
@@ -403,6 +407,55 @@ TEST_F(LnsHostTest, ConfigureHandsOverObjectsAndAliases)
     EXPECT_EQ(caption, "MRV - Controller [BlindsSwitch[0], LightActuator[3]]");
     ASSERT_EQ(gAliasNames().size(), 1);
     EXPECT_EQ(gAliasNames()[0].aliasName, "Window");
+}
+
+// An alias names its object as the commands do, below the network (as the
+// README shows it), or with the network's name in front; the tree shows it
+// behind the object's name. A path that names no object is refused by name
+// before any window shows.
+TEST_F(LnsHostTest, AnAliasPathNamesItsObjectOrIsRefusedByName)
+{
+    const struct
+    {
+        const char *alias;
+        const char *shownRow; // nullptr: refused
+    } cases[] = {
+        {"Subsystem 1/MRV 1/BlindsSwitch[0]=Window", "BlindsSwitch[0] (Window)"},
+        {"Demo/Subsystem 1/MRV 1/BlindsSwitch[0]=Window", "BlindsSwitch[0] (Window)"},
+        {"Subsystem 1/MRV 1/Nope[9]=Window", nullptr},
+        {"Subsystem 9/MRV 1=Office", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.alias);
+        resetGlobals();
+        resetPlugInContext();
+        QStringList rows;
+        QTimer::singleShot(0, [&rows] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *window = qobject_cast<fMain *>(widget); window && window->isVisible()) {
+                    window->Activate();
+                    const auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("trvObjects"));
+                    for (QTreeWidgetItemIterator row(const_cast<QTreeWidget *>(tree)); *row; ++row)
+                        rows.append((*row)->text(0));
+                    window->close();
+                }
+            }
+        });
+        const int exitCode = run({"configure", "--network", "Demo", "--alias", c.alias,
+                                  "Subsystem 1/MRV 1/BlindsSwitch[0]"});
+        if (c.shownRow) {
+            EXPECT_EQ(exitCode, 0) << errors.toStdString();
+            EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(),
+                                    [&](const QString &row) { return row.startsWith(QLatin1String(c.shownRow)); }))
+                << rows.join('|').toStdString();
+        } else {
+            EXPECT_EQ(exitCode, 1);
+            const QString path = QString::fromLatin1(c.alias).section(QLatin1Char('='), 0, 0);
+            EXPECT_THAT(errors.toStdString(), HasSubstr(("\"" + path + "\"").toStdString()));
+            EXPECT_TRUE(rows.isEmpty()) << "a window showed";
+            QCoreApplication::processEvents(); // the check above ran or never will
+        }
+    }
 }
 
 TEST_F(LnsHostTest, ABatchThatFailsIsReportedAndShowsNothing)

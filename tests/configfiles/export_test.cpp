@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace mrv;
 
@@ -488,6 +489,33 @@ TEST_F(ConfigFilesTest, AnExportTheDatabaseFailsWritesNoFileAndSaysWhy)
             EXPECT_FALSE(QFile::exists(fragment));
         }
     }
+}
+
+// Another program holds the database for exactly one read of description
+// records (the system's, then each object's in turn) and lets go right
+// after: a file without those description blocks would replace the good one
+// silently. The export ends there instead, names the database and leaves
+// the file byte for byte.
+TEST_F(ConfigFilesTest, ADescriptionReadTheDatabaseRefusesKeepsTheExistingFile)
+{
+    const QString path = filePath(QStringLiteral("MRV1.TDC"));
+    exportDevice(office, path);
+    const QByteArray good = bytesOf(path);
+    ASSERT_FALSE(good.isEmpty());
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    int reads = 0;
+    for (; reads < 100; ++reads) {
+        SCOPED_TRACE("description read " + std::to_string(reads + 1));
+        seams.prompts.boxes.clear();
+        testsupport::HeldDuringStatement held(office, QStringLiteral("SELECT COUNT(*) FROM extensions WHERE"), reads);
+        exportDevice(office, path);
+        if (!held.held())
+            break; // the export reads no more records
+        EXPECT_EQ(lastBox(), QStringLiteral("The last action could not be completed. The network database is in "
+                                            "use by another program. Please try again later."));
+        EXPECT_EQ(bytesOf(path), good);
+    }
+    EXPECT_GT(reads, 1) << "the system's records and an object's are read";
 }
 
 // A property collection that cannot be set up (here: a property's name

@@ -150,10 +150,10 @@ TEST_F(TreeWindowTest, ADatabaseTakenWhileAnObjectsRowsAreBuiltEndsThePass)
         objects.append(at(demo->first, position));
     // Once the first object has its rows, the next object's device name
     // finds the database held.
-    std::unique_ptr<testsupport::HeldForOneStatement> held;
+    std::unique_ptr<testsupport::HeldDuringStatement> held;
     QObject::connect(window->progressBar(), &QProgressBar::valueChanged, window.get(), [&](int value) {
         if (value == 1 && !held)
-            held = std::make_unique<testsupport::HeldForOneStatement>(demo->first,
+            held = std::make_unique<testsupport::HeldDuringStatement>(demo->first,
                                                                       QStringLiteral("SELECT name FROM devices"));
     });
     window->ProcessLonMarkObjectCommand(objects, CommandTableEntry{});

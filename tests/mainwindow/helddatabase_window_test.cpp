@@ -101,6 +101,29 @@ TEST_P(HeldDatabase, APageOpenedWhileHeldSaysWhyAndTheNextClickOpensItOnceFree)
     EXPECT_EQ(statusText(), mrv::GetText(1008));
 }
 
+// Another program holds the database for exactly one statement of a click
+// on a page's row, each statement in turn, and lets go right after: wherever
+// the click meets it (the tree's own reads or the page's), the status names
+// the database's reason with the error mark, or the page opened.
+TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    int statement = 0;
+    for (; statement < 400; ++statement) {
+        SCOPED_TRACE("statement " + std::to_string(statement + 1));
+        ASSERT_NE(openPage(kDeviceRoot), nullptr);
+        testsupport::HeldDuringStatement held(demo->first, QStringLiteral("SELECT"), statement);
+        openPage(kBlindParameters);
+        if (!held.held())
+            break; // the click ran no more statements
+        if (shownPageName() == QStringLiteral("formActrBlindConfig"))
+            continue;
+        EXPECT_EQ(statusText(), withReason(1384));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    }
+    EXPECT_GT(statement, 1);
+}
+
 // Both exports, with the database taken before the menu opens, while the
 // user picks the entry (the menu itself reads it) or while the user chooses
 // the file: the box gives the database's reason, the file saved before
@@ -225,6 +248,45 @@ TEST_P(HeldDatabase, TheTreeAnImportOnAHeldDatabaseLeftEmptyComesBackAtTheNextCl
         EXPECT_EQ(shownPageName(), QStringLiteral("formInfo"));
         EXPECT_EQ(statusText(), mrv::GetText(903));
         way.actedNoFurther();
+    }
+}
+
+// With the tree an import on a held database left empty, every click or key
+// of the user is one action, which waits for the database once: a key is
+// seen as the shortcut check and as the press, each handed from the control
+// with the focus up through its parents, and a click goes up from the
+// control under the mouse. Each still does what it does.
+TEST_P(HeldDatabase, EachClickOrKeyWaitsForTheHeldDatabaseOnce)
+{
+    ASSERT_NE(openPage(kDeviceRoot), nullptr);
+    hold();
+    testsupport::WaitForHeldDatabase waiting(demo->first, [] {});
+    chooseMenuEntry(importConfigEntry());
+    ASSERT_EQ(treeView()->topLevelItemCount(), 0);
+    const QKeyCombination editKey = QKeySequence::mnemonic(window->editMenu()->title())[0];
+    ASSERT_NE(editKey.key(), Qt::Key_unknown);
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+    } actions[] = {
+        {"a click into the tree", [&] { click(treeView()->viewport()); }},
+        {"Down", [] { testsupport::queueKey(Qt::Key_Down); }},
+        {"Tab", [] { testsupport::queueKey(Qt::Key_Tab); }},
+        {"Shift+Tab", [] { testsupport::queueKey(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"the Edit menu's access key",
+         [&] { testsupport::queueKey(editKey.key(), editKey.keyboardModifiers()); }},
+    };
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.name);
+        treeView()->setFocus(Qt::OtherFocusReason);
+        const int before = waiting.waits();
+        action.act();
+        testsupport::deliverQueuedInput();
+        EXPECT_EQ(waiting.waits(), before + 1);
+        EXPECT_EQ(treeView()->topLevelItemCount(), 0);
+        EXPECT_EQ(statusText(), withReason(1384));
+        window->editMenu()->hide();
     }
 }
 

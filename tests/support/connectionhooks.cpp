@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 
 namespace testsupport {
@@ -223,20 +222,21 @@ bool FailedStatement::failed() const
     return m_state->failed;
 }
 
-struct HeldForOneStatement::State
+struct HeldDuringStatement::State
 {
     QByteArray sql;
-    bool pending = true; // the statement has not run yet
+    int skip = 0;
+    bool pending = true;
     bool held = false;
     std::unique_ptr<OtherProgramHoldsDatabase> other;
 };
 
-// SQLite reports a statement as it starts, before it takes any lock.
-HeldForOneStatement::HeldForOneStatement(const lns::detail::Node &object, const QString &sql)
+HeldDuringStatement::HeldDuringStatement(const lns::detail::Node &object, const QString &sql, int skip)
     : m_state(std::make_shared<State>())
     , m_connection(connectionOf(object))
 {
     m_state->sql = sql.toUtf8();
+    m_state->skip = skip;
     const auto started = [](unsigned type, void *data, void *, void *text) {
         auto *state = static_cast<State *>(data);
         if (type != SQLITE_TRACE_STMT)
@@ -245,24 +245,30 @@ HeldForOneStatement::HeldForOneStatement(const lns::detail::Node &object, const 
             state->other.reset();
             return 0;
         }
-        if (state->pending && text && QByteArray(static_cast<const char *>(text)).startsWith(state->sql)) {
-            state->pending = false;
+        if (!state->pending || !text || !QByteArray(static_cast<const char *>(text)).startsWith(state->sql))
+            return 0;
+        if (state->skip-- > 0)
+            return 0;
+        state->pending = false;
+        try {
             state->other = std::make_unique<OtherProgramHoldsDatabase>(QStringLiteral("BEGIN EXCLUSIVE"));
             state->held = state->other->held;
+        } catch (...) {
+            // Nothing may cross SQLite; held() stays false.
         }
         return 0;
     };
     sqlite3_trace_v2(m_connection, SQLITE_TRACE_STMT, started, m_state.get());
 }
 
-HeldForOneStatement::~HeldForOneStatement()
+HeldDuringStatement::~HeldDuringStatement()
 {
     if (stillOpen(m_connection))
         sqlite3_trace_v2(m_connection, 0, nullptr, nullptr);
     m_state->other.reset();
 }
 
-bool HeldForOneStatement::held() const
+bool HeldDuringStatement::held() const
 {
     return m_state->held;
 }

@@ -93,6 +93,28 @@ private:
     sqlite3 *m_connection;
 };
 
+// While it lives, another program takes the network database (as "BEGIN
+// EXCLUSIVE" takes it, keeping readers out) just as the connection starts
+// the run of a statement whose SQL text begins with `sql` (as
+// FailedStatement matches it), after passing over `skip` such runs; it lets
+// go as the connection starts its next statement. So the database is held
+// for exactly that statement and free right after it.
+class HeldDuringStatement
+{
+public:
+    HeldDuringStatement(const lns::detail::Node &object, const QString &sql, int skip = 0);
+    ~HeldDuringStatement();
+    HeldDuringStatement(const HeldDuringStatement &) = delete;
+    HeldDuringStatement &operator=(const HeldDuringStatement &) = delete;
+    // Whether the other program held the database during the statement.
+    bool held() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    sqlite3 *m_connection;
+};
+
 // While it lives, the connection waits for a database another program holds
 // without the clock: where the program has it wait (a busy timeout above 0),
 // it runs `duringWait` once, as what happens while it waits, and tries again;
@@ -107,27 +129,6 @@ public:
     WaitForHeldDatabase &operator=(const WaitForHeldDatabase &) = delete;
     // How many waits began.
     int waits() const;
-
-private:
-    struct State;
-    std::shared_ptr<State> m_state;
-    sqlite3 *m_connection;
-};
-
-// While it lives, the next run of a statement whose SQL text begins with
-// `sql` finds the database held by another program ("BEGIN EXCLUSIVE"),
-// which takes it as the statement starts and lets it go as the next
-// statement of the connection starts: one call meets a held database, the
-// calls before and after it do not.
-class HeldForOneStatement
-{
-public:
-    HeldForOneStatement(const lns::detail::Node &object, const QString &sql);
-    ~HeldForOneStatement();
-    HeldForOneStatement(const HeldForOneStatement &) = delete;
-    HeldForOneStatement &operator=(const HeldForOneStatement &) = delete;
-    // Whether the other program held the database for the statement.
-    bool held() const;
 
 private:
     struct State;

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kTextCannotShow = 1379;
 constexpr int kTextSigned = 42;
+constexpr int kConversionErrorText = 931;
 
 // The system's description records, which name the input states and their
 // types; none while no network is open.
@@ -203,6 +204,10 @@ void ControllerInStatePage::takeShownValues()
 void ControllerInStatePage::writeValues()
 {
     if (const std::optional<QString> refusal = m_state.WriteRefusal()) {
+        // Nothing is sent: whatever the status said of an earlier Write no
+        // longer stands.
+        DisplayStatusText(GetText(kConversionErrorText));
+        ShowStatusError(true);
         platform::prompts().messageBox(platform::MsgIcon::Critical, ProductTitle(), *refusal,
                                        platform::MsgButtons::Ok);
         return;

@@ -180,6 +180,10 @@ std::optional<QString> OutputStatePage::WriteRefusal() const
 void OutputStatePage::writeValues()
 {
     if (const std::optional<QString> refusal = WriteRefusal()) {
+        // Nothing is sent: whatever the status said of an earlier Write no
+        // longer stands.
+        DisplayStatusText(GetText(kConversionErrorText));
+        ShowStatusError(true);
         platform::prompts().messageBox(platform::MsgIcon::Critical, ProductTitle(), *refusal,
                                        platform::MsgButtons::Ok);
         return;

@@ -131,6 +131,30 @@ TEST_F(OutputStateWindow, ARawOutputValueIsCheckedForItsHexDigits)
     EXPECT_EQ(boxTexts().size(), 1);
 }
 
+// A Write the raw value refuses sends nothing, and the status no longer
+// says that the Write before it went through: it names the conversion's
+// failure with the error mark.
+TEST_F(OutputStateWindow, ARefusedRawValueLeavesNoSuccessStandingInTheStatus)
+{
+    firstLightControllerDrivesARawValue();
+    auto *page = open<formControllerOutState>(outputRow(6, kFirstLightController));
+    ASSERT_NE(page, nullptr);
+    onlyFirstTargetTicked();
+    clickMark(page->optSource(5));
+    typeInto(page->txtOutValue(), QStringLiteral("12ab34cd"));
+    clickWrite();
+    const QString sent = statusText();
+    const QStringList before = elements("OutputState", 9, kLightController0);
+
+    typeInto(page->txtOutValue(), QStringLiteral("12G4"));
+    clickWrite();
+    EXPECT_EQ(elements("OutputState", 9, kLightController0), before);
+    EXPECT_EQ(boxTexts().last(), GetText(931) + QStringLiteral(": 12G4"));
+    EXPECT_NE(statusText(), sent);
+    EXPECT_EQ(statusText(), GetText(931));
+    EXPECT_EQ(window->stateIconNumber(), 3) << "the error mark";
+}
+
 // The raw value box left with a text that is not 8 hex digits, each way a
 // user leaves it: the box shows red and the focus comes back to it, and the
 // click or key does what it does with any box. Write refuses the text by
