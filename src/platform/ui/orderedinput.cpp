@@ -44,9 +44,6 @@ bool isWindowInput(const QObject *receiver, const QEvent *event)
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    // The title bar's close request is the user's too: made after a click,
-    // it must not close the window while that click is still handled.
-    case QEvent::Close:
         return true;
     default:
         return false;
