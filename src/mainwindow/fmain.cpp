@@ -443,10 +443,11 @@ void fMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // The user's close request waits for no operation: it is refused, and
-    // the user closes again once the operation is done. The program's own
-    // close goes ahead.
-    if (event->spontaneous() && platform::operationRunning()) {
+    // The user's close request waits for no operation, nor for a click or
+    // key still being handled (it may be about to start one, and works on
+    // the page): it is refused, and the user closes again once the program
+    // is done. The program's own close goes ahead.
+    if (event->spontaneous() && (platform::operationRunning() || platform::inputInHand())) {
         event->ignore();
         return;
     }

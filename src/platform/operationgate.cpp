@@ -20,6 +20,12 @@ void tellWatcher(bool running)
         watcher()(running);
 }
 
+std::function<bool()> &inputProbe()
+{
+    static std::function<bool()> instance;
+    return instance;
+}
+
 } // namespace
 
 bool operationRunning()
@@ -50,6 +56,16 @@ void endAllOperations()
 void setOperationWatcher(std::function<void(bool running)> watcher)
 {
     platform::watcher() = std::move(watcher);
+}
+
+bool inputInHand()
+{
+    return inputProbe() && inputProbe()();
+}
+
+void setInputInHandProbe(std::function<bool()> probe)
+{
+    inputProbe() = std::move(probe);
 }
 
 } // namespace platform

@@ -27,4 +27,11 @@ void endAllOperations();
 // (false). One watcher; an empty function removes it.
 void setOperationWatcher(std::function<void(bool running)> watcher);
 
+// Whether a click or key of the user's is still being handled at the
+// current event-loop level, letting pending events run meanwhile: what it
+// does is not done yet. False where the application does not tell.
+bool inputInHand();
+// The application tells through this probe; an empty function removes it.
+void setInputInHandProbe(std::function<bool()> probe);
+
 } // namespace platform

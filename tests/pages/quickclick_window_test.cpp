@@ -185,4 +185,27 @@ TEST_F(QuickClickTest, WhileAnOperationRunsTheTreeAndTheWindowTakeNoInput)
     EXPECT_EQ(currentNode(), kLightActuatorRow.toStdString());
 }
 
+// The title bar's close request made right after a click, while the program
+// still handles that click and lets pending events run before any busy lock
+// (a commit, a page's own pass), is refused: the window stays, with its
+// page, and the user closes again once the click is done.
+TEST_F(QuickClickTest, ACloseRequestWhileAClickIsStillHandledIsRefused)
+{
+    QWidget *shown = openPage(kLightActuatorRow);
+    ASSERT_NE(shown, nullptr);
+    auto *read = shown->findChild<QPushButton *>(QStringLiteral("btnRead"));
+    ASSERT_NE(read, nullptr);
+    const QMetaObject::Connection letsEventsRun =
+        QObject::connect(read, &QPushButton::pressed, [this] { pump.DoEvents(); });
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(letsEventsRun); });
+
+    testsupport::queueClick(read);
+    testsupport::queueCloseRequest(read);
+    testsupport::deliverQueuedInput();
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(visiblePage(), shown);
+    EXPECT_EQ(currentNode(), kLightActuatorRow.toStdString());
+}
+
 } // namespace

@@ -219,39 +219,6 @@ TEST_F(OrderedInput, AButtonClickedWhileAnEntryCommitsIsClickedOnce)
     EXPECT_FALSE(button->isDown());
 }
 
-// The title bar's close request made right after a click waits until the
-// click is handled whole: a window closed in the middle of a click's
-// handling takes the page the click works on with it.
-TEST_F(OrderedInput, ACloseRequestAfterAClickWaitsForIt)
-{
-    class CloseLog final : public QObject
-    {
-    public:
-        explicit CloseLog(QStringList &log)
-            : m_log(log)
-        {
-        }
-
-    protected:
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Close)
-                m_log << QStringLiteral("close");
-            return false;
-        }
-
-    private:
-        QStringList &m_log;
-    } closeLog(log);
-    window.installEventFilter(&closeLog);
-    recorder->duringPress = [] { letEventsRun(); };
-    testsupport::queueClick(recorder);
-    testsupport::queueCloseRequest(recorder);
-    testsupport::deliverQueuedInput();
-    EXPECT_EQ(listed(log), "press | press done | release | close");
-    window.removeEventFilter(&closeLog);
-}
-
 // An access key is handled whole too: a click made right after it waits
 // until what the key does (the button's click) is done.
 TEST_F(OrderedInput, AClickAfterAnAccessKeyFollowsIt)

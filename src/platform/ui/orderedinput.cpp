@@ -150,11 +150,15 @@ OrderedInputApplication::OrderedInputApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setOperationWatcher([this](bool running) { operationRuns(running); });
+    setInputInHandProbe([this] {
+        return !m_handling.empty() && m_handling.back().loopLevel == QThread::currentThread()->loopLevel();
+    });
 }
 
 OrderedInputApplication::~OrderedInputApplication()
 {
     setOperationWatcher({});
+    setInputInHandProbe({});
 }
 
 // The windows open when an operation begins are the ones whose input it
