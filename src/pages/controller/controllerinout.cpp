@@ -148,13 +148,16 @@ bool ControllerInOutPage::sendDriveCommand(int function)
     // refused press leaves the controls and their marks as they were.
     if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
         return false;
+    // Marked before the command goes into the controls: a monitored value
+    // that arrives meanwhile must not replace it.
+    const bool marked = m_operation.markChanged(kManualSwitchItem);
     // The function edit keeps the range 0..0 it loads with until a value is
     // shown; a read that failed must not turn every drive command into SET_OFF.
     m_controls.setSpinRange(OperationControl::Function, 0, 5, -1);
     m_controls.setSpinText(OperationControl::Function, SettingFunctionName(function));
     m_controls.setSpinText(OperationControl::Setting, invalidText());
     m_controls.setSpinText(OperationControl::Rotation, invalidText());
-    if (m_operation.markChanged(kManualSwitchItem)) {
+    if (marked) {
         for (const OperationControl control :
              {OperationControl::Function, OperationControl::Setting, OperationControl::Rotation})
             noteFieldEdited(static_cast<int>(control));

@@ -299,6 +299,7 @@ bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects)
         centralObjects.append(central);
     }
     const std::array<bool, 16> marks = takeChangedMarks();
+    m_marksAside = marks;
     bool lastSent = true;
     for (int position = 1; position <= m_items.Count(); ++position) {
         const int key = keyAt(position);
@@ -308,7 +309,9 @@ bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects)
         item.setChanged(true);
         lastSent = m_items.SendChangedNvItems(m_form, key <= kFeedback ? tickedObjects : centralObjects);
         item.setChanged(false);
+        m_marksAside[static_cast<std::size_t>(key)] = false;
     }
+    m_marksAside = {};
     return lastSent;
 }
 
@@ -319,11 +322,13 @@ void ControllerOperation::RequestControllerState()
     QList<lns::LonMarkObject> targets;
     passOver([&] { targets.append(centralObjectOf(m_object)); });
     const std::array<bool, 16> marks = takeChangedMarks();
+    m_marksAside = marks;
     if (DisplayedNvItem *request = itemWithKey(kServiceRequest)) {
         request->setChanged(true);
         passOver([&] { m_items.SendChangedNvItems(m_form, targets); });
         request->setChanged(false);
     }
+    m_marksAside = {};
     restoreChangedMarks(marks);
     passOver([&] { m_items.ReadNvItems(m_form, kServiceReply); });
     m_view.DisplayStatusProgress(0);
@@ -414,6 +419,10 @@ void ControllerOperation::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &va
     for (int position = 1; position <= m_items.Count(); ++position) {
         if (m_items.Item(position).NvIndex() != lMonitorTag)
             continue;
+        // The device's value would replace what the page is about to send
+        // (an edit, a drive command): the next update after the send shows it.
+        if (awaitsSending(keyAt(position)))
+            return;
         m_monitorUpdate = true;
         m_items.ProcessNvUpdateEvent(position, m_form, &oUpdateInfo, varValue);
         m_monitorUpdate = false;
@@ -630,6 +639,12 @@ std::array<bool, 16> ControllerOperation::takeChangedMarks()
         item->setChanged(false);
     }
     return marks;
+}
+
+bool ControllerOperation::awaitsSending(int key) const
+{
+    const DisplayedNvItem *item = itemWithKey(key);
+    return (item && item->Changed()) || (key >= 1 && key <= kItemCount && m_marksAside[static_cast<std::size_t>(key)]);
 }
 
 void ControllerOperation::restoreChangedMarks(const std::array<bool, 16> &marks)

@@ -200,6 +200,7 @@ private:
     QString valueToWrite(int key) const;
     std::array<bool, 16> takeChangedMarks();
     void restoreChangedMarks(const std::array<bool, 16> &marks);
+    bool awaitsSending(int key) const;
 
     ControllerKind m_kind;
     OperationView &m_view;
@@ -214,6 +215,9 @@ private:
     bool m_stateRequest = false;
     bool m_monitorUpdate = false;
     int m_running = 0;
+    // The marks a Write or state request has taken from the items and not
+    // yet sent or given back: those items still wait to go out.
+    std::array<bool, 16> m_marksAside{};
     int m_displaying = 0;
     bool m_reading = false;
 };

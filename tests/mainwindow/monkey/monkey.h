@@ -168,6 +168,8 @@ private:
         bool driveEnabled = false;
         bool setOffTicked = false;
         bool actuatorPage = false;
+        // The page held an entry it refuses to send when the drive was pressed.
+        bool entryRefused = false;
         bool menuUsed = false;
     };
     Before lookBefore(const QList<Input> &inputs) const;

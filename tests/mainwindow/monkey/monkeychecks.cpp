@@ -4,6 +4,7 @@
 // each of them.
 #include "monkey.h"
 
+#include "datapoints/spinedit.h"
 #include "pages/actuator/formactrinout.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "texts/textservice.h"
@@ -96,6 +97,12 @@ MonkeyTest::Before MonkeyTest::lookBefore(const QList<Input> &inputs) const
     before.actuatorPage = dynamic_cast<mrv::formActrInOut *>(page) != nullptr;
     const auto *setOff = page->findChild<QCheckBox *>(QStringLiteral("chkEnableSetOff"));
     before.setOffTicked = setOff && setOff->isChecked();
+    if (const auto *window = dynamic_cast<mrv::PageWindow *>(page)) {
+        const mrv::PageFrame &frame = window->frame();
+        before.entryRefused = frame.hasRefusedEntry() || frame.unsendableEntry() || frame.unreadField();
+        for (const mrv::SpinEdit *edit : page->findChildren<mrv::SpinEdit *>())
+            before.entryRefused = before.entryRefused || edit->holdsRefusedEntry();
+    }
     return before;
 }
 
@@ -238,8 +245,9 @@ bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writ
         }
     }
     // A page with an entry it cannot send refuses the drive command as it
-    // refuses Write, and says so.
-    if (sent.isEmpty() && refusedForEntry())
+    // refuses Write, and says so; the window's activation (a menu closing)
+    // may have put "Ready" over that message by now.
+    if (sent.isEmpty() && (refusedForEntry() || before.entryRefused))
         return true;
     const bool stop = before.drive == QLatin1String("cmdStop");
     const bool pressed = !sent.isEmpty() && isPress(before.drive, sent.first());

@@ -251,6 +251,65 @@ INSTANTIATE_TEST_SUITE_P(
         DriveCase{"StopReleasedDuringItsWriteWithoutSetOff", "cmdStop", false, true, {}, {"04FF7FFF"}}),
     [](const testing::TestParamInfo<DriveCase> &info) { return std::string(info.param.name); });
 
+// "Update all automatically" ticked: the poll runs out just as the user
+// presses or lets go of the button, and its update, which the write lets in,
+// brings the device's last value into the fields that the command is being
+// sent from.
+class PolledDriveButtons : public DriveButtonTest, public testing::WithParamInterface<DriveCase>
+{
+protected:
+    // Every polled variable is due once within this many ticks.
+    static constexpr int kTicksPerPoll = 10;
+
+    class PollAtTheButton final : public QObject
+    {
+    public:
+        explicit PollAtTheButton(QTimer *pollTimer)
+            : m_pollTimer(pollTimer)
+        {
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+                for (int tick = 0; tick < kTicksPerPoll; ++tick)
+                    QMetaObject::invokeMethod(m_pollTimer, "timeout", Qt::QueuedConnection);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        QTimer *m_pollTimer;
+    };
+};
+
+TEST_P(PolledDriveButtons, SendTheButtonsCommandAndNotThePolledValue)
+{
+    const DriveCase c = GetParam();
+    formControllerInOut *blind = showBlind(c.setOff);
+    ASSERT_NE(blind, nullptr);
+    auto *button = blind->findChild<QPushButton *>(QString::fromLatin1(c.button));
+    ASSERT_NE(button, nullptr);
+    click(blind->autoPollBox());
+    ASSERT_TRUE(blind->autoPollBox()->isChecked());
+    auto *pollTimer = window->LcaOS().findChild<QTimer *>(QStringLiteral("pollTimer"));
+    ASSERT_NE(pollTimer, nullptr);
+    ASSERT_TRUE(pollTimer->isActive());
+    PollAtTheButton poll(pollTimer);
+    button->installEventFilter(&poll);
+
+    slowClick(button);
+
+    EXPECT_EQ(recorder.written, c.afterRelease);
+    EXPECT_EQ(variableOnDevice(kManualSwitch), c.afterRelease.last());
+    button->removeEventFilter(&poll);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PolledDriveButtons,
+    testing::Values(DriveCase{"Up", "cmdUp", true, false, {}, {"03FF7FFF", "00FF7FFF"}},
+                    DriveCase{"Stop", "cmdStop", true, false, {}, {"04FF7FFF", "00FF7FFF"}}),
+    [](const testing::TestParamInfo<DriveCase> &info) { return std::string(info.param.name); });
+
 // After a read that failed at show the function edit still has the range it
 // loads with; the drive command must go out as the button says all the same.
 TEST_F(DriveButtonTest, AfterAFailedReadTheButtonsStillSendTheirCommand)
