@@ -9,6 +9,7 @@
 #include "platform/seams.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -298,6 +299,7 @@ bool PageFrame::refuseWriteForEntry()
 // before the send, which clears it.
 void PageFrame::Write()
 {
+    const QScopedValueRollback writing(m_writing, true);
     m_view->commitFocusedEntry();
     takeShownValues();
     if (refuseWriteForEntry())
@@ -433,6 +435,11 @@ void PageFrame::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, co
         for (int position = 1; position <= m_nvItems->Count(); ++position) {
             if (m_nvItems->Item(position).NvIndex() != lMonitorTag)
                 continue;
+            // A value polled while the page sends one of its items is the
+            // device's state before the send: shown, it would replace what
+            // goes to the remaining targets, and what the page shows after.
+            if ((m_writing && m_nvItems->Item(position).Changed()) || holdsShownValue(position))
+                return;
             m_monitorUpdate = true;
             m_nvItems->ProcessNvUpdateEvent(position, *this, &oUpdateInfo, varValue);
             m_monitorUpdate = false;

@@ -157,6 +157,10 @@ protected:
 
     // The page's own send, which Write runs once the write rule lets it.
     virtual void writeValues() = 0;
+    // Whether a monitored value of the item must leave the page's controls
+    // as they are: the page is about to send what they show. While Write
+    // runs, every item it sends is held so.
+    virtual bool holdsShownValue(int /*itemPosition*/) const { return false; }
     // The window hands over what its controls show before Write checks it.
     virtual void takeShownValues() {}
     // Whether the user can enter the field's value now; a field that takes
@@ -241,6 +245,9 @@ private:
     bool m_read = false;
     bool m_busy = false;
     bool m_writeInProgress = false;
+    // Set while Write runs, from the commit of the focused entry to the
+    // send's end.
+    bool m_writing = false;
     bool m_monitorUpdate = false;
     // The last question about unsent changes kept them (and held back what asked).
     bool m_changesKept = false;

@@ -233,6 +233,7 @@ void ActrInOutPage::onCommandTextChanged(qint16 tag)
 // field's value stayed as it was.
 void ActrInOutPage::showCommand(int function, const QString &rotation)
 {
+    const QScopedValueRollback commanding(m_commanding, true);
     m_commandView->setCommandText(kSettingFunctionTag, SettingFunctionName(function));
     m_commandView->setCommandText(kSettingValueTag, invalidText());
     m_commandView->setCommandText(kSettingRotationTag, rotation);
@@ -240,6 +241,13 @@ void ActrInOutPage::showCommand(int function, const QString &rotation)
         noteFieldEdited(tag);
     m_commandView->processEvents();
     Write();
+}
+
+// A monitored command arriving between the button's fields and their write
+// would go out in the button's place.
+bool ActrInOutPage::holdsShownValue(int itemPosition) const
+{
+    return m_commanding && itemPosition == 1;
 }
 
 void ActrInOutPage::pressButton(BlindButton button, bool setOff)

@@ -115,6 +115,7 @@ protected:
     QString titleText() const override;
     void InitItems() override;
     void ClearDisplayedValues() override;
+    bool holdsShownValue(int itemPosition) const override;
 
 private:
     void showCommand(int function, const QString &rotation);
@@ -124,6 +125,9 @@ private:
     DriveAngleLimits m_angles;
     std::array<bool, 5> m_held{};
     bool m_pressing = false;
+    // Set from the moment a button puts its command into the fields until
+    // its write ends.
+    bool m_commanding = false;
 };
 
 } // namespace mrv

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,6 +28,7 @@ const QString kInOutNode = QStringLiteral("BAcInOut00000");
 constexpr int kCommandNv = 16;
 constexpr int kFeedbackNv = 20;
 constexpr int kBlindActuator0 = 10;
+constexpr int kSecondCommandNv = 17;
 
 // The blind actuator's operation page in the running program.
 class BlindActuatorInOutTest : public ProgramWindowTest
@@ -242,6 +244,83 @@ TEST_F(BlindActuatorButtonTest, AfterAFailedReadAButtonSendsItsWholeCommand)
     releaseButton(form->cmdUp());
     EXPECT_EQ(recorder.written, QStringList({"03FF7FFF"})) << statusText().toStdString();
 }
+
+// Auto-poll on and two blind actuators ticked: the device's old command,
+// polled while a command is on its way, must not replace it, neither before
+// its write (the press lets pending events run once the fields hold its
+// command) nor between the two targets. Both end with the same command, the
+// one the page shows.
+enum class PollArrives { BeforeTheWrite, BetweenTheTargets };
+
+struct PolledCommandCase
+{
+    const char *name;
+    const char *button; // nullptr: SET_DOWN typed, then Write
+    PollArrives arrives;
+    QString sent;
+    QString shown;
+};
+
+class PolledCommandDuringASend : public BlindActuatorButtonTest,
+                                 public testing::WithParamInterface<PolledCommandCase>
+{
+protected:
+    // What the poll hands the page: the command the device held before.
+    void deliverOldCommand()
+    {
+        window->NvMonitorUpdate(kCommandNv, QStringLiteral("0\tff\t7f\tff"),
+                                lns::MonitorInfo{kCommandNv, demo->first.Handle()});
+    }
+};
+
+TEST_P(PolledCommandDuringASend, LeavesEveryTargetWithTheShownCommand)
+{
+    const PolledCommandCase c = GetParam();
+    device().drive(kCommandNv, QByteArray::fromHex("00FF7FFF"));
+    formActrInOut *form = showPage(false);
+    ASSERT_NE(form, nullptr);
+    form->page().setMouseButtons(GetMouseButtons);
+    tickTarget(2);
+    click(form->autoPollBox());
+    ASSERT_TRUE(form->autoPollBox()->isChecked());
+    if (!c.button)
+        typeInto(form->SpinEditFunction()->textBox(), QStringLiteral("SET_DOWN"));
+
+    if (c.arrives == PollArrives::BeforeTheWrite) {
+        // posted as the button's command reaches the fields
+        QObject::connect(
+            form->SpinEditFunction(), &SpinEdit::SpinChanged, form,
+            [this, form] { QMetaObject::invokeMethod(form, [this] { deliverOldCommand(); }, Qt::QueuedConnection); },
+            Qt::SingleShotConnection);
+    } else {
+        // once the first target's command has gone and been read back
+        auto *progress = window->findChild<QProgressBar *>();
+        ASSERT_NE(progress, nullptr);
+        QObject::connect(progress, &QProgressBar::valueChanged, form, [this, delivered = false](int value) mutable {
+            if (value == 1 && !std::exchange(delivered, true))
+                deliverOldCommand();
+        });
+    }
+    if (c.button)
+        slowClick(form->findChild<QPushButton *>(QLatin1String(c.button)));
+    else
+        clickWrite();
+
+    EXPECT_EQ(variableOnDevice(kCommandNv), c.sent);
+    EXPECT_EQ(variableOnDevice(kSecondCommandNv), c.sent);
+    EXPECT_EQ(form->SpinEditFunction()->GetTextValue(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PolledCommandDuringASend,
+    testing::Values(PolledCommandCase{"UpBeforeItsWrite", "cmdUp", PollArrives::BeforeTheWrite, "03FF7FFF", "SET_UP"},
+                    PolledCommandCase{"StopBeforeItsWrite", "cmdStop", PollArrives::BeforeTheWrite, "04FF7FFF",
+                                      "SET_STOP"},
+                    PolledCommandCase{"UpBetweenTheTargets", "cmdUp", PollArrives::BetweenTheTargets, "03FF7FFF",
+                                      "SET_UP"},
+                    PolledCommandCase{"WriteBetweenTheTargets", nullptr, PollArrives::BetweenTheTargets, "02FF7FFF",
+                                      "SET_DOWN"}),
+    [](const testing::TestParamInfo<PolledCommandCase> &info) { return std::string(info.param.name); });
 
 TEST_F(BlindActuatorInOutTest, AutoPollShowsTheFeedback)
 {
