@@ -8,7 +8,7 @@ using monkey::MonkeyTest;
 
 // The seeds the suite runs, each a few thousand inputs; scripts/monkey runs
 // more seeds, and longer, through the environment.
-const QList<quint32> kSuiteSeeds = {2, 4, 9};
+const QList<quint32> kSuiteSeeds = {1, 2, 4, 9, 10, 13};
 constexpr int kSuiteInputs = 1500;
 
 class Monkey : public MonkeyTest, public ::testing::WithParamInterface<quint32>
