@@ -14,6 +14,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace mrv {
 
@@ -97,7 +100,7 @@ CImpExpConfig::CImpExpConfig(lns::System system, ConfigFileWindow &window)
 QString CImpExpConfig::SelectSaveFile(const QString &deviceName)
 {
     const QString title = GetText(999) + QStringLiteral(" [") + deviceName + QLatin1Char(']');
-    const QString proposal = QDir(configFolder()).filePath(proposedFileName(deviceName));
+    const QString proposal = QDir(proposedFolder()).filePath(proposedFileName(deviceName));
     for (;;) {
         const std::optional<QString> answer = platform::fileDialogs().saveFileName(title, GetText(1000), proposal);
         if (!answer || answer->isEmpty())
@@ -108,7 +111,7 @@ QString CImpExpConfig::SelectSaveFile(const QString &deviceName)
                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question, ProductTitle())
                    != platform::MsgResult::Yes)
             continue;
-        rememberConfigFolder(path);
+        m_chosenFile = path;
         return path;
     }
 }
@@ -116,13 +119,26 @@ QString CImpExpConfig::SelectSaveFile(const QString &deviceName)
 QString CImpExpConfig::SelectOpenFile(const QString &deviceName)
 {
     const QString title = GetText(1260) + QStringLiteral(" [") + deviceName + QLatin1Char(']');
-    const QString proposal = QDir(configFolder()).filePath(proposedFileName(deviceName));
+    const QString proposal = QDir(proposedFolder()).filePath(proposedFileName(deviceName));
     const std::optional<QString> answer = platform::fileDialogs().openFileName(title, GetText(1000), proposal);
     if (!answer || answer->isEmpty())
         return {};
     const QString path = withConfigExtension(*answer);
-    rememberConfigFolder(path);
+    m_chosenFile = path;
     return path;
+}
+
+// The folder of the file chosen last in this export or import, else the
+// one saved.
+QString CImpExpConfig::proposedFolder() const
+{
+    return m_chosenFile.isEmpty() ? configFolder() : QFileInfo(m_chosenFile).absolutePath();
+}
+
+void CImpExpConfig::rememberChosenFolder()
+{
+    if (!m_chosenFile.isEmpty())
+        rememberConfigFolder(std::exchange(m_chosenFile, QString()));
 }
 
 // Shows the dialog until the user picks a file or agrees to stop.
@@ -180,6 +196,7 @@ void CImpExpConfig::reportFileError(const QString &path)
 
 void CImpExpConfig::ExportDeviceConfigToFile(const QList<lns::AppDevice> &oDvcs)
 {
+    const auto remember = qScopeGuard([this] { rememberChosenFolder(); });
     m_displayedOnly = false;
     m_currentPage = nullptr;
     m_window.SetStatusBarText(GetText(1001));
@@ -405,6 +422,7 @@ lns::LonMarkObject CImpExpConfig::displayedHolderFor(const lns::LonMarkObject &t
 
 void CImpExpConfig::ExportDisplayedDataToFile(INvForm &oCurrentForm, const QList<lns::LonMarkObject> &lmObjects)
 {
+    const auto remember = qScopeGuard([this] { rememberChosenFolder(); });
     m_displayedOnly = true;
     m_currentPage = &oCurrentForm;
     m_window.SetStatusBarText(GetText(1254));

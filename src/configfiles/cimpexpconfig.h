@@ -77,6 +77,8 @@ private:
     void showExportEnd(bool incomplete);
     void importFile(const QString &path, const lns::LonMarkObjects &objects);
     QString importFailure(const QString &path) const;
+    QString proposedFolder() const;
+    void rememberChosenFolder();
 
     lns::System m_system;
     ConfigFileWindow &m_window;
@@ -90,6 +92,11 @@ private:
     int m_failedWrites = 0;
     qint32 m_databaseRefusal = 0; // the lns::Error number when the network database refused the import
     int m_progress = 0;
+    // The file last chosen in a dialog; its folder is saved as the setting
+    // once the export or import is over, so that a settings file another
+    // program holds is told after the export's own status texts, not under
+    // them.
+    QString m_chosenFile;
 };
 
 } // namespace mrv

@@ -12,6 +12,8 @@
 #include "platform/regularfile.h"
 #include "platform/seams.h"
 
+#include <QScopeGuard>
+
 namespace mrv {
 
 namespace {
@@ -47,6 +49,7 @@ QString endedEarly(const QString &path, std::exception_ptr failure)
 
 void CImpExpConfig::ImportDeviceConfigFromFile(const lns::LonMarkObject &oSelectedLmObj)
 {
+    const auto remember = qScopeGuard([this] { rememberChosenFolder(); });
     m_incomplete = false;
     m_failedWrites = 0;
     m_databaseRefusal = 0;

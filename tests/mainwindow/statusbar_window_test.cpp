@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
 #include <QLabel>
@@ -128,6 +129,23 @@ TEST_P(StatusBar, AHeldSettingsFileIsToldAndTheProgramGoesOn)
                   .value(QStringLiteral("Optionen/MsgIfCommFailure"))
                   .toString(),
               before ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// The folder of an exported file is a setting too: with the settings file
+// held, the export still writes its file, and what the status bar says last
+// is that the setting was not saved, not the export's own texts over it.
+TEST_P(StatusBar, AnExportToAFolderWithTheSettingsFileHeldEndsSayingSo)
+{
+    const QString file = dataDir.filePath(QStringLiteral("exports/MRV 1.TDC"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    auto other = std::make_unique<QLockFile>(platform::settingsFilePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other->tryLock(0));
+
+    seams.dialogs.answers = {file};
+    chooseMenuEntry(saveConfigEntry());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(statusText(), mrv::GetText(1391, {QStringLiteral("%1"),
+                                                 QDir::toNativeSeparators(platform::settingsFilePath())}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusBar, testing::Values(0, 1), [](const testing::TestParamInfo<int> &info) {
