@@ -6,8 +6,10 @@ namespace {
 
 using monkey::MonkeyTest;
 
-// The seeds the suite runs, each a few thousand inputs; scripts/monkey runs
-// more seeds, and longer, through the environment.
+// The seeds every test run takes, 1500 inputs each: among them those that
+// once met a close request behind a click and a command polled during its
+// own send. scripts/monkey takes other seeds and longer runs through the
+// environment.
 const QList<quint32> kSuiteSeeds = {1, 2, 4, 9, 10, 13};
 constexpr int kSuiteInputs = 1500;
 
