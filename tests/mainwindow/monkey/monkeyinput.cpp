@@ -267,15 +267,9 @@ Input MonkeyTest::clickOnTarget()
     const int row = int(m_random.bounded(quint32(list->topLevelItemCount())));
     QTreeWidgetItem *item = list->topLevelItem(row);
     list->scrollToItem(item);
-    const QRect rowRect = list->visualItemRect(item);
-    if (!rowRect.isValid())
+    const QPoint at = checkBoxOf(list, item);
+    if (at.isNull())
         return clickOnControl(false);
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = rowRect;
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    const QPoint at = box.isValid() ? box.center() : QPoint(rowRect.left() + 8, rowRect.center().y());
     return clickAt(list->viewport(), at, QStringLiteral("target %1").arg(row + 1), false);
 }
 

@@ -508,6 +508,19 @@ QAction *ProgramWindowTest::importConfigEntry() const
     return window->editMenu()->actions().at(2);
 }
 
+QPoint ProgramWindowTest::checkBoxOf(QTreeWidget *list, QTreeWidgetItem *item)
+{
+    const QRect rowRect = list->visualItemRect(item);
+    if (!rowRect.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = rowRect;
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    return box.isValid() ? box.center() : QPoint(rowRect.left() + 8, rowRect.center().y());
+}
+
 void ProgramWindowTest::tickTarget(int row, bool ticked)
 {
     QTreeWidget *list = tree->lstDest();
@@ -517,14 +530,8 @@ void ProgramWindowTest::tickTarget(int row, bool ticked)
     if ((item->checkState(0) == Qt::Checked) == ticked)
         return;
     list->scrollToItem(item);
-    const QRect rowRect = list->visualItemRect(item);
-    ASSERT_TRUE(rowRect.isValid()) << "target row " << row << " is not shown";
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = rowRect;
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    const QPoint at = box.isValid() ? box.center() : QPoint(rowRect.left() + 8, rowRect.center().y());
+    const QPoint at = checkBoxOf(list, item);
+    ASSERT_FALSE(at.isNull()) << "target row " << row << " is not shown";
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(item->checkState(0) == Qt::Checked, ticked) << "the click missed the check box of row " << row;
 }

@@ -26,6 +26,7 @@
 class QAbstractButton;
 class QAction;
 class QLineEdit;
+class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -156,6 +157,9 @@ protected:
     // The target list beside the tree: ticks or clears a row (1-based) with
     // a click on its check box.
     void tickTarget(int row, bool ticked = true);
+    // Where a click on the row's check box lands, in the list's viewport;
+    // a null point when the row is not shown.
+    static QPoint checkBoxOf(QTreeWidget *list, QTreeWidgetItem *item);
     int targetRows() const;
 
     // The demo device and what it holds.
