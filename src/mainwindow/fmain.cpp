@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QHBoxLayout>
@@ -28,6 +30,8 @@
 #include <QProgressBar>
 #include <QShortcut>
 #include <QStatusBar>
+
+#include <utility>
 
 namespace mrv {
 
@@ -275,10 +279,31 @@ void fMain::ComputeMenuPermissions()
     bJvdImportAllowed = m_rights.bJvdImportAllowed;
 }
 
+namespace {
+
+// The boxes the program asks and tells through: they are no windows of the
+// program's own, so leaving them is no activation of the main window.
+bool isPrompt(const QWidget *window)
+{
+    return qobject_cast<const QMessageBox *>(window) || qobject_cast<const QFileDialog *>(window);
+}
+
+} // namespace
+
+// The activation runs when the user comes to the window from outside or from
+// another of the program's windows. Coming back from a question, a notice
+// or a file dialog keeps the status bar as the operation behind it left it:
+// why a Write was refused, or what was sent.
 void fMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        m_leftForPrompt = isPrompt(QApplication::activeWindow());
+        return;
+    }
+    if (!std::exchange(m_leftForPrompt, false))
         Activate();
 }
 

@@ -176,6 +176,9 @@ private:
     bool m_updateGuard = true;
     bool m_closing = false;
     bool m_importConfigEnabled = false;
+    // The window went inactive to a message box or a file dialog: coming
+    // back from it is not an activation of the window.
+    bool m_leftForPrompt = false;
     // The shown page has been asked about its changes for the command that
     // runs: leaving it asks nothing more.
     bool m_pagesAsked = false;

@@ -10,12 +10,17 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QFontMetrics>
 #include <QProgressBar>
 #include <QWidget>
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +250,46 @@ TEST_F(MainWindowTest, ATextInPanelTwoHidesTheProgressBarUntilTheNextActivation)
     EXPECT_FALSE(window->progressBar()->isVisible());
     window->Activate();
     EXPECT_TRUE(window->progressBar()->isVisible());
+}
+
+// Coming back from a question, a notice or a file dialog keeps what the
+// status bar says (why a Write was refused, what was sent); coming back from
+// another window is an activation, which shows "Ready".
+TEST_F(MainWindowTest, OnlyComingBackFromAnotherWindowActivatesTheMainWindow)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<std::unique_ptr<QWidget>(QWidget *)> make;
+        const char *statusAfter;
+    };
+    const Case cases[] = {
+        {"question",
+         [](QWidget *main) {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, "MRV", "Send?", QMessageBox::Yes, main);
+         },
+         "kept"},
+        {"file dialog", [](QWidget *main) { return std::make_unique<QFileDialog>(main); }, "kept"},
+        {"another window", [](QWidget *) { return std::make_unique<QWidget>(); }, "Ready"},
+    };
+    window->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), window.get());
+        window->SetStatusBarText("kept");
+        const std::unique_ptr<QWidget> other = c.make(window.get());
+        other->show();
+        other->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), other.get());
+        other->hide();
+        window->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), window.get());
+        EXPECT_EQ(window->statusText().toStdString(), c.statusAfter);
+    }
 }
 
 TEST_F(MainWindowTest, ClosingAsksTheVisiblePageAndCancelKeepsEverything)
