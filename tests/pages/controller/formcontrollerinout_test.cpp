@@ -191,7 +191,7 @@ protected:
         QWidget *top = button->window();
         QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
     }
-    // The state timer's tick, run by the test: the suite's timers never
+    // The state timer's tick, run by the test: the tests' timers never
     // fire by themselves.
     static void tick(formControllerInOut *blind) { QMetaObject::invokeMethod(blind->tmrGetState(), "timeout"); }
 

@@ -137,7 +137,7 @@ protected:
     // The letter a caption underlines (W for "&Write"), or 0.
     static Qt::Key accessKeyOf(const QString &caption);
     // Runs, once each, the timers of the program that run out within
-    // `milliseconds` (the suite's timers never fire by themselves).
+    // `milliseconds` (a test's timers never fire by themselves).
     static void runTimersDueWithin(int milliseconds);
     // Clicks a standard button of the shown page.
     void clickRead();
