@@ -31,11 +31,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QWheelEvent>
 
 #include <functional>
 #include <map>
@@ -273,27 +271,6 @@ protected:
     mrv::PageWindow *pageWindow() const { return dynamic_cast<mrv::PageWindow *>(visiblePage()); }
     mrv::formControllerInOut *blind() const { return dynamic_cast<mrv::formControllerInOut *>(visiblePage()); }
 
-    // The rows of the operation page scroll: the wheel brings the control
-    // into sight.
-    static void scrollTo(QWidget *control)
-    {
-        QScrollArea *area = nullptr;
-        for (QWidget *parent = control->parentWidget(); parent && !area; parent = parent->parentWidget())
-            area = qobject_cast<QScrollArea *>(parent);
-        if (!area)
-            return;
-        QWidget *view = area->viewport();
-        const auto inSight = [&] { return view->rect().contains(QRect(control->mapTo(view, QPoint(0, 0)), control->size())); };
-        for (int turn = 0; turn < 40 && !inSight(); ++turn) {
-            const bool below = control->mapTo(view, QPoint(0, 0)).y() > 0;
-            const QPoint at = view->rect().center();
-            QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, below ? -120 : 120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(view, &wheel);
-        }
-        ASSERT_TRUE(inSight()) << control->objectName().toStdString() << " cannot be scrolled into sight";
-    }
-
     QString loaderRow() const
     {
         for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
@@ -349,19 +326,19 @@ protected:
             case Spell::WriteByAccessKey:
             case Spell::WriteByReturn: {
                 QLineEdit *setting = b->spinEdit(OperationControl::Setting)->textBox();
-                scrollTo(setting);
+                scrollIntoSight(setting);
                 typeInto(setting, QStringLiteral("30"));
                 break;
             }
             case Spell::DriveQuick:
             case Spell::DriveHeld:
-                scrollTo(b->chkEnableSetOff());
+                scrollIntoSight(b->chkEnableSetOff());
                 if (b->chkEnableSetOff()->isChecked() != row.setOff)
                     click(b->chkEnableSetOff());
-                scrollTo(b->cmdUp());
+                scrollIntoSight(b->cmdUp());
                 break;
             case Spell::StateRequest:
-                scrollTo(b->chkPollState());
+                scrollIntoSight(b->chkPollState());
                 click(b->chkPollState());
                 break;
             default:

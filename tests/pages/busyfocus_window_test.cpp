@@ -31,6 +31,7 @@
 #include <vector>
 
 using programwindow::ProgramWindowTest;
+using programwindow::describe;
 
 namespace {
 
@@ -68,17 +69,6 @@ bool needsEdit(Spell spell)
     return spell != Spell::ReadClicked && spell != Spell::ReadByAccessKey && spell != Spell::ResetAnsweredYes;
 }
 
-QString describe(const QWidget *control)
-{
-    if (!control)
-        return QStringLiteral("nothing");
-    QString text = QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') + control->objectName();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-        text += QStringLiteral(" \"%1\"").arg(button->text());
-    if (const QWidget *parent = control->parentWidget(); parent && control->objectName().isEmpty())
-        text += QStringLiteral(" in ") + parent->objectName();
-    return text;
-}
 
 // The boxes a user types a value into: shown, enabled, not read-only and
 // holding a value (not the invalid text); the line edits inside date fields

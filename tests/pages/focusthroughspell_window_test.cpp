@@ -30,20 +30,10 @@
 #include <string>
 
 using programwindow::ProgramWindowTest;
+using programwindow::describe;
 
 namespace {
 
-QString describe(const QWidget *control)
-{
-    if (!control)
-        return QStringLiteral("nothing");
-    QString text = QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') + control->objectName();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-        text += QStringLiteral(" \"%1\"").arg(button->text());
-    if (const QWidget *parent = control->parentWidget(); parent && control->objectName().isEmpty())
-        text += QStringLiteral(" in ") + parent->objectName();
-    return text;
-}
 
 // What a text box shows of its entry: the text, the selection and the caret.
 struct Entry

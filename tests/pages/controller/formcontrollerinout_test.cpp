@@ -55,23 +55,8 @@ protected:
     // is in sight.
     static void scrollTo(QWidget *control)
     {
-        QScrollArea *area = nullptr;
-        for (QWidget *parent = control->parentWidget(); parent && !area; parent = parent->parentWidget())
-            area = qobject_cast<QScrollArea *>(parent);
-        ASSERT_NE(area, nullptr);
-        QWidget *view = area->viewport();
-        const auto inSight = [&] {
-            const QRect shown(control->mapTo(view, QPoint(0, 0)), control->size());
-            return view->rect().contains(shown);
-        };
-        for (int turn = 0; turn < 40 && !inSight(); ++turn) {
-            const bool below = control->mapTo(view, QPoint(0, 0)).y() > 0;
-            const QPoint at = view->rect().center();
-            QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, below ? -120 : 120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(view, &wheel);
-        }
-        ASSERT_TRUE(inSight()) << control->objectName().toStdString() << " cannot be scrolled into sight";
+        ASSERT_NE(scrollAreaOf(control), nullptr);
+        scrollIntoSight(control);
     }
 };
 

@@ -78,6 +78,19 @@ protected:
     // The events of the moment run, as the event loop runs them once the
     // click or key is through.
     static void settle() { QApplication::processEvents(); }
+
+    // Once the click that left the raw value box has acted (a question it
+    // asked answered): whether the focus came back to the box, and whether
+    // the box is red.
+    void expectBoxLeft(formControllerOutState *page, bool focusBack, bool red)
+    {
+        settle();
+        seams.prompts.answers.clear();
+        const QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus == page->txtOutValue(), focusBack)
+            << "the focus is on " << programwindow::describe(focus).toStdString();
+        EXPECT_EQ(shownRed(page->txtOutValue()), red);
+    }
 };
 
 // Choosing an action shows the edits of that action only: a blind's drive
@@ -231,12 +244,7 @@ TEST_F(OutputStateWindow, LeavingTheRawValueBoxWithAWrongTextBringsTheFocusBackT
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(QApplication::focusWidget(), page->txtOutValue());
         c.leave(page);
-        settle();
-        seams.prompts.answers.clear();
-        const QWidget *focus = QApplication::focusWidget();
-        EXPECT_EQ(focus == page->txtOutValue(), c.focusBack)
-            << "the focus is on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
-        EXPECT_EQ(shownRed(page->txtOutValue()), c.red);
+        expectBoxLeft(page, c.focusBack, c.red);
         c.expect(page);
     }
 }
@@ -329,12 +337,7 @@ TEST_F(OutputStateWindow, AClickThatLeavesAWrongRawValueActsHoweverLongItIsHeld)
                     testsupport::queueClick(control, at);
                     testsupport::deliverQueuedInput();
                 }
-                settle();
-                seams.prompts.answers.clear();
-                const QWidget *focus = QApplication::focusWidget();
-                EXPECT_EQ(focus == page->txtOutValue(), c.focusBack)
-                    << "the focus is on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
-                EXPECT_EQ(shownRed(page->txtOutValue()), c.red);
+                expectBoxLeft(page, c.focusBack, c.red);
                 EXPECT_EQ(elements("OutputState", 9, kLightController0), sent) << "nothing is sent";
                 if (c.acted)
                     c.acted(page, boxesBefore);

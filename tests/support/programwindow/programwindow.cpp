@@ -41,13 +41,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace programwindow {
 
-namespace {
-
 QString describe(const QWidget *control)
 {
+    if (!control)
+        return QStringLiteral("nothing");
     QString text;
     if (const auto *label = qobject_cast<const QLabel *>(control))
         text = label->text();
@@ -57,9 +58,15 @@ QString describe(const QWidget *control)
         text = box->text();
     else if (const auto *combo = qobject_cast<const QComboBox *>(control))
         text = combo->currentText();
-    const QString name = control->objectName().isEmpty() ? QStringLiteral("(unnamed)") : control->objectName();
+    QString name = control->objectName();
+    if (name.isEmpty()) {
+        const QWidget *parent = control->parentWidget();
+        name = QStringLiteral("(unnamed) in %1").arg(parent ? parent->objectName() : QStringLiteral("no parent"));
+    }
     return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(control->metaObject()->className()), name, text);
 }
+
+namespace {
 
 // A caption as it is painted: the mnemonic marks go, a doubled one stays.
 QString shownCaption(QString text)
@@ -280,6 +287,35 @@ QWidget *ProgramWindowTest::visiblePage() const
             return page;
     }
     return nullptr;
+}
+
+QScrollArea *ProgramWindowTest::scrollAreaOf(const QWidget *control)
+{
+    for (QWidget *parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent))
+            return area;
+    }
+    return nullptr;
+}
+
+void ProgramWindowTest::scrollIntoSight(QWidget *control)
+{
+    QScrollArea *area = scrollAreaOf(control);
+    if (!area)
+        return;
+    QWidget *view = area->viewport();
+    const auto inSight = [&] {
+        const QRect shown(control->mapTo(view, QPoint(0, 0)), control->size());
+        return view->rect().contains(shown);
+    };
+    for (int turn = 0; turn < 40 && !inSight(); ++turn) {
+        const bool below = control->mapTo(view, QPoint(0, 0)).y() > 0;
+        const QPoint at = view->rect().center();
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, below ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    ASSERT_TRUE(inSight()) << control->objectName().toStdString() << " cannot be scrolled into sight";
 }
 
 ::testing::AssertionResult ProgramWindowTest::reachable(QWidget *control)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+class QScrollArea;
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -102,6 +104,12 @@ protected:
     // inside the main window and not covered by another control at its
     // centre. The message says why not.
     static ::testing::AssertionResult reachable(QWidget *control);
+
+    // The scroll area the control lies in, if any.
+    static QScrollArea *scrollAreaOf(const QWidget *control);
+    // The user turns the wheel over the control's scroll area until the
+    // control is in sight; a control in no scroll area is left as it is.
+    static void scrollIntoSight(QWidget *control);
 
     // Mouse and keys on the real controls. Each fails the test (and does
     // nothing) when the control cannot be reached.
@@ -190,6 +198,10 @@ private:
     bool m_started = false;
     std::unique_ptr<mrv::lnshost::PlugInSession> m_session;
 };
+
+// A control as a failure message names it: its class, its name (or its
+// parent's) and what it shows; "nothing" for none.
+QString describe(const QWidget *control);
 
 // The controls of a shown page whose text does not fit: a label, check box,
 // radio button or push button narrower than its text, an edit box or combo
