@@ -12,6 +12,23 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// Without a screen the hidden windows live on Qt's offscreen platform, which
+// warns each time a window's layout gives it a minimum size. Nothing is
+// shown there, so the warning tells the user nothing; every other message
+// goes on as Qt would print it.
+QtMessageHandler gQtMessages = nullptr;
+
+void withoutOffscreenSizeHints(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    gQtMessages(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     platform::survivePastFileSizeLimit();
@@ -39,8 +56,10 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app;
     mrv::lnshost::ConsolePrompts consolePrompts;
     if (use != mrv::lnshost::ScreenUse::None) {
-        if (!screen)
+        if (!screen) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            gQtMessages = qInstallMessageHandler(withoutOffscreenSizeHints);
+        }
         app = std::make_unique<platform::OrderedInputApplication>(argc, argv);
         platform::installQtSeams();
         mrv::installDataPointWidgets();

@@ -46,6 +46,7 @@ QT_END_NAMESPACE
 using namespace mrv;
 using namespace mrv::lnshost;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -507,6 +508,8 @@ TEST_F(LnsHostTest, OnlyTheCommandsThatShowTheWindowNeedAScreen)
     EXPECT_EQ(runWithoutScreen(dataDir.path(), {"register", "--network", "Demo"}, errors), 0) << errors.toStdString();
     lns::ObjectServer server;
     EXPECT_EQ(countPlugInApps(server, "Demo"), 23);
+    EXPECT_THAT(errors.toStdString(), Not(HasSubstr("propagateSizeHints")))
+        << "the hidden windows' platform says nothing the user can act on";
 
     EXPECT_EQ(runWithoutScreen(dataDir.path(), {"demo"}, errors), 1);
     EXPECT_THAT(errors.toStdString(), HasSubstr("need a screen"));
