@@ -1,5 +1,6 @@
 #include "fmain.h"
 
+#include "datapoints/altkeys.h"
 #include "datapoints/cmouser.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/invform.h"
@@ -70,6 +71,7 @@ fMain::fMain(QWidget *parent)
     // An access key that two controls share reaches one of them as an
     // ambiguous shortcut, whichever it is; the window decides instead.
     qApp->installEventFilter(this);
+    keepAltKeysOutOfBoxes();
     platform::setSettingsNotice([this](platform::SettingsSaved saved) { ShowSettingsNotSaved(saved); });
 }
 

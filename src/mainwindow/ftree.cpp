@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace mrv {
 
 namespace {
@@ -173,10 +175,8 @@ void ftree::buildControls()
     m_trvObjects->header()->setStretchLastSection(false);
     m_trvObjects->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_trvObjects->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Expanding a row shows captions that the column did not measure yet.
-    const auto fitColumn = [this] { m_trvObjects->resizeColumnToContents(0); };
-    connect(m_trvObjects, &QTreeWidget::itemExpanded, this, fitColumn);
-    connect(m_trvObjects, &QTreeWidget::itemCollapsed, this, fitColumn);
+    connect(m_trvObjects, &QTreeWidget::itemExpanded, this, &ftree::fitColumnOnceExpanded);
+    connect(m_trvObjects, &QTreeWidget::itemCollapsed, this, &ftree::fitColumnOnceExpanded);
     m_trvObjects->setContextMenuPolicy(Qt::PreventContextMenu);
     m_trvObjects->installEventFilter(this);
     m_trvObjects->viewport()->installEventFilter(this);
@@ -400,6 +400,24 @@ void ftree::trvObjects_NodeClick(QTreeWidgetItem *)
 void ftree::keepKeyboardInTree()
 {
     m_trvObjects->setFocus(Qt::OtherFocusReason);
+}
+
+// Expanding a row shows captions that the column did not measure yet. The
+// column is measured once the expansion is through: measuring lays the rows
+// out, and in the middle of "*", which expands a row and everything below
+// it, that would show only the rows expanded so far until the next change
+// of the tree.
+void ftree::fitColumnOnceExpanded()
+{
+    if (std::exchange(m_columnFitPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_columnFitPending = false;
+            m_trvObjects->resizeColumnToContents(0);
+        },
+        Qt::QueuedConnection);
 }
 
 // The Edit menu, for a device's root node or for a page with configuration

@@ -81,6 +81,7 @@ private:
     void selectNode(QTreeWidgetItem *item);
     void refusePress();
     void keepKeyboardInTree();
+    void fitColumnOnceExpanded();
     std::optional<QString> updateTreeNodes(const TreeContext &context);
     void updateList(const NodeKey &key, const TreeContext &context);
     void fillList(const Listing &listing, const QString &listedKey);
@@ -97,6 +98,7 @@ private:
     bool m_bInKeyUp = false;
     bool m_pressRefused = false; // the shown page refused the last press
     bool m_draggingSeparator = false;
+    bool m_columnFitPending = false;
     bool m_rowsAreDevices = false;
     bool m_stoppedByDatabase = false; // the network database ended the last UpdateTree
 };

@@ -9,9 +9,9 @@
 #include "platform/seams.h"
 
 #include <QRegularExpression>
-#include <QScopedValueRollback>
 
 #include <algorithm>
+#include <functional>
 
 namespace mrv {
 
@@ -90,7 +90,7 @@ void PageFrame::showTitle(const QString &suffix)
 
 void PageFrame::registerItems()
 {
-    m_readValues.forget();
+    forgetReadValues();
     m_readValues.clearTargetValues();
     // Items left from a show without a leave would be registered twice.
     if (m_cpItems)
@@ -181,8 +181,13 @@ void PageFrame::markPartEdited(int itemPosition, const QString &boxName)
     setItemChanged(itemPosition);
 }
 
+// A monitored value the page shows is no edit of the user's, whatever its
+// controls report while they take it.
 void PageFrame::setItemChanged(int itemPosition)
 {
+    if (m_monitorUpdate)
+        return;
+    m_entered.insert(itemPosition);
     if (m_kind == PageKind::ConfigProperties)
         cpItems().Item(itemPosition).setChanged(true);
     else
@@ -221,6 +226,39 @@ void PageFrame::DisplayValue(const QString &strValue, int iItem, int iElement)
 {
     showValue(strValue, iItem, iElement);
     m_readValues.keep(iItem, valueElement(iItem, iElement), strValue);
+    m_entered.remove(iItem);
+}
+
+void PageFrame::noteFieldEdited(int key)
+{
+    m_readValues.markEdited(key);
+    if (!m_monitorUpdate && m_readValues.declares(key))
+        m_entered.insert(m_readValues.field(key).item);
+}
+
+void PageFrame::forgetReadValues()
+{
+    m_readValues.forget();
+    m_entered.clear();
+}
+
+bool PageFrame::awaitsSending(int position) const
+{
+    return m_nvItems->Item(position).Changed() || m_entered.contains(position) || holdsShownValue(position);
+}
+
+// An item still marked changed after the send did not reach every target:
+// the user's entry stays held.
+void PageFrame::releaseSentEntries()
+{
+    const auto stillChanged = [this](int position) {
+        const bool nv = m_nvItems && position >= 1 && position <= m_nvItems->Count()
+                        && m_nvItems->Item(position).Changed();
+        const bool cp = m_cpItems && position >= 1 && position <= m_cpItems->Count()
+                        && m_cpItems->Item(position).Changed();
+        return nv || cp;
+    };
+    m_entered.removeIf(std::not_fn(stillChanged));
 }
 
 void PageFrame::markFieldEdited(int key)
@@ -299,12 +337,12 @@ bool PageFrame::refuseWriteForEntry()
 // before the send, which clears it.
 void PageFrame::Write()
 {
-    const QScopedValueRollback writing(m_writing, true);
     m_view->commitFocusedEntry();
     takeShownValues();
     if (refuseWriteForEntry())
         return;
     writeValues();
+    releaseSentEntries();
 }
 
 bool PageFrame::refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets)
@@ -342,7 +380,7 @@ void PageFrame::readNetworkVariables()
 {
     if (!askBeforeRead(3))
         return;
-    m_readValues.forget();
+    forgetReadValues();
     ClearDisplayedValues();
     nvItems().ReadNvItems(*this, -1);
     setWriteButton(false);
@@ -360,7 +398,7 @@ void PageFrame::readConfigPropertiesFrom(const lns::LonMarkObject &holder)
 {
     if (!askBeforeRead(4))
         return;
-    m_readValues.forget();
+    forgetReadValues();
     clearChangedMarks();
     cpItems().ReadCpItems(*this, holder);
 }
@@ -418,6 +456,7 @@ void PageFrame::AutoPoll(bool ticked, bool allItems)
 void PageFrame::Leave()
 {
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+    m_entered.clear();
     m_host.SetStatusBarText(GetText(kTextClearingUpdate));
     if (m_cpItems)
         m_cpItems->RemoveAll();
@@ -435,10 +474,10 @@ void PageFrame::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, co
         for (int position = 1; position <= m_nvItems->Count(); ++position) {
             if (m_nvItems->Item(position).NvIndex() != lMonitorTag)
                 continue;
-            // A value polled while the page sends one of its items is the
-            // device's state before the send: shown, it would replace what
-            // goes to the remaining targets, and what the page shows after.
-            if ((m_writing && m_nvItems->Item(position).Changed()) || holdsShownValue(position))
+            // The device's value would replace what the user entered and
+            // not yet sent, or, while the page sends, what goes to the
+            // remaining targets: the next update after the send shows it.
+            if (awaitsSending(position))
                 return;
             m_monitorUpdate = true;
             m_nvItems->ProcessNvUpdateEvent(position, *this, &oUpdateInfo, varValue);

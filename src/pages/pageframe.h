@@ -8,6 +8,7 @@
 #include "pages/readvalues.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -148,18 +149,20 @@ protected:
     // values read go whenever the page registers its items.
     void declareField(int key, const ValueField &field) { m_readValues.declare(key, field); }
     // An edit of the user changed the field: it goes out as the page shows
-    // it. noteFieldEdited leaves the item's changed mark to the page.
-    void noteFieldEdited(int key) { m_readValues.markEdited(key); }
+    // it. noteFieldEdited leaves the item's changed mark to the page; the
+    // item shows no monitored value until it is sent or read again.
+    void noteFieldEdited(int key);
     bool fieldEdited(int key) const { return m_readValues.edited(key); }
-    // A read of the page's own begins: no value read before stays.
-    void forgetReadValues() { m_readValues.forget(); }
+    // A read of the page's own begins: no value read before stays, and no
+    // entry of the user's holds back a monitored value any more.
+    void forgetReadValues();
     ReadValues &readValues() { return m_readValues; }
 
     // The page's own send, which Write runs once the write rule lets it.
     virtual void writeValues() = 0;
     // Whether a monitored value of the item must leave the page's controls
-    // as they are: the page is about to send what they show. While Write
-    // runs, every item it sends is held so.
+    // as they are: the page is about to send what they show. An item whose
+    // boxes the user changed is held so anyway (awaitsSending).
     virtual bool holdsShownValue(int /*itemPosition*/) const { return false; }
     // The window hands over what its controls show before Write checks it.
     virtual void takeShownValues() {}
@@ -229,6 +232,13 @@ protected:
 
 private:
     void setItemChanged(int itemPosition);
+    // Whether the network variable at that position keeps what the page
+    // shows against a monitored value: the user changed it (typed, stepped,
+    // chose) and it has been neither sent nor read since, or the page is
+    // about to send it.
+    bool awaitsSending(int position) const;
+    // The user's entries whose item was sent leave the page's hold.
+    void releaseSentEntries();
     // The question about unsent changes before a read: whether the read goes on.
     bool askBeforeRead(int iButtons);
 
@@ -245,9 +255,6 @@ private:
     bool m_read = false;
     bool m_busy = false;
     bool m_writeInProgress = false;
-    // Set while Write runs, from the commit of the focused entry to the
-    // send's end.
-    bool m_writing = false;
     bool m_monitorUpdate = false;
     // The last question about unsent changes kept them (and held back what asked).
     bool m_changesKept = false;
@@ -257,6 +264,9 @@ private:
     std::unique_ptr<DisplayedCpItems> m_cpItems;
     std::unique_ptr<DisplayedNvItems> m_nvItems;
     ReadValues m_readValues;
+    // The items whose boxes the user changed since they were last shown
+    // from the device or sent, committed or not.
+    QSet<int> m_entered;
 };
 
 } // namespace mrv

@@ -254,12 +254,14 @@ TEST_F(MainWindowTest, ATextInPanelTwoHidesTheProgressBarUntilTheNextActivation)
 
 // Coming back from a question, a notice or a file dialog keeps what the
 // status bar says (why a Write was refused, what was sent); coming back from
-// another window is an activation, which shows "Ready".
+// another window, or from outside the program (no window of the program is
+// active in between), is an activation, which shows "Ready".
 TEST_F(MainWindowTest, OnlyComingBackFromAnotherWindowActivatesTheMainWindow)
 {
     struct Case
     {
         const char *name;
+        // The window that takes the activation; none for another program's.
         std::function<std::unique_ptr<QWidget>(QWidget *)> make;
         const char *statusAfter;
     };
@@ -271,6 +273,7 @@ TEST_F(MainWindowTest, OnlyComingBackFromAnotherWindowActivatesTheMainWindow)
          "kept"},
         {"file dialog", [](QWidget *main) { return std::make_unique<QFileDialog>(main); }, "kept"},
         {"another window", [](QWidget *) { return std::make_unique<QWidget>(); }, "Ready"},
+        {"outside the program", [](QWidget *) { return std::unique_ptr<QWidget>(); }, "Ready"},
     };
     window->show();
     for (const Case &c : cases) {
@@ -280,12 +283,20 @@ TEST_F(MainWindowTest, OnlyComingBackFromAnotherWindowActivatesTheMainWindow)
         ASSERT_EQ(QApplication::activeWindow(), window.get());
         window->SetStatusBarText("kept");
         const std::unique_ptr<QWidget> other = c.make(window.get());
-        other->show();
-        other->activateWindow();
+        if (other) {
+            other->show();
+            other->activateWindow();
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
         QApplication::processEvents();
         ASSERT_EQ(QApplication::activeWindow(), other.get());
-        other->hide();
-        window->activateWindow();
+        if (other) {
+            other->hide();
+            window->activateWindow();
+        } else {
+            QApplication::setActiveWindow(window.get());
+        }
         QApplication::processEvents();
         ASSERT_EQ(QApplication::activeWindow(), window.get());
         EXPECT_EQ(window->statusText().toStdString(), c.statusAfter);

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
 
 using programwindow::ProgramWindowTest;
 
@@ -28,6 +31,21 @@ protected:
         return page ? page->objectName() : QString();
     }
     QString shownRow() const { return mrv::globals().gCurrentNode.value_or(QString()); }
+    // The rows the tree lays out, from the top: what the user can scroll to.
+    int shownRows() const
+    {
+        int rows = 0;
+        for (QTreeWidgetItem *row = tree->trvObjects()->topLevelItem(0); row; row = tree->trvObjects()->itemBelow(row))
+            ++rows;
+        return rows;
+    }
+    int allRows() const
+    {
+        int rows = 0;
+        for (QTreeWidgetItemIterator row(tree->trvObjects()); *row; ++row)
+            ++rows;
+        return rows;
+    }
 };
 
 // After a click on a row the keys stay in the tree: Down moves the tree's
@@ -54,6 +72,39 @@ TEST_F(TreeKeys, AfterAClickOnARowTheArrowsMoveTheSelectionAndEnterOrSpaceOpenIt
         EXPECT_EQ(shownRow(), below) << "Enter or space opens the selected row";
         EXPECT_NE(shownPage(), shown) << "the next row's page shows";
         EXPECT_EQ(QApplication::focusWidget(), tree->trvObjects()) << "and the keys stay in the tree";
+    }
+}
+
+// The program starts with the device's root selected and the keyboard in
+// the tree. The first "*", from the main keyboard (Shift and 8 on a US
+// keyboard) or the keypad, shows every row below the root at once, as each
+// later one does.
+TEST_F(TreeKeys, TheFirstAsteriskAfterTheStartShowsTheWholeTree)
+{
+    struct Way
+    {
+        const char *name;
+        std::function<void()> press;
+    };
+    const Way ways[] = {
+        {"main keyboard", [] { testsupport::typeKeys(QStringLiteral("*")); }},
+        {"keypad",
+         [] {
+             QWidget *focus = QApplication::focusWidget();
+             ASSERT_NE(focus, nullptr);
+             QTest::keyClick(focus, Qt::Key_Asterisk, Qt::KeypadModifier);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        startProgram(0);
+        ASSERT_EQ(QApplication::focusWidget(), tree->trvObjects());
+        ASSERT_EQ(currentRow(), QStringLiteral("Dev00000"));
+        const int before = shownRows();
+        ASSERT_LT(before, allRows());
+
+        way.press();
+        EXPECT_EQ(shownRows(), allRows()) << "before: " << before;
     }
 }
 

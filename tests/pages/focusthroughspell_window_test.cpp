@@ -10,18 +10,15 @@
 #include "pages/pagewindow.h"
 #include "texts/textservice.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -168,24 +165,6 @@ protected:
             click(box);
         testsupport::pressKey(QStringLiteral("Up"));
     }
-
-    // Alt and the letter the button's caption underlines, to the control
-    // with the focus, as a keyboard sends them; where the button clicks
-    // itself on a timer of its own, that timer runs out.
-    static void accessKey(QAbstractButton *button)
-    {
-        const QKeySequence letter = QKeySequence::mnemonic(button->text());
-        ASSERT_FALSE(letter.isEmpty()) << button->text().toStdString();
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        const auto key = Qt::Key(letter[0].key());
-        testsupport::queueKey(key, Qt::AltModifier, QString(QChar(key).toLower()));
-        testsupport::deliverQueuedInput();
-        for (const QAbstractEventDispatcher::TimerInfo &timer :
-             QAbstractEventDispatcher::instance()->registeredTimers(button)) {
-            QTimerEvent event(timer.timerId);
-            QCoreApplication::sendEvent(button, &event);
-        }
-    }
 };
 
 // The state request that the controller pages send every 3 s while their
@@ -224,6 +203,10 @@ TEST_F(FocusThroughSpell, TheFocusedBoxKeepsItsTextSelectionAndCaret)
          true},
         {"a value beyond the range typed, not committed",
          [this](QWidget *, QLineEdit *box) { typeInto(box, QStringLiteral("300")); },
+         false},
+        // Committed, it would show as "1".
+        {"a value with a leading zero typed, not committed",
+         [this](QWidget *, QLineEdit *box) { typeInto(box, QStringLiteral("01")); },
          false},
     };
     enum class Spell { StateRequest, ReadByAccessKey };
@@ -264,7 +247,7 @@ TEST_F(FocusThroughSpell, TheFocusedBoxKeepsItsTextSelectionAndCaret)
                     if (spell == Spell::StateRequest)
                         QMetaObject::invokeMethod(page->tmrGetState(), "timeout");
                     else
-                        accessKey(page->btnRead());
+                        pressAccessKey(page->btnRead());
                     settle();
                     EXPECT_EQ(boxTexts().size(), boxesBefore) << "no box: " << boxTexts().join(" | ").toStdString();
                     EXPECT_EQ(QApplication::focusWidget(), box) << describe(QApplication::focusWidget()).toStdString();
@@ -331,7 +314,8 @@ TEST_F(FocusThroughSpell, AfterAQuestionTheKeyboardIsBackInTheBox)
                 ASSERT_TRUE(box && page->isAncestorOf(box)) << describe(box).toStdString();
                 const int boxesBefore = int(boxTexts().size());
                 answer({question.answer});
-                accessKey(button);
+                pressAccessKey(button);
+                EXPECT_EQ(boxTexts().size(), boxesBefore + 1) << "one question, as the key goes down";
                 settle();
                 seams.prompts.answers.clear();
                 EXPECT_EQ(boxTexts().size(), boxesBefore + 1) << "one question";

@@ -1,5 +1,6 @@
 #include "programwindow.h"
 
+#include "datapoints/datetimefield.h"
 #include "datapoints/nvtable.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/updown.h"
@@ -7,6 +8,8 @@
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/pageframe.h"
 #include "pages/pagewindow.h"
+#include "pages/switch/formtime.h"
+#include "pages/tables/formlnf1.h"
 #include "platform/locale.h"
 #include "texts/textservice.h"
 
@@ -15,9 +18,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +78,9 @@ struct Entry
 class TypedEntry : public ProgramWindowTest
 {
 public:
+    using ProgramWindowTest::accessKeyOf;
+    using ProgramWindowTest::click;
+    using ProgramWindowTest::clickAt;
     QString property(int objectPosition, const char *name) const { return propertyOnDevice(objectPosition, name); }
     QString variable(int nvIndex) const { return variableOnDevice(nvIndex); }
     void putProperty(int objectPosition, const char *name, const QString &hex)
@@ -503,6 +511,159 @@ TEST_F(TypedEntry, AStepOverADeviceValueThatIsNoSceneIsRefusedUntilCorrected)
     typeInto(box, QStringLiteral("SC_RECALL 6"));
     key(box, Qt::Key_Return);
     EXPECT_EQ(kScene.onDevice(*this), "0006");
+}
+
+// --- Keys held with Alt ----------------------------------------------------
+
+// A box of each kind, and how the keyboard gets into it: a click into the
+// box, into a grid's cell (which opens its editor) or into a date field's
+// first section. The value is one the box takes, typed over its text.
+struct AltBox
+{
+    const char *name;
+    QString row;
+    std::function<QLineEdit *(TypedEntry &, QWidget *page)> enter;
+    // Values the box takes, one per language: the device keeps what the
+    // first run sent.
+    QStringList values;
+    // Whether the box shows any character typed; the date field takes
+    // digits only.
+    bool takesAnyCharacter;
+    // Whether the value counts once Return commits it (a grid's cell).
+    bool committedByReturn = false;
+};
+
+QLineEdit *clickInto(TypedEntry &t, QLineEdit *box)
+{
+    if (box)
+        t.click(box);
+    return box;
+}
+
+const AltBox kAltBoxes[] = {
+    {"numeric box of a controller", kWind.row, [](TypedEntry &t, QWidget *page) { return clickInto(t, kWind.box(page)); },
+     QStringList{"2", "3"}, true},
+    {"numeric box of a feature page", kPause.row,
+     [](TypedEntry &t, QWidget *page) { return clickInto(t, kPause.box(page)); }, QStringList{"1", "2"}, true},
+    {"pair box", kDeltaLength.row, [](TypedEntry &t, QWidget *page) { return clickInto(t, kDeltaLength.box(page)); },
+     QStringList{"60", "70"}, true},
+    {"key setting box", kKeySetting.row,
+     [](TypedEntry &t, QWidget *page) { return clickInto(t, kKeySetting.box(page)); }, QStringList{"40", "45"}, true},
+    {"scene box", kScene.row, [](TypedEntry &t, QWidget *page) { return clickInto(t, kScene.box(page)); },
+     QStringList{"SC_RECALL 7", "SC_RECALL 8"}, true},
+    {"table cell", QStringLiteral("DevLNF300000"),
+     [](TypedEntry &t, QWidget *page) -> QLineEdit * {
+         auto *table = dynamic_cast<mrv::formLNF1 *>(page);
+         if (!table)
+             return nullptr;
+         QTableWidget *grid = table->flgSun();
+         t.clickAt(grid->viewport(), grid->visualRect(grid->model()->index(mrv::formLNF1::kHeaderRows, 0)).center());
+         return table->editorText(0);
+     },
+     QStringList{"10", "12"}, true, true},
+    {"date and time field", QStringLiteral("NodUhrzeit00000"),
+     [](TypedEntry &t, QWidget *page) -> QLineEdit * {
+         auto *clock = dynamic_cast<mrv::formTime *>(page);
+         return clock ? clickInto(t, clock->dtpTime()->findChild<QLineEdit *>()) : nullptr;
+     },
+     QStringList{"09:05:04", "09:06:04"}, false},
+};
+
+// A letter that no control of the window underlines.
+Qt::Key letterNoControlHas(const QWidget *window)
+{
+    for (const char letter : {'J', 'Q', 'X', 'Y', 'Z', 'K'}) {
+        const auto key = Qt::Key(letter);
+        bool taken = false;
+        for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+            taken = taken || TypedEntry::accessKeyOf(button->text()) == key;
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            taken = taken || (label->buddy() && TypedEntry::accessKeyOf(label->text()) == key);
+        if (!taken)
+            return key;
+    }
+    return Qt::Key(0);
+}
+
+// Whether the keys go to the box: it has the focus, or the grid whose cell
+// editor it is does.
+bool keysReach(const QLineEdit *box)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return box->isVisible() && focus && (focus == box || focus->isAncestorOf(box));
+}
+
+void keyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    testsupport::queueKey(key, modifiers);
+    testsupport::deliverQueuedInput();
+}
+
+// Alt and a letter, as the keyboard sends them to the control with the focus.
+void altLetter(Qt::Key letter)
+{
+    testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+    testsupport::deliverQueuedInput();
+}
+
+// A key held with Alt types nothing into any box, in English and German:
+// Write's access key writes while Write is enabled and types nothing once it
+// is not, nor does a letter no control underlines. AltGr, as X reports it or
+// as Ctrl+Alt, still types its characters.
+TEST_F(TypedEntry, AKeyHeldWithAltTypesNothingIntoAnyBox)
+{
+    for (const int language : {0, 1}) {
+        for (const AltBox &c : kAltBoxes) {
+            SCOPED_TRACE(std::string(c.name) + (language == 1 ? " (German)" : " (English)"));
+            if (language == 1)
+                startInGerman();
+            else
+                startProgram(0);
+            auto *page = dynamic_cast<mrv::PageWindow *>(openPage(c.row));
+            ASSERT_NE(page, nullptr);
+            QLineEdit *box = c.enter(*this, page);
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(keysReach(box));
+            keyToFocus(Qt::Key_A, Qt::ControlModifier);
+            testsupport::typeKeys(c.values.at(language), keyboardLayout);
+            if (c.committedByReturn)
+                keyToFocus(Qt::Key_Return);
+            ASSERT_TRUE(page->btnWrite()->isEnabled());
+            const Qt::Key write = accessKeyOf(page->btnWrite()->text());
+            const QString letter = QString(QChar(write).toLower());
+
+            // Write enabled: the key writes, and types nothing.
+            altLetter(write);
+            EXPECT_FALSE(page->btnWrite()->isEnabled()) << "Write acted";
+            EXPECT_FALSE(box->text().contains(letter)) << box->text().toStdString();
+
+            // Write disabled now: the key goes to the box, which takes nothing.
+            if (!keysReach(box))
+                box = c.enter(*this, page);
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(keysReach(box));
+            const QString shown = box->text();
+            altLetter(write);
+            EXPECT_EQ(box->text(), shown) << "Write disabled";
+            const Qt::Key free = letterNoControlHas(window);
+            ASSERT_NE(free, Qt::Key(0));
+            altLetter(free);
+            EXPECT_EQ(box->text(), shown) << "a letter no control underlines";
+            EXPECT_TRUE(keysReach(box));
+            if (!c.takesAnyCharacter)
+                continue;
+
+            // AltGr's characters of a German keyboard.
+            keyToFocus(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_BraceLeft, Qt::GroupSwitchModifier);
+            EXPECT_EQ(box->text(), "{") << "AltGr as X reports it";
+            keyToFocus(Qt::Key_A, Qt::ControlModifier);
+            testsupport::queueKey(Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"));
+            testsupport::deliverQueuedInput();
+            EXPECT_EQ(box->text(), "@") << "AltGr as Ctrl+Alt";
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

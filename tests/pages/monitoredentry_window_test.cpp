@@ -1,0 +1,255 @@
+// "Update automatically" ticked, the device's values show in the page's boxes
+// as they change, but never over what the user has entered and not yet sent:
+// a box whose text the user changed, committed or not, keeps it, and Write
+// sends what it shows. Once the entry is sent, or dropped at Read's question,
+// the device's values show again. A box the user only clicked into keeps
+// showing them, and a value shown so is no edit of the user's.
+#include "datetimefieldfixture.h"
+
+#include "datapoints/spinedit.h"
+#include "pages/actuator/formactrinout.h"
+#include "pages/actuator/formlactrinout.h"
+#include "pages/pagewindow.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+namespace {
+
+using datetimetest::DateTimeFieldWindow;
+using datetimetest::kClockNvIndex;
+using platform::MsgResult;
+
+constexpr int kLampCommandNv = 24;
+constexpr int kBlindCommandNv = 16;
+const QString kLampRow = QStringLiteral("LAcInOut00000");
+
+class MonitoredEntry : public DateTimeFieldWindow
+{
+public:
+    using DateTimeFieldWindow::clickInto;
+    using DateTimeFieldWindow::clockPage;
+    using DateTimeFieldWindow::pressKey;
+    using ProgramWindowTest::click;
+    using ProgramWindowTest::device;
+    using ProgramWindowTest::open;
+    using ProgramWindowTest::typeInto;
+    // The poll runs until the server has reported the device's variable.
+    void pollUntilReported(int nvIndex)
+    {
+        QSignalSpy updates(&window->LcaOS(), &lns::ObjectServer::NvMonitorUpdate);
+        const auto reported = [&] {
+            for (const QList<QVariant> &update : std::as_const(updates)) {
+                if (update.at(0).toInt() == nvIndex)
+                    return true;
+            }
+            return false;
+        };
+        for (int tick = 0; tick < 100 && !reported(); ++tick)
+            window->LcaOS().pollTick();
+        ASSERT_TRUE(reported()) << "variable " << nvIndex << " is not monitored";
+    }
+    void watch(mrv::PageWindow *page)
+    {
+        ASSERT_NE(page->autoPollBox(), nullptr);
+        click(page->autoPollBox());
+        ASSERT_TRUE(page->autoPollBox()->isChecked());
+    }
+    QLineEdit *timeText(mrv::formTime *page) const { return page->dtpTime()->findChild<QLineEdit *>(); }
+    mrv::formLActrInOut *lampPage(const char *command)
+    {
+        device().drive(kLampCommandNv, QByteArray::fromHex(command));
+        return open<mrv::formLActrInOut>(kLampRow);
+    }
+};
+
+// How the user ends the entry.
+enum class Ending { WriteByAccessKey, WriteClicked, ReadAnsweredNo, Nothing };
+
+struct Row
+{
+    const char *name;
+    // Opens the page, ticks its "Update automatically" and makes the user's
+    // entry; returns the page and the box that shows the monitored value.
+    std::function<std::pair<mrv::PageWindow *, QLineEdit *>(MonitoredEntry &)> enter;
+    int nvIndex;
+    const char *deviceMeanwhile; // the value the device takes while the entry is made
+    // What the box shows once the poll reported that value: the entry.
+    const char *shownMeanwhile;
+    // What the user types once the value has shown (nothing: none), and
+    // what the box shows then.
+    const char *typedAfter;
+    const char *shownTyped;
+    Ending ending;
+    const char *onDevice; // after the ending
+    // The device's next value, and what the box shows of it after the
+    // ending: the device's values show again.
+    const char *deviceAfter;
+    const char *shownAfter;
+};
+
+const Row kRows[] = {
+    {"clock: a time typed over the running clock",
+     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+         mrv::formTime *page = t.clockPage();
+         if (!page)
+             return {};
+         t.watch(page);
+         t.clickInto(page->dtpTime(), 0);
+         MonitoredEntry::pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us);
+         testsupport::typeKeys(QStringLiteral("09:0"));
+         return {page, t.timeText(page)};
+     },
+     kClockNvIndex, "07E40C0106070F", "09:0:30", "5:04", "09:05:04", Ending::WriteByAccessKey,
+     // the date as shown, the time as typed
+     "07E40C01090504", "07E40C010B0000", "11:00:00"},
+    {"clock: a time typed, then Read answered No",
+     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+         mrv::formTime *page = t.clockPage();
+         if (!page)
+             return {};
+         t.watch(page);
+         t.clickInto(page->dtpTime(), 0);
+         MonitoredEntry::pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us);
+         testsupport::typeKeys(QStringLiteral("09:05:04"));
+         return {page, t.timeText(page)};
+     },
+     kClockNvIndex, "07E40C0106070F", "09:05:04", nullptr, nullptr, Ending::ReadAnsweredNo, "07E40C0106070F",
+     "07E40C010B0000", "11:00:00"},
+    {"clock: the hours only clicked into",
+     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+         mrv::formTime *page = t.clockPage();
+         if (!page)
+             return {};
+         t.watch(page);
+         t.clickInto(page->dtpTime(), 0);
+         return {page, t.timeText(page)};
+     },
+     kClockNvIndex, "07E40C0106070F", "06:07:15", nullptr, nullptr, Ending::WriteClicked, "07E40C0106070F", "07E40C010B0000",
+     "11:00:00"},
+    {"light actuator: a level typed, not committed",
+     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+         mrv::formLActrInOut *page = t.lampPage("C801");
+         if (!page)
+             return {};
+         t.watch(page);
+         QLineEdit *level = page->SpinEditSettingPercent()->textBox();
+         t.typeInto(level, QStringLiteral("3"));
+         return {page, level};
+     },
+     kLampCommandNv, "1400", "3", "0", "30", Ending::WriteByAccessKey, "3C01", "2800", "20"},
+    {"light actuator: a level typed, then Read answered No",
+     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+         mrv::formLActrInOut *page = t.lampPage("C801");
+         if (!page)
+             return {};
+         t.watch(page);
+         QLineEdit *level = page->SpinEditSettingPercent()->textBox();
+         t.typeInto(level, QStringLiteral("30"));
+         return {page, level};
+     },
+     kLampCommandNv, "1400", "30", nullptr, nullptr, Ending::ReadAnsweredNo, "1400", "2800", "20"},
+    {"light actuator: a level refused as typed",
+     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+         mrv::formLActrInOut *page = t.lampPage("C801");
+         if (!page)
+             return {};
+         t.watch(page);
+         QLineEdit *level = page->SpinEditSettingPercent()->textBox();
+         t.typeInto(level, QStringLiteral("3."));
+         return {page, level};
+     },
+     kLampCommandNv, "1400", "3.", "5", "3.5", Ending::WriteClicked, "0701", "2800", "20"},
+    {"light actuator: the level only clicked into",
+     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+         mrv::formLActrInOut *page = t.lampPage("C801");
+         if (!page)
+             return {};
+         t.watch(page);
+         QLineEdit *level = page->SpinEditSettingPercent()->textBox();
+         t.click(level);
+         return {page, level};
+     },
+     kLampCommandNv, "1400", "10", nullptr, nullptr, Ending::WriteClicked, "1400", "2800", "20"},
+    // A command the device reports shows in the page's fields; it is no
+    // edit that would hold back the next.
+    {"blind actuator: the function only clicked into",
+     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+         t.device().drive(kBlindCommandNv, QByteArray::fromHex("04FF7FFF"));
+         auto *page = t.open<mrv::formActrInOut>(QStringLiteral("BAcInOut00000"));
+         if (!page)
+             return {};
+         t.watch(page);
+         QLineEdit *function = page->SpinEditFunction()->textBox();
+         t.click(function);
+         return {page, function};
+     },
+     kBlindCommandNv, "03FF7FFF", "SET_UP", nullptr, nullptr, Ending::Nothing, "03FF7FFF", "02FF7FFF", "SET_DOWN"},
+};
+
+class MonitoredValues : public MonitoredEntry, public testing::WithParamInterface<Row>
+{
+};
+
+TEST_P(MonitoredValues, NeverTakeThePlaceOfTheUsersEntry)
+{
+    const Row &row = GetParam();
+    startStopped(0);
+    const auto [page, box] = row.enter(*this);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(box, nullptr);
+    const bool edited = row.typedAfter || row.ending == Ending::ReadAnsweredNo;
+    const bool writeBefore = page->btnWrite()->isEnabled();
+
+    device().drive(row.nvIndex, QByteArray::fromHex(row.deviceMeanwhile));
+    pollUntilReported(row.nvIndex);
+    EXPECT_EQ(box->text(), QString::fromLatin1(row.shownMeanwhile));
+    EXPECT_EQ(page->btnWrite()->isEnabled(), writeBefore) << "a monitored value is no edit";
+    if (row.typedAfter) {
+        testsupport::typeKeys(QString::fromLatin1(row.typedAfter));
+        EXPECT_EQ(box->text(), QString::fromLatin1(row.shownTyped));
+    }
+
+    seams.prompts.boxes.clear();
+    switch (row.ending) {
+    case Ending::WriteByAccessKey: pressAccessKey(page->btnWrite()); break;
+    case Ending::WriteClicked:
+        if (page->btnWrite()->isEnabled())
+            clickWrite();
+        break;
+    case Ending::Nothing: break;
+    case Ending::ReadAnsweredNo:
+        answer({MsgResult::No});
+        clickRead();
+        EXPECT_EQ(boxTexts().size(), 1) << "Read asks about the entry";
+        break;
+    }
+    EXPECT_EQ(variableOnDevice(row.nvIndex), QString::fromLatin1(row.onDevice));
+    if (edited && row.ending != Ending::ReadAnsweredNo) {
+        EXPECT_FALSE(page->btnWrite()->isEnabled()) << "the entry was sent";
+    }
+
+    device().drive(row.nvIndex, QByteArray::fromHex(row.deviceAfter));
+    pollUntilReported(row.nvIndex);
+    EXPECT_EQ(box->text(), QString::fromLatin1(row.shownAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonitoredValues, testing::ValuesIn(kRows), [](const testing::TestParamInfo<Row> &info) {
+    std::string name;
+    bool upper = true;
+    for (const char c : std::string(info.param.name)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+});
+
+} // namespace
