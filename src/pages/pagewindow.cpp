@@ -426,7 +426,10 @@ void PageWindow::focusRefusedEntry()
         return;
     if (QWidget *section = closedSectionOf(box))
         section->show();
-    box->setFocus();
+    if (auto *field = qobject_cast<DateTimeField *>(box))
+        field->focusFirstWrongSection();
+    else
+        box->setFocus();
 }
 
 void PageWindow::showEvent(QShowEvent *event)
