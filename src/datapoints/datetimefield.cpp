@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace mrv {
 
@@ -412,12 +413,27 @@ void DateTimeField::changeEvent(QEvent *event)
         showValue(m_text.value());
 }
 
+// The focus comes first, then the section: a focus the field gets at once
+// chooses its first section, and one it gets later, with its window, keeps
+// the section chosen here.
+void DateTimeField::focusFirstWrongSection()
+{
+    setFocus(Qt::OtherFocusReason);
+    closeTyping();
+    m_text.chooseFirstWrongSection();
+    showText();
+    m_sectionChosenWithoutKeyboard = !hasFocus();
+}
+
 void DateTimeField::focusInEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusInEvent(event);
-    // Back in its window the box shows the section it showed; a click or
-    // the wheel that gave the focus chooses the section first.
+    // Back in its window the box shows the section it showed, or the one
+    // chosen for it while it was without the keyboard; a click or the wheel
+    // that gave the focus chooses the section first.
     m_sectionShown = event->reason() == Qt::ActiveWindowFocusReason;
+    if (std::exchange(m_sectionChosenWithoutKeyboard, false) && m_sectionShown)
+        showText();
     switch (event->reason()) {
     case Qt::TabFocusReason:
     case Qt::ShortcutFocusReason:

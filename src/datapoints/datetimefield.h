@@ -59,6 +59,11 @@ public:
     bool commitEntry();
     // The last commit refused the text, and the user has not corrected it.
     bool holdsRefusedEntry() const { return m_refused; }
+    // Takes the keyboard for the user to correct a refused entry: the first
+    // section that makes it no value of the field is chosen, also when the
+    // field gets the keyboard only later, once its window is active again
+    // (a window manager gives it back after a question).
+    void focusFirstWrongSection();
 
     void stepBy(int steps) override;
     QSize sizeHint() const override;
@@ -103,6 +108,8 @@ private:
     // The box shows the section the next key changes: it has the keyboard
     // and has shown its text since it got it.
     bool m_sectionShown = false;
+    // A section was chosen for the keyboard the field did not have yet.
+    bool m_sectionChosenWithoutKeyboard = false;
     QToolButton *m_calendarButton = nullptr;
     QFrame *m_calendarPopup = nullptr;
     QCalendarWidget *m_calendar = nullptr;

@@ -91,6 +91,10 @@ public:
     bool step(int steps);
     // Closes the section being typed, as leaving it does.
     void finishSection();
+    // Chooses the first section that makes the text no date or time of the
+    // range, for the user to correct: one that holds no value of its kind,
+    // or, when each does, the year of a date out of the range.
+    void chooseFirstWrongSection();
     // Whether a key, since the last show(), changed the text.
     bool edited() const { return m_edited; }
 
@@ -111,6 +115,7 @@ private:
     enum class Shown { Section, Cursor, Span };
 
     int sectionStart(int index) const;
+    int firstWrongSection() const;
     int sectionAt(int position) const;
     bool typeOverFree(QChar character);
     bool typeDigit(QChar digit);

@@ -163,4 +163,41 @@ std::optional<QDateTime> DateTimeText::read() const
     return QDateTime(date, time, Qt::UTC);
 }
 
+int DateTimeText::firstWrongSection() const
+{
+    int year = -1;
+    for (int i = 0; i < m_sections.size(); ++i) {
+        const Section &section = m_sections.at(i);
+        switch (section.kind) {
+        case Kind::Other: continue;
+        case Kind::Month:
+            if (!monthIn(section.text))
+                return i;
+            continue;
+        case Kind::Year:
+            if (!yearFrom(section.text))
+                return i;
+            year = i;
+            continue;
+        default: break;
+        }
+        if (!allDigits(section.text) || section.text.size() > 2)
+            return i;
+        const int number = digitsValue(section.text);
+        if (number > highestOf(section.kind) || (section.kind == Kind::Day && number < 1))
+            return i;
+    }
+    return std::max(year, 0);
+}
+
+void DateTimeText::chooseFirstWrongSection()
+{
+    finishSection();
+    if (m_free || m_sections.isEmpty()) {
+        place(0, 0);
+        return;
+    }
+    place(sectionStart(firstWrongSection()), 0);
+}
+
 } // namespace mrv

@@ -78,7 +78,9 @@ fMain::fMain(QWidget *parent)
 fMain::~fMain()
 {
     qApp->removeEventFilter(this);
-    // Pages leave while the main window is whole: leaving reports to its status bar.
+    // Pages go before the window's own parts. Every path that ends the
+    // window has left them (EndPlugIn, or whoever tears the window down):
+    // leaving lets events run, which it must not do in here.
     for (QWidget *page : pages()) {
         m_pages.removeAll(page);
         delete page;
@@ -500,6 +502,10 @@ void fMain::EndPlugIn()
 {
     Globals &g = globals();
     ConnectionState &c = connectionState();
+    // Pages still loaded are left first, unasked, while the network their
+    // polling is set in is open: the close during a registration unloads
+    // none, and the host's release of its last object closes no window.
+    InitForms();
     g.gDevices.clear();
     try {
         if (!c.gSystem.isNull() && c.gSystem.IsOpen())

@@ -207,17 +207,21 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
 
 // Unloading the window leaves the page: its polling stops, its items go.
 // The main window closes a page when it unloads it and deletes it later, so
-// the page leaves at the close, before the next page shows; a page destroyed
-// without a close leaves then.
+// the page leaves at the close, before the next page shows. Leaving takes
+// the busy lock, which lets events run: that must not happen here, with the
+// page half destroyed. A page deleted without being left is a fault of
+// whoever deletes it; its items still go with its logic, and their polling
+// stops there, without the lock.
 PageWindow::~PageWindow()
 {
+    if (m_frame && !m_left)
+        qWarning("Page %s was deleted without being left", qPrintable(objectName()));
     // The page's own window is gone by now: its controls, losing the focus
-    // or their value while the page leaves, must not call into it.
+    // or their value while the page goes, must not call into it.
     for (SpinEdit *edit : findChildren<SpinEdit *>())
         edit->SetClientReference(nullptr);
     for (QWidget *control : findChildren<QWidget *>())
         control->blockSignals(true);
-    leaveOnce();
     // The controls go here, while the logic they were bound to still lives,
     // and the focus leaves them first, so that none goes while it has it.
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
@@ -422,7 +426,10 @@ void PageWindow::focusRefusedEntry()
         return;
     if (QWidget *section = closedSectionOf(box))
         section->show();
-    box->setFocus();
+    if (auto *field = qobject_cast<DateTimeField *>(box))
+        field->focusFirstWrongSection();
+    else
+        box->setFocus();
 }
 
 void PageWindow::showEvent(QShowEvent *event)

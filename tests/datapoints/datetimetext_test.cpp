@@ -238,4 +238,42 @@ TEST(DateTimeText, ATextWithoutTheFormatsSeparatorsIsReadWhole)
     EXPECT_EQ(text.read(), clock(7, 8, 9));
 }
 
+// A refused text given back to the user for correction chooses the first
+// section that makes it no value, wherever the cursor was: one holding no
+// value of its kind, else the year of a date out of the range; a text that
+// reads chooses its first section.
+TEST(DateTimeText, TheFirstWrongSectionIsChosenForCorrection)
+{
+    struct Row
+    {
+        const char *name;
+        const ::Setup *setup;
+        std::vector<const char *> actions;
+        int chosenStart;
+    };
+    const std::vector<Row> rows = {
+        {"hours beyond the day, cursor in the seconds", &kTime, {"<click 0>", "25", "<click 6>"}, 0},
+        {"month 13, cursor in the day", &kGermanDate, {"<click 3>", "13", "<click 0>"}, 3},
+        {"day 00, cursor in the year", &kGermanDate, {"<click 0>", "00", "<click 8>"}, 0},
+        {"a year before the range, cursor in the day", &kGermanDate, {"<click 6>", "1990", "<click 0>"}, 6},
+        {"month 13 and a year before the range", &kGermanDate, {"<click 3>", "13", "1990", "<click 0>"}, 3},
+        {"a time that reads, cursor in the seconds", &kTime, {"<click 6>"}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        DateTimeText text;
+        QList<QLocale> languages;
+        if (row.setup->monthLanguage)
+            languages.append(*row.setup->monthLanguage);
+        text.setFormat(QString::fromLatin1(row.setup->format), row.setup->locale, languages);
+        text.setRange(QDate(1997, 1, 1), QDate(2099, 12, 31));
+        text.show(at(2020, 6, 15, 10, 20, 30));
+        for (const char *action : row.actions)
+            act(text, QString::fromUtf8(action));
+        text.chooseFirstWrongSection();
+        EXPECT_EQ(text.selection().start, row.chosenStart) << text.text().toStdString();
+        EXPECT_GT(text.selection().length, 0) << "a whole section is chosen";
+    }
+}
+
 } // namespace

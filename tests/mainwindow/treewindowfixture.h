@@ -47,6 +47,9 @@ protected:
     }
     void TearDown() override
     {
+        // The pages are left before the window goes, as every end of the
+        // program leaves them.
+        window->InitForms();
         window.reset();
         mrv::pageRegistry() = m_savedPages;
         mrv::gAliasNames().clear();

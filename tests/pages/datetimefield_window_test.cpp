@@ -1,4 +1,5 @@
 #include "datetimefieldfixture.h"
+#include "windowedprompts.h"
 
 #include "datapoints/refusedcolour.h"
 #include "mainwindow/globals.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace datetimetest;
+using programwindow::WindowedPrompts;
 
 constexpr int kTextSent = 933;
 
@@ -409,17 +411,25 @@ TEST_F(DateTimeFieldWindow, AnUnshownDateStaysOnTheDeviceWhenOnlyTheTimeIsEdited
 
 // A refused time out of sight in the closed summer-time section refuses
 // the Write by every route, as it does in sight: the status names it, the
-// section opens and the focus goes into it; nothing is sent. At Yes to the
-// question about unsent changes the page stays.
+// section opens and the keyboard goes into it with its wrong section (the
+// hours) chosen, so the next digit corrects them; nothing is sent. At Yes to
+// the question about unsent changes the page stays, also when the question
+// comes in a window of its own and a window manager gives the keyboard back
+// to the main window only once it has closed.
 TEST_F(DateTimeFieldWindow, ARefusedTimeInTheClosedSectionRefusesEveryWrite)
 {
-    enum class Route { Button, AccessKey, YesToLeave };
+    enum class Route { Button, AccessKey, YesToLeave, YesToLeaveWithAWindowManager };
+    WindowedPrompts windowed(seams.prompts);
+    const auto restorePrompts = qScopeGuard([this] { platform::installPrompts(&seams.prompts); });
     for (const int language : {0, 1}) {
-        for (const Route route : {Route::Button, Route::AccessKey, Route::YesToLeave}) {
+        for (const Route route :
+             {Route::Button, Route::AccessKey, Route::YesToLeave, Route::YesToLeaveWithAWindowManager}) {
             SCOPED_TRACE(std::string(language ? "German, " : "English, ")
-                         + (route == Route::Button ? "Write clicked"
+                         + (route == Route::Button      ? "Write clicked"
                             : route == Route::AccessKey ? "Write by its access key"
-                                                        : "Yes at the question on leaving"));
+                            : route == Route::YesToLeave
+                                ? "Yes at the question on leaving"
+                                : "Yes at the question on leaving, in a window of its own"));
             startStopped(language);
             mrv::DateTimeField *end = openField(Picker::SummerEnd);
             ASSERT_NE(end, nullptr);
@@ -437,18 +447,23 @@ TEST_F(DateTimeFieldWindow, ARefusedTimeInTheClosedSectionRefusesEveryWrite)
             switch (route) {
             case Route::Button: clickWrite(); break;
             case Route::AccessKey: pressAccessKey(page->btnWrite()); break;
+            case Route::YesToLeaveWithAWindowManager: platform::installPrompts(&windowed); [[fallthrough]];
             case Route::YesToLeave:
                 answer({platform::MsgResult::Yes});
                 EXPECT_EQ(openPage(QStringLiteral("BSeSndHrtbt00000")), page) << "the page stays";
                 break;
             }
             QApplication::processEvents();
+            platform::installPrompts(&seams.prompts);
+            EXPECT_TRUE(window->isActiveWindow());
             EXPECT_EQ(propertyOnDevice(kCentralObject, "SummerTime"), rule) << "nothing is sent";
             EXPECT_TRUE(statusText().contains(begin->accessibleName())) << statusText().toStdString();
             EXPECT_FALSE(page->summerSection()->isHidden()) << "the section opens";
             EXPECT_TRUE(begin->hasFocus());
             EXPECT_EQ(begin->findChild<QLineEdit *>()->text(), "25:00:00");
             EXPECT_TRUE(page->btnWrite()->isEnabled());
+            testsupport::typeKeys(QStringLiteral("1"));
+            EXPECT_EQ(begin->findChild<QLineEdit *>()->text(), "1:00:00") << "the digit goes into the hours";
         }
     }
 }

@@ -3,6 +3,7 @@
 // and its caret, so the next key goes on from there; and after a question
 // answered in a window of its own the keyboard is back in the box.
 #include "programwindow.h"
+#include "windowedprompts.h"
 
 #include "datapoints/spinedit.h"
 #include "pages/controller/controllerinout.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -28,6 +28,7 @@
 
 using programwindow::ProgramWindowTest;
 using programwindow::describe;
+using programwindow::WindowedPrompts;
 
 namespace {
 
@@ -63,52 +64,6 @@ struct Entry
             .arg(caret)
             .toStdString();
     }
-};
-
-// Answers as the scripted prompts do, with a window of the box's own up
-// meanwhile, as a modal box on a desktop: its window takes the focus while
-// it is up and goes when it is answered, and the window it came over is
-// active again only once the program lets events run, when the window
-// manager's word arrives.
-class WindowedPrompts final : public platform::Prompts
-{
-public:
-    explicit WindowedPrompts(platform::Prompts &answers)
-        : m_answers(answers)
-    {
-    }
-    platform::MsgResult messageBox(platform::MsgIcon icon, const QString &title, const QString &text,
-                                   platform::MsgButtons buttons) override
-    {
-        const QPointer<QWidget> over = QApplication::activeWindow();
-        ++m_boxes;
-        auto *box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, over);
-        box->setWindowModality(Qt::ApplicationModal);
-        box->show();
-        box->activateWindow();
-        // The box's own event loop runs while it is up.
-        QApplication::processEvents();
-        EXPECT_TRUE(box->isActiveWindow()) << "the box's window has not taken the focus";
-        EXPECT_TRUE(!over || !over->isActiveWindow());
-        const platform::MsgResult answer = m_answers.messageBox(icon, title, text, buttons);
-        delete box;
-        // A box that follows takes the focus first; the window comes back
-        // after the last.
-        if (over) {
-            QMetaObject::invokeMethod(
-                over,
-                [this, over, box = m_boxes] {
-                    if (box == m_boxes && over)
-                        QApplication::setActiveWindow(over);
-                },
-                Qt::QueuedConnection);
-        }
-        return answer;
-    }
-
-private:
-    platform::Prompts &m_answers;
-    int m_boxes = 0;
 };
 
 class FocusThroughSpell : public ProgramWindowTest

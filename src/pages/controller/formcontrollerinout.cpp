@@ -181,13 +181,6 @@ ControllerInOutWindow::ControllerInOutWindow(fMain &main, ControllerKind kind, Q
     connect(m_tmrGetState, &QTimer::timeout, this, [this] { m_page->onStateTimer(m_chkPollState->isChecked()); });
 }
 
-// The page lets events run while it goes (its leaving releases a busy
-// lock); the state request's timer must not run out into this window then.
-ControllerInOutWindow::~ControllerInOutWindow()
-{
-    m_tmrGetState->stop();
-}
-
 void ControllerInOutWindow::finishSetup()
 {
     translate();

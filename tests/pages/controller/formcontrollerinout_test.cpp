@@ -534,22 +534,22 @@ TEST_F(ControllerInOutWindowTest, TheStateTimerAsksOnlyWhilePollStateIsTicked)
     EXPECT_FALSE(blind->chkPollState()->isChecked());
 }
 
-// The page lets events run while it goes (its busy lock lets go), as when
-// the program ends: the state request's timer must no longer be running
-// then, or it would run out into a page half gone.
-TEST_F(ControllerInOutWindowTest, TheStateTimerStopsBeforeThePageGoes)
+// As the program ends, the page is left first and goes with no event run
+// while it is half destroyed: the state request's timer, ticking while the
+// state is polled, cannot run out into a page half gone.
+TEST_F(ControllerInOutWindowTest, NoEventRunsWhileThePageGoes)
 {
-    class TimerWatch final : public platform::EventPump
+    class HalfGoneWatch final : public platform::EventPump
     {
     public:
         void DoEvents() override
         {
+            if (page && page->metaObject() != &formControllerInOut::staticMetaObject)
+                ++runsWhileHalfGone;
             QCoreApplication::sendPostedEvents();
-            if (timer && timer->isActive())
-                ++runningWhileGoing;
         }
-        QPointer<QTimer> timer;
-        int runningWhileGoing = 0;
+        QPointer<QObject> page;
+        int runsWhileHalfGone = 0;
     };
     formControllerInOut *blind = openBlind();
     ASSERT_NE(blind, nullptr);
@@ -557,12 +557,15 @@ TEST_F(ControllerInOutWindowTest, TheStateTimerStopsBeforeThePageGoes)
     click(blind->chkPollState());
     ASSERT_TRUE(blind->tmrGetState()->isActive());
 
-    TimerWatch watch;
-    watch.timer = blind->tmrGetState();
+    HalfGoneWatch watch;
+    watch.page = blind;
     platform::installEventPump(&watch);
+    // The host hides the window and releases its last object: the run ends.
+    window->hide();
     endSession();
     platform::installEventPump(&pump);
-    EXPECT_EQ(watch.runningWhileGoing, 0);
+    EXPECT_TRUE(watch.page.isNull());
+    EXPECT_EQ(watch.runsWhileHalfGone, 0);
 }
 
 // The light page against the blind page.

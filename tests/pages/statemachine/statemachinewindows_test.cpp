@@ -230,6 +230,9 @@ TEST_F(StateMachineWindows, KeysOnTheMatrixViewStillArriveAfterTheMainWindowIsGo
     QTest::keyRelease(&view, Qt::Key_F5);
     EXPECT_TRUE(view.isVisible());
 
+    // The host hides the window and releases its object: the run ends, its
+    // pages left, and the window goes.
+    window->hide();
     endSession();
     QTest::keyRelease(&view, Qt::Key_F5); // no main window to hand it to
     EXPECT_TRUE(view.isVisible());

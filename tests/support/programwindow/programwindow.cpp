@@ -249,6 +249,10 @@ void ProgramWindowTest::TearDown()
         EXPECT_FALSE(box.title.trimmed().isEmpty()) << "a box without a title: " << box.text.toStdString();
         EXPECT_NE(box.title, QStringLiteral("lns-host")) << box.text.toStdString();
     }
+    // The pages are left before the window goes, as every end of the
+    // program leaves them: the window's teardown lets no events run.
+    if (window)
+        window->InitForms();
     demo.reset();
     endSession();
     mrv::installDataPointUi(nullptr);

@@ -86,7 +86,10 @@ protected:
     // Starts the program in language 0 (English) or 1 (German).
     void startProgram(int language);
     // The host ends its session: it releases the plug-in's object and the
-    // main window goes; windows of the program that outlive it stay.
+    // main window goes; windows of the program that outlive it stay. The
+    // window's pages must have been left by then (the program ended, or the
+    // window hidden so that the release ends it): the window's teardown
+    // leaves none.
     void endSession();
 
     // Clicks the row of the tree node with that key (expanding its parents
