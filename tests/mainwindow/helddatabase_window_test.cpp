@@ -3,6 +3,7 @@
 // exports, the tree after an import, and how long each action of the user
 // waits for the database.
 #include "programwindow.h"
+#include "pagerows.h"
 
 #include "connectionhooks.h"
 #include "lns/busydatabase.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/globals.h"
 #include "datapoints/spinedit.h"
 #include "pages/controller/formcontrollerinout.h"
+#include "pages/pagewindow.h"
 #include "texts/textservice.h"
 
 #include <QDir>
@@ -194,6 +196,45 @@ TEST_P(HeldDatabase, AControllerWriteThatCannotFindTheCentralObjectSaysWhyAndKee
         EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("01F4"));
         EXPECT_EQ(statusText(), mrv::GetText(933));
     }
+}
+
+// A Write whose targets the page must first find in the network database
+// (the central object of the ticked object's device, the device's holder of
+// the contact sets, a controller's description) reaches nothing while
+// another program holds it: the user hears the database's reason once and
+// "Error during send" with the error mark, and the edit stays with Write;
+// once the other program lets go, Write sends it.
+TEST_P(HeldDatabase, AWriteThatCannotFindItsTargetsSaysWhyAndKeepsTheEdit)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    QStringList pagesLeft = {QStringLiteral("formLNF1"), QStringLiteral("formLActrSteuerung"),
+                             QStringLiteral("formContactSet"), QStringLiteral("formControllerInState")};
+    for (const QString &row : programwindow::pageRows(treeView())) {
+        if (pagesLeft.isEmpty())
+            break;
+        auto *page = dynamic_cast<mrv::PageWindow *>(openPage(row));
+        if (!page || !pagesLeft.contains(page->objectName()))
+            continue;
+        pagesLeft.removeOne(page->objectName());
+        SCOPED_TRACE(page->objectName().toStdString());
+        // The edit itself is no matter here: the first item, as a box would mark it.
+        page->frame().markEdited(1);
+        ASSERT_TRUE(page->btnWrite()->isEnabled());
+        seams.prompts.boxes.clear();
+        hold();
+        clickWrite();
+        letGo();
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+        EXPECT_EQ(statusText(), mrv::GetText(934));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
+
+        seams.prompts.boxes.clear();
+        clickWrite();
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(statusText(), mrv::GetText(933));
+    }
+    EXPECT_EQ(pagesLeft, QStringList()) << "pages the tree did not offer";
 }
 
 // Both exports, with the database taken before the menu opens, while the
