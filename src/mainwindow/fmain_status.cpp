@@ -20,6 +20,14 @@ namespace {
 constexpr int kProgressTimerMs = 1000;
 constexpr int kMonitorTimerMs = 500;
 
+// Two status texts in one: they end without a full stop, so one goes
+// between them.
+QString followedBy(const QString &first, const QString &then)
+{
+    const bool ended = first.endsWith(QLatin1Char('.')) || first.endsWith(QLatin1Char('!'));
+    return first + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + then;
+}
+
 } // namespace
 
 void fMain::SetStatusBarText(const QString &text, int panel, bool)
@@ -131,7 +139,7 @@ void fMain::ShowSettingsNotSaved(platform::SettingsSaved saved, platform::Settin
     QString text = GetText(1391, {QStringLiteral("%1"), QDir::toNativeSeparators(platform::settingsFilePath())});
     const QString workEnd = m_panel1->text();
     if (when == platform::SettingsNoticeTime::AfterTheWork && !workEnd.isEmpty() && workEnd != m_settingsNotice)
-        text = workEnd + QLatin1Char(' ') + text;
+        text = followedBy(workEnd, text);
     m_settingsNotice = text;
     SetStatusBarText(text);
     ShowStatusError(true);

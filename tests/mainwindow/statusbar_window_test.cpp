@@ -173,7 +173,7 @@ TEST_P(StatusBar, AHeldSettingsFileIsToldWhereTheUserLooksAndOnlyWhileTrue)
             EXPECT_EQ(seams.sleeper.total(), platform::kFileLockWaitMs) << "the settings file is waited for once";
             EXPECT_FALSE(other.waitedPastTheBound());
         }
-        const QString told = c.endText.isEmpty() ? notice : c.endText + ' ' + notice;
+        const QString told = c.endText.isEmpty() ? notice : c.endText + ". " + notice;
         EXPECT_EQ(statusText(), told);
         EXPECT_EQ(window->stateIconNumber(), kErrorMark);
         QCoreApplication::sendPostedEvents(); // the status bar lays out its panels
