@@ -22,14 +22,10 @@ lns::NetworkVariable deviceNv(const lns::LonMarkObject &object, int nvIndex)
 
 lns::NetworkVariable GetNvByLonmarkMemberIndex(const lns::LonMarkObject &object, int member)
 {
-    try {
-        const lns::NetworkVariables variables = object.NetworkVariables();
-        const std::optional<int> item = GetNvByLonmarkMemberIndex(
-            variables.Count(), [&](int position) { return variables.Item(position).LonMarkMemberIndex(); }, member);
-        return item ? variables.Item(*item) : lns::NetworkVariable();
-    } catch (const lns::Error &) {
-        return {};
-    }
+    const lns::NetworkVariables variables = object.NetworkVariables();
+    const std::optional<int> item = GetNvByLonmarkMemberIndex(
+        variables.Count(), [&](int position) { return variables.Item(position).LonMarkMemberIndex(); }, member);
+    return item ? variables.Item(*item) : lns::NetworkVariable();
 }
 
 } // namespace mrv

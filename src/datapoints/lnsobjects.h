@@ -18,8 +18,9 @@ lns::AppDevice deviceOf(const lns::LonMarkObject &object);
 lns::NetworkVariable deviceNv(const lns::LonMarkObject &object, int nvIndex);
 
 // The first of the object's network variables whose LonMarkMemberIndex is
-// member; a null variable when none is, or when a call of the Object Server
-// fails on the way.
+// member; a null variable when none is. A failing call of the Object Server
+// throws: a send that cannot tell whether the target has the variable has
+// not sent it.
 lns::NetworkVariable GetNvByLonmarkMemberIndex(const lns::LonMarkObject &object, int member);
 
 } // namespace mrv

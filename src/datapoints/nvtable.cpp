@@ -59,13 +59,9 @@ QString GetNvName(int selector, bool lightController)
 std::optional<int> GetNvByLonmarkMemberIndex(int count, const std::function<int(int item)> &memberIndexOf,
                                              int member)
 {
-    try {
-        for (int item = 1; item <= count; ++item) {
-            if (memberIndexOf(item) == member)
-                return item;
-        }
-    } catch (...) {
-        // a failing Object Server call means no network variable
+    for (int item = 1; item <= count; ++item) {
+        if (memberIndexOf(item) == member)
+            return item;
     }
     return std::nullopt;
 }

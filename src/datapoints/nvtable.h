@@ -14,9 +14,10 @@ namespace mrv {
 QString GetNvName(int selector, bool lightController);
 
 // The item number (1 to count) of the first network variable of a LonMark
-// object whose LonMarkMemberIndex is `member`. memberIndexOf(item) reads that
-// index from the object's NetworkVariables; when it throws, the lookup finds
-// nothing, as it does without a match.
+// object whose LonMarkMemberIndex is `member`, none without a match.
+// memberIndexOf(item) reads that index from the object's NetworkVariables;
+// what it throws passes on: a variable that cannot be read is no answer that
+// the object has none.
 std::optional<int> GetNvByLonmarkMemberIndex(int count, const std::function<int(int item)> &memberIndexOf,
                                              int member);
 

@@ -72,7 +72,9 @@ fMain::fMain(QWidget *parent)
     // ambiguous shortcut, whichever it is; the window decides instead.
     qApp->installEventFilter(this);
     keepAltKeysOutOfBoxes();
-    platform::setSettingsNotice([this](platform::SettingsSaved saved) { ShowSettingsNotSaved(saved); });
+    platform::setSettingsWaitForLock(true);
+    platform::setSettingsNotice(
+        [this](platform::SettingsSaved saved, platform::SettingsNoticeTime when) { ShowSettingsNotSaved(saved, when); });
 }
 
 fMain::~fMain()
@@ -483,10 +485,15 @@ void fMain::closeEvent(QCloseEvent *event)
     CMouser mouser;
     mouser.SetBusy(this);
     if (!globals().gRegistering) {
+        platform::SettingsNoticeAfterWork settingsNotice;
         m_tree->SaveColumnWidths();
         if (!QueryUnloadForms()) {
             event->ignore();
             return;
+        }
+        if (platform::settingsWaiting()) {
+            settingsNotice.drop();
+            tellSettingsLost();
         }
         m_updateGuard = true;
         for (QWidget *page : pages())
@@ -496,6 +503,17 @@ void fMain::closeEvent(QCloseEvent *event)
     mouser.ReleaseLinks();
     event->ignore(); // EndPlugIn closes the window itself
     EndPlugIn();
+}
+
+// The settings file was waited for once at the close; what still waits to
+// be saved is lost with the program, and the user hears so while the window
+// is whole. The tree's own save at its unload then waits no more.
+void fMain::tellSettingsLost()
+{
+    platform::setSettingsWaitForLock(false);
+    const std::unique_ptr<UiSpan> arrow = dataPointUi().arrowPointer();
+    platform::msgBox(GetText(1392, {QStringLiteral("%1"), QDir::toNativeSeparators(platform::settingsFilePath())}),
+                     platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kProductName);
 }
 
 void fMain::EndPlugIn()

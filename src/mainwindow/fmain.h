@@ -133,8 +133,9 @@ public:
     void menEditSaveCurrent_Shortcut();
     QList<QAction *> languageActions() const { return m_menLanguage; }
 
-    // A change of the settings that could not be saved.
-    void ShowSettingsNotSaved(platform::SettingsSaved saved);
+    // A change of the settings that could not be saved, or the save of the
+    // changes that waited.
+    void ShowSettingsNotSaved(platform::SettingsSaved saved, platform::SettingsNoticeTime when);
 
     void NvMonitorUpdate(int tag, const QString &value, const lns::MonitorInfo &info);
     void NvMonitorError(int tag, const QString &description);
@@ -210,6 +211,10 @@ private:
     QProgressBar *m_progress = nullptr;
     QTimer m_timer;
     int m_stateIcon = 2;
+    void tellSettingsLost();
+    // The status text that says a setting waits to be saved, while it may
+    // still be shown.
+    QString m_settingsNotice;
 };
 
 template <class Page>

@@ -7,6 +7,7 @@
 #include "datapoints/invform.h"
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
+#include "platform/settings.h"
 
 #include <QAction>
 #include <QScopedValueRollback>
@@ -95,6 +96,8 @@ void fMain::menEditSaveCurrent_Click()
 {
     if (m_updateGuard)
         return;
+    // A folder that could not be saved is told after the export's own end.
+    const platform::SettingsNoticeAfterWork settingsNotice;
     const GuardSpan guard(*this);
     QList<lns::LonMarkObject> objects;
     m_tree->GetSelectedObjects(objects);
@@ -121,6 +124,7 @@ void fMain::menEditSaveConfig_Click()
 {
     if (m_updateGuard)
         return;
+    const platform::SettingsNoticeAfterWork settingsNotice;
     const GuardSpan guard(*this);
     for (QWidget *page : pages()) {
         auto *form = dynamic_cast<INvForm *>(page);
@@ -152,6 +156,9 @@ void fMain::menEditImportConfig_Click()
 {
     if (!QueryUnloadForms())
         return;
+    // The import's folder, saved when it ends: a settings file another
+    // program holds is told once the tree is back.
+    const platform::SettingsNoticeAfterWork settingsNotice;
     const QScopedValueRollback pagesAsked(m_pagesAsked, true);
     {
         MainWindowFileSink sink(*this, *m_tree);

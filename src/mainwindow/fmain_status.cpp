@@ -20,6 +20,14 @@ namespace {
 constexpr int kProgressTimerMs = 1000;
 constexpr int kMonitorTimerMs = 500;
 
+// Two status texts in one: they end without a full stop, so one goes
+// between them.
+QString followedBy(const QString &first, const QString &then)
+{
+    const bool ended = first.endsWith(QLatin1Char('.')) || first.endsWith(QLatin1Char('!'));
+    return first + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + then;
+}
+
 } // namespace
 
 void fMain::SetStatusBarText(const QString &text, int panel, bool)
@@ -113,12 +121,27 @@ void fMain::ShowDisplayFault(const lns::Error &fault)
 
 // A settings file another program holds is waited for a while at most; the
 // program goes on, and the user learns that the setting waits for its next
-// change to be saved.
-void fMain::ShowSettingsNotSaved(platform::SettingsSaved saved)
+// change to be saved. After an export or import the notice follows what the
+// work said at its end. Once the waiting settings are saved, a notice still
+// shown no longer stands.
+void fMain::ShowSettingsNotSaved(platform::SettingsSaved saved, platform::SettingsNoticeTime when)
 {
+    if (saved == platform::SettingsSaved::Saved) {
+        if (!m_settingsNotice.isEmpty() && m_panel1->text() == m_settingsNotice) {
+            SetStatusBarText(GetText(903));
+            setStateIcon(2);
+        }
+        m_settingsNotice.clear();
+        return;
+    }
     if (saved != platform::SettingsSaved::HeldByAnotherProgram)
         return;
-    SetStatusBarText(GetText(1391, {QStringLiteral("%1"), QDir::toNativeSeparators(platform::settingsFilePath())}));
+    QString text = GetText(1391, {QStringLiteral("%1"), QDir::toNativeSeparators(platform::settingsFilePath())});
+    const QString workEnd = m_panel1->text();
+    if (when == platform::SettingsNoticeTime::AfterTheWork && !workEnd.isEmpty() && workEnd != m_settingsNotice)
+        text = followedBy(workEnd, text);
+    m_settingsNotice = text;
+    SetStatusBarText(text);
     ShowStatusError(true);
 }
 

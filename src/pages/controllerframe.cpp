@@ -118,29 +118,41 @@ bool ControllerPageFrame::runsSameDescription(const lns::LonMarkObject &target, 
 void ControllerPageFrame::writeSameDescription()
 {
     setButtons(PageButtons{false, false, false, buttons().autoPoll});
-    const QString shownDescription = matrixRecordValue(currentObject()).value_or(QString());
     const QList<bool> written = changedMarks();
     bool anySent = false;
     bool allSent = true;
-    for (const lns::LonMarkObject &target : targets()) {
-        if (target.isNull())
-            continue;
-        try {
-            if (!runsSameDescription(target, shownDescription))
+    bool told = false;
+    try {
+        const QString shownDescription = matrixRecordValue(currentObject()).value_or(QString());
+        for (const lns::LonMarkObject &target : targets()) {
+            if (target.isNull())
                 continue;
-            restoreChangedMarks(written);
-            anySent = true;
-            allSent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, writtenElement()) && allSent;
-            if (cpItems().DatabaseFault())
-                break; // the user was told; the next targets would fail the same way
-        } catch (const std::exception &) {
-            allSent = false;
+            try {
+                if (!runsSameDescription(target, shownDescription))
+                    continue;
+                restoreChangedMarks(written);
+                anySent = true;
+                allSent = cpItems().SendChangedCpItems(*this, currentObject(), {target}, writtenElement()) && allSent;
+                if (cpItems().DatabaseFault())
+                    break; // the user was told; the next targets would fail the same way
+            } catch (const std::exception &) {
+                // A controller whose description cannot be read was not written.
+                allSent = false;
+                told = true;
+                if (tellTargetsNotFound())
+                    break;
+            }
         }
+    } catch (const std::exception &) {
+        allSent = false;
+        told = tellTargetsNotFound();
     }
-    // Every ticked controller refused: the status bar must not keep the
-    // success of an earlier write.
-    if (!anySent)
+    // Every ticked controller refused, or one could not be told apart: the
+    // status bar must not keep the success of an earlier write.
+    if (!anySent || told)
         DisplayStatusText(GetText(kTextSendError));
+    if (told)
+        ShowStatusError(true);
     const bool succeeded = anySent && allSent;
     if (succeeded)
         clearChangedMarks();

@@ -93,13 +93,18 @@ void FeaturePageFrame::writeValues()
         buttons.read = buttons.reset = false;
     setButtons(buttons);
 
-    if (writesToCentralObject()) {
-        for (lns::LonMarkObject &target : targets) {
-            if (!target.isNull())
-                target = centralObjectOf(target);
+    bool sent = false;
+    try {
+        if (writesToCentralObject()) {
+            for (lns::LonMarkObject &target : targets) {
+                if (!target.isNull())
+                    target = centralObjectOf(target);
+            }
         }
+        sent = sendToTargets(targets);
+    } catch (const std::exception &) {
+        tellTargetsNotFound(); // nothing was sent: the edits stay
     }
-    const bool sent = sendToTargets(targets);
 
     buttons = this->buttons();
     if (!sent)

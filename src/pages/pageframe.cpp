@@ -1,5 +1,6 @@
 #include "pageframe.h"
 
+#include "datapoints/databasefault.h"
 #include "datapoints/datapointstate.h"
 #include "datapoints/datapointui.h"
 #include "datapoints/pagecontract.h"
@@ -18,6 +19,7 @@ namespace mrv {
 namespace {
 
 constexpr int kTextReady = 903;
+constexpr int kTextSendError = 934;
 constexpr int kTextClearingUpdate = 1239;
 constexpr int kTextResetQuestion = 1252;
 constexpr int kTextNoObjectTicked = 1330;
@@ -343,6 +345,16 @@ void PageFrame::Write()
         return;
     writeValues();
     releaseSentEntries();
+}
+
+bool PageFrame::tellTargetsNotFound()
+{
+    const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception());
+    m_host.SetStatusBarText(GetText(kTextSendError));
+    m_host.ShowStatusError(true);
+    if (fault)
+        ShowDatabaseFaultMsg(*fault);
+    return fault.has_value();
 }
 
 bool PageFrame::refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets)

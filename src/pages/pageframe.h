@@ -218,6 +218,12 @@ protected:
     // be written holds no value; the status bar names the box. Write asks it
     // itself; a command that goes out at once asks it before it is set.
     bool refuseWriteForEntry();
+    // Called from the handler of a failure to find a Write's targets (the
+    // network database held by another program, a record that cannot be
+    // read): nothing reached them, and the user hears so as of any failed
+    // send, with the database's reason where it was the database. True when
+    // it was: the next targets would fail the same way.
+    bool tellTargetsNotFound();
 
     void setButtons(const PageButtons &buttons);
     void setWriteButton(bool enabled);

@@ -12,6 +12,8 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -39,6 +41,34 @@ SettingsNotice &notice()
 {
     static SettingsNotice current;
     return current;
+}
+
+struct HeldNotice
+{
+    int holders = 0;
+    std::optional<SettingsSaved> pending;
+};
+
+HeldNotice &heldNotice()
+{
+    static HeldNotice held;
+    return held;
+}
+
+bool &waitForLock()
+{
+    static bool wait = true;
+    return wait;
+}
+
+void tell(SettingsSaved saved)
+{
+    if (heldNotice().holders > 0) {
+        heldNotice().pending = saved;
+        return;
+    }
+    if (notice())
+        notice()(saved, SettingsNoticeTime::AtTheChange);
 }
 
 // Qt's own write of an INI file waits for its lock without end. The
@@ -78,7 +108,7 @@ SettingsSaved save(const QMap<QString, QString> &changes)
 {
     const QString path = settingsFilePath();
     QLockFile lock(path + QStringLiteral(".lock"));
-    switch (takeLock(lock)) {
+    switch (takeLock(lock, waitForLock() ? kFileLockWaitMs : 0)) {
     case LockTaken::HeldByAnotherProgram: return SettingsSaved::HeldByAnotherProgram;
     case LockTaken::CannotBeMade: return SettingsSaved::NotWritable;
     case LockTaken::Taken: break;
@@ -112,14 +142,11 @@ SettingsSaved setSettingValues(const QString &section, const QList<std::pair<QSt
                 changes.insert(name, value);
         }
     }
-    if (changes.isEmpty()) {
-        unsaved().clear();
-        return SettingsSaved::Saved;
-    }
-    const SettingsSaved result = save(changes);
+    const bool waited = !unsaved().isEmpty();
+    const SettingsSaved result = changes.isEmpty() ? SettingsSaved::Saved : save(changes);
     unsaved() = result == SettingsSaved::Saved ? QMap<QString, QString>() : changes;
-    if (result != SettingsSaved::Saved && notice())
-        notice()(result);
+    if (result != SettingsSaved::Saved || waited)
+        tell(result);
     return result;
 }
 
@@ -128,9 +155,44 @@ bool setSettingValue(const QString &section, const QString &key, const QString &
     return setSettingValues(section, {{key, value}}) == SettingsSaved::Saved;
 }
 
+bool settingsWaiting()
+{
+    return !unsaved().isEmpty();
+}
+
+void setSettingsWaitForLock(bool wait)
+{
+    waitForLock() = wait;
+}
+
 void setSettingsNotice(SettingsNotice notice)
 {
     platform::notice() = std::move(notice);
+}
+
+SettingsNoticeAfterWork::SettingsNoticeAfterWork()
+{
+    ++heldNotice().holders;
+}
+
+SettingsNoticeAfterWork::~SettingsNoticeAfterWork()
+{
+    HeldNotice &held = heldNotice();
+    if (--held.holders > 0)
+        return;
+    const std::optional<SettingsSaved> pending = std::exchange(held.pending, std::nullopt);
+    if (!pending || !notice())
+        return;
+    try {
+        notice()(*pending, SettingsNoticeTime::AfterTheWork);
+    } catch (...) {
+        // the notice is the window's; nothing of the settings depends on it
+    }
+}
+
+void SettingsNoticeAfterWork::drop()
+{
+    heldNotice().pending.reset();
 }
 
 QString settingsFilePath()

@@ -1,5 +1,7 @@
 #include "datapointsfixture.h"
 
+#include "connectionhooks.h"
+
 #include "datapoints/datapointstate.h"
 #include "lns/busydatabase.h"
 
@@ -8,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 using mrv::DisplayedNvItems;
 using mrv::nvPollState;
@@ -485,6 +488,43 @@ TEST_F(NvItemsTest, ASendTheDatabaseFailsIsToldAsTheDatabasesFaultAndKeepsTheEdi
     }
     EXPECT_TRUE(items.SendChangedNvItems(form, targets));
     EXPECT_EQ(deviceValue(hall, kOccupancy0), "01") << "once the database takes writes again";
+}
+
+// Another program holds the database for exactly one statement of a send,
+// each statement in turn: the send reached every ticked object, or it says
+// why with the error mark and keeps the edit. Finding the target's variable
+// of the same member is such a statement too: a target whose variables
+// cannot be read is not one without the variable.
+TEST_F(NvItemsTest, ASendThatMeetsTheHeldDatabaseAtAnyStatementReachesEveryTargetOrSaysWhy)
+{
+    page(kCentralObject, {kOccupancy0});
+    const QList<lns::LonMarkObject> targets{object(kCentralObject), object(hall, kCentralObject)};
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    int statement = 0;
+    for (; statement < 200; ++statement) {
+        SCOPED_TRACE("statement " + std::to_string(statement + 1));
+        for (const lns::AppDevice &device : {office, hall})
+            device.simulation().drive(kOccupancy0, QByteArray::fromHex("FF"));
+        ui.events.clear();
+        form.statusTexts.clear();
+        form.errorMarks.clear();
+        form.show(1, 1, "02");
+        items.Item(1).setChanged(true);
+        testsupport::HeldDuringStatement held(system, QStringLiteral("SELECT"), statement);
+        const bool sent = items.SendChangedNvItems(form, targets);
+        if (!held.held())
+            break; // the send ran no more statements
+        if (sent) {
+            EXPECT_EQ(deviceValue(office, kOccupancy0), "02");
+            EXPECT_EQ(deviceValue(hall, kOccupancy0), "02") << "a success that did not reach the object";
+            continue;
+        }
+        EXPECT_EQ(ui.events.filter(QStringLiteral("database: ")), QStringList({"database: " + databaseFaults()[2].told}));
+        EXPECT_EQ(form.statusTexts.last(), kSendError);
+        EXPECT_EQ(form.errorMarks.last(), true);
+        EXPECT_TRUE(items.Item(1).Changed());
+    }
+    EXPECT_GT(statement, 1);
 }
 
 TEST_F(NvItemsTest, AReadAnotherProgramHoldsOffIsToldAsTheDatabaseInUse)

@@ -82,7 +82,9 @@ TEST(NvByLonmarkMemberIndex, FindsTheFirstMatchInCollectionOrder)
     EXPECT_EQ(GetNvByLonmarkMemberIndex(0, memberOf, 0), std::nullopt);
 }
 
-TEST(NvByLonmarkMemberIndex, AFailingReadFindsNothing)
+// A variable that cannot be read is no answer that the object has none: a
+// send would pass the target over as one without the variable.
+TEST(NvByLonmarkMemberIndex, AFailingReadBeforeTheMatchIsPassedOn)
 {
     const auto failsAtThree = [](int item) {
         if (item == 3)
@@ -90,7 +92,8 @@ TEST(NvByLonmarkMemberIndex, AFailingReadFindsNothing)
         return 10 + item;
     };
     EXPECT_EQ(GetNvByLonmarkMemberIndex(5, failsAtThree, 12), 2);
-    EXPECT_EQ(GetNvByLonmarkMemberIndex(5, failsAtThree, 14), std::nullopt);
+    EXPECT_THROW(GetNvByLonmarkMemberIndex(5, failsAtThree, 14), std::runtime_error);
+    EXPECT_THROW(GetNvByLonmarkMemberIndex(5, failsAtThree, 99), std::runtime_error);
 }
 
 TEST(TreeNodeKey, SplitsIntoIdentityAndInstance)

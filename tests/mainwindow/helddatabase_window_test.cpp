@@ -1,11 +1,17 @@
 // Another program holding the network database, met in the whole program's
-// window in both languages: a page opened, the two exports, the tree after
-// an import, and how long each action of the user waits for the database.
+// window in both languages: a page opened, a controller page's Write, the two
+// exports, the tree after an import, and how long each action of the user
+// waits for the database.
 #include "programwindow.h"
+#include "pagerows.h"
 
 #include "connectionhooks.h"
 #include "lns/busydatabase.h"
+#include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
+#include "datapoints/spinedit.h"
+#include "pages/controller/formcontrollerinout.h"
+#include "pages/pagewindow.h"
 #include "texts/textservice.h"
 
 #include <QDir>
@@ -13,7 +19,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QTest>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <memory>
@@ -64,6 +72,17 @@ protected:
     void letGo() { m_other.reset(); }
 
     QTreeWidget *treeView() const { return tree->trvObjects(); }
+    // The key of the first page row of that kind: the kind, then the
+    // type's and the state's three digits and the controller's five.
+    QString firstStateRowKey(const QString &kind) const
+    {
+        for (QTreeWidgetItemIterator it(treeView()); *it; ++it) {
+            const QString key = mrv::ftree::keyOf(*it);
+            if (key.startsWith(kind) && key.size() == kind.size() + 11)
+                return key;
+        }
+        return {};
+    }
     QString shownPageName() const
     {
         const QWidget *page = visiblePage();
@@ -104,24 +123,118 @@ TEST_P(HeldDatabase, APageOpenedWhileHeldSaysWhyAndTheNextClickOpensItOnceFree)
 // Another program holds the database for exactly one statement of a click
 // on a page's row, each statement in turn, and lets go right after: wherever
 // the click meets it (the tree's own reads or the page's), the status names
-// the database's reason with the error mark, or the page opened.
+// the database's reason with the error mark, or the page opened. A feature
+// page and a page of a controller's state machine alike.
 TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
 {
     lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
-    int statement = 0;
-    for (; statement < 400; ++statement) {
-        SCOPED_TRACE("statement " + std::to_string(statement + 1));
-        ASSERT_NE(openPage(kDeviceRoot), nullptr);
-        testsupport::HeldDuringStatement held(demo->first, QStringLiteral("SELECT"), statement);
-        openPage(kBlindParameters);
-        if (!held.held())
-            break; // the click ran no more statements
-        if (shownPageName() == QStringLiteral("formActrBlindConfig"))
-            continue;
-        EXPECT_EQ(statusText(), withReason(1384));
-        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    const struct
+    {
+        const char *name;
+        QString nodeKey;
+        QString pageName;
+    } pages[] = {
+        {"a feature page", kBlindParameters, QStringLiteral("formActrBlindConfig")},
+        {"an input state of a controller", firstStateRowKey(QStringLiteral("BCoTypeInput")),
+         QStringLiteral("formControllerInState")},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.name);
+        ASSERT_FALSE(page.nodeKey.isEmpty());
+        int statement = 0;
+        for (; statement < 400; ++statement) {
+            SCOPED_TRACE("statement " + std::to_string(statement + 1));
+            ASSERT_NE(openPage(kDeviceRoot), nullptr);
+            testsupport::HeldDuringStatement held(demo->first, QStringLiteral("SELECT"), statement);
+            openPage(page.nodeKey);
+            if (!held.held())
+                break; // the click ran no more statements
+            if (shownPageName() == page.pageName)
+                continue;
+            EXPECT_EQ(statusText(), withReason(1384));
+            EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        }
+        EXPECT_GT(statement, 1);
+        EXPECT_EQ(shownPageName(), page.pageName);
     }
-    EXPECT_GT(statement, 1);
+}
+
+// A Write on a controller page whose device-wide input (kept on the central
+// object of the ticked controller's device) meets the held database reaches
+// nothing: the user hears the database's reason once and "Error during
+// send" with the error mark, the edit stays and Write with it, and once the
+// other program lets go, Write sends it.
+TEST_P(HeldDatabase, AControllerWriteThatCannotFindTheCentralObjectSaysWhyAndKeepsTheEdit)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    constexpr int kWindSpeed1 = 35;
+    const struct
+    {
+        const char *name;
+        QString nodeKey;
+    } pages[] = {
+        {"blind controller", QStringLiteral("BCoInOut00000")},
+        {"light controller", QStringLiteral("LCoInOut00000")},
+    };
+    for (const auto &row : pages) {
+        SCOPED_TRACE(row.name);
+        auto *page = open<mrv::ControllerInOutWindow>(row.nodeKey);
+        ASSERT_NE(page, nullptr);
+        device().drive(kWindSpeed1, QByteArray::fromHex("0000"));
+        typeInto(page->spinEdit(mrv::OperationControl::Wind1)->textBox(), QStringLiteral("50"));
+        seams.prompts.boxes.clear();
+        hold();
+        clickWrite();
+        letGo();
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+        EXPECT_EQ(statusText(), mrv::GetText(934));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("0000"));
+        EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
+
+        clickWrite();
+        EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("01F4"));
+        EXPECT_EQ(statusText(), mrv::GetText(933));
+    }
+}
+
+// A Write whose targets the page must first find in the network database
+// (the central object of the ticked object's device, the device's holder of
+// the contact sets, a controller's description) reaches nothing while
+// another program holds it: the user hears the database's reason once and
+// "Error during send" with the error mark, and the edit stays with Write;
+// once the other program lets go, Write sends it.
+TEST_P(HeldDatabase, AWriteThatCannotFindItsTargetsSaysWhyAndKeepsTheEdit)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    QStringList pagesLeft = {QStringLiteral("formLNF1"), QStringLiteral("formLActrSteuerung"),
+                             QStringLiteral("formContactSet"), QStringLiteral("formControllerInState")};
+    for (const QString &row : programwindow::pageRows(treeView())) {
+        if (pagesLeft.isEmpty())
+            break;
+        auto *page = dynamic_cast<mrv::PageWindow *>(openPage(row));
+        if (!page || !pagesLeft.contains(page->objectName()))
+            continue;
+        pagesLeft.removeOne(page->objectName());
+        SCOPED_TRACE(page->objectName().toStdString());
+        // The edit itself is no matter here: the first item, as a box would mark it.
+        page->frame().markEdited(1);
+        ASSERT_TRUE(page->btnWrite()->isEnabled());
+        seams.prompts.boxes.clear();
+        hold();
+        clickWrite();
+        letGo();
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+        EXPECT_EQ(statusText(), mrv::GetText(934));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
+
+        seams.prompts.boxes.clear();
+        clickWrite();
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(statusText(), mrv::GetText(933));
+    }
+    EXPECT_EQ(pagesLeft, QStringList()) << "pages the tree did not offer";
 }
 
 // Both exports, with the database taken before the menu opens, while the

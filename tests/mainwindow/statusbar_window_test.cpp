@@ -1,9 +1,11 @@
 // The main window's status bar as the user meets it in the whole program's
 // window: the state icon while monitoring runs, a text too long for its
-// panel, a settings file another program holds.
+// panel, a settings file another program holds (and the close it meets).
 #include "programwindow.h"
+#include "queuedinput.h"
 
 #include "pages/pagewindow.h"
+#include "pages/tables/formjvd.h"
 #include "platform/filelock.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
@@ -11,16 +13,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 
-#include <memory>
-#include <numeric>
+#include <functional>
 #include <string>
 
 using programwindow::ProgramWindowTest;
@@ -28,6 +30,8 @@ using programwindow::ProgramWindowTest;
 namespace {
 
 const QString kBlindInOut = QStringLiteral("BCoInOut00000");
+const QString kShadeNode = QStringLiteral("BCoEinstellungenJVD00000");
+const QString kDeviceRoot = QStringLiteral("Dev00000");
 constexpr int kActivityMark = 1;
 constexpr int kErrorMark = 3;
 
@@ -98,54 +102,174 @@ TEST_P(StatusBar, ATextTooLongForItsPanelIsItsTooltip)
     EXPECT_FALSE(cut(mrv::GetText(903)));
 }
 
-// Another program holds the settings file while the user changes an
-// option: the program waits a bounded time (here on the test's sleeper, not
-// the clock), then says in the status bar why the option was not saved, with
-// the error mark, and goes on with the option in force. Its next change,
-// once the file is free, is saved.
-TEST_P(StatusBar, AHeldSettingsFileIsToldAndTheProgramGoesOn)
+// Another program holds the settings file while the user does what saves a
+// setting: an option, or the folder of an exported or imported file, saved
+// once the export or import is over, whatever its outcome. The program waits
+// once, a bounded time (here on the test's sleeper, not the clock), and goes
+// on. The status panel says why the setting was not saved, with the error
+// mark: alone after an option, after the end text of an export or import,
+// which stands (after the export's activity flash); the whole text is the
+// panel's tooltip where the panel cuts it. Once the other program lets go,
+// the next change saves what waited, and the notice, no longer true, goes.
+TEST_P(StatusBar, AHeldSettingsFileIsToldWhereTheUserLooksAndOnlyWhileTrue)
 {
     QAction *option = window->showErrorMessageAction();
-    const bool before = option->isChecked();
-    auto other = std::make_unique<QLockFile>(platform::settingsFilePath() + QStringLiteral(".lock"));
-    ASSERT_TRUE(other->tryLock(0));
-    seams.sleeper.pauses.clear();
+    const QString notice =
+        mrv::GetText(1391, {QStringLiteral("%1"), QDir::toNativeSeparators(platform::settingsFilePath())});
+    const QString exportFolder = dataDir.filePath(QStringLiteral("exports"));
+    const QString shadeFolder = dataDir.filePath(QStringLiteral("shading"));
+    const QString badShadeFolder = dataDir.filePath(QStringLiteral("shading/bad"));
+    ASSERT_TRUE(QDir().mkpath(exportFolder));
+    ASSERT_TRUE(QDir().mkpath(badShadeFolder));
+    const auto shadeFile = [&](const QString &path, const QByteArray &lines) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size());
+        return path;
+    };
+    QString ranges;
+    for (int range = 1; range <= 12; ++range)
+        ranges += QStringLiteral("ZB%1=08:00-12:00;\r\n").arg(range, 2, 10, QLatin1Char('0'));
+    const QString windowLine = "Fenster: " + demo->first.Name() + "_0\r\n";
+    const QString goodShade = shadeFile(QDir(shadeFolder).filePath(QStringLiteral("good.dat")), (windowLine + ranges).toLatin1());
+    // Text after the last interval of a range makes the file unreadable.
+    const QString badShade = shadeFile(QDir(badShadeFolder).filePath(QStringLiteral("bad.dat")),
+                                       (windowLine + "ZB01=08:00-12:00; \r\n").toLatin1());
+    const auto importShade = [this](const QString &path) {
+        auto *page = open<mrv::formJVD>(kShadeNode);
+        ASSERT_NE(page, nullptr);
+        seams.dialogs.answers = {path};
+        click(page->cmdJVDEinlesen());
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        QString endText; // what the work says at its end; none for an option
+        QString setting;
+        QString saved; // what the setting holds once saved
+    } cases[] = {
+        {"an option", [&] { chooseMenuEntry(option); }, {}, {}, {}},
+        {"the device configuration exported",
+         [&] {
+             seams.dialogs.answers = {QDir(exportFolder).filePath(QStringLiteral("MRV 1.TDC"))};
+             chooseMenuEntry(saveConfigEntry());
+         },
+         mrv::GetText(1004), QStringLiteral("ConfigFolder"), exportFolder + '/'},
+        {"the annual shading imported", [&] { importShade(goodShade); }, mrv::GetText(941),
+         QStringLiteral("JvdFolder"), QDir::toNativeSeparators(shadeFolder + '/')},
+        {"an annual shading import that failed", [&] { importShade(badShade); }, mrv::GetText(942),
+         QStringLiteral("JvdFolder"), QDir::toNativeSeparators(badShadeFolder + '/')},
+    };
+    const QLabel *panel = window->statusPanel();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(openPage(kDeviceRoot), nullptr);
+        seams.sleeper.pauses.clear();
+        seams.prompts.boxes.clear();
+        {
+            testsupport::OtherProgramHoldsSettings other(seams.sleeper);
+            ASSERT_TRUE(other.held());
+            c.act();
+            EXPECT_EQ(seams.sleeper.total(), platform::kFileLockWaitMs) << "the settings file is waited for once";
+            EXPECT_FALSE(other.waitedPastTheBound());
+        }
+        const QString told = c.endText.isEmpty() ? notice : c.endText + ". " + notice;
+        EXPECT_EQ(statusText(), told);
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        QCoreApplication::sendPostedEvents(); // the status bar lays out its panels
+        const bool cut =
+            panel->fontMetrics().horizontalAdvance(told) > panel->contentsRect().width() - 2 * panel->margin();
+        EXPECT_EQ(panel->toolTip(), cut ? told : QString());
+        if (!c.setting.isEmpty()) {
+            EXPECT_EQ(platform::settingValue(platform::kOptionsSection, c.setting), c.saved) << "in force";
+        }
 
-    chooseMenuEntry(option);
-    EXPECT_EQ(std::accumulate(seams.sleeper.pauses.cbegin(), seams.sleeper.pauses.cend(), 0),
-              platform::kFileLockWaitMs);
-    EXPECT_EQ(statusText(), mrv::GetText(1391, {QStringLiteral("%1"),
-                                                 QDir::toNativeSeparators(platform::settingsFilePath())}));
-    EXPECT_EQ(window->stateIconNumber(), kErrorMark);
-    EXPECT_NE(option->isChecked(), before);
-    EXPECT_EQ(platform::settingValue(platform::kOptionsSection, QStringLiteral("MsgIfCommFailure")),
-              option->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
-        << "the choice is in force";
-
-    other.reset();
-    chooseMenuEntry(option);
-    EXPECT_EQ(option->isChecked(), before);
-    EXPECT_EQ(QSettings(platform::settingsFilePath(), QSettings::IniFormat)
-                  .value(QStringLiteral("Optionen/MsgIfCommFailure"))
-                  .toString(),
-              before ? QStringLiteral("1") : QStringLiteral("0"));
+        // The other program has let go: the next change saves what waited.
+        chooseMenuEntry(option);
+        EXPECT_EQ(statusText(), mrv::GetText(903));
+        EXPECT_NE(window->stateIconNumber(), kErrorMark);
+        if (!c.setting.isEmpty()) {
+            EXPECT_EQ(QSettings(platform::settingsFilePath(), QSettings::IniFormat)
+                          .value(platform::kOptionsSection + '/' + c.setting)
+                          .toString(),
+                      c.saved);
+        }
+        EXPECT_FALSE(platform::settingsWaiting());
+    }
 }
 
-// The folder of an exported file is a setting too: with the settings file
-// held, the export still writes its file, and what the status bar says last
-// is that the setting was not saved, not the export's own texts over it.
-TEST_P(StatusBar, AnExportToAFolderWithTheSettingsFileHeldEndsSayingSo)
+// The notice goes only while it is what the panel shows: what a later
+// action said stays when the settings are saved.
+TEST_P(StatusBar, TheSavedSettingsLeaveTheStatusOfALaterActionStanding)
 {
-    const QString file = dataDir.filePath(QStringLiteral("exports/MRV 1.TDC"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-    auto other = std::make_unique<QLockFile>(platform::settingsFilePath() + QStringLiteral(".lock"));
-    ASSERT_TRUE(other->tryLock(0));
+    QAction *option = window->showErrorMessageAction();
+    {
+        testsupport::OtherProgramHoldsSettings other(seams.sleeper);
+        ASSERT_TRUE(other.held());
+        chooseMenuEntry(option);
+    }
+    ASSERT_NE(openPage(kBlindInOut), nullptr);
+    const QString read = statusText();
+    ASSERT_EQ(read, mrv::GetText(1008));
+    chooseMenuEntry(option);
+    EXPECT_FALSE(platform::settingsWaiting());
+    EXPECT_EQ(statusText(), read);
+}
 
-    seams.dialogs.answers = {file};
-    chooseMenuEntry(saveConfigEntry());
-    EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_EQ(statusText(), mrv::GetText(1391, {QStringLiteral("%1"),
-                                                 QDir::toNativeSeparators(platform::settingsFilePath())}));
+// At its close the program waits for the settings file once. When another
+// program still holds it, what waits to be saved is lost with the program,
+// and a box says so while the window and its page are still there; the
+// tree's own save as it goes waits no more. A file free by then takes what
+// waited, and nothing is said.
+TEST_P(StatusBar, ClosingWaitsForTheSettingsFileOnceAndSaysWhatIsLost)
+{
+    const QString lost =
+        mrv::GetText(1392, {QStringLiteral("%1"), QDir::toNativeSeparators(platform::settingsFilePath())});
+    for (const bool heldAtClose : {true, false}) {
+        SCOPED_TRACE(heldAtClose ? "held at the close" : "free at the close");
+        startProgram(GetParam());
+        ASSERT_NE(openPage(kBlindInOut), nullptr);
+        QAction *option = window->showErrorMessageAction();
+        const QString before = option->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        testsupport::OtherProgramHoldsSettings other(seams.sleeper, 2);
+        ASSERT_TRUE(other.held());
+        chooseMenuEntry(option);
+        ASSERT_TRUE(platform::settingsWaiting());
+        if (!heldAtClose)
+            other.letGo();
+
+        seams.sleeper.pauses.clear();
+        seams.prompts.boxes.clear();
+        QString pageDuringBox;
+        seams.prompts.whileOpen = [&] {
+            const QWidget *page = visiblePage();
+            pageDuringBox = page ? page->objectName() : QString();
+        };
+        testsupport::queueCloseRequest(window);
+        testsupport::deliverQueuedInput();
+        seams.prompts.whileOpen = nullptr;
+        EXPECT_FALSE(window->isVisible()) << "the program ends";
+        endSession(); // the tree goes, and saves its column widths as it goes
+
+        EXPECT_EQ(seams.sleeper.total(), heldAtClose ? platform::kFileLockWaitMs : 0);
+        EXPECT_FALSE(other.waitedPastTheBound()) << "the program waited for the settings file again";
+        const QString inFile = QSettings(platform::settingsFilePath(), QSettings::IniFormat)
+                                   .value(QStringLiteral("Optionen/MsgIfCommFailure"), QStringLiteral("1"))
+                                   .toString();
+        if (heldAtClose) {
+            ASSERT_EQ(seams.prompts.boxes.size(), 1);
+            const testsupport::RecordedBox &box = seams.prompts.boxes.first();
+            EXPECT_EQ(box.text, lost);
+            EXPECT_EQ(box.icon, platform::MsgIcon::Exclamation);
+            EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
+            EXPECT_EQ(pageDuringBox, QStringLiteral("formControllerInOut")) << "told before the page went";
+            EXPECT_EQ(inFile, before);
+        } else {
+            EXPECT_TRUE(seams.prompts.boxes.isEmpty());
+            EXPECT_NE(inFile, before) << "what waited is saved at the close";
+        }
+        EXPECT_FALSE(platform::settingsWaiting() && !heldAtClose);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusBar, testing::Values(0, 1), [](const testing::TestParamInfo<int> &info) {

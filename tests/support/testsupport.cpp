@@ -4,13 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 
 #include "platform/datadir.h"
+#include "platform/filelock.h"
+#include "platform/settings.h"
 
+#include <numeric>
 #include <stdexcept>
 
 #include <csignal>
@@ -37,6 +41,8 @@ platform::MsgResult ScriptedPrompts::messageBox(platform::MsgIcon icon, const QS
                                                 platform::MsgButtons buttons)
 {
     boxes.append(RecordedBox{icon, title, text, buttons});
+    if (whileOpen)
+        whileOpen();
     if (!answers.empty()) {
         const auto answer = answers.front();
         answers.pop_front();
@@ -211,6 +217,38 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+int RecordingSleeper::total() const
+{
+    return std::accumulate(pauses.cbegin(), pauses.cend(), 0);
+}
+
+OtherProgramHoldsSettings::OtherProgramHoldsSettings(RecordingSleeper &sleeper, int waits)
+    : m_sleeper(sleeper)
+    , m_lock(std::make_unique<QLockFile>(platform::settingsFilePath() + QStringLiteral(".lock")))
+{
+    m_held = m_lock->tryLock(0);
+    m_sleeper.afterPause = [this, waits] {
+        if (!m_held)
+            return;
+        m_waitedMs += m_sleeper.pauses.last();
+        if (m_waitedMs > waits * platform::kFileLockWaitMs) {
+            m_pastTheBound = true;
+            letGo();
+        }
+    };
+}
+
+OtherProgramHoldsSettings::~OtherProgramHoldsSettings()
+{
+    m_sleeper.afterPause = nullptr;
+}
+
+void OtherProgramHoldsSettings::letGo()
+{
+    m_lock.reset();
+    m_held = false;
 }
 
 } // namespace testsupport

@@ -9,8 +9,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QLockFile;
+
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace testsupport {
@@ -48,6 +51,8 @@ public:
     std::deque<platform::MsgResult> answers;
     QList<RecordedBox> boxes;
     QStringList texts() const;
+    // Runs while a box is up, before it is answered.
+    std::function<void()> whileOpen;
 };
 
 // Answers open and save dialogs from one script; nullopt stands for Cancel.
@@ -73,8 +78,42 @@ public:
 class RecordingSleeper final : public platform::Sleeper
 {
 public:
-    void sleep(int milliseconds) override { pauses.append(milliseconds); }
+    void sleep(int milliseconds) override
+    {
+        pauses.append(milliseconds);
+        if (afterPause)
+            afterPause();
+    }
+    int total() const;
     QList<int> pauses;
+    // Runs after each pause is recorded: what happens while the program waits.
+    std::function<void()> afterPause;
+};
+
+// Another program holding the settings file's lock, as a second copy of the
+// program holds it while it writes. The recording sleeper lets no time pass,
+// so a wait without its bound would never end: the other program lets go as
+// soon as the pauses recorded while it holds the lock add up to more than
+// `waits` bounded waits, and a test that expected the bound to end each wait
+// fails at once.
+class OtherProgramHoldsSettings
+{
+public:
+    explicit OtherProgramHoldsSettings(RecordingSleeper &sleeper, int waits = 1);
+    ~OtherProgramHoldsSettings();
+    OtherProgramHoldsSettings(const OtherProgramHoldsSettings &) = delete;
+    OtherProgramHoldsSettings &operator=(const OtherProgramHoldsSettings &) = delete;
+    bool held() const { return m_held; }
+    void letGo();
+    // Whether the program waited longer than the bound.
+    bool waitedPastTheBound() const { return m_pastTheBound; }
+
+private:
+    RecordingSleeper &m_sleeper;
+    std::unique_ptr<QLockFile> m_lock;
+    int m_waitedMs = 0;
+    bool m_held = false;
+    bool m_pastTheBound = false;
 };
 
 class RecordingBusyCursor final : public platform::BusyCursor

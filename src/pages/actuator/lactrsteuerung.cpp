@@ -162,9 +162,13 @@ void LActrSteuerungPage::writeValues()
     const QList<bool> marks = changedMarks();
     setWriteInProgress(true);
     bool allSent = true;
+    m_targetsFailed = false;
     for (const lns::LonMarkObject &target : targets()) {
-        if (!target.isNull())
-            allSent = writeTarget(target, marks) && allSent;
+        if (target.isNull())
+            continue;
+        allSent = writeTarget(target, marks) && allSent;
+        if (m_targetsFailed || cpItems().DatabaseFault())
+            break; // the user was told; the next targets would fail the same way
     }
     m_writtenActuator = -1;
     setWriteInProgress(false);
@@ -195,8 +199,11 @@ bool LActrSteuerungPage::writeTarget(const lns::LonMarkObject &target, const QLi
             return false;
         return cpItems().SendChangedCpItems(*this, currentObject(), {central}, -1);
     } catch (const std::exception &) {
+        // The target or its central object could not be found: nothing of
+        // it was written.
         m_readingTarget = false;
         restoreChangedMarks(marks);
+        m_targetsFailed = tellTargetsNotFound();
         return false;
     }
 }

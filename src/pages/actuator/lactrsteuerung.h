@@ -66,6 +66,8 @@ private:
     // The actuator being written and the values of its device read just before.
     int m_writtenActuator = -1;
     bool m_readingTarget = false;
+    // A Write met a database that stops every further target.
+    bool m_targetsFailed = false;
     std::array<std::array<QString, kElements>, 2> m_targetValues;
 };
 

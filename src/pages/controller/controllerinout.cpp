@@ -113,7 +113,8 @@ void ControllerInOutPage::writeValues()
     setWriteInProgress(true);
     m_operation.Write(targets());
     setWriteInProgress(false);
-    setWriteButton(false);
+    // A Write that could send nothing leaves every edit marked, to be sent again.
+    setWriteButton(writeAllowed() && m_operation.anyItemChanged());
 }
 
 void ControllerInOutPage::onSpinChanged(OperationControl control)

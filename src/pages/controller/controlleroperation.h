@@ -136,7 +136,9 @@ public:
     std::function<void(OperationControl)> controlEdited;
     // Write: every changed item alone, the controller's own variables to the
     // ticked objects, the device-wide ones to the central objects of their
-    // devices; null entries are unticked rows. No item stays changed.
+    // devices; null entries are unticked rows. No item stays changed, but
+    // when the central objects cannot be found: then nothing is sent and
+    // the result is false.
     // Returns whether the last send succeeded (true when nothing was sent).
     bool Write(const QList<lns::LonMarkObject> &tickedObjects);
     // Asks the controller for its current state; the reply comes back as item
@@ -198,6 +200,7 @@ private:
     void displayLuxAstro(int key, const QString &hex);
     void displayControllerState(const QString &value);
     QString valueToWrite(int key) const;
+    bool findCentralObjects(const QList<lns::LonMarkObject> &tickedObjects, QList<lns::LonMarkObject> &centralObjects);
     std::array<bool, 16> takeChangedMarks();
     void restoreChangedMarks(const std::array<bool, 16> &marks);
     bool awaitsSending(int key) const;

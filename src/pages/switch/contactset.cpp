@@ -133,9 +133,13 @@ void ContactSetPage::writeValues()
     const QList<bool> marks = changedMarks();
     setWriteInProgress(true);
     bool allSent = true;
+    m_targetsFailed = false;
     for (const lns::LonMarkObject &ticked : targets()) {
-        if (!ticked.isNull())
-            allSent = writeTarget(ticked) && allSent;
+        if (ticked.isNull())
+            continue;
+        allSent = writeTarget(ticked) && allSent;
+        if (m_targetsFailed || cpItems().DatabaseFault())
+            break; // the user was told; the next targets would fail the same way
     }
     setWriteInProgress(false);
     if (!allSent)
@@ -156,6 +160,9 @@ bool ContactSetPage::writeTarget(const lns::LonMarkObject &ticked)
         cpItems().Item(1).setChanged(true);
         return cpItems().SendChangedCpItems(*this, currentObject(), {holder}, -1);
     } catch (const std::exception &) {
+        // The device's holder of the assignment could not be found: nothing
+        // of it was written.
+        m_targetsFailed = tellTargetsNotFound();
         return false;
     }
 }

@@ -65,6 +65,8 @@ private:
     ContactSetView *m_contactView = nullptr;
     std::array<int, kContactSets> m_entries{-1, -1, -1, -1, -1, -1};
     bool m_useLight = false;
+    // A Write met a database that stops every further target.
+    bool m_targetsFailed = false;
 };
 
 } // namespace mrv

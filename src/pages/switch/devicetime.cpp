@@ -180,11 +180,16 @@ void DeviceTimePage::writeValues()
     bool ruleSent = false;
     try {
         clockSent = nvItems().SendChangedNvItems(*this, ticked);
-        QList<lns::LonMarkObject> centrals;
-        for (const lns::LonMarkObject &target : ticked)
-            centrals.append(target.isNull() ? target : centralObjectOf(target));
-        ruleSent = cpItems().SendChangedCpItems(*this, currentObject(), centrals, -1);
+        // The database the clock's send met stops the rule the same way.
+        if (!nvItems().DatabaseFault()) {
+            QList<lns::LonMarkObject> centrals;
+            for (const lns::LonMarkObject &target : ticked)
+                centrals.append(target.isNull() ? target : centralObjectOf(target));
+            ruleSent = cpItems().SendChangedCpItems(*this, currentObject(), centrals, -1);
+        }
     } catch (const std::exception &) {
+        // The central objects could not be found: the rule was not sent.
+        tellTargetsNotFound();
     }
     buttons = this->buttons();
     if (!clockSent || !ruleSent)

@@ -163,10 +163,18 @@ void JvdPage::notify()
         m_changed();
 }
 
+// The folder of the chosen file is saved once the import is over, whatever
+// its outcome: a settings file another program holds is then told after
+// what the import said.
 void JvdPage::ImportJvd()
 {
-    if (const std::optional<QString> path = importFileName())
-        importFrom(*path);
+    const platform::SettingsNoticeAfterWork settingsNotice;
+    const std::optional<QString> path = importFileName();
+    if (!path)
+        return;
+    importFrom(*path);
+    platform::setSettingValue(platform::kOptionsSection, kFolderSetting,
+                              QDir::toNativeSeparators(QFileInfo(*path).absolutePath() + QLatin1Char('/')));
 }
 
 std::optional<QString> JvdPage::importFileName()
@@ -178,8 +186,6 @@ std::optional<QString> JvdPage::importFileName()
         platform::fileDialogs().openFileName(GetText(kTextImportTitle), GetText(kTextImportFilter), folder);
     if (!path || path->isEmpty())
         return std::nullopt;
-    platform::setSettingValue(platform::kOptionsSection, kFolderSetting,
-                              QDir::toNativeSeparators(QFileInfo(*path).absolutePath() + QLatin1Char('/')));
     return path;
 }
 

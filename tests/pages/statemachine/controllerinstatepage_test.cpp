@@ -77,22 +77,54 @@ TEST_F(ControllerInStatePageTest, WriteSendsTheOneElementToControllersOfTheSameD
     EXPECT_EQ(ui.events.last(), "buttons R-X-");
 }
 
-TEST_F(ControllerInStatePageTest, AnInvalidGenericValueIsRefusedAndTheEditKept)
+// Write refuses an entry it cannot encode and sends nothing; the edit stays.
+// A generic value at its invalid position is named in the status bar as any
+// refused entry; a value that does not convert says "Convert error" in the
+// status with the error mark, so that no earlier success stands there, and
+// a box says what failed.
+TEST_F(ControllerInStatePageTest, AnEntryWriteCannotEncodeIsRefusedAndTheEditKept)
 {
-    page.ShowForm(object(kBlindController0), true, true, kGenericInput, kBlindKey);
-    const QStringList before = elements(office, kBlindController0);
-    host.ticked = {object(kBlindController0)};
+    int terminalLoadInput = -1;
+    for (int input = 0; input < 24 && terminalLoadInput < 0; ++input) {
+        page.ShowForm(object(kBlindController0), true, true, input, kBlindKey);
+        if (page.state().InputType() == InputType::TerminalLoad)
+            terminalLoadInput = input;
+    }
+    ASSERT_GE(terminalLoadInput, 0) << "the description has no terminal load input";
+    const struct
+    {
+        const char *name;
+        int input;
+        QString entry;
+        QString status;
+        bool errorMark;
+        QStringList boxes;
+    } cases[] = {
+        {"a generic value at its invalid position", kGenericInput, GetText(992), GetText(1375, {"%1", boxCaption(49)}),
+         false, {}},
+        {"a terminal load that is no number", terminalLoadInput, QStringLiteral("ab"), GetText(931), true,
+         {GetText(931)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        page.ShowForm(object(kBlindController0), true, true, c.input, kBlindKey);
+        const QStringList before = elements(office, kBlindController0);
+        host.ticked = {object(kBlindController0)};
+        host.statusTexts.clear();
+        host.errorMarks.clear();
+        seams.prompts.boxes.clear();
 
-    page.state().setEditText(InputTag::Value1, GetText(992));
-    page.markEdited(1);
-    page.Write();
+        page.state().setEditText(InputTag::Value1, c.entry);
+        page.markEdited(1);
+        page.Write();
 
-    // Refused as any other entry that cannot be sent: named in the status bar.
-    EXPECT_TRUE(seams.prompts.boxes.isEmpty());
-    ASSERT_FALSE(host.statusTexts.isEmpty());
-    EXPECT_EQ(host.statusTexts.last(), GetText(1375, {"%1", boxCaption(49)}));
-    EXPECT_EQ(elements(office, kBlindController0), before);
-    EXPECT_TRUE(page.buttons().write);
+        EXPECT_EQ(boxTexts(), c.boxes);
+        ASSERT_FALSE(host.statusTexts.isEmpty());
+        EXPECT_EQ(host.statusTexts.last(), c.status);
+        EXPECT_EQ(host.errorMarks.contains(true), c.errorMark);
+        EXPECT_EQ(elements(office, kBlindController0), before);
+        EXPECT_TRUE(page.buttons().write);
+    }
 }
 
 // After a failed read nothing of the element is held, and its receive
