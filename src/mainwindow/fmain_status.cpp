@@ -130,6 +130,9 @@ void fMain::ShowSettingsNotSaved(platform::SettingsSaved saved, platform::Settin
         if (!m_settingsNotice.isEmpty() && m_panel1->text() == m_settingsNotice) {
             SetStatusBarText(GetText(903));
             setStateIcon(2);
+            // The error mark kept the bar of the work before it full.
+            if (m_progress->value() == m_progress->maximum())
+                m_progress->setValue(m_progress->minimum());
         }
         m_settingsNotice.clear();
         return;

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kTextReady = 903;
 constexpr int kTextSendError = 934;
+constexpr int kTextReadError = 1009;
 constexpr int kTextClearingUpdate = 1239;
 constexpr int kTextResetQuestion = 1252;
 constexpr int kTextNoObjectTicked = 1330;
@@ -355,6 +356,15 @@ bool PageFrame::tellTargetsNotFound()
     if (fault)
         ShowDatabaseFaultMsg(*fault);
     return fault.has_value();
+}
+
+void PageFrame::tellSourceNotFound()
+{
+    const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception());
+    m_host.SetStatusBarText(GetText(kTextReadError));
+    m_host.ShowStatusError(true);
+    if (fault)
+        ShowDatabaseFaultMsg(*fault);
 }
 
 bool PageFrame::refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets)

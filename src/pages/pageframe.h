@@ -224,6 +224,9 @@ protected:
     // send, with the database's reason where it was the database. True when
     // it was: the next targets would fail the same way.
     bool tellTargetsNotFound();
+    // The same for a Read whose source the page could not find: nothing was
+    // read, and the user hears so as of any failed read.
+    void tellSourceNotFound();
 
     void setButtons(const PageButtons &buttons);
     void setWriteButton(bool enabled);

@@ -237,6 +237,36 @@ TEST_P(HeldDatabase, AWriteThatCannotFindItsTargetsSaysWhyAndKeepsTheEdit)
     EXPECT_EQ(pagesLeft, QStringList()) << "pages the tree did not offer";
 }
 
+// The slat tracking table reads its rows from the central object of the
+// shown object's device: a Read that cannot find it while another program
+// holds the database reads nothing and says why, as a failed read does, and
+// the program goes on; once the other program lets go, Read reads.
+TEST_P(HeldDatabase, AReadThatCannotFindItsSourceSaysWhy)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    mrv::PageWindow *page = nullptr;
+    for (const QString &row : programwindow::pageRows(treeView())) {
+        page = dynamic_cast<mrv::PageWindow *>(openPage(row));
+        if (page && page->objectName() == QStringLiteral("formLNF1"))
+            break;
+        page = nullptr;
+    }
+    ASSERT_NE(page, nullptr) << "the tree offered no slat tracking table";
+    seams.prompts.boxes.clear();
+    hold();
+    clickRead();
+    letGo();
+    EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+    EXPECT_EQ(statusText(), mrv::GetText(1009));
+    EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    EXPECT_EQ(visiblePage(), page);
+
+    seams.prompts.boxes.clear();
+    clickRead();
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(statusText(), mrv::GetText(1008));
+}
+
 // Both exports, with the database taken before the menu opens, while the
 // user picks the entry (the menu itself reads it) or while the user chooses
 // the file: the box gives the database's reason, the file saved before

@@ -188,6 +188,8 @@ TEST_P(StatusBar, AHeldSettingsFileIsToldWhereTheUserLooksAndOnlyWhileTrue)
         chooseMenuEntry(option);
         EXPECT_EQ(statusText(), mrv::GetText(903));
         EXPECT_NE(window->stateIconNumber(), kErrorMark);
+        EXPECT_NE(window->progressBar()->value(), window->progressBar()->maximum())
+            << "the bar of the work that is over is left full";
         if (!c.setting.isEmpty()) {
             EXPECT_EQ(QSettings(platform::settingsFilePath(), QSettings::IniFormat)
                           .value(platform::kOptionsSection + '/' + c.setting)

@@ -72,8 +72,15 @@ void LnfPage::Read()
     // about unsent changes.
     if (m_tableChanged)
         m_tableChanged();
+    lns::LonMarkObject central;
     if (hasCpItems()) {
-        const lns::LonMarkObject central = centralObjectOf(currentObject());
+        try {
+            central = centralObjectOf(currentObject());
+        } catch (const std::exception &) {
+            tellSourceNotFound();
+        }
+    }
+    if (!central.isNull()) {
         cpItems().setLonmarkObject(central);
         cpItems().AttachNames(central);
         readWithButtonsOff([this, &central] {
