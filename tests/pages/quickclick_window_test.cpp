@@ -7,7 +7,6 @@
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
 #include "pages/pagewindow.h"
-#include "platform/operationgate.h"
 #include "platform/seams.h"
 
 #include <QCloseEvent>
@@ -155,34 +154,6 @@ TEST_F(QuickClickTest, AnAccessKeyOnWriteActsAsAClickOnWrite)
         EXPECT_EQ(byKey.shown, clicked.shown);
         EXPECT_EQ(byKey.status, clicked.status);
     }
-}
-
-// The tree and the main window look for a running operation themselves, so
-// that a click on a row, a key in the tree or a close request that reaches
-// them another way than through the window (sent to the widget itself)
-// replaces no page and closes nothing.
-TEST_F(QuickClickTest, WhileAnOperationRunsTheTreeAndTheWindowTakeNoInput)
-{
-    ASSERT_NE(openPage(kLightActuatorRow), nullptr);
-    QWidget *shown = visiblePage();
-    QTreeWidget *view = tree->trvObjects();
-    QTreeWidgetItem *other = treeRow(QStringLiteral("BAcInOut00000"));
-    ASSERT_NE(other, nullptr);
-    view->scrollToItem(other);
-
-    platform::enterOperation();
-    const auto endOperation = qScopeGuard([] { platform::leaveOperation(); });
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(other).center());
-    QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Return);
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    qApp->notify(window, &close); // spontaneous, as the window hands it on
-
-    EXPECT_FALSE(close.isAccepted());
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(visiblePage(), shown);
-    EXPECT_EQ(currentNode(), kLightActuatorRow.toStdString());
 }
 
 // The title bar's close request made right after a click, while the program

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <iterator>
+#include <map>
 #include <utility>
 
 namespace testsupport {
@@ -94,12 +95,32 @@ void sendButton(const QPointer<QWindow> &window, QPoint at, bool press)
         QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
+// The window each key held down went to: its release goes there too, as a
+// keyboard's does, even when the press moved the focus or closed the window
+// (Escape on a window of its own).
+std::map<Qt::Key, QPointer<QWindow>> &pressedIn()
+{
+    static std::map<Qt::Key, QPointer<QWindow>> windows;
+    return windows;
+}
+
 void sendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     QWindow *window = QGuiApplication::focusWindow();
-    if (!window) {
+    if (type == QEvent::KeyRelease) {
+        const auto pressed = pressedIn().find(key);
+        if (pressed != pressedIn().end()) {
+            if (pressed->second)
+                window = pressed->second;
+            pressedIn().erase(pressed);
+        }
+        if (!window)
+            return; // its window went, and no other has the keyboard
+    } else if (!window) {
         ADD_FAILURE() << "no window has the focus when a queued key arrives";
         return;
+    } else {
+        pressedIn()[key] = window;
     }
     qt_handleKeyEvent(window, type, key, modifiers, text);
 }
@@ -200,6 +221,7 @@ int queuedInput()
 void discardQueuedInput()
 {
     queue().discard();
+    pressedIn().clear();
 }
 
 } // namespace testsupport

@@ -8,10 +8,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "platform/datadir.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -93,9 +95,31 @@ HeldTimers::~HeldTimers()
 
 bool HeldTimers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched))
+    if (event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched) && watched != timerRunningOut())
         return true;
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+const QObject *gRunningOut = nullptr;
+
+} // namespace
+
+const QObject *timerRunningOut()
+{
+    return gRunningOut;
+}
+
+bool runOutTimer(QTimer *timer)
+{
+    if (!timer || !timer->isActive())
+        return false;
+    const QObject *outer = std::exchange(gRunningOut, timer);
+    QTimerEvent tick(timer->timerId());
+    QCoreApplication::sendEvent(timer, &tick);
+    gRunningOut = outer;
+    return true;
 }
 
 ScriptedSeams::ScriptedSeams()
