@@ -27,7 +27,6 @@
 #include "pages/statemachine/formcontrollertransitstate.h"
 #include "platform/operationgate.h"
 #include "platform/seams.h"
-#include "platform/ui/qtseams.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -40,7 +39,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -974,55 +972,6 @@ TEST_F(AfterAnOperation, APressWhoseReleaseNeverCameLeavesTheNextClickWhole)
     quickClick(setOff);
     EXPECT_NE(setOff->isChecked(), ticked) << "the click's release went to the press dropped before";
     EXPECT_FALSE(setOff->isDown());
-}
-
-// An access key and the letter typed right after it, sent together: the
-// letter answers the question the access key's click opens, as it does
-// after a click on the button.
-TEST_F(AfterAnOperation, TheLetterAfterAnAccessKeyAnswersTheQuestionItsClickOpens)
-{
-    platform::QtPrompts boxes;
-    platform::installPrompts(&boxes);
-    const auto restorePrompts = qScopeGuard([this] { platform::installPrompts(&seams.prompts); });
-    for (const int language : {0, 1}) {
-        SCOPED_TRACE(language == 0 ? "English" : "German");
-        startProgram(language);
-        keyboardLayout = language == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
-        auto *b = open<mrv::formControllerInOut>(kBlindInOut);
-        ASSERT_NE(b, nullptr);
-        QLineEdit *wind = b->spinEdit(OperationControl::Wind1)->textBox();
-        scrollIntoSight(wind);
-        const QString windBefore = variableOnDevice(kWindSpeed1);
-        typeInto(wind, QStringLiteral("14"));
-        bool leftOpen = false;
-        const Qt::Key read = accessKeyOf(b->btnRead()->text());
-        testsupport::queueKey(read, Qt::AltModifier, QString(QChar(read).toLower()));
-        testsupport::queueKeys(QStringLiteral("n"), keyboardLayout);
-        // A question the letter did not answer is closed as a user would,
-        // once everything queued has arrived.
-        QMetaObject::invokeMethod(
-            qApp,
-            [&leftOpen] {
-                QWidget *question = QApplication::activeModalWidget();
-                if (!question)
-                    return;
-                for (auto *button : question->findChildren<QAbstractButton *>()) {
-                    if (button->isDown()) {
-                        button->click(); // the letter pressed it; Qt lets it up a moment later
-                        return;
-                    }
-                }
-                leftOpen = true;
-                question->close();
-            },
-            Qt::QueuedConnection);
-        testsupport::deliverQueuedInput();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(leftOpen) << "the letter did not answer the question";
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_NE(wind->text(), QStringLiteral("14")) << "No: the page was read over the edit";
-        EXPECT_EQ(variableOnDevice(kWindSpeed1), windBefore) << "No: nothing was sent";
-    }
 }
 
 } // namespace

@@ -110,6 +110,15 @@ std::optional<OrderedInputApplication::Held> heldBy(const QEvent *event)
     }
 }
 
+// An event the event loop hands out in its turn, after which the program
+// is back at the loop: not one sent while a window is made or destroyed.
+bool takesTurns(const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    return type == QEvent::Timer || type == QEvent::MetaCall || type >= QEvent::User || isPress(event)
+           || isRelease(event) || type == QEvent::MouseMove;
+}
+
 bool isModifierKey(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
@@ -215,10 +224,12 @@ bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
         else
             handled = QApplication::notify(receiver, event);
     }
-    // The delivery that a timer's operation came in is done, and nothing of
-    // the program's is under way at this level any more.
+    // The delivery that a timer's operation came in is done (a timer's tick,
+    // a queued call, the window system's input), and nothing of the
+    // program's is under way at this level any more.
     const bool outermost = m_delivering.empty() || m_delivering.back() != loopLevel;
-    if (outermost && !m_afterOperation.empty() && m_afterOperationLevel == loopLevel && !operationRunning())
+    if (outermost && !m_afterOperation.empty() && m_afterOperationLevel == loopLevel && !operationRunning()
+        && takesTurns(event))
         handleWhatWaitedForTheOperation(loopLevel);
     return handled;
 }
