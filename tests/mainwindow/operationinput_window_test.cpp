@@ -732,6 +732,13 @@ TEST_P(OperationInput, NoInputActsInsideTheOperationAndItEndsWhole)
     if (startedByTimer(row.spell)) {
         EXPECT_TRUE(disturbed.injectedWhileBegun) << "the timer's operation had not begun at its tick";
     }
+    // Between two locks, under a lock and at its last event run, an
+    // operation the user started has begun (a held drive button and a
+    // description load are two of them, one after the other).
+    const bool twoOperations = row.spell == Spell::DriveHeld || row.spell == Spell::DescriptionLoad;
+    if (!startedByTimer(row.spell) && row.when != When::FirstEvents && !twoOperations) {
+        EXPECT_TRUE(disturbed.injectedWhileBegun) << "the input came while the operation had not begun";
+    }
     const bool dropped = disturbed.injectedWhileBegun && !startedByTimer(row.spell);
     EXPECT_EQ(disturbed.reached, QStringList()) << "input made during the operation reached a control while it ran";
     const int first = *at.begin();
