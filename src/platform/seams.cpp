@@ -1,6 +1,13 @@
 #include "seams.h"
 
+#include <QCoreApplication>
+
 namespace platform {
+
+void EventPump::DoEventsWithoutInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -21,14 +22,13 @@ namespace testsupport {
 
 namespace {
 
-// One event of the window system's queue; it reaches the program when it
-// is delivered as a posted event, in the order posted.
-class Arrival final : public QEvent
+// The window system's turn to hand the program the next event of its queue:
+// the program takes it when it lets events run, in the order queued.
+class Turn final : public QEvent
 {
 public:
-    explicit Arrival(std::function<void()> deliver)
+    Turn()
         : QEvent(type())
-        , m_deliver(std::move(deliver))
     {
     }
     static QEvent::Type type()
@@ -36,39 +36,56 @@ public:
         static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
         return registered;
     }
-    void deliver() const { m_deliver(); }
-
-private:
-    std::function<void()> m_deliver;
 };
 
+// The window system's queue. While it keeps its events (the program lets
+// events run without taking input), a turn hands over nothing; the turns
+// missed come again once it lets them go.
 class Queue final : public QObject
 {
 public:
     void add(std::function<void()> deliver)
     {
-        ++m_queued;
-        QCoreApplication::postEvent(this, new Arrival(std::move(deliver)));
+        m_waiting.push_back(std::move(deliver));
+        QCoreApplication::postEvent(this, new Turn);
     }
-    int queued() const { return m_queued; }
+    int queued() const { return int(m_waiting.size()); }
     void discard()
     {
-        QCoreApplication::removePostedEvents(this, Arrival::type());
-        m_queued = 0;
+        QCoreApplication::removePostedEvents(this, Turn::type());
+        m_waiting.clear();
+        m_missedTurns = 0;
+    }
+    void keep() { ++m_keeping; }
+    void letGo()
+    {
+        if (--m_keeping > 0)
+            return;
+        for (; m_missedTurns > 0; --m_missedTurns)
+            QCoreApplication::postEvent(this, new Turn);
     }
 
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() != Arrival::type())
+        if (event->type() != Turn::type())
             return QObject::event(event);
-        --m_queued;
-        static_cast<Arrival *>(event)->deliver();
+        if (m_keeping > 0) {
+            ++m_missedTurns;
+            return true;
+        }
+        if (m_waiting.empty())
+            return true;
+        const std::function<void()> next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        next();
         return true;
     }
 
 private:
-    int m_queued = 0;
+    std::deque<std::function<void()>> m_waiting;
+    int m_keeping = 0;
+    int m_missedTurns = 0;
 };
 
 Queue &queue()
@@ -208,9 +225,24 @@ void deliverQueuedInput()
 {
     while (queue().queued() > 0) {
         const int before = queue().queued();
-        QCoreApplication::sendPostedEvents(&queue(), Arrival::type());
+        QCoreApplication::sendPostedEvents(&queue(), Turn::type());
         ASSERT_LT(queue().queued(), before) << "queued input does not arrive";
     }
+}
+
+void queueCall(std::function<void()> call)
+{
+    queue().add(std::move(call));
+}
+
+InputKeptByTheWindowSystem::InputKeptByTheWindowSystem()
+{
+    queue().keep();
+}
+
+InputKeptByTheWindowSystem::~InputKeptByTheWindowSystem()
+{
+    queue().letGo();
 }
 
 int queuedInput()

@@ -60,7 +60,8 @@ std::optional<QString> chosen(const QString &path)
 // system hands it to the window beneath until the window manager has given
 // the question the keyboard, and that window takes no input while the
 // question is up. So the question waits for the keyboard, a short while at
-// most, before it takes the user's input: the keys wait for it meanwhile.
+// most, before it takes the user's input: the window system keeps the keys
+// meanwhile. A question that has the keyboard at once does not wait.
 namespace {
 
 void waitForKeyboard(QWidget &question)
@@ -68,9 +69,9 @@ void waitForKeyboard(QWidget &question)
     constexpr int kLongestWaitMs = 300;
     QElapsedTimer waited;
     waited.start();
-    while (question.isVisible() && waited.elapsed() < kLongestWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (question.isActiveWindow())
+    while (question.isVisible() && !question.isActiveWindow()) {
+        eventPump().DoEventsWithoutInput();
+        if (question.isActiveWindow() || waited.elapsed() >= kLongestWaitMs)
             return;
         QThread::msleep(2);
     }
