@@ -332,10 +332,10 @@ std::vector<OrderedInputApplication::HeldInput> *OrderedInputApplication::waitin
 
 // Step 3. An access key acts as a click on its button does, at once. The
 // button's filters hear of the key first (a page holds keys back while an
-// entry of its own is refused); an id no shortcut has keeps Qt's own click,
-// which comes from a timer a while later, out of it. A key that several
-// controls share goes on as Qt handles it, and so does a key the program
-// sends on while it handles one.
+// entry of its own is refused); the id 0, which Qt gives no key, keeps Qt's
+// own click, which comes from a timer a while later, out of it. A key that
+// several controls share goes on as Qt handles it, and so does a key the
+// program sends on while it handles one.
 bool OrderedInputApplication::useAccessKey(QObject *receiver, QEvent *event)
 {
     auto *button = qobject_cast<QAbstractButton *>(receiver);
