@@ -54,6 +54,7 @@ class NullEventPump final : public EventPump
 {
 public:
     void DoEvents() override {}
+    void DoEventsWithoutInput() override {}
 };
 
 class NullSleeper final : public Sleeper
