@@ -540,28 +540,48 @@ protected:
         testsupport::deliverQueuedInput();
     }
 
-    void queueInput(const Row &row, QWidget *box, QTreeWidgetItem *otherRow)
+    // What the user aims at, as the window showed it before the spell: the
+    // user clicks and types there, whatever the spell has done to the page
+    // and the tree meanwhile.
+    struct Aim
     {
+        QPoint onBox; // in the main window
+        QPoint onOtherRow;
+        Qt::Key readKey = Qt::Key(0);
+        Qt::Key menuKey = Qt::Key(0);
+    };
+    Aim aimBeforeTheSpell() const
+    {
+        Aim aim;
+        if (QWidget *box = otherBox())
+            aim.onBox = box->mapTo(window, box->rect().center());
         QTreeWidget *view = tree->trvObjects();
+        QTreeWidgetItem *otherRow = view->itemAbove(view->currentItem());
+        if (!otherRow)
+            otherRow = view->itemBelow(view->currentItem());
+        if (otherRow)
+            aim.onOtherRow = view->viewport()->mapTo(window, view->visualItemRect(otherRow).center());
+        if (pageWindow())
+            aim.readKey = accessKeyOf(pageWindow()->btnRead()->text());
+        aim.menuKey = accessKeyOf(window->editMenu()->title());
+        return aim;
+    }
+
+    void queueInput(const Row &row, const Aim &aim)
+    {
         switch (row.input) {
-        case Input::BoxClick: testsupport::queueClick(box); break;
-        case Input::TreeRowClick:
-            testsupport::queueClick(view->viewport(), view->visualItemRect(otherRow).center());
-            break;
+        case Input::BoxClick: testsupport::queueClick(window, aim.onBox); break;
+        case Input::TreeRowClick: testsupport::queueClick(window, aim.onOtherRow); break;
         case Input::TreeKey:
             testsupport::queueKey(Qt::Key_Down);
             testsupport::queueKey(Qt::Key_Return, {}, QStringLiteral("\r"));
             break;
-        case Input::AccessKey: {
-            const Qt::Key letter = accessKeyOf(pageWindow()->btnRead()->text());
-            testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+        case Input::AccessKey:
+            testsupport::queueKey(aim.readKey, Qt::AltModifier, QString(QChar(aim.readKey).toLower()));
             break;
-        }
-        case Input::MenuByAlt: {
-            const Qt::Key letter = accessKeyOf(window->editMenu()->title());
-            testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+        case Input::MenuByAlt:
+            testsupport::queueKey(aim.menuKey, Qt::AltModifier, QString(QChar(aim.menuKey).toLower()));
             break;
-        }
         case Input::CloseRequest: testsupport::queueCloseRequest(window); break;
         case Input::Digit: testsupport::queueKeys(QStringLiteral("5")); break;
         }
@@ -627,13 +647,9 @@ protected:
             return result;
         QAction *entry = window->menuBar()->actions().value(0);
         EXPECT_TRUE(entry && entry->isEnabled());
-        QWidget *box = otherBox();
-        QTreeWidget *view = tree->trvObjects();
-        QTreeWidgetItem *otherRow = view->itemAbove(view->currentItem());
-        if (!otherRow)
-            otherRow = view->itemBelow(view->currentItem());
-        EXPECT_NE(box, nullptr);
-        EXPECT_NE(otherRow, nullptr);
+        const Aim aim = aimBeforeTheSpell();
+        EXPECT_FALSE(aim.onBox.isNull()) << "no other box to click";
+        EXPECT_FALSE(aim.onOtherRow.isNull()) << "no other tree row to click";
         result.variablesBefore = outcome().variables;
 
         SpellPump spellPump;
@@ -650,7 +666,7 @@ protected:
                 window->activateWindow();
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
-            queueInput(row, box, otherRow);
+            queueInput(row, aim);
         };
         std::optional<Outcome> atTheEnd;
         reached.firstAfter = [&] {
