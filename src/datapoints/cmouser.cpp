@@ -266,11 +266,11 @@ void CMouser::SetCursor(QWidget *window, qint16 pointer)
 
 void CMouser::SetBusy(QWidget *window)
 {
-    // The operation runs from here: what the user does from now on, while
-    // pending events run before the windows are disabled too, reaches
-    // nothing.
-    if (!std::exchange(m_operation, true))
-        platform::enterOperation();
+    // The operation runs from here at the latest: what the user does from
+    // now on, while pending events run before the windows are disabled too,
+    // reaches nothing.
+    if (!std::exchange(m_joined, true))
+        m_ownSpan = platform::joinOperation();
     if (!m_spell) {
         if (BusyFocus *focus = BusyFocus::instance()) {
             m_spell = true;
@@ -292,9 +292,11 @@ void CMouser::ReleaseLinks()
             focus->spellEnds();
     }
     // What the user did during the operation went by while the controls
-    // were enabled again; from here on the user's input reaches them.
-    if (std::exchange(m_operation, false))
-        platform::leaveOperation();
+    // were enabled again. A lock of its own ends its operation here; one
+    // taken in a click's, a key's or a tick's operation leaves it running
+    // until their handling is done.
+    if (std::exchange(m_joined, false))
+        platform::leaveOperation(std::exchange(m_ownSpan, 0));
     if (m_hadWindow && !m_window)
         return; // the window is gone
     setMousePointer(m_window.data(), m_previousPointer);

@@ -16,9 +16,10 @@ enum MousePointer : qint16 { vbDefault = 0, vbArrow = 1, vbSizeWE = 9, vbHourgla
 //
 // The lock's controls are not counted: inside a locked operation a second
 // lock finds everything disabled already, and the first release enables
-// everything. The operation the lock stands for is counted
-// (platform::operationRunning): it runs until the outermost lock is
-// released, and the user's input reaches nothing until then.
+// everything. The lock joins the operation it is taken in
+// (platform::joinOperation): a click's, a key's or a timer's tick's, which
+// runs from its first lock (or the tick) until that is handled, or one of
+// its own, which runs until the outermost lock is released.
 // After the last release the keyboard focus goes back where it was when the
 // first lock began (BusyFocus).
 class CMouser
@@ -43,7 +44,8 @@ private:
 
     bool m_active = false;
     bool m_spell = false; // SetBusy began a busy spell that the release ends
-    bool m_operation = false; // SetBusy entered the operation gate, which the release leaves
+    bool m_joined = false; // SetBusy joined an operation, which the release leaves
+    int m_ownSpan = 0; // the operation the lock began of its own, if any
     bool m_hadWindow = false;
     QPointer<QWidget> m_window;
     qint16 m_previousPointer = vbDefault;

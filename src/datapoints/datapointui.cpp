@@ -1,5 +1,6 @@
 #include "datapointui.h"
 
+#include "platform/operationgate.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
 
@@ -43,6 +44,7 @@ void ShowCommFailureMsg()
     const std::unique_ptr<UiSpan> arrow = dataPointUi().arrowPointer();
     if (!CommFailureNoticeWanted())
         return;
+    platform::noticeOpens();
     dataPointUi().showCommFailureNotice();
     platform::eventPump().DoEvents();
 }

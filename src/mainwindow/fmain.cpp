@@ -474,11 +474,12 @@ void fMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // The user's close request waits for no operation, nor for a click or
-    // key still being handled (it may be about to start one, and works on
-    // the page): it is refused, and the user closes again once the program
-    // is done. The program's own close goes ahead.
-    if (event->spontaneous() && (platform::operationRunning() || platform::inputInHand())) {
+    // The user's close request waits for no click or key still being
+    // handled (it may be about to start an operation, and works on the
+    // page): it is refused, and the user closes again once the program is
+    // done. The program's own close goes ahead. (During an operation the
+    // application refuses it before it comes here.)
+    if (event->spontaneous() && platform::inputInHand()) {
         event->ignore();
         return;
     }

@@ -142,9 +142,9 @@ bool fMain::routeSharedAccessKey(const QKeySequence &key)
         }
         QWidget *control = pageControls.front();
         // The page hears of the key first, as of any access key: it holds
-        // keys back while an entry of its own is refused. No control has the
-        // id -1, so the control itself leaves the event alone and acts below.
-        QShortcutEvent access(key, -1, false);
+        // keys back while an entry of its own is refused. Qt gives no key the
+        // id 0, so the control itself leaves the event alone and acts below.
+        QShortcutEvent access(key, 0, false);
         if (!QCoreApplication::sendEvent(control, &access))
             useAccessKey(*control);
         return true;

@@ -11,7 +11,6 @@
 #include "mainwindow/treebuilder.h"
 #include "mainwindow/treepictures.h"
 #include "naming/connectionstate.h"
-#include "platform/operationgate.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
@@ -438,16 +437,6 @@ void ftree::showContextMenu()
 
 bool ftree::eventFilter(QObject *watched, QEvent *event)
 {
-    // While an operation runs, the tree takes no click or key: a new page
-    // must not replace the one the operation works on.
-    if (platform::operationRunning() && (watched == m_trvObjects->viewport() || watched == m_trvObjects)) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            m_pressRefused = true;
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress)
-            return true;
-    }
     if (watched == m_trvObjects->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();

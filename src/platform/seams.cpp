@@ -1,6 +1,13 @@
 #include "seams.h"
 
+#include <QCoreApplication>
+
 namespace platform {
+
+void EventPump::DoEventsWithoutInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 namespace {
 
@@ -47,6 +54,7 @@ class NullEventPump final : public EventPump
 {
 public:
     void DoEvents() override {}
+    void DoEventsWithoutInput() override {}
 };
 
 class NullSleeper final : public Sleeper

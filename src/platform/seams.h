@@ -41,6 +41,10 @@ class EventPump
 public:
     virtual ~EventPump() = default;
     virtual void DoEvents() = 0;
+    // Lets pending events run, the window system's own among them (a window
+    // shown or activated), but takes none of the user's clicks and keys: the
+    // window system keeps them until events run with input again.
+    virtual void DoEventsWithoutInput();
 };
 
 class Sleeper

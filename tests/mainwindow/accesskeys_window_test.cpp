@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMap>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -75,6 +77,19 @@ const QLabel *labelStarting(const QWidget *page, const QString &start)
     }
     return nullptr;
 }
+
+// The first control of the process given an access key holds the first id
+// Qt hands out (-1 in Qt 6); a test puts it on a page. Made before any test
+// starts the program.
+class FirstAccessKey final : public testing::Environment
+{
+public:
+    void SetUp() override { button = new QPushButton(QStringLiteral("&Options")); }
+    void TearDown() override { delete button.data(); }
+    static inline QPointer<QPushButton> button;
+};
+
+[[maybe_unused]] testing::Environment *const firstAccessKey = testing::AddGlobalTestEnvironment(new FirstAccessKey);
 
 class AccessKeys : public ProgramWindowTest
 {
@@ -229,6 +244,33 @@ TEST_F(AccessKeys, TheInfoEntryOpensTheAboutBoxFromItsAccessKey)
             EXPECT_EQ(opened, QStringLiteral("frmAbout"));
         }
     }
+}
+
+// A page's button whose letter the menu bar shares ("&Options") clicks at
+// once from its access key while the page has the focus, whatever id Qt
+// gave its key: the first one of the process here.
+TEST_F(AccessKeys, AKeySharedWithTheMenuClicksThePageButtonOnceAndAtOnce)
+{
+    QPushButton *button = FirstAccessKey::button;
+    ASSERT_NE(button, nullptr);
+    QWidget *page = openPage(kLightSwitchPage);
+    ASSERT_NE(page, nullptr);
+    button->setParent(page);
+    button->adjustSize();
+    button->move(page->width() - button->width(), page->height() - button->height());
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, button, [&clicks] { ++clicks; });
+    click(dynamic_cast<mrv::formLSensorInOut &>(*page).SpinEditSettingPercent()->textBox());
+    ASSERT_TRUE(focusOnPage());
+
+    const Qt::Key letter = accessKeyOf(button->text());
+    testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->isDown()) << "a click is still to come";
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "the menu opened";
+    button->setParent(nullptr);
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 // The user's input while one of the program's operations runs, in the whole
 // program's window: a click on a box or a tree row, a key for the tree, an
 // access key, a menu opened by Alt, the window's close request or a digit,
-// made at the operation's first event processing, in its middle or just
-// before its end. The program lives, the page stays until the operation
-// ends, every ticked object gets what the operation sends, and the input
-// reaches nothing, then or afterwards.
+// made at the operation's event runs: its first, each between two of its
+// busy locks, one under each lock, or its last. The program lives, the page
+// stays until the operation ends, every ticked object gets what the
+// operation sends, and no input acts while the operation runs. Input made
+// during an operation the user started reaches nothing, then or afterwards;
+// input made before its first lock, and input made during an operation a
+// timer started, is handled once it is over.
 //
 // Each row runs its operation twice in a fresh program: once undisturbed,
-// which counts the times the operation lets events run and notes what the
-// device, the page and the status hold afterwards, then with the input
-// queued at the chosen one of those times; both must end alike.
+// which notes each time the operation lets events run (whether a lock
+// holds, whether the operation has begun) and what the device, the page
+// and the status hold afterwards, then with the input queued at each of the
+// chosen times; both must end alike.
 #include "pairwise.h"
 #include "programwindow.h"
 #include "queuedinput.h"
@@ -18,7 +22,10 @@
 #include "mainwindow/globals.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/fcontrollermatrixview.h"
 #include "pages/statemachine/formconfigload.h"
+#include "pages/statemachine/formcontrollertransitstate.h"
+#include "platform/operationgate.h"
 #include "platform/seams.h"
 #include "testsupport.h"
 
@@ -26,18 +33,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -58,6 +69,7 @@ constexpr int kBlindController0 = 19;
 
 enum class Spell {
     WriteByClick,
+    WriteTwoItems,
     WriteByAccessKey,
     WriteByReturn,
     Read,
@@ -67,18 +79,19 @@ enum class Spell {
     DescriptionLoad,
     Export,
     Import,
-    StateRequest
+    StateRequest,
+    MatrixPoll
 };
 enum class Input { BoxClick, TreeRowClick, TreeKey, AccessKey, MenuByAlt, CloseRequest, Digit };
-enum class When { FirstEvents, Middle, JustBeforeTheEnd };
+enum class When { FirstEvents, BetweenLocks, UnderEachLock, LastEvents };
 enum class ClickWay { Quick, Slow };
 
-const char *const kSpellNames[] = {"WriteByClick", "WriteByAccessKey", "WriteByReturn", "Read",
-                                   "Reset",        "DriveQuick",       "DriveHeld",     "DescriptionLoad",
-                                   "Export",       "Import",           "StateRequest"};
+const char *const kSpellNames[] = {"WriteByClick",    "WriteTwoItems", "WriteByAccessKey", "WriteByReturn", "Read",
+                                   "Reset",           "DriveQuick",    "DriveHeld",        "DescriptionLoad",
+                                   "Export",          "Import",        "StateRequest",     "MatrixPoll"};
 const char *const kInputNames[] = {"BoxClick",  "TreeRowClick", "TreeKey", "AccessKey",
                                    "MenuByAlt", "CloseRequest", "Digit"};
-const char *const kWhenNames[] = {"AtFirstEvents", "InTheMiddle", "JustBeforeTheEnd"};
+const char *const kWhenNames[] = {"AtFirstEvents", "BetweenLocks", "UnderEachLock", "AtLastEvents"};
 constexpr int kTickedCounts[] = {1, 2, 4};
 
 struct Row
@@ -99,8 +112,8 @@ std::string nameOf(const Row &row)
                        + (row.language == 0 ? "English" : "German");
     if (row.spell == Spell::DriveQuick || row.spell == Spell::DriveHeld)
         name += row.setOff ? "_SetOff" : "_NoSetOff";
-    else if (row.spell == Spell::WriteByClick || row.spell == Spell::Read || row.spell == Spell::Reset
-             || row.spell == Spell::DescriptionLoad)
+    else if (row.spell == Spell::WriteByClick || row.spell == Spell::WriteTwoItems || row.spell == Spell::Read
+             || row.spell == Spell::Reset || row.spell == Spell::DescriptionLoad)
         name += row.way == ClickWay::Quick ? "_QuickClick" : "_SlowClick";
     return name;
 }
@@ -112,7 +125,14 @@ void PrintTo(const Row &row, std::ostream *os)
 
 bool onControllerPage(Spell spell)
 {
-    return spell != Spell::DescriptionLoad && spell != Spell::Export && spell != Spell::Import;
+    return spell != Spell::DescriptionLoad && spell != Spell::Export && spell != Spell::Import
+           && spell != Spell::MatrixPoll;
+}
+
+// The operations a timer of the program starts.
+bool startedByTimer(Spell spell)
+{
+    return spell == Spell::StateRequest || spell == Spell::MatrixPoll;
 }
 
 // Every spell with every input, at every time, with every count of ticked
@@ -120,7 +140,7 @@ bool onControllerPage(Spell spell)
 // to keep the keyboard while the spell begins: Return writes from a box.
 std::vector<Row> rows()
 {
-    const std::vector<int> sizes = {11, 7, 3, 3, 2, 2, 2};
+    const std::vector<int> sizes = {13, 7, 3, 4, 2, 2, 2};
     const auto allowed = [](const testsupport::Choices &c) {
         return !(c[0] == int(Spell::WriteByReturn) && c[1] == int(Input::TreeKey));
     };
@@ -145,7 +165,7 @@ struct Outcome
     bool operator==(const Outcome &) const = default;
 };
 
-std::ostream &operator<<(std::ostream &os, const Outcome &o)
+[[maybe_unused]] std::ostream &operator<<(std::ostream &os, const Outcome &o)
 {
     return os << "variables " << o.variables.join(QLatin1Char(' ')).toStdString() << ", heartbeats "
               << o.heartbeats.join(QLatin1Char(' ')).toStdString() << ", page " << o.page.toStdString() << " ("
@@ -153,22 +173,73 @@ std::ostream &operator<<(std::ostream &os, const Outcome &o)
               << (o.writeEnabled ? "enabled" : "disabled") << ", " << o.tickedTargets << " ticked";
 }
 
+// One time the program let events run during a spell.
+struct EventRun
+{
+    bool locked = false; // a busy lock held
+    bool begun = false; // the operation had begun
+};
+
+// The event runs of one kind, found from the spell's own runs (numbered
+// from 1): its first, each between two locks, one under each lock (the
+// middle one of each stretch a lock holds), its last.
+std::set<int> runsOf(When when, const std::vector<EventRun> &runs)
+{
+    std::set<int> chosen;
+    const int count = int(runs.size());
+    if (count == 0)
+        return chosen;
+    int firstLocked = 0;
+    int lastLocked = 0;
+    for (int run = 1; run <= count; ++run) {
+        if (runs[run - 1].locked) {
+            lastLocked = run;
+            if (firstLocked == 0)
+                firstLocked = run;
+        }
+    }
+    switch (when) {
+    case When::FirstEvents: chosen.insert(1); break;
+    case When::LastEvents: chosen.insert(count); break;
+    case When::BetweenLocks:
+        for (int run = firstLocked + 1; run < lastLocked; ++run) {
+            if (!runs[run - 1].locked)
+                chosen.insert(run);
+        }
+        break;
+    case When::UnderEachLock:
+        for (int run = 1; run <= count;) {
+            if (!runs[run - 1].locked) {
+                ++run;
+                continue;
+            }
+            int end = run;
+            while (end < count && runs[end].locked)
+                ++end;
+            chosen.insert((run + end) / 2);
+            run = end + 1;
+        }
+        break;
+    }
+    return chosen;
+}
+
 // The program's event pump for a row: each time the program lets events
-// run it notes whether the busy lock holds (the menu bar's entries are off)
-// and which page is shown; at the chosen time it queues the row's input,
-// which arrives as the program takes its pending events.
+// run it notes whether the busy lock holds (the menu bar's entries are off),
+// whether the operation has begun, and which page is shown; at the chosen
+// times it queues the row's input, which arrives as the program takes its
+// pending events.
 class SpellPump final : public platform::EventPump
 {
 public:
     void DoEvents() override
     {
-        ++calls;
-        const bool lockHolds = locked && locked();
-        if (lockHolds)
-            lockedCalls.push_back(calls);
-        if (calls == injectAt && inject) {
-            injectedWhileLocked = lockHolds;
-            std::exchange(inject, nullptr)();
+        const EventRun run{locked && locked(), platform::operationRunning()};
+        runs.push_back(run);
+        if (injectAt.count(int(runs.size())) && inject) {
+            ++injected;
+            injectedWhileBegun = injectedWhileBegun && run.begun;
+            inject();
         }
         QCoreApplication::sendPostedEvents();
         if (shown)
@@ -177,18 +248,19 @@ public:
 
     std::function<bool()> locked;
     std::function<QString()> shown;
-    int injectAt = 0;
+    std::set<int> injectAt;
     std::function<void()> inject;
-    bool injectedWhileLocked = false;
-    int calls = 0;
-    std::vector<int> lockedCalls;
+    int injected = 0;
+    bool injectedWhileBegun = true;
+    std::vector<EventRun> runs;
     QStringList pages;
 };
 
 // Notes the user's presses, keys, access keys and close requests that reach
-// a widget of the windows open when the input was made, from then on. An
-// input being handled then (the Return that writes) goes on to the parents
-// of its widget afterwards; that is not new input.
+// a widget of the windows open when the input was made, from then on, apart
+// for the time an operation runs and afterwards. An input being handled
+// then (the Return that writes) goes on to the parents of its widget
+// afterwards; that is not new input.
 class ReachedWidgets final : public QObject
 {
 public:
@@ -200,7 +272,10 @@ public:
         for (QWidget *window : QApplication::topLevelWidgets())
             m_windows.append(window);
     }
-    QStringList reached;
+    QStringList reached; // while an operation ran
+    QStringList reachedAfter;
+    // Called as the first input reaches a control once the operation is over.
+    std::function<void()> firstAfter;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -220,10 +295,14 @@ protected:
             }
             m_handled.erase(earlier);
         }
-        if (fromOpenWindow(widget))
-            reached.append(QStringLiteral("%1 to %2 %3")
-                               .arg(int(event->type()))
-                               .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName()));
+        if (!fromOpenWindow(widget))
+            return false;
+        if (!platform::operationRunning() && firstAfter)
+            firstAfter();
+        (platform::operationRunning() ? reached : reachedAfter)
+                .append(QStringLiteral("%1 to %2 %3")
+                            .arg(int(event->type()))
+                            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName()));
         return false;
     }
 
@@ -256,7 +335,7 @@ private:
     QList<QPointer<QWidget>> m_windows;
 };
 
-class OperationInput : public ProgramWindowTest, public testing::WithParamInterface<Row>
+class OperationWindow : public ProgramWindowTest
 {
 protected:
     void TearDown() override
@@ -307,6 +386,10 @@ protected:
             device().drive(nv, QByteArray::fromHex(nv == kManualSwitches[0] ? "03640FA0" : "00000000"));
         if (onControllerPage(row.spell)) {
             ASSERT_NE(openPage(kBlindInOut), nullptr);
+        } else if (row.spell == Spell::MatrixPoll) {
+            openPolledMatrixView();
+            if (HasFatalFailure())
+                return;
         } else if (row.spell == Spell::DescriptionLoad) {
             QFile shipped(QStringLiteral(MRV_SOURCE_DIR "/data/interface/BlindController.ini"));
             ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
@@ -322,6 +405,12 @@ protected:
         tickFirstTargets(row.ticked);
         if (mrv::formControllerInOut *b = blind()) {
             switch (row.spell) {
+            case Spell::WriteTwoItems: {
+                QLineEdit *wind = b->spinEdit(OperationControl::Wind1)->textBox();
+                scrollIntoSight(wind);
+                typeInto(wind, QStringLiteral("14"));
+                [[fallthrough]];
+            }
             case Spell::WriteByClick:
             case Spell::WriteByAccessKey:
             case Spell::WriteByReturn: {
@@ -354,6 +443,57 @@ protected:
             tree->trvObjects()->setFocus(Qt::OtherFocusReason); // as a click on its row leaves it
     }
 
+    // The transition matrix view of the first blind controller, opened from
+    // its transition page, with its automatic poll ticked; the keyboard is
+    // back in the main window.
+    void openPolledMatrixView()
+    {
+        auto *transitions = dynamic_cast<mrv::formControllerTransitState *>(openPage(matrixRow()));
+        ASSERT_NE(transitions, nullptr);
+        click(transitions->cmdMatrix());
+        mrv::fControllerMatrixView &view = mrv::matrixView();
+        ASSERT_TRUE(view.isVisible());
+        if (!view.autoPoll()->isChecked())
+            click(view.autoPoll());
+        ASSERT_TRUE(view.autoPoll()->isChecked());
+        ASSERT_TRUE(view.autoPollTimer().isActive());
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+    QString matrixRow() const
+    {
+        for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
+            const QString key = mrv::ftree::keyOf(*it);
+            if (!key.startsWith(QLatin1String("BCoTypeMatrix")))
+                continue;
+            for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent()) {
+                if (mrv::ftree::keyOf(up) == kFirstBlindController)
+                    return key;
+            }
+        }
+        ADD_FAILURE() << "no transition row below " << kFirstBlindController.toStdString();
+        return {};
+    }
+
+    // A menu entry chosen with the mouse, each click through the window it
+    // lands in, as the window system hands it over.
+    void chooseMenuEntryByMouse(QAction *entry)
+    {
+        QMenuBar *bar = window->menuBar();
+        QMenu *menu = nullptr;
+        for (QAction *top : bar->actions()) {
+            if (top->menu() && top->menu()->actions().contains(entry))
+                menu = top->menu();
+        }
+        ASSERT_NE(menu, nullptr);
+        const QPoint onBar = bar->mapTo(window, bar->actionGeometry(menu->menuAction()).center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, onBar);
+        ASSERT_TRUE(menu->isVisible()) << menu->title().toStdString();
+        ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+
     void clickAsRow(QWidget *control, const Row &row)
     {
         if (row.way == ClickWay::Quick)
@@ -366,7 +506,8 @@ protected:
     {
         mrv::formControllerInOut *b = blind();
         switch (row.spell) {
-        case Spell::WriteByClick: clickAsRow(pageWindow()->btnWrite(), row); break;
+        case Spell::WriteByClick:
+        case Spell::WriteTwoItems: clickAsRow(pageWindow()->btnWrite(), row); break;
         case Spell::WriteByAccessKey: pressAccessKey(pageWindow()->btnWrite()); break;
         case Spell::WriteByReturn:
             testsupport::queueKey(Qt::Key_Return, {}, QStringLiteral("\r"));
@@ -387,39 +528,60 @@ protected:
         }
         case Spell::Export:
             seams.dialogs.answers = {exportPath()};
-            chooseMenuEntry(saveCurrentEntry());
+            chooseMenuEntryByMouse(saveCurrentEntry());
             break;
         case Spell::Import:
             seams.dialogs.answers = {exportPath()};
-            chooseMenuEntry(importConfigEntry());
+            chooseMenuEntryByMouse(importConfigEntry());
             break;
-        case Spell::StateRequest: QMetaObject::invokeMethod(b->tmrGetState(), "timeout"); break;
+        case Spell::StateRequest: ASSERT_TRUE(testsupport::runOutTimer(b->tmrGetState())); break;
+        case Spell::MatrixPoll: ASSERT_TRUE(testsupport::runOutTimer(&mrv::matrixView().autoPollTimer())); break;
         }
         testsupport::deliverQueuedInput();
     }
 
-    void queueInput(const Row &row, QWidget *box, QTreeWidgetItem *otherRow)
+    // What the user aims at, as the window showed it before the spell: the
+    // user clicks and types there, whatever the spell has done to the page
+    // and the tree meanwhile.
+    struct Aim
     {
+        QPoint onBox; // in the main window
+        QPoint onOtherRow;
+        Qt::Key readKey = Qt::Key(0);
+        Qt::Key menuKey = Qt::Key(0);
+    };
+    Aim aimBeforeTheSpell() const
+    {
+        Aim aim;
+        if (QWidget *box = otherBox())
+            aim.onBox = box->mapTo(window, box->rect().center());
         QTreeWidget *view = tree->trvObjects();
+        QTreeWidgetItem *otherRow = view->itemAbove(view->currentItem());
+        if (!otherRow)
+            otherRow = view->itemBelow(view->currentItem());
+        if (otherRow)
+            aim.onOtherRow = view->viewport()->mapTo(window, view->visualItemRect(otherRow).center());
+        if (pageWindow())
+            aim.readKey = accessKeyOf(pageWindow()->btnRead()->text());
+        aim.menuKey = accessKeyOf(window->editMenu()->title());
+        return aim;
+    }
+
+    void queueInput(const Row &row, const Aim &aim)
+    {
         switch (row.input) {
-        case Input::BoxClick: testsupport::queueClick(box); break;
-        case Input::TreeRowClick:
-            testsupport::queueClick(view->viewport(), view->visualItemRect(otherRow).center());
-            break;
+        case Input::BoxClick: testsupport::queueClick(window, aim.onBox); break;
+        case Input::TreeRowClick: testsupport::queueClick(window, aim.onOtherRow); break;
         case Input::TreeKey:
             testsupport::queueKey(Qt::Key_Down);
             testsupport::queueKey(Qt::Key_Return, {}, QStringLiteral("\r"));
             break;
-        case Input::AccessKey: {
-            const Qt::Key letter = accessKeyOf(pageWindow()->btnRead()->text());
-            testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+        case Input::AccessKey:
+            testsupport::queueKey(aim.readKey, Qt::AltModifier, QString(QChar(aim.readKey).toLower()));
             break;
-        }
-        case Input::MenuByAlt: {
-            const Qt::Key letter = accessKeyOf(window->editMenu()->title());
-            testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+        case Input::MenuByAlt:
+            testsupport::queueKey(aim.menuKey, Qt::AltModifier, QString(QChar(aim.menuKey).toLower()));
             break;
-        }
         case Input::CloseRequest: testsupport::queueCloseRequest(window); break;
         case Input::Digit: testsupport::queueKeys(QStringLiteral("5")); break;
         }
@@ -465,14 +627,18 @@ protected:
     // at call `injectAt` (none at 0).
     struct Run
     {
-        std::vector<int> lockedCalls;
+        std::vector<EventRun> runs;
         QStringList pages;
+        QStringList variablesBefore;
         Outcome outcome;
-        bool injected = false;
-        bool injectedWhileLocked = false;
+        Outcome atTheEnd; // before any input acted afterwards
+        int injected = 0;
+        bool injectedWhileBegun = false;
         QStringList reached;
+        QStringList reachedAfter;
     };
-    Run run(const Row &row, int injectAt)
+    // `spellRuns`: how often the spell lets events run undisturbed.
+    Run run(const Row &row, const std::set<int> &injectAt = {}, int spellRuns = 0)
     {
         Run result;
         startProgram(row.language);
@@ -481,13 +647,10 @@ protected:
             return result;
         QAction *entry = window->menuBar()->actions().value(0);
         EXPECT_TRUE(entry && entry->isEnabled());
-        QWidget *box = otherBox();
-        QTreeWidget *view = tree->trvObjects();
-        QTreeWidgetItem *otherRow = view->itemAbove(view->currentItem());
-        if (!otherRow)
-            otherRow = view->itemBelow(view->currentItem());
-        EXPECT_NE(box, nullptr);
-        EXPECT_NE(otherRow, nullptr);
+        const Aim aim = aimBeforeTheSpell();
+        EXPECT_FALSE(aim.onBox.isNull()) << "no other box to click";
+        EXPECT_FALSE(aim.onOtherRow.isNull()) << "no other tree row to click";
+        result.variablesBefore = outcome().variables;
 
         SpellPump spellPump;
         spellPump.locked = [entry = QPointer<QAction>(entry)] { return entry && !entry->isEnabled(); };
@@ -495,12 +658,21 @@ protected:
         ReachedWidgets reached;
         spellPump.injectAt = injectAt;
         const QPointer<mrv::fMain> main = window;
-        if (injectAt > 0) {
-            spellPump.inject = [&] {
-                reached.inputMade();
-                queueInput(row, box, otherRow);
-            };
-        }
+        spellPump.inject = [&] {
+            reached.inputMade();
+            // A menu that closed leaves the keyboard to the main window, as
+            // the window manager gives it back.
+            if (!QGuiApplication::focusWindow()) {
+                window->activateWindow();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            queueInput(row, aim);
+        };
+        std::optional<Outcome> atTheEnd;
+        reached.firstAfter = [&] {
+            if (spellRuns > 0 && int(spellPump.runs.size()) >= spellRuns && !atTheEnd)
+                atTheEnd = outcome();
+        };
         platform::installEventPump(&spellPump);
         runSpell(row);
         platform::installEventPump(&pump);
@@ -508,22 +680,29 @@ protected:
         if (main.isNull())
             return result;
         EXPECT_TRUE(main->isVisible()) << "the main window closed";
-        result.lockedCalls = spellPump.lockedCalls;
+        EXPECT_FALSE(platform::operationRunning()) << "the operation did not end";
+        result.runs = spellPump.runs;
         result.pages = spellPump.pages;
         result.outcome = outcome();
-        result.injected = injectAt > 0 && !spellPump.inject;
-        result.injectedWhileLocked = spellPump.injectedWhileLocked;
+        result.atTheEnd = atTheEnd.value_or(result.outcome);
+        result.injected = spellPump.injected;
+        result.injectedWhileBegun = spellPump.injectedWhileBegun;
         result.reached = reached.reached;
+        result.reachedAfter = reached.reachedAfter;
         return result;
     }
 };
 
-TEST_P(OperationInput, ReachesNothingAndTheOperationEndsWhole)
+class OperationInput : public OperationWindow, public testing::WithParamInterface<Row>
+{
+};
+
+TEST_P(OperationInput, NoInputActsInsideTheOperationAndItEndsWhole)
 {
     const Row row = GetParam();
-    const Run undisturbed = run(row, 0);
+    const Run undisturbed = run(row);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(undisturbed.lockedCalls.empty()) << "the spell let no events run under the lock";
+    ASSERT_FALSE(undisturbed.runs.empty()) << "the spell let no events run";
 
     // What the undisturbed spell sent to each ticked object.
     const Outcome &done = undisturbed.outcome;
@@ -537,11 +716,15 @@ TEST_P(OperationInput, ReachesNothingAndTheOperationEndsWhole)
             else
                 EXPECT_EQ(value, "00000000") << "controller " << controller << " is not ticked";
         }
-        if (row.spell == Spell::DriveQuick || row.spell == Spell::DriveHeld)
+        if (row.spell == Spell::DriveQuick || row.spell == Spell::DriveHeld) {
             EXPECT_EQ(done.variables.at(3), row.setOff ? "00FF7FFF" : "03FF7FFF")
                 << "SET_UP, and SET_OFF on the release only where it is ticked";
-        else
+        } else {
             EXPECT_NE(done.variables.at(3), "03640FA0") << "nothing was written";
+        }
+        if (row.spell == Spell::WriteTwoItems) {
+            EXPECT_NE(done.variables.at(1), undisturbed.variablesBefore.at(1)) << "the wind speed was not written";
+        }
     }
     if (row.spell == Spell::DescriptionLoad) {
         for (int controller = 1; controller < 4; ++controller) {
@@ -552,22 +735,266 @@ TEST_P(OperationInput, ReachesNothingAndTheOperationEndsWhole)
         }
     }
 
-    const std::vector<int> &locked = undisturbed.lockedCalls;
-    const int at = row.when == When::FirstEvents ? locked.front()
-                   : row.when == When::Middle    ? locked.at(locked.size() / 2)
-                                                 : locked.back();
-    const Run disturbed = run(row, at);
+    const std::set<int> at = runsOf(row.when, undisturbed.runs);
+    if (at.empty())
+        GTEST_SKIP() << "the spell has no event run of this kind";
+    // The user's own operation keeps out what is made once it has begun;
+    // what is made before its first lock, while its click or key is being
+    // handled, and what is made during a timer's operation, is handled once
+    // it is over.
+    const Run disturbed = run(row, at, int(undisturbed.runs.size()));
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(disturbed.injected) << "the spell let events run fewer times than undisturbed";
-    EXPECT_TRUE(disturbed.injectedWhileLocked) << "the input came outside the lock";
-    EXPECT_EQ(disturbed.reached, QStringList()) << "input made during the operation reached a control";
-    EXPECT_EQ(disturbed.outcome, done);
-    const auto fromInput = [at](const QStringList &pages) { return pages.mid(at - 1); };
-    EXPECT_EQ(fromInput(disturbed.pages), fromInput(undisturbed.pages)) << "the page changed during the operation";
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+    ASSERT_EQ(disturbed.injected, int(at.size())) << "the spell let events run fewer times than undisturbed";
+    if (startedByTimer(row.spell)) {
+        EXPECT_TRUE(disturbed.injectedWhileBegun) << "the timer's operation had not begun at its tick";
+    }
+    // Between two locks, under a lock and at its last event run, an
+    // operation the user started has begun (a held drive button and a
+    // description load are two of them, one after the other).
+    const bool twoOperations = row.spell == Spell::DriveHeld || row.spell == Spell::DescriptionLoad;
+    if (!startedByTimer(row.spell) && row.when != When::FirstEvents && !twoOperations) {
+        EXPECT_TRUE(disturbed.injectedWhileBegun) << "the input came while the operation had not begun";
+    }
+    const bool dropped = disturbed.injectedWhileBegun && !startedByTimer(row.spell);
+    EXPECT_EQ(disturbed.reached, QStringList()) << "input made during the operation reached a control while it ran";
+    const int first = *at.begin();
+    const auto during = [first, &undisturbed](const QStringList &pages) {
+        return pages.mid(first - 1, qsizetype(undisturbed.runs.size()) - (first - 1));
+    };
+    EXPECT_EQ(during(disturbed.pages), during(undisturbed.pages)) << "the page changed during the operation";
+    // The matrix view's exchange numbers its requests on from the last
+    // program's.
+    const auto sent = [&row](Outcome o) {
+        if (row.spell == Spell::MatrixPoll)
+            o.variables[2].clear();
+        return o.variables + o.heartbeats;
+    };
+    EXPECT_EQ(sent(disturbed.atTheEnd), sent(done)) << "the operation sent something else";
+    if (dropped) {
+        EXPECT_EQ(disturbed.reachedAfter, QStringList()) << "input made during the operation reached a control afterwards";
+        EXPECT_EQ(disturbed.outcome.page, done.page);
+        EXPECT_EQ(disturbed.outcome.node, done.node);
+        EXPECT_EQ(disturbed.outcome.status, done.status);
+        EXPECT_EQ(disturbed.outcome.writeEnabled, done.writeEnabled);
+        EXPECT_EQ(disturbed.outcome.tickedTargets, done.tickedTargets);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+    } else if (row.input != Input::CloseRequest) {
+        EXPECT_NE(disturbed.reachedAfter, QStringList()) << "the input was not handled once the operation was over";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OperationInput, testing::ValuesIn(rows()),
                          [](const testing::TestParamInfo<Row> &info) { return nameOf(info.param); });
+
+// Input made while a timer's operation runs (the controllers' state
+// request, the matrix view's poll), at the event runs it lets run, waits
+// until the operation is over and is then handled in its order, each
+// input whole: a drive click and a drive button held reach every ticked
+// controller, digits typed one at a time all land in the box before the
+// access key writes them, a tree click opens its page, the view's own read
+// runs after the poll.
+enum class WaitingInput { QuickDrive, HeldDrive, DigitsThenWrite, TreeClick, WriteByAccessKey, ViewRead };
+const char *const kWaitingInputNames[] = {"QuickDrive", "HeldDrive", "DigitsThenWrite", "TreeClick",
+                                          "WriteByAccessKey", "ViewRead"};
+
+struct TimedRow
+{
+    Spell spell;
+    WaitingInput input;
+    int language;
+};
+
+std::string nameOf(const TimedRow &row)
+{
+    return std::string(kSpellNames[int(row.spell)]) + "_" + kWaitingInputNames[int(row.input)] + "_"
+           + (row.language == 0 ? "English" : "German");
+}
+
+void PrintTo(const TimedRow &row, std::ostream *os)
+{
+    *os << nameOf(row);
+}
+
+std::vector<TimedRow> timedRows()
+{
+    std::vector<TimedRow> table;
+    for (const Spell spell : {Spell::StateRequest, Spell::MatrixPoll}) {
+        for (int input = 0; input < int(std::size(kWaitingInputNames)); ++input) {
+            if (WaitingInput(input) == WaitingInput::ViewRead && spell != Spell::MatrixPoll)
+                continue;
+            for (const int language : {0, 1})
+                table.push_back({spell, WaitingInput(input), language});
+        }
+    }
+    return table;
+}
+
+class InputDuringTimedOperation : public OperationWindow, public testing::WithParamInterface<TimedRow>
+{
+};
+
+// The ticked controllers' and the others' manual switches, and the wind
+// speed a Write sends.
+constexpr int kTicked = 2;
+constexpr int kWindSpeed1 = 35;
+
+TEST_P(InputDuringTimedOperation, WaitsAndIsHandledWholeInItsOrderAfterIt)
+{
+    const TimedRow &row = GetParam();
+    startProgram(row.language);
+    for (const int nv : kManualSwitches)
+        device().drive(nv, QByteArray::fromHex("00000000"));
+    if (row.spell == Spell::MatrixPoll) {
+        openPolledMatrixView();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_NE(openPage(kBlindInOut), nullptr);
+    tickFirstTargets(kTicked);
+    mrv::formControllerInOut *b = blind();
+    ASSERT_NE(b, nullptr);
+    if (row.spell == Spell::StateRequest) {
+        scrollIntoSight(b->chkPollState());
+        click(b->chkPollState());
+    }
+    const bool setOff = row.input == WaitingInput::HeldDrive;
+    scrollIntoSight(b->chkEnableSetOff());
+    if (b->chkEnableSetOff()->isChecked() != setOff)
+        click(b->chkEnableSetOff());
+    QLineEdit *wind = b->spinEdit(OperationControl::Wind1)->textBox();
+    scrollIntoSight(wind);
+    if (row.input == WaitingInput::DigitsThenWrite) {
+        click(wind);
+        key(wind, Qt::Key_A, Qt::ControlModifier);
+    } else if (row.input == WaitingInput::WriteByAccessKey) {
+        typeInto(wind, QStringLiteral("14"));
+    }
+    scrollIntoSight(b->cmdUp());
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    const QString windBefore = variableOnDevice(kWindSpeed1);
+    QTreeWidget *view = tree->trvObjects();
+    QTreeWidgetItem *otherRow = view->itemAbove(view->currentItem());
+    ASSERT_NE(otherRow, nullptr);
+    const QString otherKey = mrv::ftree::keyOf(otherRow);
+    const auto writeKey = [this] {
+        const Qt::Key letter = accessKeyOf(pageWindow()->btnWrite()->text());
+        testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+    };
+    auto *viewRead = mrv::matrixView().findChild<QPushButton *>(QStringLiteral("cmdReadInState"));
+
+    // What the user does, and at which of the operation's event runs.
+    std::map<int, std::function<void()>> script;
+    switch (row.input) {
+    case WaitingInput::QuickDrive: script[2] = [b] { testsupport::queueClick(b->cmdUp()); }; break;
+    case WaitingInput::HeldDrive:
+        script[2] = [b] {
+            QWidget *top = b->cmdUp()->window();
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, {},
+                              b->cmdUp()->mapTo(top, b->cmdUp()->rect().center()));
+        };
+        break;
+    case WaitingInput::DigitsThenWrite:
+        script[1] = [] { testsupport::queueKeys(QStringLiteral("1")); };
+        script[4] = [] { testsupport::queueKeys(QStringLiteral("2")); };
+        script[7] = [] { testsupport::queueKeys(QStringLiteral("5")); };
+        script[9] = writeKey;
+        break;
+    case WaitingInput::TreeClick:
+        script[2] = [view, otherRow] {
+            testsupport::queueClick(view->viewport(), view->visualItemRect(otherRow).center());
+        };
+        break;
+    case WaitingInput::WriteByAccessKey: script[2] = writeKey; break;
+    case WaitingInput::ViewRead: script[1] = [viewRead] { testsupport::queueClick(viewRead); }; break;
+    }
+
+    SpellPump spellPump;
+    ReachedWidgets reached;
+    std::set<int> at;
+    for (const auto &[run, input] : script)
+        at.insert(run);
+    spellPump.injectAt = at;
+    spellPump.inject = [&] {
+        reached.inputMade();
+        script.at(int(spellPump.runs.size()))();
+    };
+    QPointer<mrv::fMain> main = window;
+    platform::installEventPump(&spellPump);
+    if (row.spell == Spell::StateRequest)
+        ASSERT_TRUE(testsupport::runOutTimer(b->tmrGetState()));
+    else
+        ASSERT_TRUE(testsupport::runOutTimer(&mrv::matrixView().autoPollTimer()));
+    platform::installEventPump(&pump);
+    ASSERT_FALSE(main.isNull()) << "the main window went";
+    ASSERT_EQ(spellPump.injected, int(at.size())) << "the operation let events run fewer times";
+    EXPECT_TRUE(spellPump.injectedWhileBegun) << "the input came before the operation began";
+    EXPECT_EQ(reached.reached, QStringList()) << "input reached a control while the operation ran";
+    EXPECT_NE(reached.reachedAfter, QStringList()) << "the input was not handled after the operation";
+    EXPECT_EQ(testsupport::queuedInput(), 0);
+    if (row.input == WaitingInput::HeldDrive)
+        release(b->cmdUp());
+
+    switch (row.input) {
+    case WaitingInput::QuickDrive:
+    case WaitingInput::HeldDrive:
+        for (int controller = 0; controller < 4; ++controller)
+            EXPECT_EQ(variableOnDevice(kManualSwitches[controller]),
+                      controller >= kTicked ? "00000000" : setOff ? "00FF7FFF" : "03FF7FFF")
+                << "controller " << controller;
+        break;
+    case WaitingInput::DigitsThenWrite:
+        EXPECT_EQ(wind->text().toStdString(), "125") << "a digit typed while the operation ran went astray";
+        EXPECT_EQ(variableOnDevice(kWindSpeed1).toStdString(), "04E2") << "the box's value was not sent";
+        break;
+    case WaitingInput::TreeClick: EXPECT_EQ(mrv::globals().gCurrentNode.value_or(QString()), otherKey); break;
+    case WaitingInput::WriteByAccessKey:
+        EXPECT_EQ(variableOnDevice(kWindSpeed1).toStdString(), "008C") << "the access key did not write";
+        break;
+    case WaitingInput::ViewRead: break; // its press and release came after the poll
+    }
+    if (row.input != WaitingInput::DigitsThenWrite && row.input != WaitingInput::WriteByAccessKey) {
+        EXPECT_EQ(variableOnDevice(kWindSpeed1), windBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InputDuringTimedOperation, testing::ValuesIn(timedRows()),
+                         [](const testing::TestParamInfo<TimedRow> &info) { return nameOf(info.param); });
+
+
+// The program after an operation, driven as a user drives it.
+using AfterAnOperation = OperationWindow;
+
+// A press dropped during an operation whose release never comes to the
+// program (the button let go over another program's window, or over a
+// notice): once the operation is over, the next click acts whole.
+TEST_F(AfterAnOperation, APressWhoseReleaseNeverCameLeavesTheNextClickWhole)
+{
+    auto *b = open<mrv::formControllerInOut>(kBlindInOut);
+    ASSERT_NE(b, nullptr);
+    QTreeWidget *view = tree->trvObjects();
+    const QPoint onTree = view->viewport()->mapTo(window, QPoint(4, 4));
+    bool pressed = false;
+    SpellPump spellPump;
+    for (int run = 1; run <= 200; ++run)
+        spellPump.injectAt.insert(run);
+    spellPump.inject = [&] {
+        if (pressed || !platform::operationRunning())
+            return;
+        pressed = true;
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, onTree);
+    };
+    platform::installEventPump(&spellPump);
+    quickClick(b->btnRead());
+    platform::installEventPump(&pump);
+    ASSERT_TRUE(pressed) << "the read let no events run";
+    ASSERT_FALSE(platform::operationRunning());
+
+    QCheckBox *setOff = b->chkEnableSetOff();
+    scrollIntoSight(setOff);
+    const bool ticked = setOff->isChecked();
+    quickClick(setOff);
+    EXPECT_NE(setOff->isChecked(), ticked) << "the click's release went to the press dropped before";
+    EXPECT_FALSE(setOff->isDown());
+}
 
 } // namespace

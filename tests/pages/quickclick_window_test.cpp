@@ -7,14 +7,20 @@
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
 #include "pages/pagewindow.h"
-#include "platform/operationgate.h"
 #include "platform/seams.h"
+#include "platform/ui/qtseams.h"
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimerEvent>
 #include <QTreeWidget>
 #include <qtestspontaneevent.h>
 
@@ -29,6 +35,20 @@ namespace {
 // network variable.
 const QString kLightActuatorRow = QStringLiteral("LAcInOut01000");
 constexpr int kLightCommandNv = 25;
+
+// A button that Qt clicks a moment after a key (a letter in a message box)
+// is clicked now, as that moment's timer runs out.
+void runOutAnimatedClick(QAbstractButton *button)
+{
+    const QPointer<QAbstractButton> guard(button);
+    for (const QAbstractEventDispatcher::TimerInfo &timer :
+         QAbstractEventDispatcher::instance()->registeredTimers(button)) {
+        if (!guard)
+            return;
+        QTimerEvent tick(timer.timerId);
+        QCoreApplication::sendEvent(button, &tick);
+    }
+}
 
 class QuickClickTest : public ProgramWindowTest
 {
@@ -157,32 +177,64 @@ TEST_F(QuickClickTest, AnAccessKeyOnWriteActsAsAClickOnWrite)
     }
 }
 
-// The tree and the main window look for a running operation themselves, so
-// that a click on a row, a key in the tree or a close request that reaches
-// them another way than through the window (sent to the widget itself)
-// replaces no page and closes nothing.
-TEST_F(QuickClickTest, WhileAnOperationRunsTheTreeAndTheWindowTakeNoInput)
+// Read's access key, or a click on Read, and a letter sent at once, as
+// xdotool or a quick hand sends them: Read asks about the unsent entry, and
+// the letter, which the window system keeps until the window manager has
+// given the question the keyboard, answers it (N for No: the page reads and
+// nothing is sent), in both languages.
+TEST_F(QuickClickTest, ALetterSentWithReadAnswersItsQuestion)
 {
-    ASSERT_NE(openPage(kLightActuatorRow), nullptr);
-    QWidget *shown = visiblePage();
-    QTreeWidget *view = tree->trvObjects();
-    QTreeWidgetItem *other = treeRow(QStringLiteral("BAcInOut00000"));
-    ASSERT_NE(other, nullptr);
-    view->scrollToItem(other);
+    for (const int language : {0, 1}) {
+        for (const bool byAccessKey : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (language == 0 ? "English" : "German")
+                                            << (byAccessKey ? ", access key" : ", click"));
+            startProgram(language);
+            device().drive(kLightCommandNv, QByteArray::fromHex("0001"));
+            auto *page = dynamic_cast<mrv::PageWindow *>(openPage(kLightActuatorRow));
+            ASSERT_NE(page, nullptr);
+            QLineEdit *level = textOf(page, "SpinEditSettingPercent");
+            ASSERT_NE(level, nullptr);
+            typeInto(level, QStringLiteral("11"));
+            platform::QtPrompts questions;
+            platform::installPrompts(&questions);
+            const auto scripted = qScopeGuard([this] { platform::installPrompts(&seams.prompts); });
 
-    platform::enterOperation();
-    const auto endOperation = qScopeGuard([] { platform::leaveOperation(); });
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(other).center());
-    QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Return);
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    qApp->notify(window, &close); // spontaneous, as the window hands it on
+            if (byAccessKey) {
+                const Qt::Key letter = accessKeyOf(page->btnRead()->text());
+                testsupport::queueKey(letter, Qt::AltModifier, QString(QChar(letter).toLower()));
+            } else {
+                testsupport::queueClick(page->btnRead());
+            }
+            testsupport::queueKeys(QStringLiteral("n"));
+            // Qt's box clicks the button of a letter a moment later; that
+            // moment runs out at once here. A question the letter missed is
+            // cancelled, so that the test goes on.
+            QString answeredBy;
+            bool asked = false;
+            testsupport::queueCall([&answeredBy, &asked] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                asked = true;
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->isDown()) {
+                        answeredBy = button->text();
+                        runOutAnimatedClick(button);
+                        return;
+                    }
+                }
+                box->reject();
+            });
+            testsupport::deliverQueuedInput();
 
-    EXPECT_FALSE(close.isAccepted());
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(visiblePage(), shown);
-    EXPECT_EQ(currentNode(), kLightActuatorRow.toStdString());
+            EXPECT_TRUE(asked) << "Read asked nothing";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question is still open";
+            EXPECT_EQ(answeredBy.remove(QLatin1Char('&')).toStdString(), language == 0 ? "No" : "Nein")
+                << "the letter went astray";
+            EXPECT_NE(level->text().toStdString(), "11") << "the page did not read";
+            EXPECT_EQ(variableOnDevice(kLightCommandNv), "0001") << "the entry was sent";
+        }
+    }
 }
 
 // The title bar's close request made right after a click, while the program

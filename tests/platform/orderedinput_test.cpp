@@ -147,21 +147,21 @@ const auto letRun = [](OrderedInput &) { letEventsRun(); };
 // then reaches nothing and does not come back afterwards.
 const auto lockControls = [](OrderedInput &t) {
     auto &order = static_cast<InputOrder &>(t);
-    platform::enterOperation();
+    const int lock = platform::joinOperation();
     order.setControlsEnabled(false);
     letEventsRun();
     order.setControlsEnabled(true);
-    platform::leaveOperation();
+    platform::leaveOperation(lock);
 };
 // Nor does it reach a control that stays enabled (the tree's), or one that
 // a lock within the operation enabled again; the release of the press
 // being handled still comes.
 const auto runOperation = [](OrderedInput &) {
-    platform::enterOperation();
-    platform::enterOperation();
-    platform::leaveOperation();
+    const int first = platform::joinOperation();
+    const int second = platform::joinOperation();
+    platform::leaveOperation(second);
     letEventsRun();
-    platform::leaveOperation();
+    platform::leaveOperation(first);
 };
 const auto disableWindow = [](OrderedInput &t) {
     auto &order = static_cast<InputOrder &>(t);
@@ -273,7 +273,7 @@ TEST_F(OrderedInput, AnAccessKeyClicksItsButtonAtOnce)
 // the operation is let go during it.
 TEST_F(OrderedInput, AnOperationKeepsItsWindowsButNotTheOnesItOpens)
 {
-    platform::enterOperation();
+    int lock = platform::joinOperation();
     QLineEdit question;
     question.show();
     question.activateWindow();
@@ -288,15 +288,15 @@ TEST_F(OrderedInput, AnOperationKeepsItsWindowsButNotTheOnesItOpens)
     testsupport::queueKeys(QStringLiteral("4"));
     testsupport::deliverQueuedInput();
     EXPECT_EQ(question.text().toStdString(), "4");
-    platform::leaveOperation();
+    platform::leaveOperation(lock);
 
     window.activateWindow();
     letEventsRun();
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
-    platform::enterOperation();
+    lock = platform::joinOperation();
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
-    platform::leaveOperation();
+    platform::leaveOperation(lock);
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
     EXPECT_EQ(listed(log), "press | press done | release") << "only the click begun before the operation";
 }

@@ -12,22 +12,23 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <utility>
 
 namespace testsupport {
 
 namespace {
 
-// One event of the window system's queue; it reaches the program when it
-// is delivered as a posted event, in the order posted.
-class Arrival final : public QEvent
+// The window system's turn to hand the program the next event of its queue:
+// the program takes it when it lets events run, in the order queued.
+class Turn final : public QEvent
 {
 public:
-    explicit Arrival(std::function<void()> deliver)
+    Turn()
         : QEvent(type())
-        , m_deliver(std::move(deliver))
     {
     }
     static QEvent::Type type()
@@ -35,39 +36,56 @@ public:
         static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
         return registered;
     }
-    void deliver() const { m_deliver(); }
-
-private:
-    std::function<void()> m_deliver;
 };
 
+// The window system's queue. While it keeps its events (the program lets
+// events run without taking input), a turn hands over nothing; the turns
+// missed come again once it lets them go.
 class Queue final : public QObject
 {
 public:
     void add(std::function<void()> deliver)
     {
-        ++m_queued;
-        QCoreApplication::postEvent(this, new Arrival(std::move(deliver)));
+        m_waiting.push_back(std::move(deliver));
+        QCoreApplication::postEvent(this, new Turn);
     }
-    int queued() const { return m_queued; }
+    int queued() const { return int(m_waiting.size()); }
     void discard()
     {
-        QCoreApplication::removePostedEvents(this, Arrival::type());
-        m_queued = 0;
+        QCoreApplication::removePostedEvents(this, Turn::type());
+        m_waiting.clear();
+        m_missedTurns = 0;
+    }
+    void keep() { ++m_keeping; }
+    void letGo()
+    {
+        if (--m_keeping > 0)
+            return;
+        for (; m_missedTurns > 0; --m_missedTurns)
+            QCoreApplication::postEvent(this, new Turn);
     }
 
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() != Arrival::type())
+        if (event->type() != Turn::type())
             return QObject::event(event);
-        --m_queued;
-        static_cast<Arrival *>(event)->deliver();
+        if (m_keeping > 0) {
+            ++m_missedTurns;
+            return true;
+        }
+        if (m_waiting.empty())
+            return true;
+        const std::function<void()> next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        next();
         return true;
     }
 
 private:
-    int m_queued = 0;
+    std::deque<std::function<void()>> m_waiting;
+    int m_keeping = 0;
+    int m_missedTurns = 0;
 };
 
 Queue &queue()
@@ -94,12 +112,32 @@ void sendButton(const QPointer<QWindow> &window, QPoint at, bool press)
         QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
+// The window each key held down went to: its release goes there too, as a
+// keyboard's does, even when the press moved the focus or closed the window
+// (Escape on a window of its own).
+std::map<Qt::Key, QPointer<QWindow>> &pressedIn()
+{
+    static std::map<Qt::Key, QPointer<QWindow>> windows;
+    return windows;
+}
+
 void sendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     QWindow *window = QGuiApplication::focusWindow();
-    if (!window) {
+    if (type == QEvent::KeyRelease) {
+        const auto pressed = pressedIn().find(key);
+        if (pressed != pressedIn().end()) {
+            if (pressed->second)
+                window = pressed->second;
+            pressedIn().erase(pressed);
+        }
+        if (!window)
+            return; // its window went, and no other has the keyboard
+    } else if (!window) {
         ADD_FAILURE() << "no window has the focus when a queued key arrives";
         return;
+    } else {
+        pressedIn()[key] = window;
     }
     qt_handleKeyEvent(window, type, key, modifiers, text);
 }
@@ -187,9 +225,24 @@ void deliverQueuedInput()
 {
     while (queue().queued() > 0) {
         const int before = queue().queued();
-        QCoreApplication::sendPostedEvents(&queue(), Arrival::type());
+        QCoreApplication::sendPostedEvents(&queue(), Turn::type());
         ASSERT_LT(queue().queued(), before) << "queued input does not arrive";
     }
+}
+
+void queueCall(std::function<void()> call)
+{
+    queue().add(std::move(call));
+}
+
+InputKeptByTheWindowSystem::InputKeptByTheWindowSystem()
+{
+    queue().keep();
+}
+
+InputKeptByTheWindowSystem::~InputKeptByTheWindowSystem()
+{
+    queue().letGo();
 }
 
 int queuedInput()
@@ -200,6 +253,7 @@ int queuedInput()
 void discardQueuedInput()
 {
     queue().discard();
+    pressedIn().clear();
 }
 
 } // namespace testsupport

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 #include <Qt>
 
 class QWidget;
@@ -43,6 +45,24 @@ void queueCloseRequest(QWidget *control);
 // Lets events run until everything queued has arrived. Fails the test when
 // something queued never arrives.
 void deliverQueuedInput();
+
+// Runs the call as the next arrival, once everything queued before it has
+// arrived: a step of the test between two inputs.
+void queueCall(std::function<void()> call);
+
+// While it lives, the window system keeps what is queued, as while the
+// program lets events run without taking the user's input
+// (platform::EventPump::DoEventsWithoutInput): nothing of it arrives. Once
+// it ends, the input arrives in its order again, each key to the window
+// that has the keyboard then.
+class InputKeptByTheWindowSystem
+{
+public:
+    InputKeptByTheWindowSystem();
+    ~InputKeptByTheWindowSystem();
+    InputKeptByTheWindowSystem(const InputKeptByTheWindowSystem &) = delete;
+    InputKeptByTheWindowSystem &operator=(const InputKeptByTheWindowSystem &) = delete;
+};
 
 // How many events are queued and have not arrived yet.
 int queuedInput();

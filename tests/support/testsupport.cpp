@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "platform/datadir.h"
 #include "platform/filelock.h"
@@ -16,6 +17,7 @@
 
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -99,9 +101,31 @@ HeldTimers::~HeldTimers()
 
 bool HeldTimers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched))
+    if (event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched) && watched != timerRunningOut())
         return true;
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+const QObject *gRunningOut = nullptr;
+
+} // namespace
+
+const QObject *timerRunningOut()
+{
+    return gRunningOut;
+}
+
+bool runOutTimer(QTimer *timer)
+{
+    if (!timer || !timer->isActive())
+        return false;
+    const QObject *outer = std::exchange(gRunningOut, timer);
+    QTimerEvent tick(timer->timerId());
+    QCoreApplication::sendEvent(timer, &tick);
+    gRunningOut = outer;
+    return true;
 }
 
 ScriptedSeams::ScriptedSeams()

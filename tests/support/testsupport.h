@@ -16,6 +16,8 @@ class QLockFile;
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 namespace testsupport {
 
 // Points MRV_DATA_DIR at a fresh temporary folder for the fixture's lifetime.
@@ -137,6 +139,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+// The timer runs out now, as the event loop runs a timer out: its timer
+// event goes through the application, past HeldTimers (and any other
+// filter that asks timerRunningOut()), and what the application does once
+// a delivery is done follows it. False when the timer is not running.
+bool runOutTimer(QTimer *timer);
+// The timer runOutTimer() is running out, if any.
+const QObject *timerRunningOut();
 
 // Installs a full set of doubles for the fixture's lifetime.
 class ScriptedSeams

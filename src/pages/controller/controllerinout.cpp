@@ -234,7 +234,12 @@ bool ControllerInOutPage::onStateTimer(bool pollState)
     // the waiting drive commands still let events run, or while any other
     // operation of the program runs; it must not start a request in the
     // middle of them.
-    if (busy() || drivesWait() || m_operation.operationRunning() || platform::operationRunning())
+    if (!pollState || busy() || drivesWait() || m_operation.exchangeUnderWay())
+        return false;
+    // The request is an operation from the tick on: what the user does
+    // meanwhile waits until it is over.
+    const platform::TimedOperation tick;
+    if (!tick.began())
         return false;
     bool asked = false;
     {

@@ -361,7 +361,7 @@ bool ControllerOperation::onStateTimer(bool pollState)
 {
     // A Read or Write lets events run while it waits for the device; a
     // request started then would run on the same items and upset their marks.
-    if (!pollState || m_busy || operationRunning())
+    if (!pollState || m_busy || exchangeUnderWay())
         return false;
     RequestControllerState();
     return true;

@@ -170,8 +170,8 @@ public:
     // event of the user; handlers that find it set do nothing.
     bool busy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
-    // A Read, Write or state request is running.
-    bool operationRunning() const { return m_running > 0; }
+    // A Read, Write or state request of the page is under way.
+    bool exchangeUnderWay() const { return m_running > 0; }
     bool stateRequestPending() const { return m_stateRequest; }
 
     // INvForm

@@ -383,8 +383,12 @@ void fControllerMatrixView::tmrAutoPoll_Timer()
 {
     // No read starts in the middle of another operation; the busy lock
     // disables the box while one runs, and a lock within it may have
-    // enabled the box again.
-    if (m_chkAutoPoll->isChecked() && m_chkAutoPoll->isEnabled() && !platform::operationRunning())
+    // enabled the box again. The poll is an operation from the tick on:
+    // what the user does meanwhile waits until its four reads are over.
+    if (!m_chkAutoPoll->isChecked() || !m_chkAutoPoll->isEnabled())
+        return;
+    const platform::TimedOperation tick;
+    if (tick.began())
         cmdReadInState_Click();
 }
 

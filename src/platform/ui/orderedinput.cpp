@@ -3,19 +3,17 @@
 #include "platform/operationgate.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QThread>
-#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 namespace platform {
@@ -112,36 +110,45 @@ std::optional<OrderedInputApplication::Held> heldBy(const QEvent *event)
     }
 }
 
-QList<int> timersOf(QObject *object)
+// An event the event loop hands out in its turn, after which the program
+// is back at the loop: not one sent while a window is made or destroyed.
+bool takesTurns(const QEvent *event)
 {
-    QList<int> ids;
-    for (const QAbstractEventDispatcher::TimerInfo &timer : QAbstractEventDispatcher::instance()->registeredTimers(object))
-        ids.append(timer.timerId);
-    return ids;
+    const QEvent::Type type = event->type();
+    return type == QEvent::Timer || type == QEvent::MetaCall || type >= QEvent::User || isPress(event)
+           || isRelease(event) || type == QEvent::MouseMove;
 }
 
-// An access key acts as a click on its button does, at once. Qt's button
-// shows itself down and clicks from a timer of its own a while later,
-// outside any handled input; that timer runs out here, before the next
-// input comes. What the key does otherwise (the focus it gives, the
-// signals, what the program's filters refuse) stays Qt's.
-bool deliverAccessKey(QObject *receiver, QEvent *event, const std::function<bool()> &deliver)
+bool isModifierKey(int key)
 {
-    auto *button = qobject_cast<QAbstractButton *>(receiver);
-    if (event->type() != QEvent::Shortcut || !button)
-        return deliver();
-    const QPointer<QAbstractButton> guard(button);
-    const QList<int> before = timersOf(button);
-    const bool handled = deliver();
-    if (!guard)
-        return handled;
-    for (const int timer : timersOf(button)) {
-        if (before.contains(timer) || !guard)
-            continue;
-        QTimerEvent runOut(timer);
-        QCoreApplication::sendEvent(button, &runOut);
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr;
+}
+
+Qt::KeyboardModifier modifierOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    case Qt::Key_Meta: return Qt::MetaModifier;
+    default: return Qt::GroupSwitchModifier;
     }
-    return handled;
+}
+
+// Whether the button or key of a dropped press is up by now, as far as the
+// program can tell: a release the window system gave another window (a
+// notice the operation opened) never comes here.
+bool letGo(const OrderedInputApplication::Held &held)
+{
+    if (held.mouse)
+        return !(QGuiApplication::mouseButtons() & Qt::MouseButton(held.button));
+    return isModifierKey(held.button) && !(QGuiApplication::queryKeyboardModifiers() & modifierOf(held.button));
+}
+
+int currentLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
 }
 
 } // namespace
@@ -149,27 +156,41 @@ bool deliverAccessKey(QObject *receiver, QEvent *event, const std::function<bool
 OrderedInputApplication::OrderedInputApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setOperationWatcher([this](bool running) { operationRuns(running); });
-    setInputInHandProbe([this] {
-        return !m_handling.empty() && m_handling.back().loopLevel == QThread::currentThread()->loopLevel();
-    });
+    setOperationWatcher({[this](OperationKind) { operationBegins(); },
+                         [this](OperationKind kind) { operationEnds(kind); },
+                         [this] { m_duringTimedOperation.clear(); }});
 }
 
 OrderedInputApplication::~OrderedInputApplication()
 {
     setOperationWatcher({});
-    setInputInHandProbe({});
 }
 
 // The windows open when an operation begins are the ones whose input it
 // keeps out; the windows it opens itself take theirs.
-void OrderedInputApplication::operationRuns(bool running)
+void OrderedInputApplication::operationBegins()
 {
     m_lockedWindows.clear();
-    if (!running)
-        return;
     for (QWindow *window : QGuiApplication::allWindows())
         m_lockedWindows.append(window);
+}
+
+// What waited for a timer's operation is handled now, in its order: behind
+// the click or key whose handling the timer's tick came in, or as soon as
+// the tick's own delivery is done.
+void OrderedInputApplication::operationEnds(OperationKind kind)
+{
+    m_lockedWindows.clear();
+    forgetPressesLetGo();
+    if (kind != OperationKind::ByTimer || m_duringTimedOperation.empty())
+        return;
+    const int loopLevel = currentLoopLevel();
+    std::vector<HeldInput> &after = inHandAt(loopLevel) ? m_handling.back().held : m_afterOperation;
+    if (&after == &m_afterOperation)
+        m_afterOperationLevel = loopLevel;
+    for (HeldInput &input : m_duringTimedOperation)
+        after.push_back(std::move(input));
+    m_duringTimedOperation.clear();
 }
 
 bool OrderedInputApplication::lockedWindow(const QObject *window) const
@@ -180,14 +201,50 @@ bool OrderedInputApplication::lockedWindow(const QObject *window) const
                        [window](const QPointer<QWindow> &locked) { return locked && locked.data() == window; });
 }
 
-// While an operation runs, the user's presses, keys, wheel turns and close
-// requests for the windows it locks are dropped: nothing holds them for
-// afterwards. A release goes on where its press did (a drive button held
-// before the operation is let go during it), and is dropped with its press.
+bool OrderedInputApplication::inHandAt(int loopLevel) const
+{
+    return !m_handling.empty() && m_handling.back().loopLevel == loopLevel;
+}
+
+bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (!receiver || !event)
+        return QApplication::notify(receiver, event);
+    const int loopLevel = currentLoopLevel();
+    m_delivering.push_back(loopLevel);
+    bool handled = false;
+    {
+        const auto delivered = qScopeGuard([this] { m_delivering.pop_back(); });
+        if (dropped(receiver, event) || heldBack(receiver, event, loopLevel))
+            handled = true;
+        else if (event->type() == QEvent::Shortcut)
+            handled = inHandAt(loopLevel) ? useAccessKey(receiver, event) : handleInOrder(receiver, event, loopLevel);
+        else if (isWindowInput(receiver, event) && !inHandAt(loopLevel))
+            handled = handleInOrder(receiver, event, loopLevel);
+        else
+            handled = QApplication::notify(receiver, event);
+    }
+    // The delivery that a timer's operation came in is done (a timer's tick,
+    // a queued call, the window system's input), and nothing of the
+    // program's is under way at this level any more.
+    const bool outermost = m_delivering.empty() || m_delivering.back() != loopLevel;
+    if (outermost && !m_afterOperation.empty() && m_afterOperationLevel == loopLevel && !operationRunning()
+        && takesTurns(event))
+        handleWhatWaitedForTheOperation(loopLevel);
+    return handled;
+}
+
+// Step 1. During an operation the user started, the user's presses, keys,
+// wheel turns and access keys for the windows it locks are dropped: nothing
+// holds them for afterwards. A close request is refused during any
+// operation; the user closes again once it is done. A release goes on where
+// its press did (a drive button held before the operation is let go during
+// it), and is dropped with its press.
 bool OrderedInputApplication::dropped(QObject *receiver, QEvent *event)
 {
+    const bool userOperation = operationRunning() && !timedOperationRunning();
     if (event->type() == QEvent::Shortcut)
-        return operationRunning() && lockedWindow(QGuiApplication::focusWindow());
+        return userOperation && lockedWindow(QGuiApplication::focusWindow());
     if (!receiver->isWindowType() || !event->spontaneous())
         return false;
     const std::optional<Held> held = heldBy(event);
@@ -198,14 +255,19 @@ bool OrderedInputApplication::dropped(QObject *receiver, QEvent *event)
         m_droppedPresses.erase(press);
         return true;
     }
-    if (!operationRunning() || !lockedWindow(receiver))
-        return false;
+    const bool locked = operationRunning() && lockedWindow(receiver);
     if (event->type() == QEvent::Close) {
-        event->ignore(); // the user closes again once the operation is done
+        if (!locked)
+            return false;
+        event->ignore();
         return true;
     }
     if (!isPress(event))
         return false;
+    if (!locked || !userOperation) {
+        forgetDroppedPress(event);
+        return false;
+    }
     if (held && std::find(m_droppedPresses.begin(), m_droppedPresses.end(), *held) == m_droppedPresses.end())
         m_droppedPresses.push_back(*held);
     // A key kept by the window as its own is asked about as a shortcut no
@@ -214,33 +276,80 @@ bool OrderedInputApplication::dropped(QObject *receiver, QEvent *event)
     return true;
 }
 
-bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
+// A new press of a button or key whose dropped press never saw its
+// release: that one was let go where the program did not see it.
+void OrderedInputApplication::forgetDroppedPress(const QEvent *event)
 {
-    if (!receiver || !event)
-        return QApplication::notify(receiver, event);
-    if (dropped(receiver, event))
-        return true;
+    const std::optional<Held> held = heldBy(event);
+    if (!held || (event->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(event)->isAutoRepeat()))
+        return;
+    m_droppedPresses.erase(std::remove(m_droppedPresses.begin(), m_droppedPresses.end(), *held),
+                           m_droppedPresses.end());
+}
+
+// Once no operation runs, a dropped press whose button or key is up has no
+// release to come: none of it outlives the operation.
+void OrderedInputApplication::forgetPressesLetGo()
+{
+    m_droppedPresses.erase(std::remove_if(m_droppedPresses.begin(), m_droppedPresses.end(), letGo),
+                           m_droppedPresses.end());
+}
+
+// Step 2. Input that arrives for a window while a timer's operation runs,
+// while what waited for one is still to be handled, or while other input is
+// handled at the same event-loop level, is held back and handled in its
+// order afterwards. A key is kept by the window meanwhile, so that no
+// access key acts before its turn; whether it is one is asked again when
+// its press is handled.
+bool OrderedInputApplication::heldBack(QObject *receiver, QEvent *event, int loopLevel)
+{
     const bool shortcutQuery = isWindowShortcutQuery(receiver, event);
-    // An access key or shortcut handled as a key of its own: what it does
-    // is handled whole, as a click is. Sent again by the program or by Qt
-    // within that handling, it goes on as sent.
-    const bool accessKey = event->type() == QEvent::Shortcut;
-    if (!shortcutQuery && !accessKey && !isWindowInput(receiver, event))
-        return QApplication::notify(receiver, event);
-    const int loopLevel = QThread::currentThread()->loopLevel();
-    const bool meanwhile = !m_handling.empty() && m_handling.back().loopLevel == loopLevel;
-    if (!meanwhile)
-        return shortcutQuery ? QApplication::notify(receiver, event) : handleInOrder(receiver, event, loopLevel);
-    if (accessKey)
-        return handle(receiver, event);
-    if (reachesNoControl(static_cast<QWindow *>(receiver)))
-        return QApplication::notify(receiver, event);
+    if (!shortcutQuery && !isWindowInput(receiver, event))
+        return false;
+    std::vector<HeldInput> *waiting = waitingListFor(receiver, loopLevel);
+    if (!waiting)
+        return false;
     event->accept();
-    // The window keeps the key for now, so that no access key acts before
-    // its turn; whether it is one is asked again when its press is handled.
-    if (shortcutQuery)
+    if (!shortcutQuery)
+        waiting->push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+    return true;
+}
+
+// Input for a disabled window outside a timer's operation goes on at once:
+// it reaches no control, and must not reach one once the window is enabled
+// again.
+std::vector<OrderedInputApplication::HeldInput> *OrderedInputApplication::waitingListFor(const QObject *window,
+                                                                                        int loopLevel)
+{
+    if (timedOperationRunning() && lockedWindow(window))
+        return &m_duringTimedOperation;
+    if (!m_afterOperation.empty() && m_afterOperationLevel == loopLevel)
+        return &m_afterOperation;
+    if (inHandAt(loopLevel) && !reachesNoControl(static_cast<const QWindow *>(window)))
+        return &m_handling.back().held;
+    return nullptr;
+}
+
+// Step 3. An access key acts as a click on its button does, at once. The
+// button's filters hear of the key first (a page holds keys back while an
+// entry of its own is refused); the id 0, which Qt gives no key, keeps Qt's
+// own click, which comes from a timer a while later, out of it. A key that
+// several controls share goes on as Qt handles it, and so does a key the
+// program sends on while it handles one.
+bool OrderedInputApplication::useAccessKey(QObject *receiver, QEvent *event)
+{
+    auto *button = qobject_cast<QAbstractButton *>(receiver);
+    const auto *key = static_cast<const QShortcutEvent *>(event);
+    const bool sentOn = m_usingAccessKey;
+    const QScopedValueRollback using_(m_usingAccessKey, true);
+    if (!button || key->isAmbiguous() || sentOn)
+        return QApplication::notify(receiver, event);
+    QShortcutEvent filtered(key->key(), 0, false);
+    if (QApplication::notify(button, &filtered))
         return true;
-    m_handling.back().held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+    if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))
+        button->setFocus();
+    button->click();
     return true;
 }
 
@@ -251,13 +360,24 @@ bool OrderedInputApplication::handleInOrder(QObject *receiver, QEvent *event, in
     m_handling.push_back({loopLevel, {}});
     const std::size_t level = m_handling.size() - 1;
     const auto done = qScopeGuard([this, level] { m_handling.resize(level); });
-    const bool handled = handle(receiver, event);
+    bool handled = false;
+    {
+        const UserInput input;
+        handled = handle(receiver, event);
+    }
+    handleHeld(level);
+    return handled;
+}
+
+void OrderedInputApplication::handleHeld(std::size_t level)
+{
     while (!m_handling[level].held.empty()) {
         std::vector<HeldInput> &held = m_handling[level].held;
         const HeldInput next = std::move(held.front());
         held.erase(held.begin());
         if (!next.receiver)
             continue;
+        const UserInput input;
         // A key goes as a sent one, for which Qt looks for an access key or
         // shortcut first, as it does for a key it takes from the window
         // system. The mouse goes straight to the delivery, spontaneous as
@@ -267,12 +387,22 @@ bool OrderedInputApplication::handleInOrder(QObject *receiver, QEvent *event, in
         else
             QApplication::notify(next.receiver, next.event.get());
     }
-    return handled;
+}
+
+// What the user did while a timer's operation ran, handled as if made now.
+void OrderedInputApplication::handleWhatWaitedForTheOperation(int loopLevel)
+{
+    m_handling.push_back({loopLevel, std::exchange(m_afterOperation, {})});
+    const std::size_t level = m_handling.size() - 1;
+    const auto done = qScopeGuard([this, level] { m_handling.resize(level); });
+    handleHeld(level);
 }
 
 bool OrderedInputApplication::handle(QObject *receiver, QEvent *event)
 {
-    return deliverAccessKey(receiver, event, [&] { return QApplication::notify(receiver, event); });
+    if (event->type() == QEvent::Shortcut)
+        return useAccessKey(receiver, event);
+    return QApplication::notify(receiver, event);
 }
 
 } // namespace platform

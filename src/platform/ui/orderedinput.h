@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "platform/operationgate.h"
+
 #include <memory>
 #include <vector>
 
@@ -28,16 +30,22 @@ namespace platform {
 // whatever Qt and the program send themselves (the deliveries to the
 // widgets of a window among them).
 //
-// While one of the program's operations runs (platform::operationRunning),
+// While one of the program's operations runs (platform/operationgate.h),
 // the presses, keys, wheel turns and close requests the window system hands
-// to the windows that were open when it began are dropped, not held: they
-// reach no control, the tree and the menus included, then or afterwards,
-// and a timer-started operation is covered as one started by a click. The
-// windows the operation opens take their input. A release goes on where its
-// press went on, so a button held before the operation is let go during it.
+// to the windows that were open when it began never act inside it. During
+// an operation the user started they are dropped: they reach no control,
+// the tree and the menus included, then or afterwards. During one a timer
+// started they wait, and are handled in their order once it is over, as if
+// made then (what waited when it opens a notice is dropped); a close
+// request is refused during either. The windows an operation opens take
+// their input. A release goes on where its press went on, so a button held
+// before the operation is let go during it; a press that was dropped and
+// whose release never came is forgotten once no operation runs and its
+// button or key is up, or when it is pressed again.
 //
-// An access key clicks its button at once, as a click does, and is handled
-// whole as a click is.
+// An access key clicks its button at once, as a click does, once the
+// button's filters have let the key through, and is handled whole as a
+// click is.
 //
 // A handler must therefore not wait for further input by letting events
 // run at its own level; it runs an event loop of its own for that, as
@@ -72,17 +80,39 @@ private:
         std::vector<HeldInput> held;
     };
 
-    void operationRuns(bool running);
+    void operationBegins();
+    void operationEnds(platform::OperationKind kind);
     bool lockedWindow(const QObject *window) const;
+    bool inHandAt(int loopLevel) const;
+
+    // The three steps of the user's input: dropped during an operation the
+    // user started; held back while other input is handled or a timer's
+    // operation runs; an access key clicking its button.
     bool dropped(QObject *receiver, QEvent *event);
+    bool heldBack(QObject *receiver, QEvent *event, int loopLevel);
+    bool useAccessKey(QObject *receiver, QEvent *event);
+
+    void forgetDroppedPress(const QEvent *event);
+    void forgetPressesLetGo();
+    std::vector<HeldInput> *waitingListFor(const QObject *window, int loopLevel);
     bool handleInOrder(QObject *receiver, QEvent *event, int loopLevel);
+    void handleHeld(std::size_t level);
+    void handleWhatWaitedForTheOperation(int loopLevel);
     bool handle(QObject *receiver, QEvent *event);
 
     std::vector<Handling> m_handling;
+    // The event-loop levels of the deliveries under way, innermost last.
+    std::vector<int> m_delivering;
     // The windows the running operation locks, and the presses dropped whose
     // releases are still to come.
     QList<QPointer<QWindow>> m_lockedWindows;
     std::vector<Held> m_droppedPresses;
+    // What the user did while a timer's operation runs, and what waits for
+    // its turn once it is over, at the event-loop level it ended at.
+    std::vector<HeldInput> m_duringTimedOperation;
+    std::vector<HeldInput> m_afterOperation;
+    int m_afterOperationLevel = 0;
+    bool m_usingAccessKey = false;
 };
 
 } // namespace platform

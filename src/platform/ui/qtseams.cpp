@@ -1,6 +1,7 @@
 #include "qtseams.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -54,9 +55,39 @@ std::optional<QString> chosen(const QString &path)
 
 } // namespace
 
+// What the user types right after the click or key that asks (an access key
+// and its answer sent together) is meant for the question, but the window
+// system hands it to the window beneath until the window manager has given
+// the question the keyboard, and that window takes no input while the
+// question is up. So the question waits for the keyboard, a short while at
+// most, before it takes the user's input: the window system keeps the keys
+// meanwhile. A question that has the keyboard at once does not wait.
+namespace {
+
+void waitForKeyboard(QWidget &question)
+{
+    constexpr int kLongestWaitMs = 300;
+    QElapsedTimer waited;
+    waited.start();
+    while (question.isVisible() && !question.isActiveWindow()) {
+        eventPump().DoEventsWithoutInput();
+        if (question.isActiveWindow() || waited.elapsed() >= kLongestWaitMs)
+            return;
+        QThread::msleep(2);
+    }
+}
+
+} // namespace
+
 MsgResult QtPrompts::messageBox(MsgIcon icon, const QString &title, const QString &text, MsgButtons buttons)
 {
     QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    box.activateWindow();
+    waitForKeyboard(box);
+    if (!box.isVisible())
+        return resultOf(box.result()); // answered meanwhile
     return resultOf(box.exec());
 }
 

@@ -66,6 +66,7 @@ std::optional<QString> RandomFileDialogs::saveFileName(const QString &, const QS
 
 void MonkeyPump::DoEvents()
 {
+    m_monkey.maybeFireInput();
     QCoreApplication::sendPostedEvents();
     m_monkey.maybeRunTimer();
 }
@@ -85,7 +86,7 @@ bool ModalCloser::eventFilter(QObject *watched, QEvent *event)
     // No timer runs out by the clock, whatever the machine's speed: the
     // monkey runs the program's timers out itself (the fixture holds the
     // QTimers; this holds the rest, Qt's own).
-    if (event->type() == QEvent::Timer)
+    if (event->type() == QEvent::Timer && watched != testsupport::timerRunningOut())
         return true;
     if (event->type() == QEvent::Show) {
         if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal()) {
@@ -125,11 +126,13 @@ QString Tally::summary() const
     QStringList kinds;
     for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
         kinds.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
-    return QStringLiteral("%1 bursts (%2); %3 timers run out; %4 page kinds; %5 restarts; %6 boxes, %7 file "
-                          "dialogs, %8 modal windows; %9 bursts with writes checked, %10 drive presses checked")
+    return QStringLiteral("%1 bursts (%2); %3 timers run out, %4 inputs made while they ran; %5 page kinds; %6 "
+                          "restarts; %7 boxes, %8 file dialogs, %9 modal windows; %10 bursts with writes checked, "
+                          "%11 drive presses checked")
         .arg(bursts)
         .arg(kinds.join(QStringLiteral(", ")))
         .arg(timers)
+        .arg(inputsDuringTimers)
         .arg(pages.size())
         .arg(restarts)
         .arg(boxes)
@@ -210,6 +213,7 @@ void MonkeyTest::burst()
                   << (box ? " \"" + box->text().toStdString() + "\"" : std::string()) << ')' << std::endl;
     }
     m_event += count;
+    m_inputsDuringTimers = 0;
 
     for (const Input &input : inputs)
         input.run();

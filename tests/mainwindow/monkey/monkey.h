@@ -73,6 +73,7 @@ struct Tally
     QSet<QString> pages;
     int bursts = 0;
     int timers = 0;
+    int inputsDuringTimers = 0;
     int restarts = 0;
     int boxes = 0;
     int fileDialogs = 0;
@@ -127,8 +128,10 @@ public:
     bool runSeed(quint32 seed, int events);
     const Tally &tally() const { return m_tally; }
 
-    // For the pump: runs a timer out now and then.
+    // For the pump: runs a timer out now and then, and while one runs out,
+    // now and then makes an input that arrives at that event run.
     void maybeRunTimer();
+    void maybeFireInput();
 
 private:
     friend class MonkeyPump;
@@ -151,6 +154,7 @@ private:
     Input closeRequest();
     Input chooseMenu();
     Input runTimer();
+    Input inputDuringTimer();
     Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
     QList<QWidget *> clickableControls() const;
     QStringList accessKeys() const;
@@ -194,6 +198,8 @@ private:
     int m_language = 0;
     int m_event = 0;
     int m_timerDepth = 0;
+    // Inputs made while a timer ran out in the current burst.
+    int m_inputsDuringTimers = 0;
     bool m_failed = false;
     bool m_trace = false;
     bool m_mayOpenPopup = true;

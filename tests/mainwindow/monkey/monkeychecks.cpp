@@ -126,7 +126,9 @@ bool MonkeyTest::checkAfter(const Before &before, const QList<DeviceWrite> &writ
     bool ok = reset || checkHeld(writes);
     if (ok && !reset && !critical && !before.menuUsed)
         ok = checkWhole(before, writes);
-    if (ok && !before.drive.isEmpty())
+    // A drive click's commands are known only when nothing else was
+    // clicked or typed while a timer ran out in its burst.
+    if (ok && !before.drive.isEmpty() && m_inputsDuringTimers == 0)
         ok = checkDrive(before, writes);
     return ok;
 }

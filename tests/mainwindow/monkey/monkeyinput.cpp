@@ -21,6 +21,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
 
+#include <iostream>
+
 namespace monkey {
 
 namespace {
@@ -397,12 +399,40 @@ void MonkeyTest::runOut(QObject *timer)
     }
     ++m_tally.timers;
     ++m_timerDepth;
-    if (auto *qtimer = qobject_cast<QTimer *>(timer)) {
-        if (qtimer->isSingleShot())
-            qtimer->stop();
-        QMetaObject::invokeMethod(qtimer, "timeout");
-    }
+    // As the event loop runs it out: what the user did while the timer's
+    // operation ran is handled once the tick is delivered.
+    if (auto *qtimer = qobject_cast<QTimer *>(timer))
+        testsupport::runOutTimer(qtimer);
     --m_timerDepth;
+}
+
+// A click, a tree click, a key or an access key made while a timer runs
+// out, at one of the event runs of what its tick does.
+void MonkeyTest::maybeFireInput()
+{
+    if (m_timerDepth == 0 || m_random.bounded(3) != 0)
+        return;
+    const Input input = inputDuringTimer();
+    ++m_inputsDuringTimers;
+    ++m_tally.inputsDuringTimers;
+    const QString line = QStringLiteral("  while the timer runs: %1").arg(input.what);
+    m_recent.push_back(line);
+    if (m_recent.size() > 12)
+        m_recent.pop_front();
+    if (m_trace)
+        std::cerr << "seed " << m_seed << line.toStdString() << std::endl;
+    input.run();
+}
+
+Input MonkeyTest::inputDuringTimer()
+{
+    m_mayOpenPopup = false;
+    switch (m_random.bounded(4)) {
+    case 0: return clickOnControl(false);
+    case 1: return clickOnTreeRow(false);
+    case 2: return typeKey();
+    default: return accessKey();
+    }
 }
 
 void MonkeyTest::maybeRunTimer()

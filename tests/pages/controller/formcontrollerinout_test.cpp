@@ -176,9 +176,9 @@ protected:
         QWidget *top = button->window();
         QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
     }
-    // The state timer's tick, run by the test: the tests' timers never
-    // fire by themselves.
-    static void tick(formControllerInOut *blind) { QMetaObject::invokeMethod(blind->tmrGetState(), "timeout"); }
+    // The state timer's tick, run by the test as the event loop runs it:
+    // the tests' timers never fire by themselves.
+    static void tick(formControllerInOut *blind) { ASSERT_TRUE(testsupport::runOutTimer(blind->tmrGetState())); }
 
     WriteRecorder recorder{*this};
 };
@@ -312,9 +312,9 @@ TEST_F(DriveButtonTest, AfterAFailedReadTheButtonsStillSendTheirCommand)
 }
 
 // With "Update automatically" ticked, the state request every 3 s holds the
-// busy lock for a moment. A drive button pressed then reaches nothing, then
-// or afterwards; a button held since before the request and let go during
-// it sends its SET_OFF as soon as the request ends.
+// busy lock for a moment. A drive button pressed then acts once the request
+// is over, its release with it; a button held since before the request and
+// let go during it sends its SET_OFF as soon as the request ends.
 struct CommandDuringRequestCase
 {
     const char *name;
@@ -330,7 +330,7 @@ class CommandsDuringTheStateRequest : public DriveButtonTest,
 {
 };
 
-TEST_P(CommandsDuringTheStateRequest, ReachNothingButTheReleaseOfAnEarlierPress)
+TEST_P(CommandsDuringTheStateRequest, WaitForItsEnd)
 {
     const CommandDuringRequestCase c = GetParam();
     device().drive(kManualSwitch, QByteArray::fromHex("04000000"));
@@ -367,8 +367,10 @@ TEST_P(CommandsDuringTheStateRequest, ReachNothingButTheReleaseOfAnEarlierPress)
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandsDuringTheStateRequest,
     testing::Values(
-        CommandDuringRequestCase{"UpPressedAndReleasedDuringIt", "cmdUp", false, true, {}, {}},
-        CommandDuringRequestCase{"DownPressedDuringItAndReleasedAfter", "cmdDown", false, false, {}, {}},
+        CommandDuringRequestCase{"UpPressedAndReleasedDuringIt", "cmdUp", false, true, {"03FF7FFF", "00FF7FFF"},
+                                 {"03FF7FFF", "00FF7FFF"}},
+        CommandDuringRequestCase{"DownPressedDuringItAndReleasedAfter", "cmdDown", false, false, {"02FF7FFF"},
+                                 {"02FF7FFF", "00FF7FFF"}},
         CommandDuringRequestCase{"UpHeldSinceBeforeAndReleasedDuringIt", "cmdUp", true, true, {"00FF7FFF"},
                                  {"00FF7FFF"}},
         CommandDuringRequestCase{"StopHeldSinceBeforeAndReleasedAfter", "cmdStop", true, false, {},

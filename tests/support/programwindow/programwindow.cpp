@@ -181,6 +181,12 @@ void PostedEventPump::DoEvents()
     QCoreApplication::sendPostedEvents();
 }
 
+void PostedEventPump::DoEventsWithoutInput()
+{
+    const testsupport::InputKeptByTheWindowSystem kept;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 namespace {
 
 // What `lns-host demo` leaves in a data directory before it opens the

@@ -52,10 +52,15 @@ public:
 // to itself (layouts, deferred shows, queued calls) is delivered whenever the
 // program lets events run, as the real pump delivers it; timers wait until
 // the test runs them.
+//
+// Letting events run without input, the program takes none of the input a
+// test has queued: the window system keeps it meanwhile, as it does on a
+// desktop (testsupport::InputKeptByTheWindowSystem).
 class PostedEventPump final : public platform::EventPump
 {
 public:
     void DoEvents() override;
+    void DoEventsWithoutInput() override;
     int calls = 0;
 };
 
