@@ -44,6 +44,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -148,6 +149,18 @@ std::vector<Row> rows()
     for (const testsupport::Choices &c : testsupport::allPairs(sizes, allowed)) {
         table.push_back(Row{Spell(c[0]), Input(c[1]), kTickedCounts[c[2]], When(c[3]), c[4], ClickWay(c[5]),
                             c[6] == 1});
+    }
+    // Ways users met: a tree click at the state request's very first event
+    // run (it used to end the program), and one between the two locks of a
+    // Write of two edited items to four controllers.
+    const Row met[] = {
+        {Spell::StateRequest, Input::TreeRowClick, 1, When::FirstEvents, 1, ClickWay::Quick, false},
+        {Spell::WriteTwoItems, Input::TreeRowClick, 4, When::BetweenLocks, 0, ClickWay::Quick, false},
+    };
+    for (const Row &row : met) {
+        const bool listed = std::any_of(table.begin(), table.end(), [&row](const Row &r) { return nameOf(r) == nameOf(row); });
+        if (!listed)
+            table.push_back(row);
     }
     return table;
 }
@@ -752,10 +765,11 @@ TEST_P(OperationInput, NoInputActsInsideTheOperationAndItEndsWhole)
     // operation the user started has begun (a held drive button and a
     // description load are two of them, one after the other).
     const bool twoOperations = row.spell == Spell::DriveHeld || row.spell == Spell::DescriptionLoad;
-    if (!startedByTimer(row.spell) && row.when != When::FirstEvents && !twoOperations) {
+    const bool inUsersOperation = !startedByTimer(row.spell) && row.when != When::FirstEvents && !twoOperations;
+    if (inUsersOperation) {
         EXPECT_TRUE(disturbed.injectedWhileBegun) << "the input came while the operation had not begun";
     }
-    const bool dropped = disturbed.injectedWhileBegun && !startedByTimer(row.spell);
+    const bool dropped = inUsersOperation || (disturbed.injectedWhileBegun && !startedByTimer(row.spell));
     EXPECT_EQ(disturbed.reached, QStringList()) << "input made during the operation reached a control while it ran";
     const int first = *at.begin();
     const auto during = [first, &undisturbed](const QStringList &pages) {
