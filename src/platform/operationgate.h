@@ -19,7 +19,10 @@ namespace platform {
 // - One a timer starts (TimedOperation): from the tick, before its first
 //   step, to its last. What the user does meanwhile in those windows waits,
 //   and is handled in its order once the operation is over, as if made
-//   then; what waited when the operation opens a notice is dropped.
+//   then; what waited when the operation opens a notice is dropped. An
+//   operation that such waiting input starts, or one whose click or key
+//   the timer's operation delayed, holds what comes meanwhile in the same
+//   way, for it acts later than the user made it.
 // - A busy lock taken outside both is an operation of its own, from the
 //   lock to its release (a lock taken within it counts in it).
 //

@@ -254,6 +254,8 @@ public:
             injectedWhileBegun = injectedWhileBegun && run.begun;
             inject();
         }
+        if (eachRun)
+            eachRun();
         QCoreApplication::sendPostedEvents();
         if (shown)
             pages.push_back(shown());
@@ -263,6 +265,7 @@ public:
     std::function<QString()> shown;
     std::set<int> injectAt;
     std::function<void()> inject;
+    std::function<void()> eachRun;
     int injected = 0;
     bool injectedWhileBegun = true;
     std::vector<EventRun> runs;
@@ -806,10 +809,19 @@ INSTANTIATE_TEST_SUITE_P(Table, OperationInput, testing::ValuesIn(rows()),
 // input whole: a drive click and a drive button held reach every ticked
 // controller, digits typed one at a time all land in the box before the
 // access key writes them, a tree click opens its page, the view's own read
-// runs after the poll.
-enum class WaitingInput { QuickDrive, HeldDrive, DigitsThenWrite, TreeClick, WriteByAccessKey, ViewRead };
-const char *const kWaitingInputNames[] = {"QuickDrive", "HeldDrive", "DigitsThenWrite", "TreeClick",
-                                          "WriteByAccessKey", "ViewRead"};
+// runs after the poll. A drive click that waited acts later than it was
+// made, so a second one made while its command runs waits for it in turn.
+enum class WaitingInput {
+    QuickDrive,
+    HeldDrive,
+    DigitsThenWrite,
+    TreeClick,
+    WriteByAccessKey,
+    ViewRead,
+    SecondDriveDuringTheFirst
+};
+const char *const kWaitingInputNames[] = {"QuickDrive",       "HeldDrive", "DigitsThenWrite",          "TreeClick",
+                                          "WriteByAccessKey", "ViewRead",  "SecondDriveDuringTheFirst"};
 
 struct TimedRow
 {
@@ -899,7 +911,8 @@ TEST_P(InputDuringTimedOperation, WaitsAndIsHandledWholeInItsOrderAfterIt)
     // What the user does, and at which of the operation's event runs.
     std::map<int, std::function<void()>> script;
     switch (row.input) {
-    case WaitingInput::QuickDrive: script[2] = [b] { testsupport::queueClick(b->cmdUp()); }; break;
+    case WaitingInput::QuickDrive:
+    case WaitingInput::SecondDriveDuringTheFirst: script[2] = [b] { testsupport::queueClick(b->cmdUp()); }; break;
     case WaitingInput::HeldDrive:
         script[2] = [b] {
             QWidget *top = b->cmdUp()->window();
@@ -932,6 +945,22 @@ TEST_P(InputDuringTimedOperation, WaitsAndIsHandledWholeInItsOrderAfterIt)
         reached.inputMade();
         script.at(int(spellPump.runs.size()))();
     };
+    // The first event run of an operation the user's input starts once the
+    // timer's is over: the waiting drive click's command.
+    bool secondMade = false;
+    QStringList firstControllersSwitch;
+    if (row.input == WaitingInput::SecondDriveDuringTheFirst) {
+        spellPump.eachRun = [&] {
+            const QString value = variableOnDevice(kManualSwitches[0]);
+            if (firstControllersSwitch.isEmpty() || firstControllersSwitch.back() != value)
+                firstControllersSwitch.append(value);
+            if (secondMade || !platform::operationRunning() || platform::timedOperationRunning())
+                return;
+            secondMade = true;
+            reached.inputMade();
+            testsupport::queueClick(b->cmdDown());
+        };
+    }
     QPointer<mrv::fMain> main = window;
     platform::installEventPump(&spellPump);
     if (row.spell == Spell::StateRequest)
@@ -965,6 +994,14 @@ TEST_P(InputDuringTimedOperation, WaitsAndIsHandledWholeInItsOrderAfterIt)
         EXPECT_EQ(variableOnDevice(kWindSpeed1).toStdString(), "008C") << "the access key did not write";
         break;
     case WaitingInput::ViewRead: break; // its press and release came after the poll
+    case WaitingInput::SecondDriveDuringTheFirst:
+        EXPECT_TRUE(secondMade) << "the waiting drive click's command let no events run";
+        EXPECT_EQ(firstControllersSwitch, QStringList({"00000000", "03FF7FFF", "02FF7FFF"}))
+                << "the two drive commands did not both go out, in their order";
+        for (int controller = 1; controller < 4; ++controller)
+            EXPECT_EQ(variableOnDevice(kManualSwitches[controller]), controller >= kTicked ? "00000000" : "02FF7FFF")
+                    << "controller " << controller;
+        break;
     }
     if (row.input != WaitingInput::DigitsThenWrite && row.input != WaitingInput::WriteByAccessKey) {
         EXPECT_EQ(variableOnDevice(kWindSpeed1), windBefore);
@@ -974,6 +1011,56 @@ TEST_P(InputDuringTimedOperation, WaitsAndIsHandledWholeInItsOrderAfterIt)
 INSTANTIATE_TEST_SUITE_P(Table, InputDuringTimedOperation, testing::ValuesIn(timedRows()),
                          [](const testing::TestParamInfo<TimedRow> &info) { return nameOf(info.param); });
 
+// The state request's tick comes while a drive click is handled, before its
+// command has begun: the command goes out after the request, later than
+// the click was made, and a second drive click made while it is written
+// waits for it rather than being lost.
+using TimedWorkDelayingAClick = OperationWindow;
+
+TEST_F(TimedWorkDelayingAClick, InputMadeDuringTheDelayedCommandWaitsForIt)
+{
+    startProgram(0);
+    for (const int nv : kManualSwitches)
+        device().drive(nv, QByteArray::fromHex("00000000"));
+    ASSERT_NE(openPage(kBlindInOut), nullptr);
+    tickFirstTargets(kTicked);
+    mrv::formControllerInOut *b = blind();
+    ASSERT_NE(b, nullptr);
+    scrollIntoSight(b->chkPollState());
+    click(b->chkPollState());
+    scrollIntoSight(b->chkEnableSetOff());
+    if (b->chkEnableSetOff()->isChecked())
+        click(b->chkEnableSetOff());
+    scrollIntoSight(b->cmdUp());
+
+    bool requested = false;
+    bool secondMade = false;
+    QStringList firstControllersSwitch;
+    SpellPump spellPump;
+    spellPump.eachRun = [&] {
+        const QString value = variableOnDevice(kManualSwitches[0]);
+        if (firstControllersSwitch.isEmpty() || firstControllersSwitch.back() != value)
+            firstControllersSwitch.append(value);
+        if (!requested && platform::inputInHand() && !platform::operationRunning()) {
+            requested = true;
+            EXPECT_TRUE(testsupport::runOutTimer(b->tmrGetState()));
+        } else if (requested && !secondMade && platform::operationRunning() && !platform::timedOperationRunning()) {
+            secondMade = true;
+            testsupport::queueClick(b->cmdDown());
+        }
+    };
+    platform::installEventPump(&spellPump);
+    quickClick(b->cmdUp());
+    platform::installEventPump(&pump);
+    ASSERT_TRUE(requested) << "the drive click let no events run before its command";
+    ASSERT_TRUE(secondMade) << "the drive command let no events run";
+    EXPECT_EQ(testsupport::queuedInput(), 0);
+    EXPECT_EQ(firstControllersSwitch, QStringList({"00000000", "03FF7FFF", "02FF7FFF"}))
+            << "the two drive commands did not both go out, in their order";
+    for (int controller = 1; controller < 4; ++controller)
+        EXPECT_EQ(variableOnDevice(kManualSwitches[controller]), controller >= kTicked ? "00000000" : "02FF7FFF")
+                << "controller " << controller;
+}
 
 // The program after an operation, driven as a user drives it.
 using AfterAnOperation = OperationWindow;

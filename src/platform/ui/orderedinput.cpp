@@ -177,19 +177,26 @@ void OrderedInputApplication::operationBegins()
 
 // What waited for a timer's operation is handled now, in its order: behind
 // the click or key whose handling the timer's tick came in, or as soon as
-// the tick's own delivery is done.
+// the tick's own delivery is done. That click or key now acts later than
+// it was made, as what waited does.
 void OrderedInputApplication::operationEnds(OperationKind kind)
 {
     m_lockedWindows.clear();
     forgetPressesLetGo();
-    if (kind != OperationKind::ByTimer || m_duringTimedOperation.empty())
+    if (kind != OperationKind::ByTimer)
         return;
     const int loopLevel = currentLoopLevel();
+    if (inHandAt(loopLevel))
+        m_actsLate = true;
+    if (m_duringTimedOperation.empty())
+        return;
     std::vector<HeldInput> &after = inHandAt(loopLevel) ? m_handling.back().held : m_afterOperation;
     if (&after == &m_afterOperation)
         m_afterOperationLevel = loopLevel;
-    for (HeldInput &input : m_duringTimedOperation)
+    for (HeldInput &input : m_duringTimedOperation) {
+        input.actsLate = true;
         after.push_back(std::move(input));
+    }
     m_duringTimedOperation.clear();
 }
 
@@ -236,13 +243,17 @@ bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
 
 // Step 1. During an operation the user started, the user's presses, keys,
 // wheel turns and access keys for the windows it locks are dropped: nothing
-// holds them for afterwards. A close request is refused during any
-// operation; the user closes again once it is done. A release goes on where
-// its press did (a drive button held before the operation is let go during
-// it), and is dropped with its press.
+// holds them for afterwards. Not so during one that acts later than the
+// user made it, because a timer's operation ran first (input handed over
+// from it, or a click or key whose handling it delayed): what the user
+// does meanwhile waits for it as it would have waited for the timer's. A
+// close request is refused during any operation; the user closes again
+// once it is done. A release goes on where its press did (a drive button
+// held before the operation is let go during it), and is dropped with its
+// press.
 bool OrderedInputApplication::dropped(QObject *receiver, QEvent *event)
 {
-    const bool userOperation = operationRunning() && !timedOperationRunning();
+    const bool userOperation = operationRunning() && !timedOperationRunning() && !m_actsLate;
     if (event->type() == QEvent::Shortcut)
         return userOperation && lockedWindow(QGuiApplication::focusWindow());
     if (!receiver->isWindowType() || !event->spontaneous())
@@ -311,7 +322,7 @@ bool OrderedInputApplication::heldBack(QObject *receiver, QEvent *event, int loo
         return false;
     event->accept();
     if (!shortcutQuery)
-        waiting->push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        waiting->push_back({receiver, std::unique_ptr<QEvent>(event->clone()), m_actsLate});
     return true;
 }
 
@@ -323,6 +334,8 @@ std::vector<OrderedInputApplication::HeldInput> *OrderedInputApplication::waitin
 {
     if (timedOperationRunning() && lockedWindow(window))
         return &m_duringTimedOperation;
+    if (m_actsLate && inHandAt(loopLevel) && operationRunning() && lockedWindow(window))
+        return &m_handling.back().held;
     if (!m_afterOperation.empty() && m_afterOperationLevel == loopLevel)
         return &m_afterOperation;
     if (inHandAt(loopLevel) && !reachesNoControl(static_cast<const QWindow *>(window)))
@@ -360,6 +373,7 @@ bool OrderedInputApplication::handleInOrder(QObject *receiver, QEvent *event, in
     m_handling.push_back({loopLevel, {}});
     const std::size_t level = m_handling.size() - 1;
     const auto done = qScopeGuard([this, level] { m_handling.resize(level); });
+    const QScopedValueRollback fresh(m_actsLate, false);
     bool handled = false;
     {
         const UserInput input;
@@ -377,6 +391,7 @@ void OrderedInputApplication::handleHeld(std::size_t level)
         held.erase(held.begin());
         if (!next.receiver)
             continue;
+        const QScopedValueRollback late(m_actsLate, next.actsLate);
         const UserInput input;
         // A key goes as a sent one, for which Qt looks for an access key or
         // shortcut first, as it does for a key it takes from the window

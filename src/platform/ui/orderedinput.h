@@ -36,12 +36,16 @@ namespace platform {
 // an operation the user started they are dropped: they reach no control,
 // the tree and the menus included, then or afterwards. During one a timer
 // started they wait, and are handled in their order once it is over, as if
-// made then (what waited when it opens a notice is dropped); a close
-// request is refused during either. The windows an operation opens take
-// their input. A release goes on where its press went on, so a button held
-// before the operation is let go during it; a press that was dropped and
-// whose release never came is forgotten once no operation runs and its
-// button or key is up, or when it is pressed again.
+// made then (what waited when it opens a notice is dropped); so does what
+// the user does during an operation that acts late because a timer's
+// operation came first (one that waiting input starts, or one whose click
+// or key was still handled when the timer's ran), since the user could not
+// know it was still to come. A close request is refused during any
+// operation. The windows an operation opens take their input. A release
+// goes on where its press went on, so a button held before the operation
+// is let go during it; a press that was dropped and whose release never
+// came is forgotten once no operation runs and its button or key is up, or
+// when it is pressed again.
 //
 // An access key clicks its button at once, as a click does, once the
 // button's filters have let the key through, and is handled whole as a
@@ -71,6 +75,9 @@ private:
     {
         QPointer<QObject> receiver;
         std::unique_ptr<QEvent> event;
+        // Made while a timer's operation ran, or while input that acts late
+        // was handled.
+        bool actsLate = false;
     };
     // The input being handled first at an event-loop level, and what
     // arrived meanwhile.
@@ -112,6 +119,9 @@ private:
     std::vector<HeldInput> m_duringTimedOperation;
     std::vector<HeldInput> m_afterOperation;
     int m_afterOperationLevel = 0;
+    // The input being handled acts later than the user made it: it waited
+    // for a timer's operation, or one ran while it was handled.
+    bool m_actsLate = false;
     bool m_usingAccessKey = false;
 };
 
