@@ -350,21 +350,22 @@ void PageFrame::Write()
 
 bool PageFrame::tellTargetsNotFound()
 {
-    const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception());
-    m_host.SetStatusBarText(GetText(kTextSendError));
-    m_host.ShowStatusError(true);
-    if (fault)
-        ShowDatabaseFaultMsg(*fault);
-    return fault.has_value();
+    return tellLookupFailed(kTextSendError);
 }
 
 void PageFrame::tellSourceNotFound()
 {
+    tellLookupFailed(kTextReadError);
+}
+
+bool PageFrame::tellLookupFailed(int statusText)
+{
     const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception());
-    m_host.SetStatusBarText(GetText(kTextReadError));
+    m_host.SetStatusBarText(GetText(statusText));
     m_host.ShowStatusError(true);
     if (fault)
         ShowDatabaseFaultMsg(*fault);
+    return fault.has_value();
 }
 
 bool PageFrame::refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets)

@@ -241,6 +241,9 @@ protected:
 
 private:
     void setItemChanged(int itemPosition);
+    // The failed lookup being handled, told with that status text; true
+    // when the network database was the cause.
+    bool tellLookupFailed(int statusText);
     // Whether the network variable at that position keeps what the page
     // shows against a monitored value: the user changed it (typed, stepped,
     // chose) and it has been neither sent nor read since, or the page is

@@ -111,7 +111,11 @@ void ControllerInOutPage::writeValues()
         return;
     setWriteButton(false);
     setWriteInProgress(true);
-    m_operation.Write(targets());
+    try {
+        m_operation.Write(targets());
+    } catch (const std::exception &) {
+        tellTargetsNotFound(); // nothing was sent: the edits stay
+    }
     setWriteInProgress(false);
     // A Write that could send nothing leaves every edit marked, to be sent again.
     setWriteButton(writeAllowed() && m_operation.anyItemChanged());

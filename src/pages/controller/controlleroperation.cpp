@@ -1,6 +1,5 @@
 #include "controlleroperation.h"
 
-#include "datapoints/databasefault.h"
 #include "datapoints/datapointstate.h"
 #include "datapoints/localenumbers.h"
 #include "conversions/mutils.h"
@@ -15,7 +14,6 @@ namespace mrv {
 namespace {
 
 const QString kRawHex = QStringLiteral("RAW_HEX");
-constexpr int kTextSendError = 934;
 
 // Item keys.
 constexpr int kManualSwitch = 1;
@@ -293,9 +291,7 @@ bool ControllerOperation::Read()
 bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects)
 {
     Running running(m_running);
-    QList<lns::LonMarkObject> centralObjects;
-    if (!findCentralObjects(tickedObjects, centralObjects))
-        return false;
+    const QList<lns::LonMarkObject> centralObjects = centralObjectsOf(tickedObjects);
     const std::array<bool, 16> marks = takeChangedMarks();
     m_marksAside = marks;
     bool lastSent = true;
@@ -316,26 +312,17 @@ bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects)
 // The device-wide items go to the central objects of the ticked objects'
 // devices, found only when such an item waits to be sent. A central object
 // that cannot be found (the network database held by another program, a
-// record that cannot be read) ends the Write before anything is sent: the
-// user hears why, as of any failed send, and every edit stays to be sent.
-bool ControllerOperation::findCentralObjects(const QList<lns::LonMarkObject> &tickedObjects,
-                                             QList<lns::LonMarkObject> &centralObjects)
+// record that cannot be read) lets the failure pass on before anything is
+// sent: every edit stays to be sent.
+QList<lns::LonMarkObject> ControllerOperation::centralObjectsOf(const QList<lns::LonMarkObject> &tickedObjects) const
 {
     bool deviceWideChanged = false;
     for (const DisplayedNvItem *item : m_items.NewEnum())
         deviceWideChanged = deviceWideChanged || (item->key().toInt() > kFeedback && item->Changed());
-    try {
-        for (const lns::LonMarkObject &target : tickedObjects)
-            centralObjects.append(target.isNull() || !deviceWideChanged ? lns::LonMarkObject() : centralObjectOf(target));
-    } catch (const std::exception &) {
-        const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception());
-        m_form.DisplayStatusText(GetText(kTextSendError));
-        m_form.ShowStatusError(true);
-        if (fault)
-            ShowDatabaseFaultMsg(*fault);
-        return false;
-    }
-    return true;
+    QList<lns::LonMarkObject> centralObjects;
+    for (const lns::LonMarkObject &target : tickedObjects)
+        centralObjects.append(target.isNull() || !deviceWideChanged ? lns::LonMarkObject() : centralObjectOf(target));
+    return centralObjects;
 }
 
 void ControllerOperation::RequestControllerState()

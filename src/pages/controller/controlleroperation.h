@@ -136,9 +136,9 @@ public:
     std::function<void(OperationControl)> controlEdited;
     // Write: every changed item alone, the controller's own variables to the
     // ticked objects, the device-wide ones to the central objects of their
-    // devices; null entries are unticked rows. No item stays changed, but
-    // when the central objects cannot be found: then nothing is sent and
-    // the result is false.
+    // devices; null entries are unticked rows. No item stays changed. A
+    // failure to find the central objects passes on before anything is
+    // sent, every item still changed.
     // Returns whether the last send succeeded (true when nothing was sent).
     bool Write(const QList<lns::LonMarkObject> &tickedObjects);
     // Asks the controller for its current state; the reply comes back as item
@@ -200,7 +200,7 @@ private:
     void displayLuxAstro(int key, const QString &hex);
     void displayControllerState(const QString &value);
     QString valueToWrite(int key) const;
-    bool findCentralObjects(const QList<lns::LonMarkObject> &tickedObjects, QList<lns::LonMarkObject> &centralObjects);
+    QList<lns::LonMarkObject> centralObjectsOf(const QList<lns::LonMarkObject> &tickedObjects) const;
     std::array<bool, 16> takeChangedMarks();
     void restoreChangedMarks(const std::array<bool, 16> &marks);
     bool awaitsSending(int key) const;

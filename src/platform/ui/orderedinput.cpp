@@ -186,12 +186,13 @@ void OrderedInputApplication::operationEnds(OperationKind kind)
     if (kind != OperationKind::ByTimer)
         return;
     const int loopLevel = currentLoopLevel();
-    if (inHandAt(loopLevel))
+    const bool inHand = inHandAt(loopLevel);
+    if (inHand)
         m_actsLate = true;
     if (m_duringTimedOperation.empty())
         return;
-    std::vector<HeldInput> &after = inHandAt(loopLevel) ? m_handling.back().held : m_afterOperation;
-    if (&after == &m_afterOperation)
+    std::vector<HeldInput> &after = inHand ? m_handling.back().held : m_afterOperation;
+    if (!inHand)
         m_afterOperationLevel = loopLevel;
     for (HeldInput &input : m_duringTimedOperation) {
         input.actsLate = true;
@@ -334,8 +335,6 @@ std::vector<OrderedInputApplication::HeldInput> *OrderedInputApplication::waitin
 {
     if (timedOperationRunning() && lockedWindow(window))
         return &m_duringTimedOperation;
-    if (m_actsLate && inHandAt(loopLevel) && operationRunning() && lockedWindow(window))
-        return &m_handling.back().held;
     if (!m_afterOperation.empty() && m_afterOperationLevel == loopLevel)
         return &m_afterOperation;
     if (inHandAt(loopLevel) && !reachesNoControl(static_cast<const QWindow *>(window)))
