@@ -70,6 +70,19 @@ protected:
         ASSERT_TRUE(m_other->held);
     }
     void letGo() { m_other.reset(); }
+    // The click meets the database another program holds: the user hears
+    // its reason once, and the status bar the click's failure with the
+    // error mark.
+    void clickWhileHeld(const std::function<void()> &click, int failureText)
+    {
+        seams.prompts.boxes.clear();
+        hold();
+        click();
+        letGo();
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+        EXPECT_EQ(statusText(), mrv::GetText(failureText));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    }
 
     QTreeWidget *treeView() const { return tree->trvObjects(); }
     // The key of the first page row of that kind: the kind, then the
@@ -182,13 +195,7 @@ TEST_P(HeldDatabase, AControllerWriteThatCannotFindTheCentralObjectSaysWhyAndKee
         ASSERT_NE(page, nullptr);
         device().drive(kWindSpeed1, QByteArray::fromHex("0000"));
         typeInto(page->spinEdit(mrv::OperationControl::Wind1)->textBox(), QStringLiteral("50"));
-        seams.prompts.boxes.clear();
-        hold();
-        clickWrite();
-        letGo();
-        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
-        EXPECT_EQ(statusText(), mrv::GetText(934));
-        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        clickWhileHeld([this] { clickWrite(); }, 934);
         EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("0000"));
         EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
 
@@ -220,13 +227,7 @@ TEST_P(HeldDatabase, AWriteThatCannotFindItsTargetsSaysWhyAndKeepsTheEdit)
         // The edit itself is no matter here: the first item, as a box would mark it.
         page->frame().markEdited(1);
         ASSERT_TRUE(page->btnWrite()->isEnabled());
-        seams.prompts.boxes.clear();
-        hold();
-        clickWrite();
-        letGo();
-        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
-        EXPECT_EQ(statusText(), mrv::GetText(934));
-        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        clickWhileHeld([this] { clickWrite(); }, 934);
         EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
 
         seams.prompts.boxes.clear();
@@ -252,13 +253,7 @@ TEST_P(HeldDatabase, AReadThatCannotFindItsSourceSaysWhy)
         page = nullptr;
     }
     ASSERT_NE(page, nullptr) << "the tree offered no slat tracking table";
-    seams.prompts.boxes.clear();
-    hold();
-    clickRead();
-    letGo();
-    EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
-    EXPECT_EQ(statusText(), mrv::GetText(1009));
-    EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    clickWhileHeld([this] { clickRead(); }, 1009);
     EXPECT_EQ(visiblePage(), page);
 
     seams.prompts.boxes.clear();

@@ -366,6 +366,25 @@ protected:
     mrv::PageWindow *pageWindow() const { return dynamic_cast<mrv::PageWindow *>(visiblePage()); }
     mrv::formControllerInOut *blind() const { return dynamic_cast<mrv::formControllerInOut *>(visiblePage()); }
 
+    // At an event run: the first controller's manual switch, each value
+    // once, so that the drive commands that reached it show in their order.
+    void noteFirstSwitch(QStringList &values) const
+    {
+        const QString value = variableOnDevice(kManualSwitches[0]);
+        if (values.isEmpty() || values.back() != value)
+            values.append(value);
+    }
+    // A drive click on ▲, then one on ▼, reached the first `ticked`
+    // controllers, in their order, and no other.
+    void expectUpThenDown(const QStringList &firstSwitch, int ticked) const
+    {
+        EXPECT_EQ(firstSwitch, QStringList({"00000000", "03FF7FFF", "02FF7FFF"}))
+                << "the two drive commands did not both go out, in their order";
+        for (int controller = 1; controller < 4; ++controller)
+            EXPECT_EQ(variableOnDevice(kManualSwitches[controller]), controller >= ticked ? "00000000" : "02FF7FFF")
+                    << "controller " << controller;
+    }
+
     QString loaderRow() const
     {
         for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
@@ -951,9 +970,7 @@ TEST_P(InputDuringTimedOperation, WaitsAndIsHandledWholeInItsOrderAfterIt)
     QStringList firstControllersSwitch;
     if (row.input == WaitingInput::SecondDriveDuringTheFirst) {
         spellPump.eachRun = [&] {
-            const QString value = variableOnDevice(kManualSwitches[0]);
-            if (firstControllersSwitch.isEmpty() || firstControllersSwitch.back() != value)
-                firstControllersSwitch.append(value);
+            noteFirstSwitch(firstControllersSwitch);
             if (secondMade || !platform::operationRunning() || platform::timedOperationRunning())
                 return;
             secondMade = true;
@@ -996,11 +1013,7 @@ TEST_P(InputDuringTimedOperation, WaitsAndIsHandledWholeInItsOrderAfterIt)
     case WaitingInput::ViewRead: break; // its press and release came after the poll
     case WaitingInput::SecondDriveDuringTheFirst:
         EXPECT_TRUE(secondMade) << "the waiting drive click's command let no events run";
-        EXPECT_EQ(firstControllersSwitch, QStringList({"00000000", "03FF7FFF", "02FF7FFF"}))
-                << "the two drive commands did not both go out, in their order";
-        for (int controller = 1; controller < 4; ++controller)
-            EXPECT_EQ(variableOnDevice(kManualSwitches[controller]), controller >= kTicked ? "00000000" : "02FF7FFF")
-                    << "controller " << controller;
+        expectUpThenDown(firstControllersSwitch, kTicked);
         break;
     }
     if (row.input != WaitingInput::DigitsThenWrite && row.input != WaitingInput::WriteByAccessKey) {
@@ -1038,9 +1051,7 @@ TEST_F(TimedWorkDelayingAClick, InputMadeDuringTheDelayedCommandWaitsForIt)
     QStringList firstControllersSwitch;
     SpellPump spellPump;
     spellPump.eachRun = [&] {
-        const QString value = variableOnDevice(kManualSwitches[0]);
-        if (firstControllersSwitch.isEmpty() || firstControllersSwitch.back() != value)
-            firstControllersSwitch.append(value);
+        noteFirstSwitch(firstControllersSwitch);
         if (!requested && platform::inputInHand() && !platform::operationRunning()) {
             requested = true;
             EXPECT_TRUE(testsupport::runOutTimer(b->tmrGetState()));
@@ -1055,11 +1066,7 @@ TEST_F(TimedWorkDelayingAClick, InputMadeDuringTheDelayedCommandWaitsForIt)
     ASSERT_TRUE(requested) << "the drive click let no events run before its command";
     ASSERT_TRUE(secondMade) << "the drive command let no events run";
     EXPECT_EQ(testsupport::queuedInput(), 0);
-    EXPECT_EQ(firstControllersSwitch, QStringList({"00000000", "03FF7FFF", "02FF7FFF"}))
-            << "the two drive commands did not both go out, in their order";
-    for (int controller = 1; controller < 4; ++controller)
-        EXPECT_EQ(variableOnDevice(kManualSwitches[controller]), controller >= kTicked ? "00000000" : "02FF7FFF")
-                << "controller " << controller;
+    expectUpThenDown(firstControllersSwitch, kTicked);
 }
 
 // The program after an operation, driven as a user drives it.

@@ -65,6 +65,37 @@ public:
         device().drive(kLampCommandNv, QByteArray::fromHex(command));
         return open<mrv::formLActrInOut>(kLampRow);
     }
+
+    // The page watched and the user's entry made in the box that shows the
+    // monitored value: typed (over the whole time, on the clock), or with
+    // nothing to type only clicked into.
+    using Entry = std::pair<mrv::PageWindow *, QLineEdit *>;
+    Entry clockEntry(const char *typed)
+    {
+        mrv::formTime *page = clockPage();
+        if (!page)
+            return {};
+        watch(page);
+        clickInto(page->dtpTime(), 0);
+        if (typed) {
+            pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us);
+            testsupport::typeKeys(QString::fromLatin1(typed));
+        }
+        return {page, timeText(page)};
+    }
+    Entry lampLevelEntry(const char *typed)
+    {
+        mrv::formLActrInOut *page = lampPage("C801");
+        if (!page)
+            return {};
+        watch(page);
+        QLineEdit *level = page->SpinEditSettingPercent()->textBox();
+        if (typed)
+            typeInto(level, QString::fromLatin1(typed));
+        else
+            click(level);
+        return {page, level};
+    }
 };
 
 // How the user ends the entry.
@@ -75,7 +106,7 @@ struct Row
     const char *name;
     // Opens the page, ticks its "Update automatically" and makes the user's
     // entry; returns the page and the box that shows the monitored value.
-    std::function<std::pair<mrv::PageWindow *, QLineEdit *>(MonitoredEntry &)> enter;
+    std::function<MonitoredEntry::Entry(MonitoredEntry &)> enter;
     int nvIndex;
     const char *deviceMeanwhile; // the value the device takes while the entry is made
     // What the box shows once the poll reported that value: the entry.
@@ -93,92 +124,28 @@ struct Row
 };
 
 const Row kRows[] = {
-    {"clock: a time typed over the running clock",
-     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
-         mrv::formTime *page = t.clockPage();
-         if (!page)
-             return {};
-         t.watch(page);
-         t.clickInto(page->dtpTime(), 0);
-         MonitoredEntry::pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us);
-         testsupport::typeKeys(QStringLiteral("09:0"));
-         return {page, t.timeText(page)};
-     },
+    {"clock: a time typed over the running clock", [](MonitoredEntry &t) { return t.clockEntry("09:0"); },
      kClockNvIndex, "07E40C0106070F", "09:0:30", "5:04", "09:05:04", Ending::WriteByAccessKey,
      // the date as shown, the time as typed
      "07E40C01090504", "07E40C010B0000", "11:00:00"},
-    {"clock: a time typed, then Read answered No",
-     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
-         mrv::formTime *page = t.clockPage();
-         if (!page)
-             return {};
-         t.watch(page);
-         t.clickInto(page->dtpTime(), 0);
-         MonitoredEntry::pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us);
-         testsupport::typeKeys(QStringLiteral("09:05:04"));
-         return {page, t.timeText(page)};
-     },
+    {"clock: a time typed, then Read answered No", [](MonitoredEntry &t) { return t.clockEntry("09:05:04"); },
      kClockNvIndex, "07E40C0106070F", "09:05:04", nullptr, nullptr, Ending::ReadAnsweredNo, "07E40C0106070F",
      "07E40C010B0000", "11:00:00"},
-    {"clock: the hours only clicked into",
-     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
-         mrv::formTime *page = t.clockPage();
-         if (!page)
-             return {};
-         t.watch(page);
-         t.clickInto(page->dtpTime(), 0);
-         return {page, t.timeText(page)};
-     },
-     kClockNvIndex, "07E40C0106070F", "06:07:15", nullptr, nullptr, Ending::WriteClicked, "07E40C0106070F", "07E40C010B0000",
+    {"clock: the hours only clicked into", [](MonitoredEntry &t) { return t.clockEntry(nullptr); }, kClockNvIndex,
+     "07E40C0106070F", "06:07:15", nullptr, nullptr, Ending::WriteClicked, "07E40C0106070F", "07E40C010B0000",
      "11:00:00"},
-    {"light actuator: a level typed, not committed",
-     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
-         mrv::formLActrInOut *page = t.lampPage("C801");
-         if (!page)
-             return {};
-         t.watch(page);
-         QLineEdit *level = page->SpinEditSettingPercent()->textBox();
-         t.typeInto(level, QStringLiteral("3"));
-         return {page, level};
-     },
+    {"light actuator: a level typed, not committed", [](MonitoredEntry &t) { return t.lampLevelEntry("3"); },
      kLampCommandNv, "1400", "3", "0", "30", Ending::WriteByAccessKey, "3C01", "2800", "20"},
-    {"light actuator: a level typed, then Read answered No",
-     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
-         mrv::formLActrInOut *page = t.lampPage("C801");
-         if (!page)
-             return {};
-         t.watch(page);
-         QLineEdit *level = page->SpinEditSettingPercent()->textBox();
-         t.typeInto(level, QStringLiteral("30"));
-         return {page, level};
-     },
+    {"light actuator: a level typed, then Read answered No", [](MonitoredEntry &t) { return t.lampLevelEntry("30"); },
      kLampCommandNv, "1400", "30", nullptr, nullptr, Ending::ReadAnsweredNo, "1400", "2800", "20"},
-    {"light actuator: a level refused as typed",
-     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
-         mrv::formLActrInOut *page = t.lampPage("C801");
-         if (!page)
-             return {};
-         t.watch(page);
-         QLineEdit *level = page->SpinEditSettingPercent()->textBox();
-         t.typeInto(level, QStringLiteral("3."));
-         return {page, level};
-     },
+    {"light actuator: a level refused as typed", [](MonitoredEntry &t) { return t.lampLevelEntry("3."); },
      kLampCommandNv, "1400", "3.", "5", "3.5", Ending::WriteClicked, "0701", "2800", "20"},
-    {"light actuator: the level only clicked into",
-     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
-         mrv::formLActrInOut *page = t.lampPage("C801");
-         if (!page)
-             return {};
-         t.watch(page);
-         QLineEdit *level = page->SpinEditSettingPercent()->textBox();
-         t.click(level);
-         return {page, level};
-     },
+    {"light actuator: the level only clicked into", [](MonitoredEntry &t) { return t.lampLevelEntry(nullptr); },
      kLampCommandNv, "1400", "10", nullptr, nullptr, Ending::WriteClicked, "1400", "2800", "20"},
     // A command the device reports shows in the page's fields; it is no
     // edit that would hold back the next.
     {"blind actuator: the function only clicked into",
-     [](MonitoredEntry &t) -> std::pair<mrv::PageWindow *, QLineEdit *> {
+     [](MonitoredEntry &t) -> MonitoredEntry::Entry {
          t.device().drive(kBlindCommandNv, QByteArray::fromHex("04FF7FFF"));
          auto *page = t.open<mrv::formActrInOut>(QStringLiteral("BAcInOut00000"));
          if (!page)
