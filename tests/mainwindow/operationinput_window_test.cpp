@@ -964,14 +964,15 @@ TEST_P(InputDuringTimedOperation, WaitsAndIsHandledWholeInItsOrderAfterIt)
         reached.inputMade();
         script.at(int(spellPump.runs.size()))();
     };
-    // The first event run of an operation the user's input starts once the
-    // timer's is over: the waiting drive click's command.
+    // An event run of the operation the user's input starts once the
+    // timer's is over, under its lock (the windows disabled): the waiting
+    // drive click's command.
     bool secondMade = false;
     QStringList firstControllersSwitch;
     if (row.input == WaitingInput::SecondDriveDuringTheFirst) {
         spellPump.eachRun = [&] {
             noteFirstSwitch(firstControllersSwitch);
-            if (secondMade || !platform::operationRunning() || platform::timedOperationRunning())
+            if (secondMade || !platform::operationRunning() || platform::timedOperationRunning() || window->isEnabled())
                 return;
             secondMade = true;
             reached.inputMade();
@@ -1027,11 +1028,15 @@ INSTANTIATE_TEST_SUITE_P(Table, InputDuringTimedOperation, testing::ValuesIn(tim
 // The state request's tick comes while a drive click is handled, before its
 // command has begun: the command goes out after the request, later than
 // the click was made, and a second drive click made while it is written
-// waits for it rather than being lost.
-using TimedWorkDelayingAClick = OperationWindow;
-
-TEST_F(TimedWorkDelayingAClick, InputMadeDuringTheDelayedCommandWaitsForIt)
+// (at its first event run, or under its lock) waits for it rather than
+// being lost.
+class TimedWorkDelayingAClick : public OperationWindow, public testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(TimedWorkDelayingAClick, InputMadeDuringTheDelayedCommandWaitsForIt)
+{
+    const bool underTheLock = GetParam();
     startProgram(0);
     for (const int nv : kManualSwitches)
         device().drive(nv, QByteArray::fromHex("00000000"));
@@ -1055,7 +1060,8 @@ TEST_F(TimedWorkDelayingAClick, InputMadeDuringTheDelayedCommandWaitsForIt)
         if (!requested && platform::inputInHand() && !platform::operationRunning()) {
             requested = true;
             EXPECT_TRUE(testsupport::runOutTimer(b->tmrGetState()));
-        } else if (requested && !secondMade && platform::operationRunning() && !platform::timedOperationRunning()) {
+        } else if (requested && !secondMade && platform::operationRunning() && !platform::timedOperationRunning()
+                   && window->isEnabled() != underTheLock) {
             secondMade = true;
             testsupport::queueClick(b->cmdDown());
         }
@@ -1068,6 +1074,11 @@ TEST_F(TimedWorkDelayingAClick, InputMadeDuringTheDelayedCommandWaitsForIt)
     EXPECT_EQ(testsupport::queuedInput(), 0);
     expectUpThenDown(firstControllersSwitch, kTicked);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, TimedWorkDelayingAClick, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "UnderItsLock" : "AtItsFirstEventRun");
+                         });
 
 // The program after an operation, driven as a user drives it.
 using AfterAnOperation = OperationWindow;

@@ -327,14 +327,19 @@ bool OrderedInputApplication::heldBack(QObject *receiver, QEvent *event, int loo
     return true;
 }
 
-// Input for a disabled window outside a timer's operation goes on at once:
-// it reaches no control, and must not reach one once the window is enabled
-// again.
+// Input for a disabled window outside a timer's operation and outside
+// input that acts late goes on at once: it reaches no control, and must
+// not reach one once the window is enabled again.
 std::vector<OrderedInputApplication::HeldInput> *OrderedInputApplication::waitingListFor(const QObject *window,
                                                                                         int loopLevel)
 {
     if (timedOperationRunning() && lockedWindow(window))
         return &m_duringTimedOperation;
+    // Input that acts late is an operation's a timer started, in effect:
+    // what comes while it runs waits for it too, even for windows it
+    // disabled (their filters, the tree's among them, would take it now).
+    if (m_actsLate && inHandAt(loopLevel) && operationRunning() && lockedWindow(window))
+        return &m_handling.back().held;
     if (!m_afterOperation.empty() && m_afterOperationLevel == loopLevel)
         return &m_afterOperation;
     if (inHandAt(loopLevel) && !reachesNoControl(static_cast<const QWindow *>(window)))
