@@ -44,8 +44,10 @@ void ShowCommFailureMsg()
     const std::unique_ptr<UiSpan> arrow = dataPointUi().arrowPointer();
     if (!CommFailureNoticeWanted())
         return;
-    platform::noticeOpens();
-    dataPointUi().showCommFailureNotice();
+    {
+        const platform::WindowOpening opening(platform::OpenedWindow::Notice);
+        dataPointUi().showCommFailureNotice();
+    }
     platform::eventPump().DoEvents();
 }
 

@@ -476,10 +476,11 @@ void fMain::closeEvent(QCloseEvent *event)
     }
     // The user's close request waits for no click or key still being
     // handled (it may be about to start an operation, and works on the
-    // page): it is refused, and the user closes again once the program is
-    // done. The program's own close goes ahead. (During an operation the
-    // application refuses it before it comes here.)
-    if (event->spontaneous() && platform::inputInHand()) {
+    // page), nor for an operation: it is refused, and the user closes again
+    // once the program is done. The program's own close goes ahead. (The
+    // application refuses it during the user's operations and holds it
+    // during the program's timed work before it comes here.)
+    if (event->spontaneous() && (platform::inputInHand() || platform::operationRunning())) {
         event->ignore();
         return;
     }

@@ -11,6 +11,7 @@
 #include "mainwindow/treebuilder.h"
 #include "mainwindow/treepictures.h"
 #include "naming/connectionstate.h"
+#include "platform/operationgate.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
@@ -342,6 +343,9 @@ void ftree::refusePress()
 
 void ftree::selectNode(QTreeWidgetItem *item)
 {
+    // What the user did on the page that goes and still waits for its turn
+    // was meant for that page.
+    platform::pageChanges();
     globals().gCurrentNode = item ? std::optional<QString>(keyOf(item)) : std::nullopt;
     if (!item)
         return;
@@ -437,6 +441,16 @@ void ftree::showContextMenu()
 
 bool ftree::eventFilter(QObject *watched, QEvent *event)
 {
+    // The application keeps the user's input away from the tree while an
+    // operation runs; should a press or a key reach it all the same, it
+    // leaves the page alone: the operation works on it.
+    const bool userInput = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+                           || event->type() == QEvent::KeyPress;
+    if (userInput && platform::operationRunning() && (watched == m_trvObjects->viewport() || watched == m_trvObjects)) {
+        if (event->type() != QEvent::KeyPress)
+            m_pressRefused = true; // nor does its release click a node
+        return true;
+    }
     if (watched == m_trvObjects->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();

@@ -4,15 +4,20 @@
 #include <QObject>
 #include <QPushButton>
 
+#include "platform/operationgate.h"
+
 #include <functional>
 #include <utility>
 
 namespace mrv {
 
-// Hands on the presses the user makes with the left button on a button. The
-// button's own pressed() also comes when the mouse moves over a held button
-// that the busy lock of the press's write let go, and that must not send the
-// press's command again.
+// Hands on the presses the user makes with the left button on a drive
+// button. The button's own pressed() also comes when the mouse moves over a
+// held button that the busy lock of the press's write let go, and that must
+// not send the press's command again.
+//
+// A drive button's click made while an operation runs waits for its end
+// rather than being lost: the device ends where the user last clicked.
 class UserPress final : public QObject
 {
 public:
@@ -20,6 +25,7 @@ public:
         : QObject(button)
         , m_pressed(std::move(pressed))
     {
+        button->setProperty(platform::kClickWaitsProperty, true);
         button->installEventFilter(this);
         connect(button, &QPushButton::pressed, this, [this] {
             if (std::exchange(m_mousePressed, false))

@@ -142,10 +142,22 @@ void endAllOperations()
         gWatcher.ends(kind);
 }
 
-void noticeOpens()
+WindowOpening::WindowOpening(OpenedWindow kind)
 {
-    if (operationRunning() && gWatcher.noticeOpens)
-        gWatcher.noticeOpens();
+    if (gWatcher.windowOpens)
+        gWatcher.windowOpens(kind);
+}
+
+WindowOpening::~WindowOpening()
+{
+    if (gWatcher.windowCloses)
+        gWatcher.windowCloses();
+}
+
+void pageChanges()
+{
+    if (gWatcher.pageChanges)
+        gWatcher.pageChanges();
 }
 
 void setOperationWatcher(OperationWatcher watcher)

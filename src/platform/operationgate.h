@@ -15,20 +15,24 @@ namespace platform {
 //   it ends once that click or key is handled, after the re-enabling of its
 //   last lock. The event runs between two of its locks belong to it. What
 //   the user does meanwhile in the windows open when it began reaches
-//   nothing, then or afterwards.
+//   nothing, then or afterwards, but for a click on a button whose click
+//   waits (a drive button): the last such click waits and acts right after
+//   the operation.
 // - One a timer starts (TimedOperation): from the tick, before its first
 //   step, to its last. What the user does meanwhile in those windows waits,
 //   and is handled in its order once the operation is over, as if made
-//   then; what waited when the operation opens a notice is dropped. An
-//   operation that such waiting input starts, or one whose click or key
-//   the timer's operation delayed, holds what comes meanwhile in the same
-//   way, for it acts later than the user made it.
+//   then; of the clicks on buttons whose click waits, only the last.
 // - A busy lock taken outside both is an operation of its own, from the
 //   lock to its release (a lock taken within it counts in it).
 //
-// The windows an operation opens itself (a question, a notice, a file
-// dialog) take their input. A timer's tick that would start an operation
-// while one runs starts nothing.
+// What waits never acts behind a window or on another page: when the
+// program opens a window of its own (a question, a notice, a file dialog),
+// or shows another page, what still waits is dropped; only the keys made
+// after the click or key that opened a question or a file dialog go to
+// that window.
+//
+// The windows an operation opens itself take their input. A timer's tick
+// that would start an operation while one runs starts nothing.
 enum class OperationKind { ByUser, ByTimer };
 
 // Whether an operation runs, and whether it is one a timer started.
@@ -72,16 +76,38 @@ void leaveOperation(int span);
 // Ends every operation at once, as a fresh start of the program does.
 void endAllOperations();
 
-// The operation opens the communication-failure notice.
-void noticeOpens();
+// The windows the program opens of its own.
+enum class OpenedWindow { Question, Notice, FileDialog };
 
-// Told when an operation begins and when it ends, and when it opens a
-// notice. One watcher; empty functions remove it.
+// The program opens a window of its own, for as long as the object lives:
+// what waits for its turn loses it (see above).
+class WindowOpening
+{
+public:
+    explicit WindowOpening(OpenedWindow kind);
+    ~WindowOpening();
+    WindowOpening(const WindowOpening &) = delete;
+    WindowOpening &operator=(const WindowOpening &) = delete;
+};
+
+// Another page is shown, or the shown one goes: what waits for its turn
+// was made on the page that goes, and is dropped.
+void pageChanges();
+
+// The property of a button whose click made during an operation waits for
+// its end instead of being dropped (bool, true).
+inline constexpr char kClickWaitsProperty[] = "clickWaitsForOperation";
+
+// Told when an operation begins and when it ends, when the program opens a
+// window of its own and when it is closed again, and when the page changes.
+// One watcher; empty functions remove it.
 struct OperationWatcher
 {
     std::function<void(OperationKind)> begins;
     std::function<void(OperationKind)> ends;
-    std::function<void()> noticeOpens;
+    std::function<void(OpenedWindow)> windowOpens;
+    std::function<void()> windowCloses;
+    std::function<void()> pageChanges;
 };
 void setOperationWatcher(OperationWatcher watcher);
 

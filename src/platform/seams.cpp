@@ -1,5 +1,7 @@
 #include "seams.h"
 
+#include "operationgate.h"
+
 #include <QCoreApplication>
 
 namespace platform {
@@ -83,10 +85,40 @@ Slot<EventPump, NullEventPump> gEventPump;
 Slot<Sleeper, NullSleeper> gSleeper;
 Slot<BusyCursor, NullBusyCursor> gBusyCursor;
 
+// The boxes and dialogs in force, each told to the operation gate as a
+// window the program opens: what waits for its turn must not act behind it.
+class AnnouncedPrompts final : public Prompts
+{
+public:
+    MsgResult messageBox(MsgIcon icon, const QString &title, const QString &text, MsgButtons buttons) override
+    {
+        const WindowOpening opening(OpenedWindow::Question);
+        return gPrompts.get().messageBox(icon, title, text, buttons);
+    }
+};
+
+class AnnouncedFileDialogs final : public FileDialogs
+{
+public:
+    std::optional<QString> openFileName(const QString &title, const QString &filter, const QString &folder) override
+    {
+        const WindowOpening opening(OpenedWindow::FileDialog);
+        return gFileDialogs.get().openFileName(title, filter, folder);
+    }
+    std::optional<QString> saveFileName(const QString &title, const QString &filter, const QString &folder) override
+    {
+        const WindowOpening opening(OpenedWindow::FileDialog);
+        return gFileDialogs.get().saveFileName(title, filter, folder);
+    }
+};
+
+AnnouncedPrompts gAnnouncedPrompts;
+AnnouncedFileDialogs gAnnouncedFileDialogs;
+
 } // namespace
 
-Prompts &prompts() { return gPrompts.get(); }
-FileDialogs &fileDialogs() { return gFileDialogs.get(); }
+Prompts &prompts() { return gAnnouncedPrompts; }
+FileDialogs &fileDialogs() { return gAnnouncedFileDialogs; }
 EventPump &eventPump() { return gEventPump.get(); }
 Sleeper &sleeper() { return gSleeper.get(); }
 BusyCursor &busyCursor() { return gBusyCursor.get(); }

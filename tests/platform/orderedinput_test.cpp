@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
@@ -299,6 +301,179 @@ TEST_F(OrderedInput, AnOperationKeepsItsWindowsButNotTheOnesItOpens)
     platform::leaveOperation(lock);
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, recorder->mapTo(&window, QPoint(5, 5)));
     EXPECT_EQ(listed(log), "press | press done | release") << "only the click begun before the operation";
+}
+
+// A timer of the program whose tick runs an operation, run out as the
+// event loop runs it out: its delivery goes through the application.
+class Tick
+{
+public:
+    explicit Tick(std::function<void()> work)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [work = std::move(work)] {
+            const platform::TimedOperation operation;
+            ASSERT_TRUE(operation.began());
+            work();
+        });
+    }
+    void runOut()
+    {
+        m_timer.start(60000);
+        QTimerEvent event(m_timer.timerId());
+        QCoreApplication::sendEvent(&m_timer, &event);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// Buttons whose click made during an operation waits for its end, as the
+// drive buttons' do; each notes its presses and clicks.
+class WaitingClicks : public OrderedInput
+{
+protected:
+    void SetUp() override
+    {
+        OrderedInput::SetUp();
+        for (const char *name : {"Up", "Down"}) {
+            auto *drive = new QPushButton(QLatin1String(name), &window);
+            drive->setProperty(platform::kClickWaitsProperty, true);
+            window.layout()->addWidget(drive);
+            const QString caption = QLatin1String(name);
+            QObject::connect(drive, &QPushButton::pressed, [this, caption] { log << caption + " pressed"; });
+            QObject::connect(drive, &QPushButton::clicked, [this, caption] { log << caption + " clicked"; });
+            drives.append(drive);
+        }
+        letEventsRun();
+    }
+    // The busy lock of an operation: the buttons off, events run.
+    void lockAndLetEventsRun()
+    {
+        const int lock = platform::joinOperation();
+        for (QPushButton *drive : drives)
+            drive->setEnabled(false);
+        letEventsRun();
+        for (QPushButton *drive : drives)
+            drive->setEnabled(true);
+        platform::leaveOperation(lock);
+    }
+    QList<QPushButton *> drives;
+};
+
+// During the user's own operation (the recorder's press runs one), other
+// input reaches nothing, but the last click on a waiting button acts right
+// after it, whole; an earlier one is replaced.
+TEST_F(WaitingClicks, TheLastWaitingClickOfAUsersOperationActsAfterIt)
+{
+    recorder->duringPress = [this] { lockAndLetEventsRun(); };
+    testsupport::queueClick(recorder);
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKeys(QStringLiteral("7"));
+    testsupport::queueClick(drives[1]);
+    testsupport::queueClick(button);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "press | press done | release | Down pressed | Down clicked");
+}
+
+// During a timer's operation everything waits and acts in its order
+// afterwards; of the clicks on waiting buttons only the last.
+TEST_F(WaitingClicks, OfTheWaitingClicksDuringATimersOperationOnlyTheLastActs)
+{
+    box->setFocus();
+    Tick tick([this] { lockAndLetEventsRun(); });
+    testsupport::queueClick(drives[1]);
+    testsupport::queueKeys(QStringLiteral("4"));
+    testsupport::queueClick(drives[0]);
+    tick.runOut();
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "Up pressed | Up clicked");
+    EXPECT_EQ(box->text().toStdString(), "4");
+}
+
+// What waits never acts behind a window the program opens, nor on a page
+// that went: the clicks are dropped, and so are their releases; keys made
+// after the click that opened a question go to the question.
+TEST_F(WaitingClicks, AQuestionGetsTheKeysMadeAfterItsClickAndNothingElse)
+{
+    QDialog question(&window);
+    question.setModal(true);
+    auto *answer = new QLineEdit(&question);
+    answer->setFocus();
+    QString typedIntoQuestion;
+    recorder->duringPress = [&] {
+        letEventsRun(); // the keys and the click arrive while the press is handled
+        const platform::WindowOpening opening(platform::OpenedWindow::Question);
+        question.show();
+        letEventsRun();
+        typedIntoQuestion = answer->text();
+        question.hide();
+    };
+    testsupport::queueClick(recorder);
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKeys(QStringLiteral("9"));
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_EQ(typedIntoQuestion.toStdString(), "9");
+    EXPECT_EQ(listed(log), "press | press done") << "input acted behind the question";
+    EXPECT_EQ(box->text().toStdString(), "");
+}
+
+TEST_F(WaitingClicks, APageChangeDropsWhatWaits)
+{
+    recorder->duringPress = [this] {
+        lockAndLetEventsRun();
+        platform::pageChanges();
+    };
+    box->setFocus();
+    testsupport::queueClick(recorder);
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKeys(QStringLiteral("3"));
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "press | press done | release");
+    // The next click acts whole: no release of the dropped one is left over.
+    log.clear();
+    testsupport::queueClick(drives[1]);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "Down pressed | Down clicked");
+}
+
+// The communication-failure notice of a timer's operation drops what
+// waited for it, mouse and keys alike.
+TEST_F(WaitingClicks, ANoticeOfATimersOperationDropsWhatWaitedForIt)
+{
+    box->setFocus();
+    Tick tick([this] {
+        lockAndLetEventsRun();
+        const platform::WindowOpening notice(platform::OpenedWindow::Notice);
+    });
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKeys(QStringLiteral("5"));
+    tick.runOut();
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "");
+    EXPECT_EQ(box->text().toStdString(), "");
+}
+
+// A close request during a timer's operation waits and closes the window
+// once the operation is over; during the user's own it is refused.
+TEST_F(WaitingClicks, ACloseRequestWaitsForATimersOperation)
+{
+    for (const bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "timer's operation" : "user's operation");
+        window.show();
+        letEventsRun();
+        Tick tick([this] { lockAndLetEventsRun(); });
+        recorder->duringPress = [this] { lockAndLetEventsRun(); };
+        if (!timed)
+            testsupport::queueClick(recorder);
+        testsupport::queueCloseRequest(recorder);
+        if (timed)
+            tick.runOut();
+        testsupport::deliverQueuedInput();
+        letEventsRun();
+        EXPECT_EQ(window.isVisible(), !timed);
+    }
 }
 
 } // namespace

@@ -174,24 +174,6 @@ bool ControllerInOutPage::sendDriveCommand(int function)
 
 void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
 {
-    if (drivesWait()) {
-        m_waitingDrives.push_back({button, true, setOff});
-        return;
-    }
-    drivePressed(button, setOff);
-}
-
-void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
-{
-    if (drivesWait()) {
-        m_waitingDrives.push_back({button, false, setOff});
-        return;
-    }
-    driveReleased(button, setOff);
-}
-
-void ControllerInOutPage::drivePressed(DriveButton button, bool setOff)
-{
     bool &held = m_held.at(static_cast<std::size_t>(button));
     {
         // The write's busy lock disables the held button, which then reports
@@ -203,10 +185,10 @@ void ControllerInOutPage::drivePressed(DriveButton button, bool setOff)
     // release gone by unseen: a quick click on any of the three buttons
     // ends like a long one.
     if (held && m_mouseButtons() == 0)
-        driveReleased(button, setOff);
+        releaseDrive(button, setOff);
 }
 
-void ControllerInOutPage::driveReleased(DriveButton button, bool setOff)
+void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
 {
     bool &held = m_held.at(static_cast<std::size_t>(button));
     if (!held || m_pressing)
@@ -216,44 +198,19 @@ void ControllerInOutPage::driveReleased(DriveButton button, bool setOff)
         sendDriveCommand(kFunctionOff);
 }
 
-// The releases of drive buttons held since before the state request go out
-// in the order given once it ends; what comes while they are written
-// queues behind them.
-void ControllerInOutPage::sendWaitingDrives()
-{
-    const QScopedValueRollback sending(m_sendingWaitingDrives, true);
-    while (!m_waitingDrives.empty()) {
-        const WaitingDrive next = m_waitingDrives.front();
-        m_waitingDrives.pop_front();
-        if (next.press)
-            drivePressed(next.button, next.setOff);
-        else
-            driveReleased(next.button, next.setOff);
-    }
-}
-
 bool ControllerInOutPage::onStateTimer(bool pollState)
 {
-    // On a slow machine the next tick can come while a request, a Write or
-    // the waiting drive commands still let events run, or while any other
-    // operation of the program runs; it must not start a request in the
-    // middle of them.
-    if (!pollState || busy() || drivesWait() || m_operation.exchangeUnderWay())
+    // On a slow machine the next tick can come while a request or a Write
+    // still lets events run, or while any other operation of the program
+    // runs; it must not start a request in the middle of them.
+    if (!pollState || busy() || m_operation.exchangeUnderWay())
         return false;
     // The request is an operation from the tick on: what the user does
     // meanwhile waits until it is over.
     const platform::TimedOperation tick;
     if (!tick.began())
         return false;
-    bool asked = false;
-    {
-        // The request's busy lock disables the drive buttons; the release of
-        // one held since before the request must not be lost to it.
-        const QScopedValueRollback requesting(m_requestingState, true);
-        asked = m_operation.onStateTimer(pollState);
-    }
-    sendWaitingDrives();
-    return asked;
+    return m_operation.onStateTimer(pollState);
 }
 
 void ControllerInOutPage::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue,

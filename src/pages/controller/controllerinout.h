@@ -5,7 +5,6 @@
 #include "pages/controllerframe.h"
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <optional>
 
@@ -52,15 +51,13 @@ public:
     // when Write would refuse it (a box holds a refused entry, no controller
     // is ticked); the status bar says why, and nothing is left marked for a
     // later Write. A release that happened while the command was written is
-    // found afterwards and sends what the release sends. A press made while
-    // the state request (or any operation) runs reaches nothing.
+    // found afterwards and sends what the release sends. (A click made while
+    // an operation runs waits for its end: the application hands it on.)
     void pressDrive(DriveButton button, bool setOff);
     // The user let go of a drive button: SET_OFF goes out when setOff is
     // ticked. A button that is not held (or whose press was refused) sends
     // nothing, and neither does a release while the press's own command is
-    // being written (the press looks after that one itself). While the state
-    // request runs, the release of a button held since before it waits for
-    // its end.
+    // being written (the press looks after that one itself).
     void releaseDrive(DriveButton button, bool setOff);
 
     // The state timer ticked; see ControllerOperation::onStateTimer. A tick
@@ -86,30 +83,14 @@ protected:
     void InitItems() override;
 
 private:
-    // A release that came while the state request held the lock (a press
-    // then reaches nothing).
-    struct WaitingDrive
-    {
-        DriveButton button;
-        bool press;
-        bool setOff;
-    };
-
     void declareFields();
     bool sendDriveCommand(int function);
-    void drivePressed(DriveButton button, bool setOff);
-    void driveReleased(DriveButton button, bool setOff);
-    bool drivesWait() const { return m_requestingState || m_sendingWaitingDrives; }
-    void sendWaitingDrives();
 
     ControllerOperation m_operation;
     OperationView &m_controls;
     MouseButtons m_mouseButtons;
     std::array<bool, 3> m_held{};
     bool m_pressing = false;
-    bool m_requestingState = false;
-    bool m_sendingWaitingDrives = false;
-    std::deque<WaitingDrive> m_waitingDrives;
     std::array<int, 2> m_lastSceneValue{};
 };
 

@@ -151,14 +151,29 @@ int currentLoopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
+bool isCloseRequest(const QObject *receiver, const QEvent *event)
+{
+    return receiver->isWindowType() && event->spontaneous() && event->type() == QEvent::Close;
+}
+
+// A window of the program's own that takes the keys meant for it: a modal
+// box or dialog.
+bool isOpenedWindow(const QObject *receiver, const QEvent *event)
+{
+    if (event->type() != QEvent::Show || !receiver->isWidgetType())
+        return false;
+    const auto *widget = static_cast<const QWidget *>(receiver);
+    return widget->isWindow() && widget->isModal();
+}
+
 } // namespace
 
 OrderedInputApplication::OrderedInputApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setOperationWatcher({[this](OperationKind) { operationBegins(); },
-                         [this](OperationKind kind) { operationEnds(kind); },
-                         [this] { m_duringTimedOperation.clear(); }});
+    setOperationWatcher({[this](OperationKind) { operationBegins(); }, [this](OperationKind) { operationEnds(); },
+                         [this](OpenedWindow kind) { windowOpens(kind); }, [this] { windowCloses(); },
+                         [this] { dropAllWaiting(); }});
 }
 
 OrderedInputApplication::~OrderedInputApplication()
@@ -175,30 +190,79 @@ void OrderedInputApplication::operationBegins()
         m_lockedWindows.append(window);
 }
 
-// What waited for a timer's operation is handled now, in its order: behind
-// the click or key whose handling the timer's tick came in, or as soon as
-// the tick's own delivery is done. That click or key now acts later than
-// it was made, as what waited does.
-void OrderedInputApplication::operationEnds(OperationKind kind)
+// What waits is handled once the delivery the operation ended in is done
+// (notify), or once the click or key that started it is handled.
+void OrderedInputApplication::operationEnds()
 {
     m_lockedWindows.clear();
     forgetPressesLetGo();
-    if (kind != OperationKind::ByTimer)
-        return;
+}
+
+// What waits must not act behind the window: it is dropped, but for the
+// keys made after the click or key that opens a question or a file dialog,
+// which were typed for that window and go to it once it shows.
+void OrderedInputApplication::windowOpens(OpenedWindow kind)
+{
+    drop(std::exchange(m_forOpenedWindow, {}));
     const int loopLevel = currentLoopLevel();
-    const bool inHand = inHandAt(loopLevel);
-    if (inHand)
-        m_actsLate = true;
-    if (m_duringTimedOperation.empty())
-        return;
-    std::vector<HeldInput> &after = inHand ? m_handling.back().held : m_afterOperation;
-    if (!inHand)
-        m_afterOperationLevel = loopLevel;
-    for (HeldInput &input : m_duringTimedOperation) {
-        input.actsLate = true;
-        after.push_back(std::move(input));
+    const bool openedByInput = kind != OpenedWindow::Notice && inHandAt(loopLevel);
+    dropWaiting([&](Waiting &input) {
+        if (!openedByInput || input.loopLevel != loopLevel || !isKey(input.event.get()))
+            return false;
+        m_forOpenedWindow.push_back(std::move(input));
+        return true;
+    });
+}
+
+// Keys that did not reach the window act behind it no more.
+void OrderedInputApplication::windowCloses()
+{
+    drop(std::exchange(m_forOpenedWindow, {}));
+}
+
+void OrderedInputApplication::dropAllWaiting()
+{
+    dropWaiting([](Waiting &) { return false; });
+    windowCloses();
+}
+
+// Drops what waits but for what `takeAside` takes, and for the releases of
+// presses that went on: a release goes where its press went.
+void OrderedInputApplication::dropWaiting(const std::function<bool(Waiting &)> &takeAside)
+{
+    std::vector<Waiting> kept;
+    std::vector<Waiting> dropped;
+    for (Waiting &input : std::exchange(m_waiting, {})) {
+        if (takeAside(input))
+            continue;
+        const QEvent *event = input.event.get();
+        const bool pressDropped = isRelease(event) && std::any_of(dropped.begin(), dropped.end(), [event](const Waiting &d) {
+            return isPress(d.event.get()) && heldBy(d.event.get()) == heldBy(event);
+        });
+        if (isRelease(event) && !pressDropped)
+            kept.push_back(std::move(input));
+        else
+            dropped.push_back(std::move(input));
     }
-    m_duringTimedOperation.clear();
+    m_waiting = std::move(kept);
+    drop(std::move(dropped));
+}
+
+// A press dropped unhandled leaves its release, still to come, to be
+// dropped too.
+void OrderedInputApplication::drop(std::vector<Waiting> inputs)
+{
+    for (auto input = inputs.begin(); input != inputs.end(); ++input) {
+        const QEvent *event = input->event.get();
+        if (!isPress(event) || !heldBy(event))
+            continue;
+        const Held held = *heldBy(event);
+        const bool released = std::any_of(std::next(input), inputs.end(), [&held](const Waiting &w) {
+            return isRelease(w.event.get()) && heldBy(w.event.get()) == held;
+        });
+        if (!released && std::find(m_droppedPresses.begin(), m_droppedPresses.end(), held) == m_droppedPresses.end())
+            m_droppedPresses.push_back(held);
+    }
 }
 
 bool OrderedInputApplication::lockedWindow(const QObject *window) const
@@ -211,7 +275,13 @@ bool OrderedInputApplication::lockedWindow(const QObject *window) const
 
 bool OrderedInputApplication::inHandAt(int loopLevel) const
 {
-    return !m_handling.empty() && m_handling.back().loopLevel == loopLevel;
+    return !m_inHand.empty() && m_inHand.back() == loopLevel;
+}
+
+bool OrderedInputApplication::waitingAt(int loopLevel) const
+{
+    return std::any_of(m_waiting.begin(), m_waiting.end(),
+                       [loopLevel](const Waiting &w) { return w.loopLevel == loopLevel; });
 }
 
 bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
@@ -223,6 +293,7 @@ bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
     bool handled = false;
     {
         const auto delivered = qScopeGuard([this] { m_delivering.pop_back(); });
+        giveKeysToOpenedWindow(receiver, event);
         if (dropped(receiver, event) || heldBack(receiver, event, loopLevel))
             handled = true;
         else if (event->type() == QEvent::Shortcut)
@@ -232,29 +303,24 @@ bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
         else
             handled = QApplication::notify(receiver, event);
     }
-    // The delivery that a timer's operation came in is done (a timer's tick,
-    // a queued call, the window system's input), and nothing of the
-    // program's is under way at this level any more.
+    // The delivery that an operation ended in is done (a timer's tick, a
+    // queued call, the window system's input), and nothing of the program's
+    // is under way at this level any more: what waited has its turn.
     const bool outermost = m_delivering.empty() || m_delivering.back() != loopLevel;
-    if (outermost && !m_afterOperation.empty() && m_afterOperationLevel == loopLevel && !operationRunning()
-        && takesTurns(event))
-        handleWhatWaitedForTheOperation(loopLevel);
+    if (outermost && !inHandAt(loopLevel) && !operationRunning() && waitingAt(loopLevel) && takesTurns(event))
+        handleWaiting(loopLevel);
     return handled;
 }
 
 // Step 1. During an operation the user started, the user's presses, keys,
 // wheel turns and access keys for the windows it locks are dropped: nothing
-// holds them for afterwards. Not so during one that acts later than the
-// user made it, because a timer's operation ran first (input handed over
-// from it, or a click or key whose handling it delayed): what the user
-// does meanwhile waits for it as it would have waited for the timer's. A
-// close request is refused during any operation; the user closes again
-// once it is done. A release goes on where its press did (a drive button
-// held before the operation is let go during it), and is dropped with its
-// press.
+// holds them for afterwards, but for a click on a button whose click waits.
+// A close request is refused; during a timer's operation it waits. A
+// release goes on where its press did (a drive button held before the
+// operation is let go during it), and is dropped with its press.
 bool OrderedInputApplication::dropped(QObject *receiver, QEvent *event)
 {
-    const bool userOperation = operationRunning() && !timedOperationRunning() && !m_actsLate;
+    const bool userOperation = operationRunning() && !timedOperationRunning();
     if (event->type() == QEvent::Shortcut)
         return userOperation && lockedWindow(QGuiApplication::focusWindow());
     if (!receiver->isWindowType() || !event->spontaneous())
@@ -269,14 +335,14 @@ bool OrderedInputApplication::dropped(QObject *receiver, QEvent *event)
     }
     const bool locked = operationRunning() && lockedWindow(receiver);
     if (event->type() == QEvent::Close) {
-        if (!locked)
+        if (!locked || !userOperation)
             return false;
         event->ignore();
         return true;
     }
     if (!isPress(event))
         return false;
-    if (!locked || !userOperation) {
+    if (!locked || !userOperation || clickWaits(receiver, event)) {
         forgetDroppedPress(event);
         return false;
     }
@@ -308,43 +374,105 @@ void OrderedInputApplication::forgetPressesLetGo()
 }
 
 // Step 2. Input that arrives for a window while a timer's operation runs,
-// while what waited for one is still to be handled, or while other input is
-// handled at the same event-loop level, is held back and handled in its
-// order afterwards. A key is kept by the window meanwhile, so that no
-// access key acts before its turn; whether it is one is asked again when
-// its press is handled.
+// while other input waits, or while other input is handled at the same
+// event-loop level, is held back and handled in its order afterwards; so is
+// a click on a button whose click waits, made during an operation. A key
+// is kept by the window meanwhile, so that no access key acts before its
+// turn; whether it is one is asked again when its press is handled.
 bool OrderedInputApplication::heldBack(QObject *receiver, QEvent *event, int loopLevel)
 {
     const bool shortcutQuery = isWindowShortcutQuery(receiver, event);
-    if (!shortcutQuery && !isWindowInput(receiver, event))
+    const bool closeRequest = isCloseRequest(receiver, event);
+    if (!shortcutQuery && !closeRequest && !isWindowInput(receiver, event))
         return false;
-    std::vector<HeldInput> *waiting = waitingListFor(receiver, loopLevel);
-    if (!waiting)
+    if (!waits(receiver, event, loopLevel))
         return false;
-    event->accept();
+    if (closeRequest)
+        event->ignore(); // the window stays until its turn
+    else
+        event->accept();
     if (!shortcutQuery)
-        waiting->push_back({receiver, std::unique_ptr<QEvent>(event->clone()), m_actsLate});
+        wait(receiver, event, loopLevel);
     return true;
 }
 
-// Input for a disabled window outside a timer's operation and outside
-// input that acts late goes on at once: it reaches no control, and must
-// not reach one once the window is enabled again.
-std::vector<OrderedInputApplication::HeldInput> *OrderedInputApplication::waitingListFor(const QObject *window,
-                                                                                        int loopLevel)
+bool OrderedInputApplication::waits(const QObject *window, const QEvent *event, int loopLevel) const
 {
-    if (timedOperationRunning() && lockedWindow(window))
-        return &m_duringTimedOperation;
-    // Input that acts late is an operation's a timer started, in effect:
-    // what comes while it runs waits for it too, even for windows it
-    // disabled (their filters, the tree's among them, would take it now).
-    if (m_actsLate && inHandAt(loopLevel) && operationRunning() && lockedWindow(window))
-        return &m_handling.back().held;
-    if (!m_afterOperation.empty() && m_afterOperationLevel == loopLevel)
-        return &m_afterOperation;
-    if (inHandAt(loopLevel) && !reachesNoControl(static_cast<const QWindow *>(window)))
-        return &m_handling.back().held;
-    return nullptr;
+    if (isRelease(event) && pressWaiting(*heldBy(event)))
+        return true;
+    if (operationRunning() && lockedWindow(window) && (timedOperationRunning() || clickWaits(window, event)))
+        return true;
+    if (event->type() == QEvent::Close)
+        return false; // the window itself refuses it while a click or key is handled
+    if (waitingAt(loopLevel))
+        return true;
+    // Input for a disabled window goes on at once: it reaches no control,
+    // and must not reach one once the window is enabled again.
+    return inHandAt(loopLevel) && !reachesNoControl(static_cast<const QWindow *>(window));
+}
+
+// A press of the left button on a button whose click waits for an
+// operation (even one the operation disabled).
+bool OrderedInputApplication::clickWaits(const QObject *window, const QEvent *event) const
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    const QWidget *top = topLevelWidgetOf(static_cast<const QWindow *>(window));
+    if (mouse->button() != Qt::LeftButton || !top)
+        return false;
+    for (const QWidget *under = top->childAt(mouse->position().toPoint()); under; under = under->parentWidget()) {
+        if (under->property(kClickWaitsProperty).toBool())
+            return true;
+        if (under->isWindow())
+            break;
+    }
+    return false;
+}
+
+// Whether the last press of that button or key waits, its release still to
+// come.
+bool OrderedInputApplication::pressWaiting(const Held &held) const
+{
+    for (auto input = m_waiting.rbegin(); input != m_waiting.rend(); ++input) {
+        if (heldBy(input->event.get()) == held)
+            return !isRelease(input->event.get());
+    }
+    return false;
+}
+
+// A click on a button whose click waits replaces the one that waited
+// before it at that level, press and release: the last one counts.
+void OrderedInputApplication::wait(QObject *window, const QEvent *event, int loopLevel)
+{
+    bool waitingClick = false;
+    if (isRelease(event)) {
+        const Held held = *heldBy(event);
+        const auto press = std::find_if(m_waiting.rbegin(), m_waiting.rend(),
+                                        [&held](const Waiting &w) { return heldBy(w.event.get()) == held; });
+        waitingClick = press != m_waiting.rend() && press->waitingClick;
+    } else if (clickWaits(window, event)) {
+        waitingClick = true;
+        m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                       [loopLevel](const Waiting &w) {
+                                           return w.waitingClick && w.loopLevel == loopLevel;
+                                       }),
+                        m_waiting.end());
+    }
+    m_waiting.push_back({loopLevel, window, std::unique_ptr<QEvent>(event->clone()), waitingClick});
+}
+
+// The keys made after the click or key that opened a question or a file
+// dialog go to it as it shows, in their order.
+void OrderedInputApplication::giveKeysToOpenedWindow(const QObject *receiver, const QEvent *event)
+{
+    if (m_forOpenedWindow.empty() || !isOpenedWindow(receiver, event))
+        return;
+    QWindow *opened = static_cast<const QWidget *>(receiver)->windowHandle();
+    if (!opened)
+        return;
+    for (Waiting &input : std::exchange(m_forOpenedWindow, {}))
+        QCoreApplication::postEvent(opened, input.event.release());
 }
 
 // Step 3. An access key acts as a click on its button does, at once. The
@@ -370,51 +498,61 @@ bool OrderedInputApplication::useAccessKey(QObject *receiver, QEvent *event)
     return true;
 }
 
-// Handles the input, then what arrived for the windows meanwhile, in its
-// order; what arrives while those are handled waits its turn the same way.
+// Handles the input, then what waits at its level, in its order; what
+// arrives while those are handled waits its turn the same way.
 bool OrderedInputApplication::handleInOrder(QObject *receiver, QEvent *event, int loopLevel)
 {
-    m_handling.push_back({loopLevel, {}});
-    const std::size_t level = m_handling.size() - 1;
-    const auto done = qScopeGuard([this, level] { m_handling.resize(level); });
-    const QScopedValueRollback fresh(m_actsLate, false);
+    m_inHand.push_back(loopLevel);
+    const std::size_t depth = m_inHand.size() - 1;
+    const auto done = qScopeGuard([this, depth] { m_inHand.resize(depth); });
     bool handled = false;
     {
         const UserInput input;
         handled = handle(receiver, event);
     }
-    handleHeld(level);
+    handleWaiting(loopLevel);
     return handled;
 }
 
-void OrderedInputApplication::handleHeld(std::size_t level)
+// What waits at the level, one input after another, each whole and each
+// the user's own input, as if made now.
+void OrderedInputApplication::handleWaiting(int loopLevel)
 {
-    while (!m_handling[level].held.empty()) {
-        std::vector<HeldInput> &held = m_handling[level].held;
-        const HeldInput next = std::move(held.front());
-        held.erase(held.begin());
-        if (!next.receiver)
-            continue;
-        const QScopedValueRollback late(m_actsLate, next.actsLate);
-        const UserInput input;
-        // A key goes as a sent one, for which Qt looks for an access key or
-        // shortcut first, as it does for a key it takes from the window
-        // system. The mouse goes straight to the delivery, spontaneous as
-        // the window system's own events are.
-        if (isKey(next.event.get()))
-            QCoreApplication::sendEvent(next.receiver, next.event.get());
-        else
-            QApplication::notify(next.receiver, next.event.get());
+    m_inHand.push_back(loopLevel);
+    const std::size_t depth = m_inHand.size() - 1;
+    const auto done = qScopeGuard([this, depth] { m_inHand.resize(depth); });
+    while (true) {
+        const auto next = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                       [loopLevel](const Waiting &w) { return w.loopLevel == loopLevel; });
+        if (next == m_waiting.end())
+            return;
+        Waiting input = std::move(*next);
+        m_waiting.erase(next);
+        handleWaitingInput(input);
     }
 }
 
-// What the user did while a timer's operation ran, handled as if made now.
-void OrderedInputApplication::handleWhatWaitedForTheOperation(int loopLevel)
+void OrderedInputApplication::handleWaitingInput(Waiting &input)
 {
-    m_handling.push_back({loopLevel, std::exchange(m_afterOperation, {})});
-    const std::size_t level = m_handling.size() - 1;
-    const auto done = qScopeGuard([this, level] { m_handling.resize(level); });
-    handleHeld(level);
+    if (!input.receiver)
+        return;
+    const UserInput handling;
+    QEvent *event = input.event.get();
+    if (event->type() == QEvent::Close) {
+        // The program's own close now: the window asks about unsent changes
+        // as at any close.
+        if (QWidget *top = topLevelWidgetOf(static_cast<QWindow *>(input.receiver.data())))
+            top->close();
+        return;
+    }
+    // A key goes as a sent one, for which Qt looks for an access key or
+    // shortcut first, as it does for a key it takes from the window system.
+    // The mouse goes straight to the delivery, spontaneous as the window
+    // system's own events are.
+    if (isKey(event))
+        QCoreApplication::sendEvent(input.receiver, event);
+    else
+        QApplication::notify(input.receiver, event);
 }
 
 bool OrderedInputApplication::handle(QObject *receiver, QEvent *event)

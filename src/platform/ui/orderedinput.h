@@ -7,6 +7,7 @@
 
 #include "platform/operationgate.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,18 +35,19 @@ namespace platform {
 // the presses, keys, wheel turns and close requests the window system hands
 // to the windows that were open when it began never act inside it. During
 // an operation the user started they are dropped: they reach no control,
-// the tree and the menus included, then or afterwards. During one a timer
-// started they wait, and are handled in their order once it is over, as if
-// made then (what waited when it opens a notice is dropped); so does what
-// the user does during an operation that acts late because a timer's
-// operation came first (one that waiting input starts, or one whose click
-// or key was still handled when the timer's ran), since the user could not
-// know it was still to come. A close request is refused during any
-// operation. The windows an operation opens take their input. A release
-// goes on where its press went on, so a button held before the operation
-// is let go during it; a press that was dropped and whose release never
-// came is forgotten once no operation runs and its button or key is up, or
-// when it is pressed again.
+// the tree and the menus included, then or afterwards; a close request is
+// refused. A click on a button whose click waits (a drive button) is the
+// exception: the last one made waits and acts right after the operation,
+// replacing one that waited before it. During an operation a timer started
+// everything waits (of those clicks, the last), the close request too, and
+// is handled in its order once it is over, as if made then; the operation
+// that such input starts is the user's like any other. What waits is
+// dropped when the program opens a window of its own or shows another page
+// (the keys made after the click or key that opened a question or a file
+// dialog go to that window). A release goes on where its press went on, so
+// a button held before the operation is let go during it; a press that was
+// dropped and whose release never came is forgotten once no operation runs
+// and its button or key is up, or when it is pressed again.
 //
 // An access key clicks its button at once, as a click does, once the
 // button's filters have let the key through, and is handled whole as a
@@ -71,57 +73,59 @@ public:
     };
 
 private:
-    struct HeldInput
-    {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
-        // Made while a timer's operation ran, or while input that acts late
-        // was handled.
-        bool actsLate = false;
-    };
-    // The input being handled first at an event-loop level, and what
-    // arrived meanwhile.
-    struct Handling
+    // Input that waits for its turn, at the event-loop level it came at: in
+    // the order the user made it, one list with one reader.
+    struct Waiting
     {
         int loopLevel = 0;
-        std::vector<HeldInput> held;
+        QPointer<QObject> receiver; // the window
+        std::unique_ptr<QEvent> event;
+        // A press or release of a button whose click waits for an operation.
+        bool waitingClick = false;
     };
 
     void operationBegins();
-    void operationEnds(platform::OperationKind kind);
+    void operationEnds();
+    void windowOpens(platform::OpenedWindow kind);
+    void windowCloses();
+    void dropAllWaiting();
+    void dropWaiting(const std::function<bool(Waiting &)> &takeAside);
     bool lockedWindow(const QObject *window) const;
     bool inHandAt(int loopLevel) const;
+    bool waitingAt(int loopLevel) const;
 
     // The three steps of the user's input: dropped during an operation the
-    // user started; held back while other input is handled or a timer's
-    // operation runs; an access key clicking its button.
+    // user started; held back while other input is handled or waits, or a
+    // timer's operation runs; an access key clicking its button.
     bool dropped(QObject *receiver, QEvent *event);
     bool heldBack(QObject *receiver, QEvent *event, int loopLevel);
     bool useAccessKey(QObject *receiver, QEvent *event);
 
+    bool waits(const QObject *window, const QEvent *event, int loopLevel) const;
+    bool clickWaits(const QObject *window, const QEvent *event) const;
+    bool pressWaiting(const Held &held) const;
+    void wait(QObject *window, const QEvent *event, int loopLevel);
+    void drop(std::vector<Waiting> inputs);
     void forgetDroppedPress(const QEvent *event);
     void forgetPressesLetGo();
-    std::vector<HeldInput> *waitingListFor(const QObject *window, int loopLevel);
+    void giveKeysToOpenedWindow(const QObject *receiver, const QEvent *event);
     bool handleInOrder(QObject *receiver, QEvent *event, int loopLevel);
-    void handleHeld(std::size_t level);
-    void handleWhatWaitedForTheOperation(int loopLevel);
+    void handleWaiting(int loopLevel);
+    void handleWaitingInput(Waiting &input);
     bool handle(QObject *receiver, QEvent *event);
 
-    std::vector<Handling> m_handling;
-    // The event-loop levels of the deliveries under way, innermost last.
+    // The event-loop levels whose click or key is being handled, and those
+    // of the deliveries under way, innermost last.
+    std::vector<int> m_inHand;
     std::vector<int> m_delivering;
     // The windows the running operation locks, and the presses dropped whose
     // releases are still to come.
     QList<QPointer<QWindow>> m_lockedWindows;
     std::vector<Held> m_droppedPresses;
-    // What the user did while a timer's operation runs, and what waits for
-    // its turn once it is over, at the event-loop level it ended at.
-    std::vector<HeldInput> m_duringTimedOperation;
-    std::vector<HeldInput> m_afterOperation;
-    int m_afterOperationLevel = 0;
-    // The input being handled acts later than the user made it: it waited
-    // for a timer's operation, or one ran while it was handled.
-    bool m_actsLate = false;
+    std::vector<Waiting> m_waiting;
+    // Keys made after the click or key that opened a window of the
+    // program's, for that window once it shows.
+    std::vector<Waiting> m_forOpenedWindow;
     bool m_usingAccessKey = false;
 };
 

@@ -1,10 +1,11 @@
 #include "qtseams.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 
 namespace platform {
 
@@ -59,22 +60,25 @@ std::optional<QString> chosen(const QString &path)
 // and its answer sent together) is meant for the question, but the window
 // system hands it to the window beneath until the window manager has given
 // the question the keyboard, and that window takes no input while the
-// question is up. So the question waits for the keyboard, a short while at
-// most, before it takes the user's input: the window system keeps the keys
-// meanwhile. A question that has the keyboard at once does not wait.
+// question is up. So the question waits for the keyboard before it takes
+// the user's input, two seconds at most, letting the program's own events
+// run meanwhile: the window system keeps the keys. A question that has the
+// keyboard at once does not wait.
 namespace {
 
 void waitForKeyboard(QWidget &question)
 {
-    constexpr int kLongestWaitMs = 300;
-    QElapsedTimer waited;
-    waited.start();
-    while (question.isVisible() && !question.isActiveWindow()) {
-        eventPump().DoEventsWithoutInput();
-        if (question.isActiveWindow() || waited.elapsed() >= kLongestWaitMs)
-            return;
-        QThread::msleep(2);
-    }
+    constexpr int kLongestWaitMs = 2000;
+    if (question.isActiveWindow())
+        return;
+    const QDeadlineTimer deadline(kLongestWaitMs);
+    // Wakes the wait below when the window manager never answers.
+    QTimer wakeUp;
+    wakeUp.setSingleShot(true);
+    wakeUp.start(kLongestWaitMs);
+    eventPump().DoEventsWithoutInput();
+    while (question.isVisible() && !question.isActiveWindow() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace
