@@ -230,7 +230,9 @@ void ActrInOutPage::onCommandTextChanged(qint16 tag)
 }
 
 // The button's command is what the fields show, each of them, even where a
-// field's value stayed as it was.
+// field's value stayed as it was; and it goes out on every press and
+// release, also when the fields showed it already (the same button pressed
+// again, or the actuator still holding it when the page opened).
 void ActrInOutPage::showCommand(int function, const QString &rotation)
 {
     const QScopedValueRollback commanding(m_commanding, true);
@@ -238,7 +240,7 @@ void ActrInOutPage::showCommand(int function, const QString &rotation)
     m_commandView->setCommandText(kSettingValueTag, invalidText());
     m_commandView->setCommandText(kSettingRotationTag, rotation);
     for (const qint16 tag : {kSettingFunctionTag, kSettingValueTag, kSettingRotationTag})
-        noteFieldEdited(tag);
+        markFieldEdited(tag);
     m_commandView->processEvents();
     Write();
 }

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 
 using namespace mrv;
@@ -218,15 +219,89 @@ TEST_F(BlindActuatorButtonTest, AQuickClickSendsThePressThenTheRelease)
     }
 }
 
-TEST_F(BlindActuatorButtonTest, ASecondPressOfTheSameCommandSendsNothing)
+// Every click sends its button's command, also when the fields already
+// show it: the same button clicked again, or a page opened on an actuator
+// that still holds the command (a wall switch moved the blind since). With
+// SET_OFF ticked every release sends SET_OFF after it, whether the user lets
+// go after the command went out or while it was being written.
+struct ButtonCommand
 {
+    const char *button;
+    const char *command; // with the actuator's angle limits of 75 and 0 degrees
+};
+
+enum class Release { SetOffUnticked, AfterTheWrite, DuringTheWrite };
+enum class ActuatorHolds { SetOff, TheButtonsCommand };
+
+class RepeatedClicks : public BlindActuatorButtonTest,
+                       public testing::WithParamInterface<std::tuple<ButtonCommand, Release, ActuatorHolds>>
+{
+protected:
+    void clickOnce(QPushButton *button, Release moment)
+    {
+        if (moment == Release::DuringTheWrite)
+            recorder.duringWrite = [this, button] { releaseButton(button); };
+        pressButton(button);
+        if (moment != Release::DuringTheWrite)
+            releaseButton(button);
+    }
+};
+
+std::string repeatedClickName(const testing::TestParamInfo<RepeatedClicks::ParamType> &info)
+{
+    const char *release[] = {"SetOffUnticked", "ReleasedAfterTheWrite", "ReleasedDuringTheWrite"};
+    const auto &[button, moment, holds] = info.param;
+    return std::string(button.button) + "_" + release[int(moment)]
+           + (holds == ActuatorHolds::SetOff ? "_OnSetOff" : "_OnItsOwnCommand");
+}
+
+TEST_P(RepeatedClicks, SendTheCommandEveryTime)
+{
+    const auto [button, moment, holds] = GetParam();
+    const QString command = QString::fromLatin1(button.command);
+    const QString held = holds == ActuatorHolds::SetOff ? QStringLiteral("00FF7FFF") : command;
+    device().drive(kCommandNv, QByteArray::fromHex(held.toLatin1()));
+    formActrInOut *form = showPage(moment != Release::SetOffUnticked);
+    ASSERT_NE(form, nullptr);
+    auto *push = form->findChild<QPushButton *>(QLatin1String(button.button));
+    ASSERT_NE(push, nullptr);
+    ASSERT_EQ(form->page().valueAsHex(1, 0), held) << "the page shows what the actuator holds";
+
+    QStringList oneClick{command};
+    if (moment != Release::SetOffUnticked && command != QLatin1String("04FF7FFF"))
+        oneClick.append(QStringLiteral("00FF7FFF"));
+    clickOnce(push, moment);
+    EXPECT_EQ(recorder.written, oneClick) << "the first click";
+    clickOnce(push, moment);
+    EXPECT_EQ(recorder.written, oneClick + oneClick) << "the second click";
+    EXPECT_EQ(variableOnDevice(kFeedbackNv), oneClick.last());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RepeatedClicks,
+    testing::Combine(testing::Values(ButtonCommand{"cmdUp", "03FF7FFF"}, ButtonCommand{"cmdDown", "02FF7FFF"},
+                                     ButtonCommand{"cmdStop", "04FF7FFF"}, ButtonCommand{"btnMaxAngle", "05FF0EA6"},
+                                     ButtonCommand{"btnMinAngle", "05FF0000"}),
+                     testing::Values(Release::SetOffUnticked, Release::AfterTheWrite, Release::DuringTheWrite),
+                     testing::Values(ActuatorHolds::SetOff, ActuatorHolds::TheButtonsCommand)),
+    repeatedClickName);
+
+// Only the buttons send without an edit: Write with the fields as read
+// sends nothing, and a command a button sent leaves nothing unsent behind
+// (a Read asks no question about it).
+TEST_F(BlindActuatorButtonTest, WithoutAnEditWriteSendsNothing)
+{
+    device().drive(kCommandNv, QByteArray::fromHex("03FF7FFF"));
     formActrInOut *form = showPage(false);
     ASSERT_NE(form, nullptr);
-    pressButton(form->cmdUp());
-    releaseButton(form->cmdUp());
-    pressButton(form->cmdUp());
-    releaseButton(form->cmdUp());
-    EXPECT_EQ(recorder.written, QStringList({"03FF7FFF"}));
+    clickWrite();
+    EXPECT_EQ(recorder.written, QStringList());
+    pressButton(form->cmdDown());
+    releaseButton(form->cmdDown());
+    EXPECT_EQ(recorder.written, QStringList({"02FF7FFF"}));
+    clickRead();
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(form->SpinEditFunction()->GetTextValue(), "SET_DOWN");
 }
 
 // After a read that failed no field holds a value read; a button fills all
