@@ -142,8 +142,13 @@ bool startedByTimer(Spell spell)
 std::vector<Row> rows()
 {
     const std::vector<int> sizes = {13, 7, 3, 4, 2, 2, 2};
+    // A Write of one item and a Reset take a single busy lock: they have no
+    // event run between two locks.
     const auto allowed = [](const testsupport::Choices &c) {
-        return !(c[0] == int(Spell::WriteByReturn) && c[1] == int(Input::TreeKey));
+        const bool oneLock = c[0] == int(Spell::WriteByClick) || c[0] == int(Spell::WriteByAccessKey)
+                             || c[0] == int(Spell::WriteByReturn) || c[0] == int(Spell::Reset);
+        return !(c[0] == int(Spell::WriteByReturn) && c[1] == int(Input::TreeKey))
+               && !(oneLock && c[3] == int(When::BetweenLocks));
     };
     std::vector<Row> table;
     for (const testsupport::Choices &c : testsupport::allPairs(sizes, allowed)) {
@@ -669,8 +674,12 @@ protected:
         Outcome atTheEnd; // before any input acted afterwards
         int injected = 0;
         bool injectedWhileBegun = false;
+        // A question or a file dialog came after the input was made: what
+        // still waited for its turn then was dropped.
+        bool windowAfterInput = false;
         QStringList reached;
         QStringList reachedAfter;
+        bool closed = false;
     };
     // `spellRuns`: how often the spell lets events run undisturbed.
     Run run(const Row &row, const std::set<int> &injectAt = {}, int spellRuns = 0)
@@ -693,7 +702,11 @@ protected:
         ReachedWidgets reached;
         spellPump.injectAt = injectAt;
         const QPointer<mrv::fMain> main = window;
+        int windowsBeforeInput = -1;
+        const auto windowsOpened = [this] { return int(seams.prompts.boxes.size() + seams.dialogs.titles.size()); };
         spellPump.inject = [&] {
+            if (windowsBeforeInput < 0)
+                windowsBeforeInput = windowsOpened();
             reached.inputMade();
             // A menu that closed leaves the keyboard to the main window, as
             // the window manager gives it back.
@@ -704,7 +717,10 @@ protected:
             queueInput(row, aim);
         };
         std::optional<Outcome> atTheEnd;
+        int windowsWhenHandled = -1;
         reached.firstAfter = [&] {
+            if (windowsWhenHandled < 0)
+                windowsWhenHandled = windowsOpened();
             if (spellRuns > 0 && int(spellPump.runs.size()) >= spellRuns && !atTheEnd)
                 atTheEnd = outcome();
         };
@@ -714,7 +730,21 @@ protected:
         EXPECT_FALSE(main.isNull()) << "the main window went";
         if (main.isNull())
             return result;
-        EXPECT_TRUE(main->isVisible()) << "the main window closed";
+        // A close request made during the program's timed work closes the
+        // window once that work is over.
+        result.closed = !main->isVisible();
+        const bool closes = !injectAt.empty() && row.input == Input::CloseRequest && startedByTimer(row.spell);
+        EXPECT_EQ(result.closed, closes) << (closes ? "the close request was lost" : "the main window closed");
+        result.windowAfterInput =
+                windowsBeforeInput >= 0 && (windowsWhenHandled < 0 ? windowsOpened() : windowsWhenHandled) > windowsBeforeInput;
+        result.injected = spellPump.injected;
+        result.injectedWhileBegun = spellPump.injectedWhileBegun;
+        result.runs = spellPump.runs;
+        result.pages = spellPump.pages;
+        if (result.closed) {
+            result.atTheEnd = atTheEnd.value_or(Outcome{});
+            return result; // the program ended with its window
+        }
         EXPECT_FALSE(platform::operationRunning()) << "the operation did not end";
         result.runs = spellPump.runs;
         result.pages = spellPump.pages;
@@ -793,18 +823,22 @@ TEST_P(OperationInput, NoInputActsInsideTheOperationAndItEndsWhole)
     }
     const bool dropped = inUsersOperation || (disturbed.injectedWhileBegun && !startedByTimer(row.spell));
     EXPECT_EQ(disturbed.reached, QStringList()) << "input made during the operation reached a control while it ran";
+    // The matrix view's exchange numbers its requests on from the last
+    // program's.
+    const auto sent = [&row](Outcome o) {
+        if (row.spell == Spell::MatrixPoll && o.variables.size() > 2)
+            o.variables[2].clear();
+        return o.variables + o.heartbeats;
+    };
+    if (disturbed.closed) {
+        EXPECT_EQ(sent(disturbed.atTheEnd), sent(done)) << "the operation sent something else";
+        return; // the window closed once the timed work was over, as asked
+    }
     const int first = *at.begin();
     const auto during = [first, &undisturbed](const QStringList &pages) {
         return pages.mid(first - 1, qsizetype(undisturbed.runs.size()) - (first - 1));
     };
     EXPECT_EQ(during(disturbed.pages), during(undisturbed.pages)) << "the page changed during the operation";
-    // The matrix view's exchange numbers its requests on from the last
-    // program's.
-    const auto sent = [&row](Outcome o) {
-        if (row.spell == Spell::MatrixPoll)
-            o.variables[2].clear();
-        return o.variables + o.heartbeats;
-    };
     EXPECT_EQ(sent(disturbed.atTheEnd), sent(done)) << "the operation sent something else";
     if (dropped) {
         EXPECT_EQ(disturbed.reachedAfter, QStringList()) << "input made during the operation reached a control afterwards";
@@ -814,7 +848,9 @@ TEST_P(OperationInput, NoInputActsInsideTheOperationAndItEndsWhole)
         EXPECT_EQ(disturbed.outcome.writeEnabled, done.writeEnabled);
         EXPECT_EQ(disturbed.outcome.tickedTargets, done.tickedTargets);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
-    } else if (row.input != Input::CloseRequest) {
+    } else if (row.input != Input::CloseRequest && !disturbed.windowAfterInput) {
+        // (What still waits when a question or a file dialog opens is
+        // dropped: it would act behind the window.)
         EXPECT_NE(disturbed.reachedAfter, QStringList()) << "the input was not handled once the operation was over";
     }
 }
@@ -828,8 +864,9 @@ INSTANTIATE_TEST_SUITE_P(Table, OperationInput, testing::ValuesIn(rows()),
 // input whole: a drive click and a drive button held reach every ticked
 // controller, digits typed one at a time all land in the box before the
 // access key writes them, a tree click opens its page, the view's own read
-// runs after the poll. A drive click that waited acts later than it was
-// made, so a second one made while its command runs waits for it in turn.
+// runs after the poll. A second drive click made while the first one's
+// command runs waits for it too, as any drive click made during an
+// operation does.
 enum class WaitingInput {
     QuickDrive,
     HeldDrive,

@@ -7,6 +7,7 @@
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
 #include "pages/pagewindow.h"
+#include "platform/operationgate.h"
 #include "platform/seams.h"
 #include "platform/ui/qtseams.h"
 
@@ -255,6 +256,35 @@ TEST_F(QuickClickTest, ACloseRequestWhileAClickIsStillHandledIsRefused)
     testsupport::queueCloseRequest(read);
     testsupport::deliverQueuedInput();
 
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(visiblePage(), shown);
+    EXPECT_EQ(currentNode(), kLightActuatorRow.toStdString());
+}
+
+// Behind the application's routing, the tree and the main window look for
+// a running operation themselves: a click on a row, a key in the tree or a
+// close request that reaches them straight (sent to the widget itself)
+// while one runs replaces no page and closes nothing.
+TEST_F(QuickClickTest, WhileAnOperationRunsTheTreeAndTheWindowTakeNoInput)
+{
+    ASSERT_NE(openPage(kLightActuatorRow), nullptr);
+    QWidget *shown = visiblePage();
+    QTreeWidget *view = tree->trvObjects();
+    QTreeWidgetItem *other = treeRow(QStringLiteral("BAcInOut00000"));
+    ASSERT_NE(other, nullptr);
+    view->scrollToItem(other);
+
+    const int operation = platform::joinOperation();
+    const auto endOperation = qScopeGuard([operation] { platform::leaveOperation(operation); });
+    ASSERT_TRUE(platform::operationRunning());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(other).center());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(window, &close); // spontaneous, as the window hands it on
+
+    EXPECT_FALSE(close.isAccepted());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(visiblePage(), shown);
     EXPECT_EQ(currentNode(), kLightActuatorRow.toStdString());

@@ -328,6 +328,45 @@ private:
     QTimer m_timer;
 };
 
+// Alt pressed during an operation (dropped) and let go where the program
+// does not see it: once the operation is over the program forgets the
+// press, so the next release of Alt, from a press the user made in another
+// window, is not taken for the dropped press's and reaches the window.
+TEST_F(OrderedInput, APressDroppedAndLetGoElsewhereIsForgottenOnceTheOperationEnds)
+{
+    QStringList releases;
+    class ReleaseLog final : public QObject
+    {
+    public:
+        explicit ReleaseLog(QStringList &log) : m_log(log) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt)
+                m_log << QStringLiteral("Alt released");
+            return false;
+        }
+
+    private:
+        QStringList &m_log;
+    } releaseLog(releases);
+    box->installEventFilter(&releaseLog);
+    box->setFocus();
+    letEventsRun();
+    recorder->duringPress = [this] {
+        const int lock = platform::joinOperation();
+        QTest::keyPress(window.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        // Alt goes up over another program's window; the next event the
+        // program sees carries no modifier.
+        QTest::mouseMove(window.windowHandle(), recorder->mapTo(&window, QPoint(3, 3)));
+        platform::leaveOperation(lock);
+    };
+    testsupport::queueClick(recorder);
+    testsupport::deliverQueuedInput();
+    box->setFocus();
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(listed(releases), "Alt released");
+}
+
 // Buttons whose click made during an operation waits for its end, as the
 // drive buttons' do; each notes its presses and clicks.
 class WaitingClicks : public OrderedInput

@@ -536,15 +536,15 @@ void OrderedInputApplication::handleWaitingInput(Waiting &input)
 {
     if (!input.receiver)
         return;
-    const UserInput handling;
     QEvent *event = input.event.get();
     if (event->type() == QEvent::Close) {
-        // The program's own close now: the window asks about unsent changes
-        // as at any close.
-        if (QWidget *top = topLevelWidgetOf(static_cast<QWindow *>(input.receiver.data())))
-            top->close();
+        // The window system's close request, now, with no click or key in
+        // hand: the window asks about unsent changes as at any close.
+        event->accept();
+        QApplication::notify(input.receiver, event);
         return;
     }
+    const UserInput handling;
     // A key goes as a sent one, for which Qt looks for an access key or
     // shortcut first, as it does for a key it takes from the window system.
     // The mouse goes straight to the delivery, spontaneous as the window

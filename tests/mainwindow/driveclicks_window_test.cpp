@@ -1,0 +1,494 @@
+// Drive clicks while the program works, in the whole program's window: the
+// device ends where the user last clicked. A click on a drive button made
+// while a drive command (or any operation) runs is not lost: the last one
+// waits and acts right after it, with its release; earlier ones are
+// replaced. What waits never acts behind a question, a notice or on another
+// page, and a close request made during the program's timed work closes
+// the window once that work is over.
+#include "pairwise.h"
+#include "programwindow.h"
+#include "queuedinput.h"
+
+#include "datapoints/spinedit.h"
+#include "mainwindow/globals.h"
+#include "pages/actuator/formactrinout.h"
+#include "pages/controller/formcontrollerinout.h"
+#include "pages/pagewindow.h"
+#include "platform/operationgate.h"
+#include "platform/seams.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using programwindow::ProgramWindowTest;
+
+namespace {
+
+const QString kBlindInOut = QStringLiteral("BCoInOut00000");
+const QString kActuatorInOut = QStringLiteral("BAcInOut00000");
+// The command inputs of the four blind controllers (their manual switches)
+// and of the four blind actuators.
+constexpr int kManualSwitches[] = {44, 47, 50, 53};
+constexpr int kActuatorCommands[] = {16, 17, 18, 19};
+const QString kIdle = QStringLiteral("00000000");
+const QString kSetUp = QStringLiteral("03FF7FFF");
+const QString kSetDown = QStringLiteral("02FF7FFF");
+const QString kSetStop = QStringLiteral("04FF7FFF");
+const QString kSetOff = QStringLiteral("00FF7FFF");
+
+enum class DrivePage { Controller, Actuator };
+enum class When { FirstEvents, BetweenLocks, UnderTheLock, LastEvents };
+// ▲ clicked quickly (press and release together), or held and let go at
+// the moment the user clicks ■.
+enum class ClickWay { Quick, Held };
+
+const char *const kWhenNames[] = {"AtFirstEvents", "BetweenLocks", "UnderTheLock", "AtLastEvents"};
+
+struct DriveRow
+{
+    DrivePage page;
+    When when;
+    bool polling;
+    int ticked;
+    bool setOff;
+    int language;
+    ClickWay way;
+};
+
+std::string nameOf(const DriveRow &row)
+{
+    return std::string(row.page == DrivePage::Controller ? "Controller" : "Actuator") + "_" + kWhenNames[int(row.when)]
+           + (row.polling ? "_Polling" : "_NoPolling") + "_" + std::to_string(row.ticked) + "Ticked"
+           + (row.setOff ? "_SetOff" : "_NoSetOff") + (row.language == 0 ? "_English" : "_German")
+           + (row.way == ClickWay::Quick ? "_Quick" : "_Held");
+}
+
+void PrintTo(const DriveRow &row, std::ostream *os)
+{
+    *os << nameOf(row);
+}
+
+// Every page with every moment, polling, count of ticked objects, SET_OFF,
+// language and way of clicking, pairwise. A command to a single object
+// takes one busy lock, and so does the blind actuator page's to all of
+// them: there is no moment between two locks.
+std::vector<DriveRow> driveRows()
+{
+    const std::vector<int> sizes = {2, 4, 2, 2, 2, 2, 2};
+    const auto allowed = [](const testsupport::Choices &c) {
+        return c[1] != int(When::BetweenLocks) || (c[0] == int(DrivePage::Controller) && c[3] == 1);
+    };
+    std::vector<DriveRow> table;
+    for (const testsupport::Choices &c : testsupport::allPairs(sizes, allowed))
+        table.push_back({DrivePage(c[0]), When(c[1]), c[2] == 1, c[3] == 0 ? 1 : 4, c[4] == 1, c[5], ClickWay(c[6])});
+    return table;
+}
+
+// The program's event pump for a test: each time the program lets events
+// run it notes whether the busy lock holds (the menu bar's entries are
+// off), runs the test's step at the chosen run, and delivers what the
+// program posted to itself, queued input included.
+class DrivePump final : public platform::EventPump
+{
+public:
+    void DoEvents() override
+    {
+        runs.push_back(locked && locked());
+        if (eachRun)
+            eachRun();
+        if (int(runs.size()) == stepAt && step)
+            step();
+        QCoreApplication::sendPostedEvents();
+    }
+    void DoEventsWithoutInput() override
+    {
+        const testsupport::InputKeptByTheWindowSystem kept;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    std::function<bool()> locked;
+    std::function<void()> eachRun;
+    std::function<void()> step;
+    int stepAt = 0;
+    std::vector<bool> runs;
+};
+
+// The run of the chosen kind (numbered from 1): the first, the first one
+// between two locks, the middle one of the first stretch a lock holds, the
+// last; 0 when there is none.
+int runOf(When when, const std::vector<bool> &runs)
+{
+    const int count = int(runs.size());
+    int firstLocked = 0;
+    int lastLocked = 0;
+    for (int run = 1; run <= count; ++run) {
+        if (runs[run - 1]) {
+            lastLocked = run;
+            firstLocked = firstLocked == 0 ? run : firstLocked;
+        }
+    }
+    switch (when) {
+    case When::FirstEvents: return count > 0 ? 1 : 0;
+    case When::LastEvents: return count;
+    case When::BetweenLocks:
+        for (int run = firstLocked + 1; run < lastLocked; ++run) {
+            if (!runs[run - 1])
+                return run;
+        }
+        return 0;
+    case When::UnderTheLock: {
+        if (firstLocked == 0)
+            return 0;
+        int end = firstLocked;
+        while (end < count && runs[end])
+            ++end;
+        return (firstLocked + end) / 2;
+    }
+    }
+    return 0;
+}
+
+class DriveWindow : public ProgramWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        platform::installEventPump(&pump);
+        ProgramWindowTest::TearDown();
+    }
+
+    QPushButton *upButton(DrivePage page) const { return drive(page, 0); }
+    QPushButton *stopButton(DrivePage page) const { return drive(page, 1); }
+    QPushButton *downButton(DrivePage page) const { return drive(page, 2); }
+    QPushButton *drive(DrivePage page, int which) const
+    {
+        if (page == DrivePage::Controller) {
+            auto *b = dynamic_cast<mrv::formControllerInOut *>(visiblePage());
+            return !b ? nullptr : which == 0 ? b->cmdUp() : which == 1 ? b->cmdStop() : b->cmdDown();
+        }
+        auto *a = dynamic_cast<mrv::formActrInOut *>(visiblePage());
+        return !a ? nullptr : which == 0 ? a->cmdUp() : which == 1 ? a->cmdStop() : a->cmdDown();
+    }
+    static const int *commandInputs(DrivePage page)
+    {
+        return page == DrivePage::Controller ? kManualSwitches : kActuatorCommands;
+    }
+    QStringList commands(DrivePage page) const
+    {
+        QStringList values;
+        for (int object = 0; object < 4; ++object)
+            values.append(variableOnDevice(commandInputs(page)[object]));
+        return values;
+    }
+    // The first object's command, each value once, in the order they came.
+    void noteFirstCommand(DrivePage page, QStringList &values) const
+    {
+        const QString value = variableOnDevice(commandInputs(page)[0]);
+        if (values.isEmpty() || values.back() != value)
+            values.append(value);
+    }
+
+    void tickFirstTargets(int count)
+    {
+        for (int target = 1; target <= targetRows(); ++target)
+            tickTarget(target, target <= count);
+    }
+    void setTicked(QCheckBox *box, bool ticked)
+    {
+        scrollIntoSight(box);
+        if (box->isChecked() != ticked)
+            click(box);
+    }
+
+    // The page with its ticked objects, SET_OFF and polling as the row has
+    // them; every command input idle.
+    void prepare(DrivePage page, int language, int ticked, bool setOff, bool polling)
+    {
+        startProgram(language);
+        for (int object = 0; object < 4; ++object)
+            device().drive(commandInputs(page)[object], QByteArray::fromHex("00000000"));
+        ASSERT_NE(openPage(page == DrivePage::Controller ? kBlindInOut : kActuatorInOut), nullptr);
+        tickFirstTargets(ticked);
+        if (page == DrivePage::Controller) {
+            auto *b = dynamic_cast<mrv::formControllerInOut *>(visiblePage());
+            setTicked(b->chkEnableSetOff(), setOff);
+            setTicked(b->chkPollState(), polling);
+        } else {
+            auto *a = dynamic_cast<mrv::formActrInOut *>(visiblePage());
+            setTicked(a->chkEnableSetOff(), setOff);
+            auto *monitor = visiblePage()->findChild<QCheckBox *>(QStringLiteral("chkAllAutoPoll"));
+            ASSERT_NE(monitor, nullptr);
+            setTicked(monitor, polling);
+        }
+        scrollIntoSight(upButton(page));
+    }
+
+    // The state request's tick, where the page has one.
+    void tickStateTimer() const
+    {
+        if (auto *b = dynamic_cast<mrv::formControllerInOut *>(visiblePage()))
+            testsupport::runOutTimer(b->tmrGetState());
+    }
+
+    void installPump(DrivePump &drivePump)
+    {
+        QAction *entry = window->menuBar()->actions().value(0);
+        drivePump.locked = [entry = QPointer<QAction>(entry)] { return entry && !entry->isEnabled(); };
+        platform::installEventPump(&drivePump);
+    }
+
+    // ▲ as the row clicks it: queued with its release, or pressed at once
+    // (its command runs inside the press) and let go by the test's step.
+    void clickUp(DrivePage page, ClickWay way)
+    {
+        QPushButton *up = upButton(page);
+        ASSERT_TRUE(reachable(up));
+        if (way == ClickWay::Quick) {
+            testsupport::queueClick(up);
+        } else {
+            QWidget *top = up->window();
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, up->mapTo(top, up->rect().center()));
+        }
+        testsupport::deliverQueuedInput();
+    }
+    void letGoOfUp(DrivePage page)
+    {
+        QPushButton *up = upButton(page);
+        QWidget *top = up->window();
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, up->mapTo(top, up->rect().center()));
+    }
+};
+
+class DriveTable : public DriveWindow, public testing::WithParamInterface<DriveRow>
+{
+};
+
+// ▲, then ■ made at one of the event runs of ▲'s command: every ticked
+// object ends on ■'s command, followed by its release's SET_OFF where the
+// page sends one, and the objects not ticked got nothing.
+TEST_P(DriveTable, TheDeviceEndsOnTheLastClick)
+{
+    const DriveRow row = GetParam();
+    // Undisturbed: where ▲'s command lets events run.
+    prepare(row.page, row.language, row.ticked, row.setOff, row.polling);
+    ASSERT_FALSE(HasFatalFailure());
+    DrivePump counting;
+    installPump(counting);
+    clickUp(row.page, row.way);
+    // The held button's command runs while it is held: its runs are the
+    // ones counted, not those of its release.
+    const std::vector<bool> commandRuns = counting.runs;
+    if (row.way == ClickWay::Held)
+        letGoOfUp(row.page);
+    platform::installEventPump(&pump);
+    const int at = runOf(row.when, commandRuns);
+    ASSERT_GT(at, 0) << "the drive command has no event run of this kind";
+
+    prepare(row.page, row.language, row.ticked, row.setOff, row.polling);
+    ASSERT_FALSE(HasFatalFailure());
+    DrivePump drivePump;
+    QStringList firstObject;
+    int waitedAtTheEnd = -1;
+    drivePump.eachRun = [&] { noteFirstCommand(row.page, firstObject); };
+    bool clicked = false;
+    drivePump.step = [&] {
+        clicked = true;
+        if (row.way == ClickWay::Held)
+            letGoOfUp(row.page);
+        testsupport::queueClick(stopButton(row.page));
+        if (row.polling)
+            tickStateTimer();
+    };
+    drivePump.stepAt = at;
+    installPump(drivePump);
+    clickUp(row.page, row.way);
+    testsupport::deliverQueuedInput();
+    waitedAtTheEnd = testsupport::queuedInput();
+    platform::installEventPump(&pump);
+    noteFirstCommand(row.page, firstObject);
+    ASSERT_TRUE(clicked) << "the drive command let events run fewer times than undisturbed";
+
+    EXPECT_EQ(waitedAtTheEnd, 0);
+    const bool releaseSends = row.page == DrivePage::Controller && row.setOff;
+    const QString last = releaseSends ? kSetOff : kSetStop;
+    const QStringList now = commands(row.page);
+    for (int object = 0; object < 4; ++object)
+        EXPECT_EQ(now[object], object < row.ticked ? last : kIdle) << "object " << object;
+    ASSERT_GE(firstObject.size(), 2);
+    EXPECT_EQ(firstObject[1], kSetUp) << firstObject.join(QLatin1Char(' ')).toStdString();
+    const QStringList ending = releaseSends ? QStringList{kSetStop, kSetOff} : QStringList{kSetStop};
+    EXPECT_EQ(firstObject.mid(firstObject.size() - ending.size()), ending)
+        << "the commands the first object got: " << firstObject.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DriveTable, testing::ValuesIn(driveRows()),
+                         [](const testing::TestParamInfo<DriveRow> &info) { return nameOf(info.param); });
+
+// Eight clicks made during one drive command, alternating, the last on ■:
+// with or without the state request's tick at the first click, the device
+// gets the first click's command and the last one's, nothing between.
+class DriveBurst : public DriveWindow, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DriveBurst, OnlyTheFirstAndTheLastClickGoOut)
+{
+    const bool stateTick = GetParam();
+    prepare(DrivePage::Controller, 0, 1, false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    DrivePump drivePump;
+    QStringList firstObject;
+    bool ticked = false;
+    bool burstMade = false;
+    drivePump.eachRun = [&] {
+        noteFirstCommand(DrivePage::Controller, firstObject);
+        if (stateTick && !ticked) {
+            ticked = true;
+            tickStateTimer();
+        } else if (!burstMade && platform::operationRunning() && !platform::timedOperationRunning()
+                   && !window->isEnabled()) {
+            burstMade = true;
+            const DrivePage page = DrivePage::Controller;
+            for (QPushButton *button : {downButton(page), upButton(page), downButton(page), upButton(page),
+                                        downButton(page), upButton(page), downButton(page), stopButton(page)})
+                testsupport::queueClick(button);
+        }
+    };
+    installPump(drivePump);
+    clickUp(DrivePage::Controller, ClickWay::Quick);
+    platform::installEventPump(&pump);
+    noteFirstCommand(DrivePage::Controller, firstObject);
+    ASSERT_TRUE(burstMade) << "the drive command took no busy lock";
+    EXPECT_EQ(firstObject, QStringList({kIdle, kSetUp, kSetStop}));
+}
+
+INSTANTIATE_TEST_SUITE_P(StateTick, DriveBurst, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+    return std::string(info.param ? "WithAStateTickAtTheFirstClick" : "WithoutAStateTick");
+});
+
+// What waits for the state request to end never acts behind the window it
+// opens or on another page: a tree click and then ▲, both made during the
+// request; the tree click asks about the unsent edit (Cancel or No), or,
+// with nothing unsent, opens the other page at once. ▲ is dropped: the
+// device gets nothing, and the edit is not sent with it.
+enum class Afterwards { Cancel, No, NothingAsked };
+
+class WaitingInputDropped : public DriveWindow, public testing::WithParamInterface<Afterwards>
+{
+};
+
+TEST_P(WaitingInputDropped, ADriveClickBehindATreeClickActsNowhere)
+{
+    const Afterwards afterwards = GetParam();
+    prepare(DrivePage::Controller, 0, 1, false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    auto *b = dynamic_cast<mrv::formControllerInOut *>(visiblePage());
+    if (afterwards != Afterwards::NothingAsked) {
+        QLineEdit *setting = b->spinEdit(mrv::OperationControl::Setting)->textBox();
+        scrollIntoSight(setting);
+        typeInto(setting, QStringLiteral("30"));
+        answer({afterwards == Afterwards::Cancel ? platform::MsgResult::Cancel : platform::MsgResult::No});
+        scrollIntoSight(b->cmdUp());
+    }
+    QTreeWidget *view = tree->trvObjects();
+    QTreeWidgetItem *otherRow = view->itemAbove(view->currentItem());
+    ASSERT_NE(otherRow, nullptr);
+    const QString otherKey = mrv::ftree::keyOf(otherRow);
+    const QPoint onOtherRow = view->viewport()->mapTo(window, view->visualItemRect(otherRow).center());
+    const QString before = variableOnDevice(kManualSwitches[0]);
+
+    DrivePump drivePump;
+    drivePump.stepAt = 1;
+    drivePump.step = [&] {
+        testsupport::queueClick(window, onOtherRow);
+        testsupport::queueClick(b->cmdUp());
+    };
+    installPump(drivePump);
+    ASSERT_TRUE(testsupport::runOutTimer(b->tmrGetState()));
+    testsupport::deliverQueuedInput();
+    platform::installEventPump(&pump);
+
+    EXPECT_EQ(variableOnDevice(kManualSwitches[0]), before) << "the drive click acted";
+    const bool stays = afterwards == Afterwards::Cancel;
+    EXPECT_EQ(mrv::globals().gCurrentNode.value_or(QString()), stays ? kBlindInOut : otherKey);
+    if (afterwards != Afterwards::NothingAsked) {
+        EXPECT_EQ(boxTexts().size(), 1) << "the tree click did not ask";
+    }
+}
+
+std::string nameOf(Afterwards afterwards)
+{
+    switch (afterwards) {
+    case Afterwards::Cancel: return "QuestionCancelled";
+    case Afterwards::No: return "QuestionAnsweredNo";
+    case Afterwards::NothingAsked: break;
+    }
+    return "PageChanged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WaitingInputDropped,
+                         testing::Values(Afterwards::Cancel, Afterwards::No, Afterwards::NothingAsked),
+                         [](const testing::TestParamInfo<Afterwards> &info) { return nameOf(info.param); });
+
+// ▲ to two controllers, the send to the second failing: the notice that
+// tells it drops the ■ made during ▲'s command; the user sees the notice
+// and clicks again.
+TEST_F(DriveWindow, TheNoticeOfAFailedCommandDropsTheWaitingClick)
+{
+    prepare(DrivePage::Controller, 0, 2, false, false);
+    ASSERT_FALSE(HasFatalFailure());
+    DrivePump drivePump;
+    bool clicked = false;
+    drivePump.eachRun = [&] {
+        if (!clicked && platform::operationRunning() && !window->isEnabled()) {
+            clicked = true;
+            device().failNext(lns::DeviceOperation::NvWrite, 1);
+            testsupport::queueClick(stopButton(DrivePage::Controller));
+        }
+    };
+    installPump(drivePump);
+    clickUp(DrivePage::Controller, ClickWay::Quick);
+    platform::installEventPump(&pump);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(commFailureNotices(), 1);
+    const QStringList now = commands(DrivePage::Controller);
+    EXPECT_FALSE(now.contains(kSetStop)) << "the waiting click acted behind the notice";
+}
+
+// A close request made while the state request runs is not lost: the
+// window closes once the request is over.
+TEST_F(DriveWindow, ACloseRequestDuringTheStateRequestClosesAfterIt)
+{
+    prepare(DrivePage::Controller, 0, 1, false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    auto *b = dynamic_cast<mrv::formControllerInOut *>(visiblePage());
+    const QPointer<mrv::fMain> main = window;
+    bool closedDuring = false;
+    DrivePump drivePump;
+    drivePump.stepAt = 1;
+    drivePump.step = [&] { testsupport::queueCloseRequest(window); };
+    drivePump.eachRun = [&] { closedDuring = closedDuring || !main || !main->isVisible(); };
+    installPump(drivePump);
+    ASSERT_TRUE(testsupport::runOutTimer(b->tmrGetState()));
+    testsupport::deliverQueuedInput();
+    platform::installEventPump(&pump);
+    EXPECT_FALSE(closedDuring) << "the window closed while the request ran";
+    EXPECT_TRUE(!main || !main->isVisible()) << "the close request was lost";
+    if (!main)
+        window = nullptr;
+}
+
+} // namespace
