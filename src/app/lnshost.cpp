@@ -346,7 +346,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
     parser.addOption({kAlias, QStringLiteral("Show ALIAS behind the object of PATH, given as the paths to configure "
                                      "(\"Subsystem 1/MRV 1\"), the network's name in front or not."),
                       QStringLiteral("PATH=ALIAS")});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("demo, networks, list or configure"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("demo, networks, list, configure, register or commands"));
 
     const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("lns-host"));
     if (!parser.parse(arguments))

@@ -83,6 +83,10 @@ TEST(LnsHostArguments, Accepted)
     EXPECT_FALSE(help.request);
     EXPECT_FALSE(help.isError);
     EXPECT_THAT(help.message.toStdString(), HasSubstr("configure --network N PATH..."));
+    // The line of the command argument, not only the list above it, names every command.
+    const QString commandLine = help.message.section(QStringLiteral("Arguments:"), 1).trimmed();
+    for (const char *command : {"demo", "networks", "list", "configure", "register", "commands"})
+        EXPECT_THAT(commandLine.toStdString(), HasSubstr(command));
 }
 
 TEST(LnsHostArguments, Refused)
@@ -456,6 +460,37 @@ TEST_F(LnsHostTest, AnAliasPathNamesItsObjectOrIsRefusedByName)
             EXPECT_TRUE(rows.isEmpty()) << "a window showed";
             QCoreApplication::processEvents(); // the check above ran or never will
         }
+    }
+}
+
+// Devices and LonMark objects given together: the program says it works on
+// one kind at a time and opens on the paths of the first path's kind; a batch
+// leaves out everything from the first path of the other kind on.
+TEST_F(LnsHostTest, AMixOfDevicesAndObjectsOpensOnTheFirstKind)
+{
+    const struct
+    {
+        QStringList rest;
+        QStringList listed;
+    } cases[] = {
+        {{"Subsystem 1/MRV 1", "Subsystem 1/MRV 1/BlindsSwitch[0]"}, {"MRV 1"}},
+        {{"--batch", "Subsystem 1/MRV 1", "Subsystem 1/MRV 1/BlindsSwitch[0]"}, {"MRV 1"}},
+        {{"--batch", "Subsystem 1/MRV 1/BlindsSwitch[0]", "Subsystem 1/MRV 1", "Subsystem 1/MRV 1/BlindsSwitch[1]"},
+         {"BlindsSwitch[0]"}},
+        {{"Subsystem 1/MRV 1/BlindsSwitch[0]", "Subsystem 1/MRV 1", "Subsystem 1/MRV 1/BlindsSwitch[1]"},
+         {"BlindsSwitch[0]", "BlindsSwitch[1]"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rest.join(' ').toStdString());
+        resetGlobals();
+        resetPlugInContext();
+        seams.prompts.boxes.clear();
+        QString caption;
+        QStringList listed;
+        closeTheWindowWhenShown(caption, listed);
+        EXPECT_EQ(run(QStringList{"configure", "--network", "Demo"} + c.rest), 0) << errors.toStdString();
+        EXPECT_EQ(seams.prompts.texts(), QStringList{"Please select either devices or objects."});
+        EXPECT_EQ(listed, c.listed);
     }
 }
 

@@ -60,6 +60,11 @@ struct ValidityCase
     bool valid;
 };
 
+void PrintTo(const ValidityCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ConfigFileValidity : public ::testing::TestWithParam<ValidityCase>
 {
 };

@@ -128,6 +128,11 @@ struct RefusedCase
     const char *message;
 };
 
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RefusedFileTest : public ConfigImportTest, public ::testing::WithParamInterface<RefusedCase>
 {
 };
@@ -174,6 +179,11 @@ struct PartCase
     int position;    // the LonMark object whose property must stay
     const char *property;
 };
+
+void PrintTo(const PartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DamagedPartTest : public ConfigImportTest, public ::testing::WithParamInterface<PartCase>
 {
@@ -474,6 +484,11 @@ struct DescriptionCase
     std::function<void(QStringList &)> damage;
     int reason; // the text that says why the description was not taken; 0: none
 };
+
+void PrintTo(const DescriptionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RefusedDescriptionTest : public ConfigImportTest, public ::testing::WithParamInterface<DescriptionCase>
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct TokenCase
@@ -12,6 +14,11 @@ struct TokenCase
     QString delimiter;
     QString expected;
 };
+
+void PrintTo(const TokenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GetTokenTest : public ::testing::TestWithParam<TokenCase>
 {

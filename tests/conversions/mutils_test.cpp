@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 using mrv::ConversionError;
 
@@ -61,6 +62,11 @@ struct TextCase
     QString input;
     QString expected;
 };
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 std::string caseName(const ::testing::TestParamInfo<TextCase> &info)
 {
@@ -140,6 +146,11 @@ struct AngleCase
     QString checked;
 };
 
+void PrintTo(const AngleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class AngleToHex4 : public ::testing::TestWithParam<AngleCase>
 {
 };
@@ -168,6 +179,11 @@ struct SingleCase
     float value;
     QString hex;
 };
+
+void PrintTo(const SingleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SingleHex : public ::testing::TestWithParam<SingleCase>
 {

@@ -20,6 +20,11 @@ struct NameCase
     QString expected;
 };
 
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class NvNames : public ::testing::TestWithParam<NameCase>
 {
 protected:

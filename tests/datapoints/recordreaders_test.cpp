@@ -128,6 +128,11 @@ struct TypeCase
     qint16 outputType;
 };
 
+void PrintTo(const TypeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StateTypes : public ::testing::TestWithParam<TypeCase>
 {
 protected:
@@ -163,6 +168,11 @@ struct ColourCase
     qint32 backColour;
     qint32 textColour;
 };
+
+void PrintTo(const ColourCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OutputColours : public ::testing::TestWithParam<ColourCase>
 {

@@ -15,6 +15,11 @@ struct ZbCase
     QString mask;
 };
 
+void PrintTo(const ZbCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class EncodeZbCases : public ::testing::TestWithParam<ZbCase>
 {
 };

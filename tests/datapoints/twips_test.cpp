@@ -39,6 +39,11 @@ struct FontCase
     int pixelSize;
 };
 
+void PrintTo(const FontCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DesignScaleByFont : public testing::TestWithParam<FontCase>
 {
 };

@@ -93,6 +93,11 @@ struct InstalledCase
     bool rewritten;
 };
 
+void PrintTo(const InstalledCase &c, std::ostream *os)
+{
+    *os << c.installed;
+}
+
 class RegistrationVersionTest : public RegistrationTest, public ::testing::WithParamInterface<InstalledCase>
 {
 };

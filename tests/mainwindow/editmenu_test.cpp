@@ -28,6 +28,11 @@ struct RightsCase
     MenuPermissions expected;
 };
 
+void PrintTo(const RightsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class MenuRights : public ::testing::TestWithParam<RightsCase>
 {
 };
@@ -63,6 +68,11 @@ struct EnablingCase
     bool device;
     EditMenuEntries expected;
 };
+
+void PrintTo(const EnablingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class EditMenuEnablingTable : public ::testing::TestWithParam<EnablingCase>
 {
@@ -107,6 +117,11 @@ struct QueryCase
     bool ok;
     int synced;
 };
+
+void PrintTo(const QueryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SaveChangesQuestion : public ::testing::TestWithParam<QueryCase>
 {

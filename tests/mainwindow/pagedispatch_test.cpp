@@ -27,6 +27,11 @@ struct DispatchCase
     QVariantList arguments;
 };
 
+void PrintTo(const DispatchCase &c, std::ostream *os)
+{
+    *os << c.key;
+}
+
 class PageDispatchTest : public ::testing::TestWithParam<DispatchCase>
 {
 };

@@ -69,6 +69,11 @@ struct ExportCase
     bool currentView;
 };
 
+void PrintTo(const ExportCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class UnreadableExport : public ProgramMessages, public testing::WithParamInterface<ExportCase>
 {
 };
@@ -148,6 +153,11 @@ struct ShortcutCase
     const char *pressedOn;
     bool exports;
 };
+
+void PrintTo(const ShortcutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SaveCurrentShortcut : public ProgramMessages, public testing::WithParamInterface<ShortcutCase>
 {

@@ -123,6 +123,11 @@ struct Row
     const char *shownAfter;
 };
 
+void PrintTo(const Row &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const Row kRows[] = {
     {"clock: a time typed over the running clock", [](MonitoredEntry &t) { return t.clockEntry("09:0"); },
      kClockNvIndex, "07E40C0106070F", "09:0:30", "5:04", "09:05:04", Ending::WriteByAccessKey,

@@ -15,6 +15,11 @@ struct ProfileCase
     QString expected;
 };
 
+void PrintTo(const ProfileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ProfileStringTest : public ::testing::TestWithParam<ProfileCase>
 {
 };

@@ -12,6 +12,11 @@ struct FilterCase
     const char *qtFilter;
 };
 
+void PrintTo(const FilterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class FileDialogFilters : public testing::TestWithParam<FilterCase>
 {
 };

@@ -142,6 +142,11 @@ struct GetTextCase
     QString expected;
 };
 
+void PrintTo(const GetTextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class GetTextTest : public TextServiceTest, public ::testing::WithParamInterface<GetTextCase>
 {
 };

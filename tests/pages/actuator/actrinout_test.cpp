@@ -18,6 +18,11 @@ struct TypedCase
     qint32 value;
 };
 
+void PrintTo(const TypedCase &c, std::ostream *os)
+{
+    *os << "tag " << c.tag << ", \"" << c.text << "\"";
+}
+
 class TypedSettingFields : public testing::TestWithParam<TypedCase>
 {
 protected:

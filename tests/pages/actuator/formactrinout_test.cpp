@@ -152,6 +152,11 @@ struct PressCase
     QStringList written;
 };
 
+void PrintTo(const PressCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BlindActuatorButtons : public BlindActuatorButtonTest, public testing::WithParamInterface<PressCase>
 {
 };
@@ -335,6 +340,11 @@ struct PolledCommandCase
     QString sent;
     QString shown;
 };
+
+void PrintTo(const PolledCommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PolledCommandDuringASend : public BlindActuatorButtonTest,
                                  public testing::WithParamInterface<PolledCommandCase>

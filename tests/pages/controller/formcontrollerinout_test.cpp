@@ -193,6 +193,11 @@ struct DriveCase
     QStringList afterRelease;
 };
 
+void PrintTo(const DriveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DriveButtons : public DriveButtonTest, public testing::WithParamInterface<DriveCase>
 {
 };
@@ -325,6 +330,11 @@ struct CommandDuringRequestCase
     QStringList afterRelease;
 };
 
+void PrintTo(const CommandDuringRequestCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CommandsDuringTheStateRequest : public DriveButtonTest,
                                       public testing::WithParamInterface<CommandDuringRequestCase>
 {
@@ -414,6 +424,11 @@ struct RefusedPressCase
     bool untickControllers; // else the wind speed box holds "abc"
     const char *reason;
 };
+
+void PrintTo(const RefusedPressCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RefusedDrivePress : public DriveButtonTest, public testing::WithParamInterface<RefusedPressCase>
 {
@@ -584,6 +599,11 @@ struct KindCase
     const char *stateRequest;
 };
 
+void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << c.node;
+}
+
 class PageKinds : public ControllerInOutWindowTest, public testing::WithParamInterface<KindCase>
 {
 };
@@ -634,6 +654,11 @@ struct LayoutCase
     const char *node;
     int language;
 };
+
+void PrintTo(const LayoutCase &c, std::ostream *os)
+{
+    *os << c.node << (c.language == 0 ? " English" : " German");
+}
 
 class PageLayout : public ControllerInOutWindowTest, public testing::WithParamInterface<LayoutCase>
 {

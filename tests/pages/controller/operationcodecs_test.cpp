@@ -41,6 +41,11 @@ struct ToTextCase
     const char *text;
 };
 
+void PrintTo(const ToTextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 template <class Case>
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, QString>> &info)
 {
@@ -101,6 +106,11 @@ struct ToSpinCase
     const char *text;
     qint32 spinValue;
 };
+
+void PrintTo(const ToSpinCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 using TextToSpinValue = LocalCodecs<ToSpinCase>;
 
@@ -174,6 +184,11 @@ struct SettingCase
     bool outOfRange;
 };
 
+void PrintTo(const SettingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 using SettingValues = LocalCodecs<SettingCase>;
 
 TEST_P(SettingValues, DecodeIntoThreeTexts)
@@ -218,6 +233,11 @@ struct SwitchCase
     const char *state;
     bool outOfRange;
 };
+
+void PrintTo(const SwitchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 using SwitchValues = LocalCodecs<SwitchCase>;
 

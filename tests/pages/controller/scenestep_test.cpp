@@ -15,6 +15,11 @@ struct StepCase
     int nextLastValue;
 };
 
+void PrintTo(const StepCase &c, std::ostream *os)
+{
+    *os << "\"" << c.text << "\" caret " << c.caret;
+}
+
 class SceneSteps : public testing::TestWithParam<StepCase>
 {
 };

@@ -40,6 +40,11 @@ struct BoxCase
     QString (*title)();
 };
 
+void PrintTo(const BoxCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BoxTitles : public StateMachineWindows, public testing::WithParamInterface<BoxCase>
 {
 public:

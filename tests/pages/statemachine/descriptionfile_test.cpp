@@ -33,6 +33,11 @@ struct EncodingCase
     QString expected;
 };
 
+void PrintTo(const EncodingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Encoding : public ::testing::TestWithParam<EncodingCase>
 {
 };
@@ -74,6 +79,11 @@ struct CheckCase
     QString entry;
     int failingField; // 0: good
 };
+
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class EntryCheck : public ::testing::TestWithParam<CheckCase>
 {

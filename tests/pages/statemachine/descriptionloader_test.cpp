@@ -409,6 +409,11 @@ struct RefusedWrite
     std::function<QString()> reason; // what the box says of the database's reason
 };
 
+void PrintTo(const RefusedWrite &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RefusedWriteTest : public DescriptionLoaderTest, public ::testing::WithParamInterface<RefusedWrite>
 {
 };

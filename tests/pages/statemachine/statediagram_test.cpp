@@ -31,6 +31,11 @@ struct DecodeCase
     const char *condition;
 };
 
+void PrintTo(const DecodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Decoding : public ::testing::TestWithParam<DecodeCase>
 {
 };
@@ -110,6 +115,11 @@ struct LayoutCase
     TransitionTable transitions;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const LayoutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Layout : public ::testing::TestWithParam<LayoutCase>
 {

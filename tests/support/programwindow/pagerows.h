@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,10 @@ struct PagesCase
 // or "de_" and the slice's name).
 std::vector<PagesCase> allPagesCases();
 std::string pagesCaseName(const PagesCase &pages);
+
+inline void PrintTo(const PagesCase &pages, std::ostream *os)
+{
+    *os << pagesCaseName(pages);
+}
 
 } // namespace programwindow
