@@ -34,6 +34,10 @@ namespace {
 const QString kBlindParameters = QStringLiteral("BAcBehangparameter00000");
 const QString kDeviceRoot = QStringLiteral("Dev00000");
 constexpr int kErrorMark = 3;
+// Device NV indexes: an input of the central object, and the manual switch
+// of the first blind controller.
+constexpr int kWindSpeed1 = 35;
+constexpr int kBlindManualSwitch0 = 44;
 
 QByteArray bytesOf(const QString &path)
 {
@@ -172,36 +176,50 @@ TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
     }
 }
 
-// A Write on a controller page whose device-wide input (kept on the central
-// object of the ticked controller's device) meets the held database reaches
-// nothing: the user hears the database's reason once and "Error during
-// send" with the error mark, the edit stays and Write with it, and once the
-// other program lets go, Write sends it.
-TEST_P(HeldDatabase, AControllerWriteThatCannotFindTheCentralObjectSaysWhyAndKeepsTheEdit)
+// A Write on a controller page that meets the held database reaches
+// nothing, whether the edit is a device-wide input (kept on the central
+// object of the ticked controller's device) or the controller's own manual
+// switch: the user hears the database's reason once and "Error during send"
+// with the error mark, the edit stays and Write with it, and once the other
+// program lets go, Write sends it and goes grey.
+TEST_P(HeldDatabase, AControllerWriteOnAHeldDatabaseSaysWhyAndKeepsTheEdit)
 {
     lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
-    constexpr int kWindSpeed1 = 35;
+    using C = mrv::OperationControl;
+    constexpr int kLightManualSwitch0 = 56;
     const struct
     {
         const char *name;
         QString nodeKey;
-    } pages[] = {
-        {"blind controller", QStringLiteral("BCoInOut00000")},
-        {"light controller", QStringLiteral("LCoInOut00000")},
+        C control;
+        int nvIndex;
+        QByteArray before;
+        QString typed;
+        QString sent;
+    } edits[] = {
+        {"blind controller, a wind speed", QStringLiteral("BCoInOut00000"), C::Wind1, kWindSpeed1,
+         QByteArray::fromHex("0000"), QStringLiteral("50"), QStringLiteral("01F4")},
+        {"light controller, a wind speed", QStringLiteral("LCoInOut00000"), C::Wind1, kWindSpeed1,
+         QByteArray::fromHex("0000"), QStringLiteral("50"), QStringLiteral("01F4")},
+        {"blind controller, its manual switch's setting", QStringLiteral("BCoInOut00000"), C::Setting,
+         kBlindManualSwitch0, QByteArray::fromHex("01000000"), QStringLiteral("30"), QStringLiteral("013C0000")},
+        {"light controller, its manual switch's value", QStringLiteral("LCoInOut00000"), C::SettingPercent,
+         kLightManualSwitch0, QByteArray::fromHex("0000"), QStringLiteral("40"), QStringLiteral("5000")},
     };
-    for (const auto &row : pages) {
-        SCOPED_TRACE(row.name);
-        auto *page = open<mrv::ControllerInOutWindow>(row.nodeKey);
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        device().drive(edit.nvIndex, edit.before);
+        auto *page = open<mrv::ControllerInOutWindow>(edit.nodeKey);
         ASSERT_NE(page, nullptr);
-        device().drive(kWindSpeed1, QByteArray::fromHex("0000"));
-        typeInto(page->spinEdit(mrv::OperationControl::Wind1)->textBox(), QStringLiteral("50"));
+        typeInto(page->spinEdit(edit.control)->textBox(), edit.typed);
         clickWhileHeld([this] { clickWrite(); }, 934);
-        EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("0000"));
+        EXPECT_EQ(variableOnDevice(edit.nvIndex), QString::fromLatin1(edit.before.toHex().toUpper()));
         EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
 
         clickWrite();
-        EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("01F4"));
+        EXPECT_EQ(variableOnDevice(edit.nvIndex), edit.sent);
         EXPECT_EQ(statusText(), mrv::GetText(933));
+        EXPECT_FALSE(page->btnWrite()->isEnabled()) << "nothing waits to be sent";
     }
 }
 

@@ -109,6 +109,8 @@ private:
     bool m_pressing = false;
     bool m_requestingState = false;
     bool m_sendingWaitingDrives = false;
+    // Set while a drive command's Write runs.
+    bool m_sendingDrive = false;
     std::deque<WaitingDrive> m_waitingDrives;
     std::array<int, 2> m_lastSceneValue{};
 };
