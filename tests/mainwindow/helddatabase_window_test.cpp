@@ -244,8 +244,8 @@ TEST_P(HeldDatabase, AControllerWriteOnAHeldDatabaseSaysWhyAndKeepsTheEdit)
 // device is told where the user looks, with the error mark, and the status
 // bar keeps no success of an action before it: a Reset says so as a Write
 // does; "Update all automatically" as a Read does, and its box goes back to
-// unticked, polling not on, so that the next tick once the database is free
-// switches it on; the matrix view's read in the status bar, the view
+// unticked, polling not on and the state request still ticked, so that the
+// next tick once the database is free switches polling on; the matrix view's read in the status bar, the view
 // showing no live state, as after any failed read. Each is done again once
 // the other program lets go, and then it works.
 TEST_P(HeldDatabase, WhatTheHeldDatabaseStopsIsToldAndNoEarlierSuccessStays)
@@ -314,19 +314,25 @@ TEST_P(HeldDatabase, WhatTheHeldDatabaseStopsIsToldAndNoEarlierSuccessStays)
              EXPECT_EQ(variableOnDevice(kBlindManualSwitch0), QStringLiteral("03FF7FFF"));
          }},
         {"Update all automatically",
-         writeWindSpeed,
+         [&] {
+             writeWindSpeed();
+             scrollIntoSight(inOutPage()->chkPollState());
+             click(inOutPage()->chkPollState()); // which a tick that takes ends
+         },
          [&] { click(inOutPage()->autoPollBox()); },
          {},
          true,
          1009,
          [&] {
              EXPECT_FALSE(inOutPage()->autoPollBox()->isChecked());
+             EXPECT_TRUE(inOutPage()->chkPollState()->isChecked());
              for (const int nvIndex : {kWindSpeed1, kBlindManualSwitch0})
                  EXPECT_FALSE(mrv::nvPollState(nvIndex)->PollingOn) << nvIndex;
          },
          [&] {
              click(inOutPage()->autoPollBox());
              EXPECT_TRUE(inOutPage()->autoPollBox()->isChecked());
+             EXPECT_FALSE(inOutPage()->chkPollState()->isChecked());
              for (const int nvIndex : {kWindSpeed1, kBlindManualSwitch0})
                  EXPECT_TRUE(mrv::nvPollState(nvIndex)->PollingOn) << nvIndex;
          }},
