@@ -20,16 +20,6 @@ const QString kRawHex = QStringLiteral("RAW_HEX");
 constexpr int kPollInterval = 10;
 constexpr int kReadBackPauseMs = 200;
 
-// Runs one step of a sequence whose failing steps are passed over.
-template <class Call>
-void passOver(Call &&call)
-{
-    try {
-        call();
-    } catch (const std::exception &) {
-    }
-}
-
 // Runs a call into the page where a failure must not end the caller.
 template <class Call>
 void quietly(Call &&call)
@@ -83,39 +73,71 @@ DisplayedNvItem::DisplayedNvItem(const QString &key, int nvIndex, int nvByteLen,
 {
 }
 
-void DisplayedNvItem::EnablePollHelper(const lns::LonMarkObject &oLcaLonmarkObj, int iDvcNv, bool bEnable,
-                                       const QString &strPollFormat)
+std::optional<lns::Error> DisplayedNvItem::EnablePollHelper(const lns::LonMarkObject &oLcaLonmarkObj, int iDvcNv,
+                                                            bool bEnable, const QString &strPollFormat)
 {
     NvPollState *state = nvPollState(iDvcNv);
     if (!state)
-        return; // no variable of the device has such an index
+        return std::nullopt; // no variable of the device has such an index
+    // Each step's failure is passed over; the first fault of the database
+    // itself is kept for the caller.
+    std::optional<lns::Error> fault;
+    const auto step = [&fault](auto &&call) {
+        try {
+            call();
+        } catch (const std::exception &error) {
+            if (!fault && IsDatabaseFault(error))
+                fault = static_cast<const lns::Error &>(error);
+        }
+    };
     lns::NetworkVariable nv;
-    passOver([&] { nv = deviceNv(oLcaLonmarkObj, iDvcNv); });
+    step([&] { nv = deviceNv(oLcaLonmarkObj, iDvcNv); });
     if (bEnable) {
+        // A switch-on the database keeps from the variable leaves the record
+        // and the variable's settings as they were: polling is not on, and
+        // the next switch-on tries again.
+        std::optional<int> interval;
+        std::optional<int> tag;
+        step([&] { interval = nv.DsPollInterval(); });
+        step([&] { tag = nv.DsMonitorTag(); });
+        if (fault)
+            return fault;
+        const NvPollState before = *state;
         state->Suppressed = false;
         // A second switch-on keeps the interval the variable had before the first.
-        if (!state->PollingOn)
-            passOver([&] { state->SavedPollInterval = nv.DsPollInterval(); });
+        if (!state->PollingOn && interval)
+            state->SavedPollInterval = *interval;
         state->PollingOn = true;
-        passOver([&] { nv.setDsPause(true); });
-        passOver([&] { nv.setDsPollInterval(kPollInterval); });
-        passOver([&] { nv.setDsMonitorTag(iDvcNv); });
-        passOver([&] { nv.setDsFormatType(strPollFormat.isEmpty() ? kRawHex : strPollFormat); });
-        passOver([&] { nv.setDsPause(false); });
-        passOver([&] { nv.DsSaveOptions(); });
-        return;
+        step([&] { nv.setDsPause(true); });
+        step([&] { nv.setDsPollInterval(kPollInterval); });
+        step([&] { nv.setDsMonitorTag(iDvcNv); });
+        step([&] { nv.setDsFormatType(strPollFormat.isEmpty() ? kRawHex : strPollFormat); });
+        step([&] { nv.setDsPause(false); });
+        step([&] { nv.DsSaveOptions(); });
+        if (fault) {
+            // The settings the database did not keep are not left in force.
+            step([&] { nv.setDsPause(true); });
+            if (tag)
+                step([&] { nv.setDsMonitorTag(*tag); });
+            if (interval)
+                step([&] { nv.setDsPollInterval(*interval); });
+            step([&] { nv.setDsPause(false); });
+            *state = before;
+        }
+        return fault;
     }
     state->Suppressed = true;
     int tag = 0;
-    passOver([&] { tag = nv.DsMonitorTag(); });
+    step([&] { tag = nv.DsMonitorTag(); });
     if (state->PollingOn || tag != 0) {
-        passOver([&] { nv.setDsPause(true); });
-        passOver([&] { nv.setDsMonitorTag(0); });
-        passOver([&] { nv.setDsPollInterval(state->SavedPollInterval); });
-        passOver([&] { nv.setDsPause(false); });
-        passOver([&] { nv.DsSaveOptions(); });
+        step([&] { nv.setDsPause(true); });
+        step([&] { nv.setDsMonitorTag(0); });
+        step([&] { nv.setDsPollInterval(state->SavedPollInterval); });
+        step([&] { nv.setDsPause(false); });
+        step([&] { nv.DsSaveOptions(); });
     }
     state->PollingOn = false;
+    return fault;
 }
 
 void DisplayedNvItem::DisplayValue(const QString &strValue) const
@@ -124,9 +146,9 @@ void DisplayedNvItem::DisplayValue(const QString &strValue) const
         m_ctrlDisplay(strValue);
 }
 
-void DisplayedNvItem::EnablePoll(bool bEnable, const QString &strPollFormat)
+std::optional<lns::Error> DisplayedNvItem::EnablePoll(bool bEnable, const QString &strPollFormat)
 {
-    EnablePollHelper(m_lonmarkObject, m_nvIndex, bEnable, strPollFormat.isEmpty() ? m_format : strPollFormat);
+    return EnablePollHelper(m_lonmarkObject, m_nvIndex, bEnable, strPollFormat.isEmpty() ? m_format : strPollFormat);
 }
 
 void DisplayedNvItem::setChanged(bool changed)

@@ -33,9 +33,12 @@ public:
     // Switches polling of device NV iDvcNv of the object's device on (poll
     // interval 10, monitor tag = iDvcNv, format strPollFormat or "RAW_HEX")
     // or off (the interval it had before is put back). Updates of the
-    // variable reach the page only while it is on. Failures are passed over.
-    static void EnablePollHelper(const lns::LonMarkObject &oLcaLonmarkObj, int iDvcNv, bool bEnable = true,
-                                 const QString &strPollFormat = QString());
+    // variable reach the page only while it is on. Failures are passed over;
+    // the result is the first fault of the network database itself that a
+    // step met, if any. A switch-on that meets one leaves the poll record
+    // as it was, so that polling does not count as on.
+    static std::optional<lns::Error> EnablePollHelper(const lns::LonMarkObject &oLcaLonmarkObj, int iDvcNv,
+                                                      bool bEnable = true, const QString &strPollFormat = QString());
     // Puts the text into the item's control, if it has one.
     void DisplayValue(const QString &strValue) const;
 
@@ -43,7 +46,7 @@ public:
     void setLonmarkObject(const lns::LonMarkObject &object) { m_lonmarkObject = object; }
     // EnablePollHelper for this item's variable, in strPollFormat or else the
     // item's Format.
-    void EnablePoll(bool bEnable = true, const QString &strPollFormat = QString());
+    std::optional<lns::Error> EnablePoll(bool bEnable = true, const QString &strPollFormat = QString());
 
     bool Changed() const { return m_changed; }
     // Marking an item changed first lets pending events run.

@@ -100,6 +100,8 @@ private:
     bool m_draggingSeparator = false;
     bool m_columnFitPending = false;
     bool m_rowsAreDevices = false;
+    // The objects the rows were filled for, one per row.
+    QList<lns::LonMarkObject> m_rowObjects;
     bool m_stoppedByDatabase = false; // the network database ended the last UpdateTree
 };
 

@@ -52,12 +52,14 @@ void ftree::ItemSelected()
 // Refills the list when the node belongs to another object than the one
 // listed (or always, for the device and node object rows), so that the
 // user's ticks stay while the user moves among the pages of one object.
+// Rows that no longer stand for the objects the node lists (the host has
+// added one of its kind) are refilled too: a Write must reach every one.
 void ftree::updateList(const NodeKey &key, const TreeContext &context)
 {
     Globals &g = globals();
     const Listing listing = listingOf(key, context);
     const QString listedKey = GetKeyHeadTail(key.text);
-    if (listing.refillAlways || listedKey != g.gListedKey)
+    if (listing.refillAlways || listedKey != g.gListedKey || listing.objects != m_rowObjects)
         fillList(listing, listedKey);
     else if (!listing.objectsFollowRows)
         g.gListedObjects = listing.objects;
@@ -76,6 +78,7 @@ void ftree::fillList(const Listing &listing, const QString &listedKey)
         item->setCheckState(0, Qt::Unchecked);
     }
     g.gListedObjects = listing.objects;
+    m_rowObjects = listing.objects;
     m_rowsAreDevices = listing.deviceRows;
     g.gListedKey = listedKey;
     for (int i = 0; i < rows.size(); ++i) {

@@ -458,22 +458,54 @@ void PageFrame::Reset()
     try {
         resetDeviceOf(m_object);
     } catch (const std::exception &) {
-        // The device did not take the reset: the status bar's error mark says so.
-        m_host.ShowStatusError(true);
+        // The device was not reset: the status bar says so, not the success
+        // of an earlier action, and a database another program holds is
+        // told as a Write tells it.
+        tellLookupFailed(kTextSendError);
     }
 }
 
 void PageFrame::AutoPoll(bool ticked, bool allItems)
 {
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
-    if (m_nvItems) {
-        const QList<DisplayedNvItem *> items = m_nvItems->NewEnum();
-        for (qsizetype i = 0; i < items.size() && (allItems || i < 1); ++i)
-            items[i]->EnablePoll(ticked, QString());
-    }
-    if (!ticked)
+    QList<DisplayedNvItem *> items;
+    if (m_nvItems)
+        items = m_nvItems->NewEnum();
+    if (!allItems)
+        items = items.mid(0, 1);
+    if (!ticked) {
+        for (DisplayedNvItem *item : std::as_const(items))
+            item->EnablePoll(false, QString());
         m_host.SetStatusBarText(GetText(kTextReady));
+    } else if (const std::optional<lns::Error> fault = startPolling(items)) {
+        tellPollingRefused(*fault);
+    }
     m_view->enableWriteControls(m_write);
+}
+
+// Polling goes on for every item or for none: a fault of the network
+// database (another program holding it) stops it at the first item it keeps
+// out, and the items switched on before go off again.
+std::optional<lns::Error> PageFrame::startPolling(const QList<DisplayedNvItem *> &items)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (std::optional<lns::Error> fault = items[i]->EnablePoll(true, QString())) {
+            for (qsizetype on = 0; on < i; ++on)
+                items[on]->EnablePoll(false, QString());
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+// Told as a failed Read is told. The box goes back to unticked without its
+// click, whose untick would say "Ready" over the failure.
+void PageFrame::tellPollingRefused(const lns::Error &fault)
+{
+    m_host.SetStatusBarText(GetText(kTextReadError));
+    m_host.ShowStatusError(true);
+    m_view->untickAutoPoll();
+    ShowDatabaseFaultMsg(fault);
 }
 
 void PageFrame::Leave()

@@ -244,6 +244,9 @@ private:
     // The failed lookup being handled, told with that status text; true
     // when the network database was the cause.
     bool tellLookupFailed(int statusText);
+    // Switches polling of the items on; the database's fault that kept it off.
+    std::optional<lns::Error> startPolling(const QList<DisplayedNvItem *> &items);
+    void tellPollingRefused(const lns::Error &fault);
     // Whether the network variable at that position keeps what the page
     // shows against a monitored value: the user changed it (typed, stepped,
     // chose) and it has been neither sent nor read since, or the page is

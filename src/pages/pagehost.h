@@ -42,6 +42,9 @@ public:
     virtual void buttonsChanged() {}
     // The page's own edit and drive controls follow the write permission.
     virtual void enableWriteControls(bool /*enabled*/) {}
+    // Polling could not be switched on: the auto-poll check box shows
+    // unticked again, without the handling of a click of the user.
+    virtual void untickAutoPoll() {}
     // Called once the window is shown: it takes the keyboard focus.
     virtual void activate() {}
     // Write is about to take the page's values: the entry being typed in

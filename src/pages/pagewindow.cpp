@@ -267,6 +267,13 @@ QCheckBox *PageWindow::addAutoPollBox(const QString &name, int captionText)
     return m_autoPoll;
 }
 
+// A change in code: the box reports no click.
+void PageWindow::untickAutoPoll()
+{
+    if (m_autoPoll)
+        m_autoPoll->setChecked(false);
+}
+
 void PageWindow::translate()
 {
     TranslateControls(this);

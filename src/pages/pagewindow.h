@@ -142,6 +142,7 @@ protected:
     void showTitle(const lns::LonMarkObject &object, const QString &title) override;
     void buttonsChanged() override;
     void enableWriteControls(bool /*enabled*/) override {}
+    void untickAutoPoll() override;
     void commitFocusedEntry() override;
     void activate() override;
     // The first numeric edit or date and time field that holds a refused

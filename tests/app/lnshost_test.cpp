@@ -414,6 +414,50 @@ TEST_F(LnsHostTest, ConfigureHandsOverObjectsAndAliases)
     EXPECT_EQ(gAliasNames()[0].aliasName, "Window");
 }
 
+// The README's example: the program opened on two objects of one kind, one
+// host command each. The list beside the tree holds both, the shown one
+// ticked, so that a Write can reach either; with or without an alias.
+TEST_F(LnsHostTest, ConfigureOnTwoObjectsOfOneKindListsBoth)
+{
+    const struct
+    {
+        const char *name;
+        QStringList aliases;
+        QStringList rows;
+    } cases[] = {
+        {"without an alias", {}, {"BlindsSwitch[0]", "BlindsSwitch[1]"}},
+        {"with an alias", {"--alias", "Subsystem 1/MRV 1/BlindsSwitch[0]=Kitchen"},
+         {"BlindsSwitch[0] (Kitchen)", "BlindsSwitch[1]"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobals();
+        resetPlugInContext();
+        QStringList rows;
+        QStringList ticked;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *window = qobject_cast<fMain *>(widget); window && window->isVisible()) {
+                    window->Activate();
+                    const auto *list = window->findChild<QTreeWidget *>(QStringLiteral("lstDest"));
+                    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+                        rows.append(list->topLevelItem(i)->text(0));
+                        if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+                            ticked.append(list->topLevelItem(i)->text(0));
+                    }
+                    window->close();
+                }
+            }
+        });
+        EXPECT_EQ(run(QStringList{"configure", "--network", "Demo"} + c.aliases
+                      + QStringList{"Subsystem 1/MRV 1/BlindsSwitch[0]", "Subsystem 1/MRV 1/BlindsSwitch[1]"}),
+                  0)
+            << errors.toStdString();
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(ticked, c.rows.mid(0, 1));
+    }
+}
+
 // An alias names its object as the commands do, below the network (as the
 // README shows it), or with the network's name in front; the tree shows it
 // behind the object's name. A path that names no object is refused by name

@@ -2,6 +2,7 @@
 
 #include "connectionhooks.h"
 
+#include "datapoints/databasefault.h"
 #include "datapoints/datapointstate.h"
 #include "lns/busydatabase.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -525,6 +527,43 @@ TEST_F(NvItemsTest, ASendThatMeetsTheHeldDatabaseAtAnyStatementReachesEveryTarge
         EXPECT_TRUE(items.Item(1).Changed());
     }
     EXPECT_GT(statement, 1);
+}
+
+// A switch-on the database keeps from the variable gives the caller the
+// database's fault and leaves the poll record as it was: polling is not on,
+// so the next switch-on, once the database is free, reads the interval to
+// put back and switches it on.
+TEST_F(NvItemsTest, PollingTheDatabaseKeepsOffStaysOffAndSaysWhy)
+{
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    for (const DatabaseFault &fault : databaseFaults()) {
+        SCOPED_TRACE(fault.name);
+        mrv::resetDatapointGlobals();
+        lns::NetworkVariable feedback = nv(office, kLampFeedback1);
+        feedback.setDsPollInterval(7);
+        DisplayedNvItems pageItems;
+        pageItems.setLonmarkObject(object(kLightActuator0));
+        mrv::DisplayedNvItem &item = pageItems.Add("1", kLampFeedback1, 2, "RAW_HEX", "", {}, false);
+        nvPollState(kLampFeedback1)->Suppressed = true; // as a shown page has it
+
+        std::optional<lns::Error> refused;
+        {
+            const std::shared_ptr<void> failing = fault.begin();
+            refused = item.EnablePoll(true);
+        }
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ("The last action could not be completed. " + mrv::DatabaseFaultText(*refused), fault.told);
+        EXPECT_TRUE(nvPollState(kLampFeedback1)->Suppressed);
+        EXPECT_FALSE(nvPollState(kLampFeedback1)->PollingOn);
+        EXPECT_EQ(nvPollState(kLampFeedback1)->SavedPollInterval, 0);
+        EXPECT_EQ(feedback.DsMonitorTag(), 0);
+
+        EXPECT_FALSE(item.EnablePoll(true).has_value());
+        EXPECT_TRUE(nvPollState(kLampFeedback1)->PollingOn);
+        EXPECT_EQ(feedback.DsMonitorTag(), kLampFeedback1);
+        item.EnablePoll(false);
+        EXPECT_EQ(feedback.DsPollInterval(), 7);
+    }
 }
 
 TEST_F(NvItemsTest, AReadAnotherProgramHoldsOffIsToldAsTheDatabaseInUse)

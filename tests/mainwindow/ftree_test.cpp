@@ -333,6 +333,43 @@ TEST_F(TreeWindowTest, HostObjectsAreAddedBesideTheShownOnes)
     EXPECT_EQ(tickedRows(), QList<int>()) << "another page of the same object keeps the list";
 }
 
+// The host hands over the objects one command each: the list beside the
+// tree holds every one of the shown kind, so that a Write reaches each. A
+// command that adds nothing, or only an object of another kind, leaves the
+// list and the user's ticks as they are.
+TEST_F(TreeWindowTest, TheListHoldsEveryHostObjectOfTheShownKind)
+{
+    const lns::LonMarkObject first = at(demo->first, 6);
+    const lns::LonMarkObject second = at(demo->first, 7);
+    window->ProcessLonMarkObjectCommand({first}, {});
+    ASSERT_EQ(rowTexts(), QStringList({"BlindsSwitch[0]"}));
+
+    window->ProcessLonMarkObjectCommand({second}, {});
+    EXPECT_EQ(globals().gCurrentNode, QString("BSe00000"));
+    ASSERT_EQ(rowTexts(), QStringList({"BlindsSwitch[0]", "BlindsSwitch[1]"}));
+    EXPECT_EQ(rowTexts(1), QStringList({"MRV 1", "MRV 1"}));
+    EXPECT_EQ(tickedRows(), QList<int>({1}));
+    tick(2);
+    QList<lns::LonMarkObject> objects;
+    ASSERT_TRUE(tree->GetSelectedObjects(objects));
+    EXPECT_EQ(objects, QList<lns::LonMarkObject>({first, second}));
+
+    const struct
+    {
+        const char *name;
+        lns::LonMarkObject object;
+    } laterCommands[] = {
+        {"the same object again", second},
+        {"an object of another kind", at(demo->first, 2)},
+    };
+    for (const auto &command : laterCommands) {
+        SCOPED_TRACE(command.name);
+        window->ProcessLonMarkObjectCommand({command.object}, {});
+        EXPECT_EQ(rowTexts(), QStringList({"BlindsSwitch[0]", "BlindsSwitch[1]"}));
+        EXPECT_EQ(tickedRows(), QList<int>({1, 2}));
+    }
+}
+
 TEST_F(TreeWindowTest, APressBesideTheNodesClearsOnlyTheCurrentNode)
 {
     window->ProcessDeviceCommand({demo->first}, {});

@@ -1,7 +1,8 @@
 // Another program holding the network database, met in the whole program's
-// window in both languages: a page opened, a controller page's Write, the two
-// exports, the tree after an import, and how long each action of the user
-// waits for the database.
+// window in both languages: a page opened, a controller page's Write, a
+// Reset, the tick of "Update all automatically", the matrix view's read, the
+// two exports, the tree after an import, and how long each action of the
+// user waits for the database.
 #include "programwindow.h"
 #include "pagerows.h"
 
@@ -10,13 +11,18 @@
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
 #include "datapoints/spinedit.h"
+#include "datapoints/datapointstate.h"
 #include "pages/controller/formcontrollerinout.h"
+#include "pages/statemachine/fcontrollermatrixview.h"
+#include "pages/statemachine/formcontrollertransitstate.h"
 #include "pages/pagewindow.h"
 #include "texts/textservice.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QPushButton>
@@ -34,6 +40,10 @@ namespace {
 const QString kBlindParameters = QStringLiteral("BAcBehangparameter00000");
 const QString kDeviceRoot = QStringLiteral("Dev00000");
 constexpr int kErrorMark = 3;
+// Device NV indexes: an input of the central object, and the manual switch
+// of the first blind controller.
+constexpr int kWindSpeed1 = 35;
+constexpr int kBlindManualSwitch0 = 44;
 
 QByteArray bytesOf(const QString &path)
 {
@@ -94,6 +104,17 @@ protected:
             if (key.startsWith(kind) && key.size() == kind.size() + 11)
                 return key;
         }
+        return {};
+    }
+    // The key of the first row whose key begins so.
+    QString firstRowKey(const QString &prefix) const
+    {
+        for (QTreeWidgetItemIterator it(treeView()); *it; ++it) {
+            const QString key = mrv::ftree::keyOf(*it);
+            if (key.startsWith(prefix))
+                return key;
+        }
+        ADD_FAILURE() << "no row " << prefix.toStdString();
         return {};
     }
     QString shownPageName() const
@@ -172,36 +193,188 @@ TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
     }
 }
 
-// A Write on a controller page whose device-wide input (kept on the central
-// object of the ticked controller's device) meets the held database reaches
-// nothing: the user hears the database's reason once and "Error during
-// send" with the error mark, the edit stays and Write with it, and once the
-// other program lets go, Write sends it.
-TEST_P(HeldDatabase, AControllerWriteThatCannotFindTheCentralObjectSaysWhyAndKeepsTheEdit)
+// A Write on a controller page that meets the held database reaches
+// nothing, whether the edit is a device-wide input (kept on the central
+// object of the ticked controller's device) or the controller's own manual
+// switch: the user hears the database's reason once and "Error during send"
+// with the error mark, the edit stays and Write with it, and once the other
+// program lets go, Write sends it and goes grey.
+TEST_P(HeldDatabase, AControllerWriteOnAHeldDatabaseSaysWhyAndKeepsTheEdit)
 {
     lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
-    constexpr int kWindSpeed1 = 35;
+    using C = mrv::OperationControl;
+    constexpr int kLightManualSwitch0 = 56;
     const struct
     {
         const char *name;
         QString nodeKey;
-    } pages[] = {
-        {"blind controller", QStringLiteral("BCoInOut00000")},
-        {"light controller", QStringLiteral("LCoInOut00000")},
+        C control;
+        int nvIndex;
+        QByteArray before;
+        QString typed;
+        QString sent;
+    } edits[] = {
+        {"blind controller, a wind speed", QStringLiteral("BCoInOut00000"), C::Wind1, kWindSpeed1,
+         QByteArray::fromHex("0000"), QStringLiteral("50"), QStringLiteral("01F4")},
+        {"light controller, a wind speed", QStringLiteral("LCoInOut00000"), C::Wind1, kWindSpeed1,
+         QByteArray::fromHex("0000"), QStringLiteral("50"), QStringLiteral("01F4")},
+        {"blind controller, its manual switch's setting", QStringLiteral("BCoInOut00000"), C::Setting,
+         kBlindManualSwitch0, QByteArray::fromHex("01000000"), QStringLiteral("30"), QStringLiteral("013C0000")},
+        {"light controller, its manual switch's value", QStringLiteral("LCoInOut00000"), C::SettingPercent,
+         kLightManualSwitch0, QByteArray::fromHex("0000"), QStringLiteral("40"), QStringLiteral("5000")},
     };
-    for (const auto &row : pages) {
-        SCOPED_TRACE(row.name);
-        auto *page = open<mrv::ControllerInOutWindow>(row.nodeKey);
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        device().drive(edit.nvIndex, edit.before);
+        auto *page = open<mrv::ControllerInOutWindow>(edit.nodeKey);
         ASSERT_NE(page, nullptr);
-        device().drive(kWindSpeed1, QByteArray::fromHex("0000"));
-        typeInto(page->spinEdit(mrv::OperationControl::Wind1)->textBox(), QStringLiteral("50"));
+        typeInto(page->spinEdit(edit.control)->textBox(), edit.typed);
         clickWhileHeld([this] { clickWrite(); }, 934);
-        EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("0000"));
+        EXPECT_EQ(variableOnDevice(edit.nvIndex), QString::fromLatin1(edit.before.toHex().toUpper()));
         EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
 
         clickWrite();
-        EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("01F4"));
+        EXPECT_EQ(variableOnDevice(edit.nvIndex), edit.sent);
         EXPECT_EQ(statusText(), mrv::GetText(933));
+        EXPECT_FALSE(page->btnWrite()->isEnabled()) << "nothing waits to be sent";
+    }
+}
+
+// What the user starts on a held database and the database keeps from the
+// device is told where the user looks, with the error mark, and the status
+// bar keeps no success of an action before it: a Reset says so as a Write
+// does; "Update all automatically" as a Read does, and its box goes back to
+// unticked, polling not on and the state request still ticked, so that the
+// next tick once the database is free switches polling on; the matrix view's read in the status bar, the view
+// showing no live state, as after any failed read. Each is done again once
+// the other program lets go, and then it works.
+TEST_P(HeldDatabase, WhatTheHeldDatabaseStopsIsToldAndNoEarlierSuccessStays)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    const QString inOut = QStringLiteral("BCoInOut00000");
+    const auto writeWindSpeed = [this, &inOut] {
+        auto *page = open<mrv::ControllerInOutWindow>(inOut);
+        ASSERT_NE(page, nullptr);
+        typeInto(page->spinEdit(mrv::OperationControl::Wind1)->textBox(), QStringLiteral("50"));
+        clickWrite();
+        ASSERT_EQ(statusText(), mrv::GetText(933));
+    };
+    const auto inOutPage = [this] { return dynamic_cast<mrv::formControllerInOut *>(visiblePage()); };
+    const auto matrix = [] { return &mrv::matrixView(); };
+    const struct
+    {
+        const char *name;
+        std::function<void()> before; // leaves a success in the status bar
+        std::function<void()> act;
+        QStringList asked; // what the action asks before it meets the database
+        bool databaseBox;  // the database's reason is told in a box too
+        int status;
+        std::function<void()> whileHeldLeft; // what the action left
+        std::function<void()> once;          // the same, once the database is free
+    } actions[] = {
+        {"Reset",
+         writeWindSpeed,
+         [this] {
+             answer({platform::MsgResult::Yes});
+             clickReset();
+         },
+         {mrv::GetText(1252)},
+         true,
+         934,
+         [&] { EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("01F4")) << "the device was reset"; },
+         [&] {
+             answer({platform::MsgResult::Yes});
+             clickReset();
+             EXPECT_NE(variableOnDevice(kWindSpeed1), QStringLiteral("01F4")) << "the device was not reset";
+         }},
+        // The exception: a drive command is for its moment, and does not
+        // wait for the next Write once it failed.
+        {"a drive command",
+         [&] {
+             writeWindSpeed();
+             QCheckBox *setOff = inOutPage()->chkEnableSetOff();
+             scrollIntoSight(setOff);
+             if (setOff->isChecked())
+                 click(setOff);
+             device().drive(kBlindManualSwitch0, QByteArray::fromHex("04000000"));
+         },
+         [&] {
+             scrollIntoSight(inOutPage()->cmdUp());
+             click(inOutPage()->cmdUp());
+         },
+         {},
+         true,
+         934,
+         [&] {
+             EXPECT_EQ(variableOnDevice(kBlindManualSwitch0), QStringLiteral("04000000"));
+             EXPECT_FALSE(inOutPage()->btnWrite()->isEnabled()) << "the command waits for Write";
+         },
+         [&] {
+             click(inOutPage()->cmdUp());
+             EXPECT_EQ(variableOnDevice(kBlindManualSwitch0), QStringLiteral("03FF7FFF"));
+         }},
+        {"Update all automatically",
+         [&] {
+             writeWindSpeed();
+             scrollIntoSight(inOutPage()->chkPollState());
+             click(inOutPage()->chkPollState()); // which a tick that takes ends
+         },
+         [&] { click(inOutPage()->autoPollBox()); },
+         {},
+         true,
+         1009,
+         [&] {
+             EXPECT_FALSE(inOutPage()->autoPollBox()->isChecked());
+             EXPECT_TRUE(inOutPage()->chkPollState()->isChecked());
+             for (const int nvIndex : {kWindSpeed1, kBlindManualSwitch0})
+                 EXPECT_FALSE(mrv::nvPollState(nvIndex)->PollingOn) << nvIndex;
+         },
+         [&] {
+             click(inOutPage()->autoPollBox());
+             EXPECT_TRUE(inOutPage()->autoPollBox()->isChecked());
+             EXPECT_FALSE(inOutPage()->chkPollState()->isChecked());
+             for (const int nvIndex : {kWindSpeed1, kBlindManualSwitch0})
+                 EXPECT_TRUE(mrv::nvPollState(nvIndex)->PollingOn) << nvIndex;
+         }},
+        {"the matrix view's read",
+         [&] {
+             auto *transitions = open<mrv::formControllerTransitState>(firstRowKey(QStringLiteral("BCoTypeMatrix")));
+             ASSERT_NE(transitions, nullptr);
+             click(transitions->cmdMatrix());
+             ASSERT_TRUE(matrix()->isVisible());
+             ASSERT_FALSE(matrix()->inputPictures().isEmpty()) << "the view shows no live state to lose";
+             ASSERT_NE(statusText(), mrv::GetText(1009));
+         },
+         [&] { click(matrix()->findChild<QPushButton *>(QStringLiteral("cmdReadInState"))); },
+         {},
+         false,
+         1009,
+         [&] {
+             EXPECT_TRUE(matrix()->inputPictures().isEmpty());
+             EXPECT_FALSE(matrix()->stateLabel()->isVisibleTo(matrix()));
+         },
+         [&] {
+             click(matrix()->findChild<QPushButton *>(QStringLiteral("cmdReadInState")));
+             EXPECT_FALSE(matrix()->inputPictures().isEmpty());
+             EXPECT_TRUE(matrix()->stateLabel()->isVisibleTo(matrix()));
+             matrix()->close();
+         }},
+    };
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.name);
+        action.before();
+        seams.prompts.boxes.clear();
+        hold();
+        action.act();
+        letGo();
+        EXPECT_EQ(boxTexts(), action.asked + (action.databaseBox ? QStringList{withReason(1388)} : QStringList()));
+        EXPECT_EQ(statusText(), mrv::GetText(action.status));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        action.whileHeldLeft();
+
+        seams.prompts.boxes.clear();
+        action.once();
+        EXPECT_EQ(boxTexts(), action.asked);
     }
 }
 

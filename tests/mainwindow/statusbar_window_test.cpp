@@ -32,6 +32,7 @@ namespace {
 const QString kBlindInOut = QStringLiteral("BCoInOut00000");
 const QString kShadeNode = QStringLiteral("BCoEinstellungenJVD00000");
 const QString kDeviceRoot = QStringLiteral("Dev00000");
+const QString kBlindParameters = QStringLiteral("BAcBehangparameter00000");
 constexpr int kActivityMark = 1;
 constexpr int kErrorMark = 3;
 
@@ -119,6 +120,8 @@ TEST_P(StatusBar, AHeldSettingsFileIsToldWhereTheUserLooksAndOnlyWhileTrue)
     const QString exportFolder = dataDir.filePath(QStringLiteral("exports"));
     const QString shadeFolder = dataDir.filePath(QStringLiteral("shading"));
     const QString badShadeFolder = dataDir.filePath(QStringLiteral("shading/bad"));
+    const QString viewFolder = dataDir.filePath(QStringLiteral("exports/view"));
+    ASSERT_TRUE(QDir().mkpath(viewFolder));
     ASSERT_TRUE(QDir().mkpath(exportFolder));
     ASSERT_TRUE(QDir().mkpath(badShadeFolder));
     const auto shadeFile = [&](const QString &path, const QByteArray &lines) {
@@ -147,6 +150,7 @@ TEST_P(StatusBar, AHeldSettingsFileIsToldWhereTheUserLooksAndOnlyWhileTrue)
         QString endText; // what the work says at its end; none for an option
         QString setting;
         QString saved; // what the setting holds once saved
+        QString shownPage = kDeviceRoot; // the row the action starts from
     } cases[] = {
         {"an option", [&] { chooseMenuEntry(option); }, {}, {}, {}},
         {"the device configuration exported",
@@ -155,6 +159,12 @@ TEST_P(StatusBar, AHeldSettingsFileIsToldWhereTheUserLooksAndOnlyWhileTrue)
              chooseMenuEntry(saveConfigEntry());
          },
          mrv::GetText(1004), QStringLiteral("ConfigFolder"), exportFolder + '/'},
+        {"the current view exported",
+         [&] {
+             seams.dialogs.answers = {QDir(viewFolder).filePath(QStringLiteral("MRV 1.TDC"))};
+             chooseMenuEntry(saveCurrentEntry());
+         },
+         mrv::GetText(1004), QStringLiteral("ConfigFolder"), viewFolder + '/', kBlindParameters},
         {"the annual shading imported", [&] { importShade(goodShade); }, mrv::GetText(941),
          QStringLiteral("JvdFolder"), QDir::toNativeSeparators(shadeFolder + '/')},
         {"an annual shading import that failed", [&] { importShade(badShade); }, mrv::GetText(942),
@@ -163,7 +173,7 @@ TEST_P(StatusBar, AHeldSettingsFileIsToldWhereTheUserLooksAndOnlyWhileTrue)
     const QLabel *panel = window->statusPanel();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(openPage(kDeviceRoot), nullptr);
+        ASSERT_NE(openPage(c.shownPage), nullptr);
         seams.sleeper.pauses.clear();
         seams.prompts.boxes.clear();
         {

@@ -113,11 +113,15 @@ void ControllerInOutPage::writeValues()
     setWriteInProgress(true);
     try {
         m_operation.Write(targets());
+        // A drive command is for its moment: one whose send failed has been
+        // told and is not sent again by a later Write.
+        if (m_sendingDrive)
+            m_operation.dropChangedMark(kManualSwitchItem);
     } catch (const std::exception &) {
         tellTargetsNotFound(); // nothing was sent: the edits stay
     }
     setWriteInProgress(false);
-    // A Write that could send nothing leaves every edit marked, to be sent again.
+    // What a Write could not send stays marked, to be sent again.
     setWriteButton(writeAllowed() && m_operation.anyItemChanged());
 }
 
@@ -168,6 +172,7 @@ bool ControllerInOutPage::sendDriveCommand(int function)
             noteFieldEdited(static_cast<int>(control));
         setWriteButton(writeAllowed());
     }
+    const QScopedValueRollback sending(m_sendingDrive, true);
     Write();
     return true;
 }

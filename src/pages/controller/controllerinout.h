@@ -91,6 +91,8 @@ private:
     MouseButtons m_mouseButtons;
     std::array<bool, 3> m_held{};
     bool m_pressing = false;
+    // Set while a drive command's Write runs.
+    bool m_sendingDrive = false;
     std::array<int, 2> m_lastSceneValue{};
 };
 

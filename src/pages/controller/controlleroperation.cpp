@@ -9,6 +9,10 @@
 #include "pages/controller/controllerservice.h"
 #include "datapoints/lnsrecords.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 namespace mrv {
 
 namespace {
@@ -294,19 +298,26 @@ bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects)
     const QList<lns::LonMarkObject> centralObjects = centralObjectsOf(tickedObjects);
     const std::array<bool, 16> marks = takeChangedMarks();
     m_marksAside = marks;
-    bool lastSent = true;
+    // What did not reach every target stays aside, its monitored values
+    // held back, and is marked again at the end, to be sent again; so is
+    // what a failure left unsent.
+    const auto keepUnsent = qScopeGuard([this] {
+        const std::array<bool, 16> unsent = std::exchange(m_marksAside, {});
+        keepChangedMarks(unsent);
+    });
+    bool allSent = true;
     for (int position = 1; position <= m_items.Count(); ++position) {
         const int key = keyAt(position);
         if (key < 1 || key > kItemCount || !marks[static_cast<std::size_t>(key)])
             continue;
         DisplayedNvItem &item = m_items.Item(position);
         item.setChanged(true);
-        lastSent = m_items.SendChangedNvItems(m_form, key <= kFeedback ? tickedObjects : centralObjects);
-        item.setChanged(false);
-        m_marksAside[static_cast<std::size_t>(key)] = false;
+        const bool sent = m_items.SendChangedNvItems(m_form, key <= kFeedback ? tickedObjects : centralObjects);
+        item.setChanged(false); // each item goes alone
+        m_marksAside[static_cast<std::size_t>(key)] = !sent;
+        allSent = allSent && sent;
     }
-    m_marksAside = {};
-    return lastSent;
+    return allSent;
 }
 
 // The device-wide items go to the central objects of the ticked objects'
@@ -655,6 +666,21 @@ bool ControllerOperation::awaitsSending(int key) const
 {
     const DisplayedNvItem *item = itemWithKey(key);
     return (item && item->Changed()) || (key >= 1 && key <= kItemCount && m_marksAside[static_cast<std::size_t>(key)]);
+}
+
+void ControllerOperation::keepChangedMarks(const std::array<bool, 16> &marks)
+{
+    for (DisplayedNvItem *item : m_items.NewEnum()) {
+        const int key = item->key().toInt();
+        if (key >= 1 && key <= kItemCount && marks[static_cast<std::size_t>(key)])
+            item->setChanged(true);
+    }
+}
+
+void ControllerOperation::dropChangedMark(int key)
+{
+    if (DisplayedNvItem *item = itemWithKey(key))
+        item->setChanged(false);
 }
 
 void ControllerOperation::restoreChangedMarks(const std::array<bool, 16> &marks)

@@ -136,10 +136,11 @@ public:
     std::function<void(OperationControl)> controlEdited;
     // Write: every changed item alone, the controller's own variables to the
     // ticked objects, the device-wide ones to the central objects of their
-    // devices; null entries are unticked rows. No item stays changed. A
-    // failure to find the central objects passes on before anything is
-    // sent, every item still changed.
-    // Returns whether the last send succeeded (true when nothing was sent).
+    // devices; null entries are unticked rows. An item that reached every
+    // target is no longer changed; one whose send failed stays changed, to
+    // be sent again. A failure to find the central objects passes on before
+    // anything is sent, every item still changed.
+    // Returns whether every changed item was sent (true when there was none).
     bool Write(const QList<lns::LonMarkObject> &tickedObjects);
     // Asks the controller for its current state; the reply comes back as item
     // 15 and is shown. Edits not yet sent stay marked and are not sent.
@@ -151,6 +152,8 @@ public:
     // An edit of the user changed the item; false when the page itself is
     // filling in values, which marks nothing.
     bool markChanged(int item);
+    // The item waits to be sent no longer, sent or not.
+    void dropChangedMark(int item);
     // A SpinEdit of the page changed. A function changed to SET_UP or
     // SET_DOWN makes its setting and rotation invalid. Returns whether the
     // item was marked.
@@ -203,6 +206,8 @@ private:
     QList<lns::LonMarkObject> centralObjectsOf(const QList<lns::LonMarkObject> &tickedObjects) const;
     std::array<bool, 16> takeChangedMarks();
     void restoreChangedMarks(const std::array<bool, 16> &marks);
+    // Marks the items set in marks changed; the others stay as they are.
+    void keepChangedMarks(const std::array<bool, 16> &marks);
     bool awaitsSending(int key) const;
 
     ControllerKind m_kind;

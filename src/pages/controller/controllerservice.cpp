@@ -1,6 +1,7 @@
 #include "controllerservice.h"
 
 #include "conversions/mutils.h"
+#include "datapoints/databasefault.h"
 #include "lns/error.h"
 
 namespace mrv {
@@ -105,16 +106,23 @@ void ControllerServiceExchange::readAutomateState()
 {
     if (m_items.Count() < kReplyItem)
         return; // no controller registered yet
+    const auto noteDatabaseFault = [this](const std::optional<lns::Error> &fault) {
+        if (!m_databaseFault)
+            m_databaseFault = fault;
+    };
     try {
         const QList<lns::LonMarkObject> targets{centralObjectOf(m_items.LonmarkObject())};
         m_items.Item(kRequestItem).setChanged(true);
         m_items.SendChangedNvItems(*this, targets);
+        noteDatabaseFault(m_items.DatabaseFault());
         m_items.Item(kRequestItem).setChanged(false);
         // Read whether or not the write went through: the echo check keeps
         // an older reply out.
         m_items.ReadNvItems(*this, -1);
+        noteDatabaseFault(m_items.DatabaseFault());
     } catch (const std::exception &) {
         // The exchange ends here; the view shows no live values for it.
+        noteDatabaseFault(DatabaseFaultOf(std::current_exception()));
     }
     m_items.Item(kRequestItem).setChanged(false);
 }

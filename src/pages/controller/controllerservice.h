@@ -79,6 +79,11 @@ public:
     // as valid when one of its replies was accepted.
     LiveRefresh refreshLiveState();
 
+    // The first fault of the network database itself that ended or marred
+    // an exchange since the last clearDatabaseFault.
+    const std::optional<lns::Error> &databaseFault() const { return m_databaseFault; }
+    void clearDatabaseFault() { m_databaseFault.reset(); }
+
     qint16 iControllerNumber() const { return m_controllerNumber; }
     qint16 iServiceSequence() const { return m_sequence; }
     bool bServiceReplyValid() const { return m_replyValid; }
@@ -113,6 +118,7 @@ private:
     bool m_replyValid = false;
     std::array<std::array<qint32, 4>, 6> m_inputStates{};
     QString m_automateReply;
+    std::optional<lns::Error> m_databaseFault;
 };
 
 } // namespace mrv

@@ -170,8 +170,10 @@ ControllerInOutWindow::ControllerInOutWindow(fMain &main, ControllerKind kind, Q
     contentLayout()->addWidget(scroll, 1);
 
     QCheckBox *allAutoPoll = addAutoPollBox(QStringLiteral("chkAllAutoPoll"), kTextAllAutoPoll);
-    connect(allAutoPoll, &QCheckBox::clicked, this, [this](bool ticked) {
-        if (ticked)
+    // After the frame's handling: a tick whose polling could not go on has
+    // been taken back, and the state request keeps going.
+    connect(allAutoPoll, &QCheckBox::clicked, this, [this, allAutoPoll](bool ticked) {
+        if (ticked && allAutoPoll->isChecked())
             m_chkPollState->setChecked(false);
     });
 

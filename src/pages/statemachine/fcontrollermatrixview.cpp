@@ -35,6 +35,7 @@ namespace {
 constexpr int kTextAutoPoll = 4;
 constexpr int kTextMatrix = 10;
 constexpr int kTextCurrentState = 170;
+constexpr int kTextReadError = 1009;
 constexpr int kIndicatorGapTwips = 30;
 constexpr int kIndicatorMinTwips = 255;
 constexpr int kIndicatorSize = 14;
@@ -211,7 +212,7 @@ void fControllerMatrixView::buildControls()
 
     m_cmdReadInState = new QPushButton(QStringLiteral("Eingangszustand lesen"));
     m_cmdReadInState->setObjectName(QStringLiteral("cmdReadInState"));
-    connect(m_cmdReadInState, &QPushButton::clicked, this, &fControllerMatrixView::cmdReadInState_Click);
+    connect(m_cmdReadInState, &QPushButton::clicked, this, &fControllerMatrixView::readInStateClicked);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_cmdReadInState);
     buttons->addStretch();
@@ -377,6 +378,17 @@ void fControllerMatrixView::cmdReadInState_Click()
     m_exchange.setServiceReplyValid(false);
     m_exchange.ReadServiceCommand(kServiceStateAndTimer);
     ShowAutomateState();
+}
+
+// A read the network database kept from the device is told in the main
+// window's status bar; the view shows what any failed read leaves there: no
+// live state.
+void fControllerMatrixView::readInStateClicked()
+{
+    m_exchange.clearDatabaseFault();
+    cmdReadInState_Click();
+    if (m_exchange.databaseFault() && m_failureStatus)
+        m_failureStatus(GetText(kTextReadError));
 }
 
 void fControllerMatrixView::tmrAutoPoll_Timer()

@@ -46,8 +46,16 @@ public:
     // already open where the user left it.
     void placeBeside(const QWidget &mainWindow);
 
+    // What the main window's status bar shows, with the error mark, when
+    // the user's own read fails; the view keeps it until it is given another.
+    using FailureStatus = std::function<void(const QString &text)>;
+    void setFailureStatus(FailureStatus failureStatus) { m_failureStatus = std::move(failureStatus); }
+
     // cmdReadInState: the live inputs, then the state and the timer.
     void cmdReadInState_Click();
+    // The user's click on cmdReadInState: the read, and a network database
+    // that kept it from the device is told. The timers' reads stay silent.
+    void readInStateClicked();
     // The timers' work, called by the timers and by tests.
     void tmrAutoPoll_Timer();
     void tmrUpdateInStates_Timer();
@@ -87,6 +95,7 @@ private:
     void clearIndicators();
 
     SystemRecords m_systemRecords;
+    FailureStatus m_failureStatus;
     lns::LonMarkObject m_controller;
     TransitionMatrix m_matrix;
     ControllerServiceExchange m_exchange;

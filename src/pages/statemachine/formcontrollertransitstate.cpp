@@ -2,6 +2,7 @@
 
 #include "naming/connectionstate.h"
 #include "datapoints/lnsrecords.h"
+#include "mainwindow/fmain.h"
 #include "pages/pageregistration.h"
 #include "pages/statemachine/fcontrollermatrixview.h"
 #include "pages/statemachine/statediagramwidget.h"
@@ -117,6 +118,13 @@ fControllerMatrixView &formControllerTransitState::openedMatrixView()
 {
     fControllerMatrixView &view = matrixView();
     forwardKeysOf(view, mainWindow());
+    // The view outlives this page, and a main window may go before it.
+    view.setFailureStatus([main = QPointer<fMain>(&mainWindow())](const QString &text) {
+        if (!main)
+            return;
+        main->SetStatusBarText(text);
+        main->ShowStatusError(true);
+    });
     view.placeBeside(mainWindow());
     return view;
 }

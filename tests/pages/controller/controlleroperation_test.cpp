@@ -280,6 +280,29 @@ TEST_F(OperationTest, WriteSendsEachChangedItemToTheObjectsThatOwnIt)
     EXPECT_FALSE(page->anyItemChanged());
 }
 
+// Each item goes alone: one whose send failed stays marked, to be sent
+// again, while the items sent after it are no longer marked; the next Write
+// sends it alone.
+TEST_F(OperationTest, WriteKeepsTheItemsItCouldNotSend)
+{
+    show(ControllerKind::Blind, kBlindController0);
+    view->setSpinText(C::Function, QStringLiteral("SET_UP"));
+    view->setSpinText(C::TermLoad1, QStringLiteral("1"));
+    office.simulation().failNext(lns::DeviceOperation::NvWrite); // the manual switch goes first
+
+    EXPECT_FALSE(page->Write({object(kBlindController0)}));
+    EXPECT_TRUE(changed(1));
+    EXPECT_FALSE(changed(13));
+    EXPECT_EQ(deviceValue(office, 41), QStringLiteral("00C8"));
+    EXPECT_NE(deviceValue(office, 44), QStringLiteral("03FF7FFF"));
+
+    office.simulation().drive(41, bytes("0000"));
+    EXPECT_TRUE(page->Write({object(kBlindController0)}));
+    EXPECT_EQ(deviceValue(office, 44), QStringLiteral("03FF7FFF"));
+    EXPECT_EQ(deviceValue(office, 41), QStringLiteral("0000")) << "sent again";
+    EXPECT_FALSE(page->anyItemChanged());
+}
+
 TEST_F(OperationTest, MonitoredValuesShowButMarkNothingAndRepliesAreIgnored)
 {
     show(ControllerKind::Blind, kBlindController0);
