@@ -515,4 +515,27 @@ TEST_F(WaitingClicks, ACloseRequestWaitsForATimersOperation)
     }
 }
 
+// A waiting button pressed during an operation and still held when it is
+// over: the press acts then, and the release, when it comes, clicks.
+TEST_F(WaitingClicks, AWaitingPressStillHeldActsAndItsReleaseClicks)
+{
+    QPushButton *up = drives[0];
+    const QPoint onUp = up->mapTo(&window, up->rect().center());
+    recorder->duringPress = [&] {
+        const int lock = platform::joinOperation();
+        up->setEnabled(false);
+        letEventsRun();
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, onUp);
+        letEventsRun();
+        up->setEnabled(true);
+        platform::leaveOperation(lock);
+    };
+    testsupport::queueClick(recorder);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "press | press done | release | Up pressed");
+    EXPECT_TRUE(up->isDown());
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, onUp);
+    EXPECT_EQ(listed(log), "press | press done | release | Up pressed | Up clicked");
+}
+
 } // namespace

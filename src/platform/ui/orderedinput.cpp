@@ -48,6 +48,19 @@ bool isWindowInput(const QObject *receiver, const QEvent *event)
     }
 }
 
+bool isWindowMouse(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Before the window gets a key press, Qt asks it whether it keeps the key
 // for itself; if not, a key that is an access key or a shortcut goes to
 // its button, menu entry or shortcut instead.
@@ -164,6 +177,20 @@ bool isOpenedWindow(const QObject *receiver, const QEvent *event)
         return false;
     const auto *widget = static_cast<const QWidget *>(receiver);
     return widget->isWindow() && widget->isModal();
+}
+
+// A mouse event kept to be handled later. Qt's mouse events share their
+// point, where they were made, with other mouse events, which move it on
+// as they are handled: a kept one keeps its places apart, and is made anew
+// from them when its turn comes.
+using MousePlaces = OrderedInputApplication::MousePlaces;
+
+std::optional<MousePlaces> placesOf(const QEvent *event)
+{
+    if (!isWindowMouse(event))
+        return std::nullopt;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    return MousePlaces{mouse->position(), mouse->scenePosition(), mouse->globalPosition()};
 }
 
 } // namespace
@@ -459,7 +486,7 @@ void OrderedInputApplication::wait(QObject *window, const QEvent *event, int loo
                                        }),
                         m_waiting.end());
     }
-    m_waiting.push_back({loopLevel, window, std::unique_ptr<QEvent>(event->clone()), waitingClick});
+    m_waiting.push_back({loopLevel, window, std::unique_ptr<QEvent>(event->clone()), waitingClick, placesOf(event)});
 }
 
 // The keys made after the click or key that opened a question or a file
@@ -547,12 +574,20 @@ void OrderedInputApplication::handleWaitingInput(Waiting &input)
     const UserInput handling;
     // A key goes as a sent one, for which Qt looks for an access key or
     // shortcut first, as it does for a key it takes from the window system.
-    // The mouse goes straight to the delivery, spontaneous as the window
-    // system's own events are.
-    if (isKey(event))
+    // The mouse goes straight to the delivery, which hands the widget under
+    // it the event as the window system's own.
+    if (isKey(event)) {
         QCoreApplication::sendEvent(input.receiver, event);
-    else
+    } else if (input.places) {
+        const auto *kept = static_cast<const QMouseEvent *>(event);
+        QMouseEvent mouse(kept->type(), input.places->position, input.places->scenePosition,
+                          input.places->globalPosition, kept->button(), kept->buttons(), kept->modifiers(),
+                          kept->pointingDevice());
+        mouse.setTimestamp(kept->timestamp());
+        QApplication::notify(input.receiver, &mouse);
+    } else {
         QApplication::notify(input.receiver, event);
+    }
 }
 
 bool OrderedInputApplication::handle(QObject *receiver, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QWindow>
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -71,6 +73,13 @@ public:
         int button = 0; // the mouse button or the key
         bool operator==(const Held &) const = default;
     };
+    // Where a mouse event was made, in its window and on the screen.
+    struct MousePlaces
+    {
+        QPointF position;
+        QPointF scenePosition;
+        QPointF globalPosition;
+    };
 
 private:
     // Input that waits for its turn, at the event-loop level it came at: in
@@ -82,6 +91,8 @@ private:
         std::unique_ptr<QEvent> event;
         // A press or release of a button whose click waits for an operation.
         bool waitingClick = false;
+        // Where a mouse event was made.
+        std::optional<MousePlaces> places;
     };
 
     void operationBegins();
