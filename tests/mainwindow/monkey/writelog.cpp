@@ -95,12 +95,13 @@ void WriteLog::record(const char *expandedSql)
     static const QRegularExpression reset(
         QStringLiteral("^UPDATE network_variables SET value = default_value WHERE interface_id = (\\d+)$"));
     const QString sql = QString::fromUtf8(expandedSql);
+    const int ticking = tickingNow ? tickingNow() : 0;
     if (const QRegularExpressionMatch m = variable.match(sql); m.hasMatch())
-        m_writes.append({DeviceWrite::Kind::Variable, m.captured(2).toLongLong(), m.captured(1)});
+        m_writes.append({DeviceWrite::Kind::Variable, m.captured(2).toLongLong(), m.captured(1), ticking});
     else if (const QRegularExpressionMatch m = property.match(sql); m.hasMatch())
-        m_writes.append({DeviceWrite::Kind::Property, m.captured(2).toLongLong(), m.captured(1)});
+        m_writes.append({DeviceWrite::Kind::Property, m.captured(2).toLongLong(), m.captured(1), ticking});
     else if (const QRegularExpressionMatch m = reset.match(sql); m.hasMatch())
-        m_writes.append({DeviceWrite::Kind::Reset, m.captured(1).toLongLong(), {}});
+        m_writes.append({DeviceWrite::Kind::Reset, m.captured(1).toLongLong(), {}, ticking});
 }
 
 // A connection of its own to the program's database, so that looking up
@@ -212,6 +213,21 @@ QSet<QString> WriteLog::placesOf(const QString &objectName)
     while (ofVariables.next())
         places.insert(QStringLiteral("cp22:%1:%2").arg(ofVariables.value(0).toInt()).arg(ofVariables.value(1).toString()));
     return places;
+}
+
+QHash<QString, QString> WriteLog::variablesOf(const QString &objectName)
+{
+    QHash<QString, QString> values;
+    if (!ensureLookup())
+        return values;
+    QSqlQuery q = run(m_lookup,
+                      QStringLiteral("SELECT nv.programmatic_name, nv.value FROM network_variables nv JOIN lonmark_objects lo"
+                                     " ON lo.interface_id = nv.interface_id AND lo.idx = nv.object_index"
+                                     " WHERE lo.name = ?"),
+                      {objectName});
+    while (q.next())
+        values.insert(q.value(0).toString(), q.value(1).toString());
+    return values;
 }
 
 } // namespace monkey
