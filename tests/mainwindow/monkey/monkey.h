@@ -183,6 +183,8 @@ private:
     {
         QStringList ticked;
         int boxes = 0;
+        // Boxes, notices, file dialogs and windows the program opened so far.
+        int windows = 0;
         // A drive button clicked alone: its name, whether it took the
         // press, whether "SET_OFF if key released" was ticked, its page.
         QString drive;

@@ -103,6 +103,7 @@ MonkeyTest::Before MonkeyTest::lookBefore(const QList<Input> &inputs) const
     Before before;
     before.ticked = tickedObjects();
     before.boxes = int(m_prompts.boxes.size());
+    before.windows = windowsOpened();
     for (const Input &input : inputs)
         before.menuUsed = before.menuUsed || input.menu;
     if (inputs.size() != 1 || !inputs.first().control)
@@ -143,8 +144,10 @@ bool MonkeyTest::checkAfter(const Before &before, const QList<DeviceWrite> &writ
     if (ok && !reset && !critical && !before.menuUsed)
         ok = checkWhole(writes);
     // A drive click's commands are known only when nothing else was
-    // clicked or typed while a timer ran out or a command ran in its burst.
-    if (ok && !before.drive.isEmpty() && m_inputsWhileWorking == 0)
+    // clicked or typed while a timer ran out or a command ran in its burst,
+    // and no window opened: a question or a notice drops a press or a
+    // release that still waits.
+    if (ok && !before.drive.isEmpty() && m_inputsWhileWorking == 0 && before.windows == windowsOpened())
         ok = checkDrive(before, writes);
     return ok;
 }
