@@ -506,7 +506,7 @@ void MonkeyTest::maybeClickDrive()
     if (buttons.isEmpty())
         return;
     QWidget *button = buttons.at(int(m_random.bounded(quint32(buttons.size()))));
-    const bool quick = m_random.bounded(3) != 0;
+    const bool quick = m_random.bounded(3) != 0 || leftOut("helddrives");
     ++m_drivesDuringCommand;
     ++m_inputsWhileWorking;
     ++m_tally.drivesDuringCommands;

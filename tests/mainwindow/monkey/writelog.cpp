@@ -73,9 +73,11 @@ void WriteLog::attach()
     for (const QString &name : QSqlDatabase::connectionNames()) {
         if (name == kLookupConnection)
             continue;
-        if (sqlite3 *connection = handleOf(QSqlDatabase::database(name, false))) {
+        const QSqlDatabase program = QSqlDatabase::database(name, false);
+        if (sqlite3 *connection = handleOf(program)) {
             sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, traced, this);
             open.insert(connection);
+            m_databaseName = program.databaseName();
         }
     }
     m_traced = open;
@@ -105,26 +107,31 @@ void WriteLog::record(const char *expandedSql)
 }
 
 // A connection of its own to the program's database, so that looking up
-// never runs a statement on the program's connections.
+// never runs a statement on the program's connections. The program may have
+// closed its own by then (the window closed after its last write).
 bool WriteLog::ensureLookup()
 {
     if (!m_lookup.isEmpty() && QSqlDatabase::database(m_lookup, false).isOpen())
         return true;
+    QString databaseName = m_databaseName;
     for (const QString &name : QSqlDatabase::connectionNames()) {
         const QSqlDatabase program = QSqlDatabase::database(name, false);
-        if (name == kLookupConnection || !program.isOpen() || program.driverName() != QLatin1String("QSQLITE"))
-            continue;
-        QSqlDatabase lookup = QSqlDatabase::contains(kLookupConnection)
-                                  ? QSqlDatabase::database(kLookupConnection, false)
-                                  : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kLookupConnection);
-        lookup.setDatabaseName(program.databaseName());
-        lookup.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!lookup.open())
-            return false;
-        m_lookup = kLookupConnection;
-        return true;
+        if (name != kLookupConnection && program.isOpen() && program.driverName() == QLatin1String("QSQLITE")) {
+            databaseName = program.databaseName();
+            break;
+        }
     }
-    return false;
+    if (databaseName.isEmpty())
+        return false;
+    QSqlDatabase lookup = QSqlDatabase::contains(kLookupConnection)
+                              ? QSqlDatabase::database(kLookupConnection, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kLookupConnection);
+    lookup.setDatabaseName(databaseName);
+    lookup.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!lookup.open())
+        return false;
+    m_lookup = kLookupConnection;
+    return true;
 }
 
 Member WriteLog::memberOf(const DeviceWrite &write)

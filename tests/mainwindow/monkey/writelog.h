@@ -73,6 +73,8 @@ private:
     QList<DeviceWrite> m_writes;
     QSet<sqlite3 *> m_traced;
     QString m_lookup;
+    // The program's database, as its connections named it.
+    QString m_databaseName;
     QHash<QString, QSet<QString>> m_places;
 };
 
