@@ -9,7 +9,9 @@ using monkey::MonkeyTest;
 // The seeds ctest runs, 1500 inputs each. Among them are seeds whose runs
 // bring a close request behind a click, and a polled value arriving while
 // its own command is being sent. MRV_MONKEY_SEEDS and MRV_MONKEY_EVENTS
-// (scripts/monkey) choose other seeds and longer runs.
+// (scripts/monkey) choose other seeds and longer runs;
+// MRV_MONKEY_CHECK_LAST_DRIVE_CLICK=0 leaves out the check that the device
+// ends in the state of the user's last drive click.
 const QList<quint32> kDefaultSeeds = {1, 2, 4, 9, 10, 13};
 constexpr int kDefaultInputs = 1500;
 

@@ -39,6 +39,8 @@ platform::MsgResult RandomPrompts::messageBox(platform::MsgIcon icon, const QStr
                                               platform::MsgButtons buttons)
 {
     boxes.append({icon, title, text, buttons});
+    if (testsupport::queuedInput() > 0)
+        ++whileInputWaits;
     const QList<platform::MsgResult> choices = buttonsOf(buttons);
     return choices.at(int(m_random.bounded(quint32(choices.size()))));
 }
@@ -67,6 +69,7 @@ std::optional<QString> RandomFileDialogs::saveFileName(const QString &, const QS
 void MonkeyPump::DoEvents()
 {
     m_monkey.maybeFireInput();
+    m_monkey.maybeClickDrive();
     QCoreApplication::sendPostedEvents();
     m_monkey.maybeRunTimer();
 }
@@ -89,6 +92,9 @@ bool ModalCloser::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Timer && watched != testsupport::timerRunningOut())
         return true;
     if (event->type() == QEvent::Show) {
+        if (auto *shown = qobject_cast<QWidget *>(watched); shown && shown->isWindow()
+            && shown->windowType() != Qt::Popup && shown->windowType() != Qt::ToolTip)
+            ++windowsShown;
         if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal()) {
             ++closed;
             // Closed as a user closes it; the window manager gives the
@@ -127,8 +133,9 @@ QString Tally::summary() const
     for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
         kinds.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
     return QStringLiteral("%1 bursts (%2); %3 timers run out, %4 inputs made while they ran; %5 page kinds; %6 "
-                          "restarts; %7 boxes, %8 file dialogs, %9 modal windows; %10 bursts with writes checked, "
-                          "%11 drive presses checked")
+                          "restarts; %7 boxes (%8 while input waited), %9 file dialogs, %10 modal windows; %11 bursts with "
+                          "writes checked, %12 drive presses checked, %13 drive clicks during commands, %14 last "
+                          "drive clicks checked")
         .arg(bursts)
         .arg(kinds.join(QStringLiteral(", ")))
         .arg(timers)
@@ -136,10 +143,13 @@ QString Tally::summary() const
         .arg(pages.size())
         .arg(restarts)
         .arg(boxes)
+        .arg(boxesWhileInputWaits)
         .arg(fileDialogs)
         .arg(modalWindows)
         .arg(writesChecked)
-        .arg(drivePressesChecked);
+        .arg(drivePressesChecked)
+        .arg(drivesDuringCommands)
+        .arg(lastDriveClicksChecked);
 }
 
 void MonkeyTest::installSeams()
@@ -147,6 +157,7 @@ void MonkeyTest::installSeams()
     platform::installPrompts(&m_prompts);
     platform::installFileDialogs(&m_dialogs);
     platform::installEventPump(&m_monkeyPump);
+    m_log.tickingNow = [this] { return tickingNow(); };
 }
 
 void MonkeyTest::startSeed(quint32 seed)
@@ -155,6 +166,8 @@ void MonkeyTest::startSeed(quint32 seed)
     m_random.seed(seed);
     m_language = int(seed % 2);
     m_trace = qEnvironmentVariableIsSet("MRV_MONKEY_TRACE");
+    m_checkLastDriveClick = qEnvironmentVariable("MRV_MONKEY_CHECK_LAST_DRIVE_CLICK", QStringLiteral("1"))
+                            != QLatin1String("0");
     startProgram(m_language);
     installSeams();
 }
@@ -162,6 +175,7 @@ void MonkeyTest::startSeed(quint32 seed)
 void MonkeyTest::restart()
 {
     ++m_tally.restarts;
+    m_log.tickingNow = nullptr;
     testsupport::discardQueuedInput();
     startProgram(m_language);
     installSeams();
@@ -175,8 +189,10 @@ bool MonkeyTest::runSeed(quint32 seed, int events)
         if (HasFatalFailure() || HasNonfatalFailure())
             m_failed = true;
     }
+    m_log.tickingNow = nullptr;
     testsupport::discardQueuedInput();
     m_tally.boxes = int(m_prompts.boxes.size());
+    m_tally.boxesWhileInputWaits = m_prompts.whileInputWaits;
     m_tally.fileDialogs = m_dialogs.asked;
     m_tally.modalWindows = m_modalCloser.closed;
     for (const testsupport::RecordedBox &box : m_prompts.boxes) {
@@ -202,9 +218,7 @@ void MonkeyTest::burst()
         ++m_tally.inputs[input.what.section(QLatin1Char(' '), 0, 0)];
     }
     const QString line = QStringLiteral("#%1: %2").arg(m_event).arg(names.join(QStringLiteral(" + ")));
-    m_recent.push_back(line);
-    if (m_recent.size() > kRecentInputs)
-        m_recent.pop_front();
+    remember(line, false);
     if (m_trace) {
         const QWidget *focus = QApplication::focusWidget();
         const auto *box = qobject_cast<const QLineEdit *>(focus);
@@ -213,13 +227,24 @@ void MonkeyTest::burst()
                   << (box ? " \"" + box->text().toStdString() + "\"" : std::string()) << ')' << std::endl;
     }
     m_event += count;
-    m_inputsDuringTimers = 0;
+    m_inputsWhileWorking = 0;
+    m_arrivals = 0;
+    m_lastDrive.reset();
+    m_drivesDuringCommand = 0;
+    m_clicksDrivesDuringCommand.reset();
+    m_tickings.clear();
+    tickingNow();
 
     for (const Input &input : inputs)
         input.run();
     testsupport::deliverQueuedInput();
+    if (m_heldWindow) {
+        queueHeldRelease();
+        testsupport::deliverQueuedInput();
+    }
     settle();
-    checkAfter(before, m_log.take());
+    if (checkAfter(before, m_log.take()) && m_checkLastDriveClick)
+        checkLastDriveClick();
     if (!window->isVisible())
         restart();
     if (QWidget *page = visiblePage())
@@ -238,6 +263,15 @@ void MonkeyTest::settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_modalCloser.giveFocusBack(window);
     m_log.attach();
+}
+
+void MonkeyTest::remember(const QString &line, bool trace)
+{
+    m_recent.push_back(line);
+    if (m_recent.size() > kRecentInputs)
+        m_recent.pop_front();
+    if (trace && m_trace)
+        std::cerr << "seed " << m_seed << line.toStdString() << std::endl;
 }
 
 void MonkeyTest::fail(const QString &what)

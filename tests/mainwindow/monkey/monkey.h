@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lns/lns.h"
 #include "programwindow.h"
 #include "writelog.h"
 
@@ -14,17 +15,20 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QAbstractButton;
 class QTimer;
+class QWindow;
 
 namespace monkey {
 
 class MonkeyTest;
 
 // Answers every box with one of its own buttons, chosen at random, and
-// keeps what it showed.
+// keeps what it showed; also the boxes that open while input the user made
+// still waits to arrive.
 class RandomPrompts final : public platform::Prompts
 {
 public:
@@ -32,6 +36,7 @@ public:
     platform::MsgResult messageBox(platform::MsgIcon icon, const QString &title, const QString &text,
                                    platform::MsgButtons buttons) override;
     QList<testsupport::RecordedBox> boxes;
+    int whileInputWaits = 0;
 
 private:
     QRandomGenerator &m_random;
@@ -78,8 +83,11 @@ struct Tally
     int boxes = 0;
     int fileDialogs = 0;
     int modalWindows = 0;
+    int boxesWhileInputWaits = 0;
     int writesChecked = 0;
     int drivePressesChecked = 0;
+    int drivesDuringCommands = 0;
+    int lastDriveClicksChecked = 0;
     QString summary() const;
 };
 
@@ -110,6 +118,8 @@ public:
     // window manager does once a box or a menu has gone.
     void giveFocusBack(QWidget *window);
     int closed = 0;
+    // Windows of the program shown, modal or not, menus and other popups aside.
+    int windowsShown = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -132,6 +142,9 @@ public:
     // now and then makes an input that arrives at that event run.
     void maybeRunTimer();
     void maybeFireInput();
+    // For the pump: while a drive command runs, now and then clicks one of
+    // the drive buttons of its page, as a user who changes his mind does.
+    void maybeClickDrive();
 
 private:
     friend class MonkeyPump;
@@ -156,6 +169,10 @@ private:
     Input runTimer();
     Input inputDuringTimer();
     Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
+    // Queues a key's events, after the window manager's part of giving the
+    // keyboard to the window beneath when the window that had it went.
+    void queueKeyInput(const std::function<void()> &queueEvents);
+    void keyboardToWindowBeneath();
     QList<QWidget *> clickableControls() const;
     QStringList accessKeys() const;
     QList<QObject *> runningTimers() const;
@@ -166,6 +183,8 @@ private:
     {
         QStringList ticked;
         int boxes = 0;
+        // Boxes, notices, file dialogs and windows the program opened so far.
+        int windows = 0;
         // A drive button clicked alone: its name, whether it took the
         // press, whether "SET_OFF if key released" was ticked, its page.
         QString drive;
@@ -177,15 +196,39 @@ private:
         bool menuUsed = false;
     };
     Before lookBefore(const QList<Input> &inputs) const;
+
+    // The last drive click of a burst, as the program got it, and what
+    // happened after it: whether any input or window came after it.
+    struct DriveClick
+    {
+        QPointer<QWidget> button;
+        QPointer<QWidget> page;
+        QString node;
+        int arrival = 0;
+        int windows = 0;
+    };
+    // Every input of a burst as it reaches the program (the window system
+    // hands it over): the control a click lands on, or none for a key.
+    void noteArrival(QWidget *control, QPoint at);
+    int windowsOpened() const;
+    bool checkLastDriveClick();
+    QString currentNode() const;
+
+    // The ticked targets whenever the program writes, so that a write is
+    // checked against the ticks as they stood when its command went out.
+    int tickingNow();
+    QStringList tickedNames(int ticking) const;
     bool checkAfter(const Before &before, const QList<DeviceWrite> &writes);
     bool checkHeld(const QList<DeviceWrite> &writes);
-    bool checkWhole(const Before &before, const QList<DeviceWrite> &writes);
+    bool checkWhole(const QList<DeviceWrite> &writes);
     bool checkDrive(const Before &before, const QList<DeviceWrite> &writes);
     QStringList tickedObjects() const;
     // Whether the status bar says the page refused to write for an entry
     // it cannot send or a value it never read.
     bool refusedForEntry() const;
     void fail(const QString &what);
+    // Keeps the line among the recent inputs a failure names, and traces it.
+    void remember(const QString &line, bool trace = true);
 
     QRandomGenerator m_random;
     RandomPrompts m_prompts{m_random};
@@ -198,13 +241,29 @@ private:
     int m_language = 0;
     int m_event = 0;
     int m_timerDepth = 0;
-    // Inputs made while a timer ran out in the current burst.
-    int m_inputsDuringTimers = 0;
+    // Inputs made while a timer ran out or a drive command ran, in the
+    // current burst.
+    int m_inputsWhileWorking = 0;
     bool m_failed = false;
     bool m_trace = false;
     bool m_mayOpenPopup = true;
     std::deque<QString> m_recent;
     QSet<QString> m_rowsVisited;
+
+    // The device ends in the state of the user's last drive click: checked
+    // after every burst whose last input is a drive click that no window
+    // and no page change came after (MRV_MONKEY_CHECK_LAST_DRIVE_CLICK=0
+    // leaves the check out).
+    bool m_checkLastDriveClick = true;
+    int m_arrivals = 0;
+    std::optional<DriveClick> m_lastDrive;
+    int m_drivesDuringCommand = 0;
+    std::optional<bool> m_clicksDrivesDuringCommand;
+    // A drive button pressed during a command and not let go yet.
+    QPointer<QWindow> m_heldWindow;
+    QPoint m_heldAt;
+    void queueHeldRelease();
+    QList<QList<lns::LonMarkObject>> m_tickings;
 };
 
 // Seeds and counts from the environment, for the script that runs more:

@@ -5,10 +5,12 @@
 #include "monkey.h"
 
 #include "datapoints/spinedit.h"
+#include "mainwindow/globals.h"
 #include "pages/actuator/formactrinout.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "texts/textservice.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMap>
 
@@ -42,6 +44,27 @@ bool isPress(const QString &button, const QString &value)
 QString listed(const QStringList &values)
 {
     return values.isEmpty() ? QStringLiteral("nothing") : values.join(QStringLiteral(", "));
+}
+
+QWidget *drivePageOf(QWidget *control)
+{
+    QWidget *page = control->parentWidget();
+    while (page && !dynamic_cast<mrv::formControllerInOut *>(page) && !dynamic_cast<mrv::formActrInOut *>(page))
+        page = page->parentWidget();
+    return page;
+}
+
+// The page holds an entry it refuses to send, and so sends no command.
+bool holdsRefusedEntry(QWidget *page)
+{
+    bool refused = false;
+    if (const auto *window = dynamic_cast<mrv::PageWindow *>(page)) {
+        const mrv::PageFrame &frame = window->frame();
+        refused = frame.hasRefusedEntry() || frame.unsendableEntry() || frame.unreadField();
+        for (const mrv::SpinEdit *edit : page->findChildren<mrv::SpinEdit *>())
+            refused = refused || edit->holdsRefusedEntry();
+    }
+    return refused;
 }
 
 } // namespace
@@ -80,6 +103,7 @@ MonkeyTest::Before MonkeyTest::lookBefore(const QList<Input> &inputs) const
     Before before;
     before.ticked = tickedObjects();
     before.boxes = int(m_prompts.boxes.size());
+    before.windows = windowsOpened();
     for (const Input &input : inputs)
         before.menuUsed = before.menuUsed || input.menu;
     if (inputs.size() != 1 || !inputs.first().control)
@@ -87,9 +111,7 @@ MonkeyTest::Before MonkeyTest::lookBefore(const QList<Input> &inputs) const
     QWidget *control = inputs.first().control;
     if (!kDriveButtons.contains(control->objectName()))
         return before;
-    QWidget *page = control->parentWidget();
-    while (page && !dynamic_cast<mrv::formControllerInOut *>(page) && !dynamic_cast<mrv::formActrInOut *>(page))
-        page = page->parentWidget();
+    QWidget *page = drivePageOf(control);
     if (!page)
         return before;
     before.drive = control->objectName();
@@ -97,12 +119,7 @@ MonkeyTest::Before MonkeyTest::lookBefore(const QList<Input> &inputs) const
     before.actuatorPage = dynamic_cast<mrv::formActrInOut *>(page) != nullptr;
     const auto *setOff = page->findChild<QCheckBox *>(QStringLiteral("chkEnableSetOff"));
     before.setOffTicked = setOff && setOff->isChecked();
-    if (const auto *window = dynamic_cast<mrv::PageWindow *>(page)) {
-        const mrv::PageFrame &frame = window->frame();
-        before.entryRefused = frame.hasRefusedEntry() || frame.unsendableEntry() || frame.unreadField();
-        for (const mrv::SpinEdit *edit : page->findChildren<mrv::SpinEdit *>())
-            before.entryRefused = before.entryRefused || edit->holdsRefusedEntry();
-    }
+    before.entryRefused = holdsRefusedEntry(page);
     return before;
 }
 
@@ -125,10 +142,12 @@ bool MonkeyTest::checkAfter(const Before &before, const QList<DeviceWrite> &writ
         critical = critical || m_prompts.boxes.at(i).icon == platform::MsgIcon::Critical;
     bool ok = reset || checkHeld(writes);
     if (ok && !reset && !critical && !before.menuUsed)
-        ok = checkWhole(before, writes);
+        ok = checkWhole(writes);
     // A drive click's commands are known only when nothing else was
-    // clicked or typed while a timer ran out in its burst.
-    if (ok && !before.drive.isEmpty() && m_inputsDuringTimers == 0)
+    // clicked or typed while a timer ran out or a command ran in its burst,
+    // and no window opened: a question or a notice drops a press or a
+    // release that still waits.
+    if (ok && !before.drive.isEmpty() && m_inputsWhileWorking == 0 && before.windows == windowsOpened())
         ok = checkDrive(before, writes);
     return ok;
 }
@@ -155,10 +174,12 @@ bool MonkeyTest::checkHeld(const QList<DeviceWrite> &writes)
 }
 
 // Whatever went to one ticked object went to every ticked object that has
-// the same place, and each holds the same last value.
-bool MonkeyTest::checkWhole(const Before &before, const QList<DeviceWrite> &writes)
+// the same place, and each holds the same last value: the objects ticked
+// when the command went out, which the burst's own input (a row's tick, Select
+// all) may have changed since it began.
+bool MonkeyTest::checkWhole(const QList<DeviceWrite> &writes)
 {
-    QMap<QString, QMap<QString, QString>> sent; // place -> object -> last value
+    QMap<int, QMap<QString, QMap<QString, QString>>> sentByTicking; // ticks -> place -> object -> last value
     QMap<QString, QString> names;
     for (const DeviceWrite &write : writes) {
         if (write.kind == DeviceWrite::Kind::Reset)
@@ -166,46 +187,72 @@ bool MonkeyTest::checkWhole(const Before &before, const QList<DeviceWrite> &writ
         const Member member = m_log.memberOf(write);
         if (member.object.isEmpty() || member.changesByItself)
             continue;
-        sent[member.place][member.object] = write.value;
+        sentByTicking[write.ticking][member.place][member.object] = write.value;
         names[member.place] = member.name;
     }
     bool toTargets = false;
-    for (auto place = sent.cbegin(); place != sent.cend(); ++place) {
-        QStringList reached;
-        QStringList values;
-        for (const QString &object : before.ticked) {
-            if (place->contains(object)) {
-                reached.append(object);
-                if (!values.contains(place->value(object)))
-                    values.append(place->value(object));
+    for (auto ticking = sentByTicking.cbegin(); ticking != sentByTicking.cend(); ++ticking) {
+        const QStringList ticked = tickedNames(ticking.key());
+        for (auto place = ticking->cbegin(); place != ticking->cend(); ++place) {
+            QStringList reached;
+            QStringList values;
+            for (const QString &object : ticked) {
+                if (place->contains(object)) {
+                    reached.append(object);
+                    if (!values.contains(place->value(object)))
+                        values.append(place->value(object));
+                }
             }
-        }
-        if (reached.isEmpty())
-            continue;
-        toTargets = true;
-        QStringList missed;
-        for (const QString &object : before.ticked) {
-            if (!place->contains(object) && m_log.placesOf(object).contains(place.key()))
-                missed.append(object);
-        }
-        if (!missed.isEmpty()) {
-            fail(QStringLiteral("%1 (%2) went to %3 but not to %4; ticked: %5")
-                     .arg(names.value(place.key()), place.key(), reached.join(QStringLiteral(", ")), listed(missed),
-                          before.ticked.join(QStringLiteral(", "))));
-            return false;
-        }
-        // A property's element is written alone, so each object keeps its
-        // other elements; a variable is written whole.
-        if (place.key().startsWith(QLatin1String("nv:")) && values.size() > 1) {
-            fail(QStringLiteral("%1 (%2) got different values on %3: %4")
-                     .arg(names.value(place.key()), place.key(), reached.join(QStringLiteral(", ")),
-                          values.join(QStringLiteral(" / "))));
-            return false;
+            if (reached.isEmpty())
+                continue;
+            toTargets = true;
+            QStringList missed;
+            for (const QString &object : ticked) {
+                if (!place->contains(object) && m_log.placesOf(object).contains(place.key()))
+                    missed.append(object);
+            }
+            if (!missed.isEmpty()) {
+                fail(QStringLiteral("%1 (%2) went to %3 but not to %4; ticked: %5")
+                         .arg(names.value(place.key()), place.key(), reached.join(QStringLiteral(", ")),
+                              listed(missed), ticked.join(QStringLiteral(", "))));
+                return false;
+            }
+            // A property's element is written alone, so each object keeps its
+            // other elements; a variable is written whole.
+            if (place.key().startsWith(QLatin1String("nv:")) && values.size() > 1) {
+                fail(QStringLiteral("%1 (%2) got different values on %3: %4")
+                         .arg(names.value(place.key()), place.key(), reached.join(QStringLiteral(", ")),
+                              values.join(QStringLiteral(" / "))));
+                return false;
+            }
         }
     }
     if (toTargets)
         ++m_tally.writesChecked;
     return true;
+}
+
+int MonkeyTest::tickingNow()
+{
+    QList<lns::LonMarkObject> objects;
+    if (tree)
+        tree->GetSelectedObjects(objects);
+    objects.removeIf([](const lns::LonMarkObject &object) { return object.isNull(); });
+    if (m_tickings.isEmpty() || !(m_tickings.last() == objects))
+        m_tickings.append(objects);
+    return int(m_tickings.size()) - 1;
+}
+
+QStringList MonkeyTest::tickedNames(int ticking) const
+{
+    QStringList names;
+    try {
+        for (const lns::LonMarkObject &object : m_tickings.value(ticking))
+            names.append(object.Name());
+    } catch (const std::exception &) {
+        // a target the database cannot name is no target the check knows
+    }
+    return names;
 }
 
 // A drive button's press goes to every ticked object, followed by the
@@ -278,6 +325,87 @@ bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writ
                       before.ticked.join(QStringLiteral(", ")), statusText()));
         return false;
     }
+    return true;
+}
+
+int MonkeyTest::windowsOpened() const
+{
+    return int(m_prompts.boxes.size()) + m_dialogs.asked + m_modalCloser.windowsShown + commFailureNotices();
+}
+
+QString MonkeyTest::currentNode() const
+{
+    return mrv::globals().gCurrentNode.value_or(QString());
+}
+
+void MonkeyTest::noteArrival(QWidget *control, QPoint at)
+{
+    ++m_arrivals;
+    // A click that closes a menu, or that a modal window keeps from the
+    // main window, is no drive click.
+    if (!control || !kDriveButtons.contains(control->objectName()) || !control->isVisible()
+        || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    QWidget *top = control->window();
+    QWidget *hit = top->childAt(control->mapTo(top, at));
+    QWidget *page = drivePageOf(control);
+    if ((hit != control && !control->isAncestorOf(hit)) || !page || page != visiblePage())
+        return;
+    m_lastDrive = DriveClick{control, page, currentNode(), m_arrivals, windowsOpened()};
+}
+
+// The device ends in the state the user last clicked: once the program is
+// idle, every ticked object's command input holds the command of the last
+// drive click, or its release's SET_OFF where "SET_OFF if key released" is
+// ticked. A click that waits for a running operation is dropped when a
+// window opens or the page changes before its turn; so bursts where a
+// window opened or the page changed after the last drive click, or where
+// other input came after it, are left to the other checks.
+bool MonkeyTest::checkLastDriveClick()
+{
+    if (!m_lastDrive || m_lastDrive->arrival != m_arrivals || m_lastDrive->windows != windowsOpened())
+        return true;
+    const DriveClick &click = *m_lastDrive;
+    QWidget *button = click.button;
+    QWidget *page = click.page;
+    if (!button || !page || !window || !window->isVisible() || page != visiblePage() || click.node != currentNode())
+        return true;
+    // Without the right to write the buttons are disabled; a page that holds
+    // an entry it cannot send refuses the command and says so.
+    if (!button->isEnabled() || holdsRefusedEntry(page) || refusedForEntry())
+        return true;
+    const QStringList ticked = tickedObjects();
+    if (ticked.isEmpty())
+        return true;
+    const bool actuator = dynamic_cast<mrv::formActrInOut *>(page) != nullptr;
+    const auto *setOff = page->findChild<QCheckBox *>(QStringLiteral("chkEnableSetOff"));
+    const bool setOffTicked = setOff && setOff->isChecked();
+    const QString drive = button->objectName();
+    const bool stop = drive == QLatin1String("cmdStop");
+    // The actuator page's stop has no release action; the controller page's
+    // stop sends SET_OFF when its release comes after the stop's command.
+    const bool releaseSends = setOffTicked && !(actuator && stop);
+    for (const QString &object : ticked) {
+        const QHash<QString, QString> variables = m_log.variablesOf(object);
+        QStringList inputs;
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+            if (isDriveVariable(it.key()))
+                inputs.append(it.key());
+        }
+        if (inputs.size() != 1)
+            continue;
+        const QString value = variables.value(inputs.first());
+        const bool ok = releaseSends ? value == kSetOff || (stop && isPress(drive, value)) : isPress(drive, value);
+        if (!ok) {
+            fail(QStringLiteral("the last drive click, %1 on the %2 page with \"SET_OFF if key released\" %3, left "
+                                "%4 of %5 holding %6; ticked: %7; status \"%8\"")
+                     .arg(drive, actuator ? QStringLiteral("actuator") : QStringLiteral("controller"),
+                          setOffTicked ? QStringLiteral("ticked") : QStringLiteral("unticked"), inputs.first(), object,
+                          value, ticked.join(QStringLiteral(", ")), statusText()));
+            return false;
+        }
+    }
+    ++m_tally.lastDriveClicksChecked;
     return true;
 }
 

@@ -69,7 +69,22 @@ const QStringList kOperationControls = {
 };
 const QStringList kDrivePageRows = {QStringLiteral("BCoInOut"), QStringLiteral("BAcInOut")};
 
+// The drive and angle buttons of the blind controller and the blind
+// actuator pages.
+const QStringList kDriveButtons = {QStringLiteral("cmdUp"), QStringLiteral("cmdDown"), QStringLiteral("cmdStop"),
+                                   QStringLiteral("btnMaxAngle"), QStringLiteral("btnMinAngle")};
+// At most this many drive clicks during the commands of one burst.
+constexpr int kDriveClicksDuringCommands = 8;
+
 const QString kTypedCharacters = QStringLiteral("0123456789012345.,-anyjSC_");
+
+// Kinds of input left out for a run (MRV_MONKEY_WITHOUT, e.g.
+// "close,access"), to look past a fault that one of them finds.
+bool leftOut(const char *kind)
+{
+    static const QStringList without = qEnvironmentVariable("MRV_MONKEY_WITHOUT").split(QLatin1Char(','));
+    return without.contains(QLatin1String(kind));
+}
 
 QString nameOf(const QWidget *control)
 {
@@ -148,12 +163,9 @@ Input MonkeyTest::pickInput(bool alone, bool last)
         chosen = &choose(kLast);
         index = int(chosen - kLast);
     }
-    // Kinds of input left out for a run (MRV_MONKEY_WITHOUT, e.g.
-    // "close,access"), to look past a fault that one of them finds.
-    static const QStringList without = qEnvironmentVariable("MRV_MONKEY_WITHOUT").split(QLatin1Char(','));
-    if ((chosen->pick == &MonkeyTest::closeRequest && without.contains(QLatin1String("close")))
-        || (chosen->pick == &MonkeyTest::accessKey && without.contains(QLatin1String("access")))
-        || (chosen->pick == &MonkeyTest::chooseMenu && without.contains(QLatin1String("menu"))))
+    if ((chosen->pick == &MonkeyTest::closeRequest && leftOut("close"))
+        || (chosen->pick == &MonkeyTest::accessKey && leftOut("access"))
+        || (chosen->pick == &MonkeyTest::chooseMenu && leftOut("menu")))
         return typeKey();
     if (chosen->pick)
         return (this->*chosen->pick)();
@@ -191,16 +203,20 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
     const QPoint inWindow = control->mapTo(top, at);
     if (!mayHold || m_random.bounded(3) != 0) {
         const QPointer<QWidget> target = control;
-        return {QStringLiteral("click ") + what, [target, at] {
-                    if (target)
-                        testsupport::queueClick(target, at);
+        return {QStringLiteral("click ") + what, [this, target, at] {
+                    if (!target)
+                        return;
+                    testsupport::queueCall([this, target, at] { noteArrival(target, at); });
+                    testsupport::queueClick(target, at);
                 }, control};
     }
     // Pressed, then the program runs (its timers too), then released.
     const int spells = 1 + int(m_random.bounded(3));
-    return {QStringLiteral("held ") + what, [this, handle, inWindow, spells] {
+    const QPointer<QWidget> target = control;
+    return {QStringLiteral("held ") + what, [this, handle, inWindow, spells, target, at] {
                 if (!handle)
                     return;
+                noteArrival(target, at);
                 QTest::mousePress(handle, Qt::LeftButton, {}, inWindow);
                 for (int i = 0; i < spells; ++i) {
                     QCoreApplication::sendPostedEvents();
@@ -210,6 +226,30 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
                 if (handle)
                     QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow);
             }, control};
+}
+
+// A key comes for the window that has the keyboard. When the window that
+// had it went (Escape closed the matrix view), the window manager has given
+// the keyboard to the window beneath by the time the next key comes, as
+// it does as soon as the window goes.
+void MonkeyTest::queueKeyInput(const std::function<void()> &queueEvents)
+{
+    testsupport::queueCall([this] {
+        noteArrival(nullptr, {});
+        keyboardToWindowBeneath();
+    });
+    queueEvents();
+}
+
+void MonkeyTest::keyboardToWindowBeneath()
+{
+    if (QGuiApplication::focusWindow() || !window || !window->isVisible())
+        return;
+    // The window system hands over no input meanwhile: the window's
+    // activation comes first.
+    testsupport::InputKeptByTheWindowSystem kept;
+    window->activateWindow();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 Input MonkeyTest::clickOnControl(bool mayHold)
@@ -280,11 +320,15 @@ Input MonkeyTest::typeKey()
     const auto layout = m_language == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
     if (m_random.bounded(2) == 0) {
         const QString character(kTypedCharacters.at(int(m_random.bounded(quint32(kTypedCharacters.size())))));
-        return {QStringLiteral("key ") + character, [character, layout] { testsupport::queueKeys(character, layout); }};
+        return {QStringLiteral("key ") + character, [this, character, layout] {
+                    queueKeyInput([character, layout] { testsupport::queueKeys(character, layout); });
+                }};
     }
     const NamedKey &named = kNamedKeys[m_random.bounded(quint32(std::size(kNamedKeys)))];
-    return {QStringLiteral("key ") + QLatin1String(named.name), [&named] {
-                testsupport::queueKey(named.key, named.modifiers, QString::fromLatin1(named.text));
+    return {QStringLiteral("key ") + QLatin1String(named.name), [this, &named] {
+                queueKeyInput([&named] {
+                    testsupport::queueKey(named.key, named.modifiers, QString::fromLatin1(named.text));
+                });
             }};
 }
 
@@ -327,7 +371,9 @@ Input MonkeyTest::accessKey()
         return typeKey();
     const QString key = keys.at(int(m_random.bounded(quint32(keys.size()))));
     const auto code = Qt::Key(key.toUpper().at(0).unicode());
-    return {QStringLiteral("access Alt+") + key, [code, key] { testsupport::queueKey(code, Qt::AltModifier, key); }};
+    return {QStringLiteral("access Alt+") + key, [this, code, key] {
+                queueKeyInput([code, key] { testsupport::queueKey(code, Qt::AltModifier, key); });
+            }};
 }
 
 // The title bar's close button, or Alt+F4 under a window manager: the
@@ -335,9 +381,11 @@ Input MonkeyTest::accessKey()
 Input MonkeyTest::closeRequest()
 {
     const QPointer<QWidget> main = window;
-    return {QStringLiteral("close request"), [main] {
-                if (main)
-                    testsupport::queueCloseRequest(main);
+    return {QStringLiteral("close request"), [this, main] {
+                if (!main)
+                    return;
+                testsupport::queueCall([this] { noteArrival(nullptr, {}); });
+                testsupport::queueCloseRequest(main);
             }};
 }
 
@@ -349,6 +397,7 @@ Input MonkeyTest::chooseMenu()
     const QPoint at = bar->actionGeometry(top).center();
     const int pick = int(m_random.bounded(100));
     Input input{QStringLiteral("menu ") + top->text(), [this, bar, at, top, pick] {
+                    noteArrival(nullptr, {});
                     QTest::mouseClick(bar, Qt::LeftButton, {}, at);
                     QMenu *menu = top->menu();
                     if (!menu || !menu->isVisible())
@@ -413,14 +462,9 @@ void MonkeyTest::maybeFireInput()
     if (m_timerDepth == 0 || m_random.bounded(3) != 0)
         return;
     const Input input = inputDuringTimer();
-    ++m_inputsDuringTimers;
+    ++m_inputsWhileWorking;
     ++m_tally.inputsDuringTimers;
-    const QString line = QStringLiteral("  while the timer runs: %1").arg(input.what);
-    m_recent.push_back(line);
-    if (m_recent.size() > 12)
-        m_recent.pop_front();
-    if (m_trace)
-        std::cerr << "seed " << m_seed << line.toStdString() << std::endl;
+    remember(QStringLiteral("  while the timer runs: %1").arg(input.what));
     input.run();
 }
 
@@ -433,6 +477,72 @@ Input MonkeyTest::inputDuringTimer()
     case 2: return typeKey();
     default: return accessKey();
     }
+}
+
+// Clicks quick (press and release together), or presses now and lets go
+// at a later event run or at the end of the burst.
+void MonkeyTest::maybeClickDrive()
+{
+    if (!m_lastDrive || !m_lastDrive->page)
+        return;
+    // Half the bursts with a drive click click on during its command.
+    if (!m_clicksDrivesDuringCommand)
+        m_clicksDrivesDuringCommand = !leftOut("drives") && m_random.bounded(2) == 0;
+    if (!*m_clicksDrivesDuringCommand || m_drivesDuringCommand >= kDriveClicksDuringCommands
+        || m_random.bounded(3) != 0)
+        return;
+    if (m_heldWindow) {
+        queueHeldRelease();
+        return;
+    }
+    QWidget *page = m_lastDrive->page;
+    if (!page->isVisible() || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    QList<QWidget *> buttons;
+    for (const QString &name : kDriveButtons) {
+        if (auto *button = page->findChild<QWidget *>(name); button && button->isVisible())
+            buttons.append(button);
+    }
+    if (buttons.isEmpty())
+        return;
+    QWidget *button = buttons.at(int(m_random.bounded(quint32(buttons.size()))));
+    const bool quick = m_random.bounded(3) != 0 || leftOut("helddrives");
+    ++m_drivesDuringCommand;
+    ++m_inputsWhileWorking;
+    ++m_tally.drivesDuringCommands;
+    const QString line = QStringLiteral("  during the command: %1 %2")
+                             .arg(quick ? QStringLiteral("click") : QStringLiteral("press"), button->objectName());
+    remember(line);
+    const QPointer<QWidget> target = button;
+    const QPoint at = button->rect().center();
+    testsupport::queueCall([this, target, at] { noteArrival(target, at); });
+    if (quick) {
+        testsupport::queueClick(button, at);
+        return;
+    }
+    QWidget *top = button->window();
+    const QPointer<QWindow> handle = top->windowHandle();
+    const QPoint inWindow = button->mapTo(top, at);
+    testsupport::queueCall([handle, inWindow] {
+        if (handle)
+            QTest::mousePress(handle, Qt::LeftButton, {}, inWindow);
+    });
+    m_heldWindow = handle;
+    m_heldAt = inWindow;
+}
+
+void MonkeyTest::queueHeldRelease()
+{
+    const QPointer<QWindow> handle = std::exchange(m_heldWindow, nullptr);
+    const QPoint at = m_heldAt;
+    if (!handle)
+        return;
+    const QString line = QStringLiteral("  let go of the drive button");
+    remember(line);
+    testsupport::queueCall([handle, at] {
+        if (handle)
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    });
 }
 
 void MonkeyTest::maybeRunTimer()

@@ -73,9 +73,11 @@ void WriteLog::attach()
     for (const QString &name : QSqlDatabase::connectionNames()) {
         if (name == kLookupConnection)
             continue;
-        if (sqlite3 *connection = handleOf(QSqlDatabase::database(name, false))) {
+        const QSqlDatabase program = QSqlDatabase::database(name, false);
+        if (sqlite3 *connection = handleOf(program)) {
             sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, traced, this);
             open.insert(connection);
+            m_databaseName = program.databaseName();
         }
     }
     m_traced = open;
@@ -95,35 +97,41 @@ void WriteLog::record(const char *expandedSql)
     static const QRegularExpression reset(
         QStringLiteral("^UPDATE network_variables SET value = default_value WHERE interface_id = (\\d+)$"));
     const QString sql = QString::fromUtf8(expandedSql);
+    const int ticking = tickingNow ? tickingNow() : 0;
     if (const QRegularExpressionMatch m = variable.match(sql); m.hasMatch())
-        m_writes.append({DeviceWrite::Kind::Variable, m.captured(2).toLongLong(), m.captured(1)});
+        m_writes.append({DeviceWrite::Kind::Variable, m.captured(2).toLongLong(), m.captured(1), ticking});
     else if (const QRegularExpressionMatch m = property.match(sql); m.hasMatch())
-        m_writes.append({DeviceWrite::Kind::Property, m.captured(2).toLongLong(), m.captured(1)});
+        m_writes.append({DeviceWrite::Kind::Property, m.captured(2).toLongLong(), m.captured(1), ticking});
     else if (const QRegularExpressionMatch m = reset.match(sql); m.hasMatch())
-        m_writes.append({DeviceWrite::Kind::Reset, m.captured(1).toLongLong(), {}});
+        m_writes.append({DeviceWrite::Kind::Reset, m.captured(1).toLongLong(), {}, ticking});
 }
 
 // A connection of its own to the program's database, so that looking up
-// never runs a statement on the program's connections.
+// never runs a statement on the program's connections. The program may have
+// closed its own by then (the window closed after its last write).
 bool WriteLog::ensureLookup()
 {
     if (!m_lookup.isEmpty() && QSqlDatabase::database(m_lookup, false).isOpen())
         return true;
+    QString databaseName = m_databaseName;
     for (const QString &name : QSqlDatabase::connectionNames()) {
         const QSqlDatabase program = QSqlDatabase::database(name, false);
-        if (name == kLookupConnection || !program.isOpen() || program.driverName() != QLatin1String("QSQLITE"))
-            continue;
-        QSqlDatabase lookup = QSqlDatabase::contains(kLookupConnection)
-                                  ? QSqlDatabase::database(kLookupConnection, false)
-                                  : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kLookupConnection);
-        lookup.setDatabaseName(program.databaseName());
-        lookup.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!lookup.open())
-            return false;
-        m_lookup = kLookupConnection;
-        return true;
+        if (name != kLookupConnection && program.isOpen() && program.driverName() == QLatin1String("QSQLITE")) {
+            databaseName = program.databaseName();
+            break;
+        }
     }
-    return false;
+    if (databaseName.isEmpty())
+        return false;
+    QSqlDatabase lookup = QSqlDatabase::contains(kLookupConnection)
+                              ? QSqlDatabase::database(kLookupConnection, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kLookupConnection);
+    lookup.setDatabaseName(databaseName);
+    lookup.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!lookup.open())
+        return false;
+    m_lookup = kLookupConnection;
+    return true;
 }
 
 Member WriteLog::memberOf(const DeviceWrite &write)
@@ -212,6 +220,21 @@ QSet<QString> WriteLog::placesOf(const QString &objectName)
     while (ofVariables.next())
         places.insert(QStringLiteral("cp22:%1:%2").arg(ofVariables.value(0).toInt()).arg(ofVariables.value(1).toString()));
     return places;
+}
+
+QHash<QString, QString> WriteLog::variablesOf(const QString &objectName)
+{
+    QHash<QString, QString> values;
+    if (!ensureLookup())
+        return values;
+    QSqlQuery q = run(m_lookup,
+                      QStringLiteral("SELECT nv.programmatic_name, nv.value FROM network_variables nv JOIN lonmark_objects lo"
+                                     " ON lo.interface_id = nv.interface_id AND lo.idx = nv.object_index"
+                                     " WHERE lo.name = ?"),
+                      {objectName});
+    while (q.next())
+        values.insert(q.value(0).toString(), q.value(1).toString());
+    return values;
 }
 
 } // namespace monkey

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -20,6 +21,8 @@ struct DeviceWrite
     Kind kind = Kind::Variable;
     qint64 row = 0;
     QString value;
+    // Which ticks of the target list stood when the device took it.
+    int ticking = 0;
 };
 
 // Where a written value lives: the LonMark object that owns it (empty when
@@ -55,6 +58,12 @@ public:
     QString valueNow(const DeviceWrite &write);
     // The places of the object's variables and properties.
     QSet<QString> placesOf(const QString &objectName);
+    // The values the device holds now in the object's variables, by name.
+    QHash<QString, QString> variablesOf(const QString &objectName);
+
+    // Tells each write the ticks that stand as the device takes it; it
+    // runs inside the program's statement and must not touch the database.
+    std::function<int()> tickingNow;
 
     // Called from the trace of a connection.
     void record(const char *expandedSql);
@@ -64,6 +73,8 @@ private:
     QList<DeviceWrite> m_writes;
     QSet<sqlite3 *> m_traced;
     QString m_lookup;
+    // The program's database, as its connections named it.
+    QString m_databaseName;
     QHash<QString, QSet<QString>> m_places;
 };
 
