@@ -7,12 +7,13 @@ namespace {
 using monkey::MonkeyTest;
 
 // The seeds ctest runs, 1500 inputs each. Among them are seeds whose runs
-// bring a close request behind a click, and a polled value arriving while
-// its own command is being sent. MRV_MONKEY_SEEDS and MRV_MONKEY_EVENTS
+// bring a close request behind a click, a polled value arriving while its
+// own command is being sent, and drive clicks waiting behind an access key
+// that opens a menu (seed 7). MRV_MONKEY_SEEDS and MRV_MONKEY_EVENTS
 // (scripts/monkey) choose other seeds and longer runs;
 // MRV_MONKEY_CHECK_LAST_DRIVE_CLICK=0 leaves out the check that the device
 // ends in the state of the user's last drive click.
-const QList<quint32> kDefaultSeeds = {1, 2, 4, 9, 10, 13};
+const QList<quint32> kDefaultSeeds = {1, 2, 4, 7, 9, 10, 13};
 constexpr int kDefaultInputs = 1500;
 
 class Monkey : public MonkeyTest, public ::testing::WithParamInterface<quint32>

@@ -247,15 +247,28 @@ void OrderedInputApplication::windowCloses()
     drop(std::exchange(m_forOpenedWindow, {}));
 }
 
+// A menu that opens takes the mouse until it closes: a click that waited
+// would only close it, and act nowhere the user meant. The keys made for
+// it go to it.
+void OrderedInputApplication::menuOpens(const QObject *receiver, const QEvent *event)
+{
+    if (event->type() != QEvent::Show || !receiver->isWidgetType() || m_waiting.empty())
+        return;
+    const auto *widget = static_cast<const QWidget *>(receiver);
+    if (widget->isWindow() && widget->windowType() == Qt::Popup)
+        dropWaiting([](Waiting &) { return false; }, true);
+}
+
 void OrderedInputApplication::dropAllWaiting()
 {
     dropWaiting([](Waiting &) { return false; });
     windowCloses();
 }
 
-// Drops what waits but for what `takeAside` takes, and for the releases of
-// presses that went on: a release goes where its press went.
-void OrderedInputApplication::dropWaiting(const std::function<bool(Waiting &)> &takeAside)
+// Drops what waits but for what `takeAside` takes, the keys if they are to
+// be kept, and the releases of presses that went on: a release goes where
+// its press went.
+void OrderedInputApplication::dropWaiting(const std::function<bool(Waiting &)> &takeAside, bool keepKeys)
 {
     std::vector<Waiting> kept;
     std::vector<Waiting> dropped;
@@ -266,7 +279,7 @@ void OrderedInputApplication::dropWaiting(const std::function<bool(Waiting &)> &
         const bool pressDropped = isRelease(event) && std::any_of(dropped.begin(), dropped.end(), [event](const Waiting &d) {
             return isPress(d.event.get()) && heldBy(d.event.get()) == heldBy(event);
         });
-        if (isRelease(event) && !pressDropped)
+        if ((keepKeys && isKey(event)) || (isRelease(event) && !pressDropped))
             kept.push_back(std::move(input));
         else
             dropped.push_back(std::move(input));
@@ -321,6 +334,7 @@ bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
     {
         const auto delivered = qScopeGuard([this] { m_delivering.pop_back(); });
         giveKeysToOpenedWindow(receiver, event);
+        menuOpens(receiver, event);
         if (dropped(receiver, event) || heldBack(receiver, event, loopLevel))
             handled = true;
         else if (event->type() == QEvent::Shortcut)

@@ -46,7 +46,8 @@ namespace platform {
 // that such input starts is the user's like any other. What waits is
 // dropped when the program opens a window of its own or shows another page
 // (the keys made after the click or key that opened a question or a file
-// dialog go to that window). A release goes on where its press went on, so
+// dialog go to that window); a menu that opens drops the mouse input that
+// waits. A release goes on where its press went on, so
 // a button held before the operation is let go during it; a press that was
 // dropped and whose release never came is forgotten once no operation runs
 // and its button or key is up, or when it is pressed again.
@@ -100,7 +101,8 @@ private:
     void windowOpens(platform::OpenedWindow kind);
     void windowCloses();
     void dropAllWaiting();
-    void dropWaiting(const std::function<bool(Waiting &)> &takeAside);
+    void dropWaiting(const std::function<bool(Waiting &)> &takeAside, bool keepKeys = false);
+    void menuOpens(const QObject *receiver, const QEvent *event);
     bool lockedWindow(const QObject *window) const;
     bool inHandAt(int loopLevel) const;
     bool waitingAt(int loopLevel) const;

@@ -92,8 +92,8 @@ bool ModalCloser::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Timer && watched != testsupport::timerRunningOut())
         return true;
     if (event->type() == QEvent::Show) {
-        if (auto *shown = qobject_cast<QWidget *>(watched); shown && shown->isWindow()
-            && shown->windowType() != Qt::Popup && shown->windowType() != Qt::ToolTip)
+        if (auto *shown = qobject_cast<QWidget *>(watched);
+            shown && shown->isWindow() && shown->windowType() != Qt::ToolTip)
             ++windowsShown;
         if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal()) {
             ++closed;

@@ -118,7 +118,8 @@ public:
     // window manager does once a box or a menu has gone.
     void giveFocusBack(QWidget *window);
     int closed = 0;
-    // Windows of the program shown, modal or not, menus and other popups aside.
+    // Windows of the program shown, modal or not, menus and other popups
+    // included (a menu that opens drops the clicks that wait).
     int windowsShown = 0;
 
 protected:
