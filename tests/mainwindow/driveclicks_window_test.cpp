@@ -386,6 +386,21 @@ INSTANTIATE_TEST_SUITE_P(StateTick, DriveBurst, testing::Bool(), [](const testin
 // device gets nothing, and the edit is not sent with it.
 enum class Afterwards { Cancel, No, NothingAsked };
 
+std::string nameOf(Afterwards afterwards)
+{
+    switch (afterwards) {
+    case Afterwards::Cancel: return "QuestionCancelled";
+    case Afterwards::No: return "QuestionAnsweredNo";
+    case Afterwards::NothingAsked: break;
+    }
+    return "PageChanged";
+}
+
+void PrintTo(Afterwards afterwards, std::ostream *os)
+{
+    *os << nameOf(afterwards);
+}
+
 class WaitingInputDropped : public DriveWindow, public testing::WithParamInterface<Afterwards>
 {
 };
@@ -427,16 +442,6 @@ TEST_P(WaitingInputDropped, ADriveClickBehindATreeClickActsNowhere)
     if (afterwards != Afterwards::NothingAsked) {
         EXPECT_EQ(boxTexts().size(), 1) << "the tree click did not ask";
     }
-}
-
-std::string nameOf(Afterwards afterwards)
-{
-    switch (afterwards) {
-    case Afterwards::Cancel: return "QuestionCancelled";
-    case Afterwards::No: return "QuestionAnsweredNo";
-    case Afterwards::NothingAsked: break;
-    }
-    return "PageChanged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WaitingInputDropped,

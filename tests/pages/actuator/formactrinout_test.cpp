@@ -17,6 +17,8 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -238,6 +240,36 @@ struct ButtonCommand
 enum class Release { SetOffUnticked, AfterTheWrite, DuringTheWrite };
 enum class ActuatorHolds { SetOff, TheButtonsCommand };
 
+std::string nameOf(Release moment)
+{
+    switch (moment) {
+    case Release::SetOffUnticked: return "SetOffUnticked";
+    case Release::AfterTheWrite: return "ReleasedAfterTheWrite";
+    case Release::DuringTheWrite: break;
+    }
+    return "ReleasedDuringTheWrite";
+}
+
+std::string nameOf(ActuatorHolds holds)
+{
+    return holds == ActuatorHolds::SetOff ? "OnSetOff" : "OnItsOwnCommand";
+}
+
+void PrintTo(const ButtonCommand &button, std::ostream *os)
+{
+    *os << button.button << " " << button.command;
+}
+
+void PrintTo(Release moment, std::ostream *os)
+{
+    *os << nameOf(moment);
+}
+
+void PrintTo(ActuatorHolds holds, std::ostream *os)
+{
+    *os << nameOf(holds);
+}
+
 class RepeatedClicks : public BlindActuatorButtonTest,
                        public testing::WithParamInterface<std::tuple<ButtonCommand, Release, ActuatorHolds>>
 {
@@ -254,10 +286,8 @@ protected:
 
 std::string repeatedClickName(const testing::TestParamInfo<RepeatedClicks::ParamType> &info)
 {
-    const char *release[] = {"SetOffUnticked", "ReleasedAfterTheWrite", "ReleasedDuringTheWrite"};
     const auto &[button, moment, holds] = info.param;
-    return std::string(button.button) + "_" + release[int(moment)]
-           + (holds == ActuatorHolds::SetOff ? "_OnSetOff" : "_OnItsOwnCommand");
+    return std::string(button.button) + "_" + nameOf(moment) + "_" + nameOf(holds);
 }
 
 TEST_P(RepeatedClicks, SendTheCommandEveryTime)
