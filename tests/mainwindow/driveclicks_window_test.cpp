@@ -82,14 +82,15 @@ void PrintTo(const DriveRow &row, std::ostream *os)
 }
 
 // Every page with every moment, polling, count of ticked objects, SET_OFF,
-// language and way of clicking, pairwise. A command to a single object
-// takes one busy lock, and so does the blind actuator page's to all of
-// them: there is no moment between two locks.
+// language and way of clicking, pairwise. A command takes one busy lock,
+// to one object or to all four; only a quick click with SET_OFF ticked
+// sends twice while it is handled, its command and its release's SET_OFF,
+// and has a moment between two locks.
 std::vector<DriveRow> driveRows()
 {
     const std::vector<int> sizes = {2, 4, 2, 2, 2, 2, 2};
     const auto allowed = [](const testsupport::Choices &c) {
-        return c[1] != int(When::BetweenLocks) || (c[0] == int(DrivePage::Controller) && c[3] == 1);
+        return c[1] != int(When::BetweenLocks) || (c[4] == 1 && c[6] == int(ClickWay::Quick));
     };
     std::vector<DriveRow> table;
     for (const testsupport::Choices &c : testsupport::allPairs(sizes, allowed))

@@ -332,16 +332,15 @@ TEST_F(DateTimeTable, EveryWayIntoEveryTimeSendsWhatWasTyped)
     const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     const std::vector<int> sizes = {int(std::size(kTimePickers)), kWays, int(std::size(kTimes)), kTimeCommits, 2, 2, 2};
     const auto rows = testsupport::allPairs(sizes, [](const testsupport::Choices &row) {
-        const std::optional<Picker> picker = row[0] < 0 ? std::nullopt : std::optional(kTimePickers[row[0]]);
-        if (picker && row[1] == int(Way::AfterMissingDay) && *picker != Picker::ClockTime)
-            return false;
+        const Picker picker = kTimePickers[row[0]];
+        const Commit commit = Commit(row[3]);
         // A click after a missing day is the clock's, which neither closes nor disables.
-        if (row[1] == int(Way::AfterMissingDay) && row[3] >= int(Commit::CollapseSection))
-            return false;
-        if (picker && row[3] == int(Commit::CollapseSection))
-            return *picker == Picker::SummerBegin || *picker == Picker::SummerEnd;
-        if (picker && row[3] == int(Commit::DisableByOption))
-            return inputStateTime(*picker);
+        if (Way(row[1]) == Way::AfterMissingDay)
+            return picker == Picker::ClockTime && commit < Commit::CollapseSection;
+        if (commit == Commit::CollapseSection)
+            return picker == Picker::SummerBegin || picker == Picker::SummerEnd;
+        if (commit == Commit::DisableByOption)
+            return inputStateTime(picker);
         return true;
     });
     for (const testsupport::Choices &choice : rows) {

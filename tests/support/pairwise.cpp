@@ -8,12 +8,27 @@ namespace testsupport {
 
 namespace {
 
+using Allowed = std::function<bool(const Choices &)>;
+
 // One value of one dimension beside one value of a later dimension.
 using Pair = std::tuple<int, int, int, int>;
 
-bool fits(const Choices &row, const std::function<bool(const Choices &)> &allowed)
+// Whether some whole row that `allowed` lets run agrees with the row's
+// choices so far: the dimensions still open are tried value by value. The
+// row is handed back as it came.
+bool completes(Choices &row, const std::vector<int> &sizes, const Allowed &allowed)
 {
-    return !allowed || allowed(row);
+    const auto open = std::find(row.begin(), row.end(), -1);
+    if (open == row.end())
+        return !allowed || allowed(row);
+    const int dimension = int(open - row.begin());
+    bool found = false;
+    for (int value = 0; value < sizes[dimension] && !found; ++value) {
+        row[dimension] = value;
+        found = completes(row, sizes, allowed);
+    }
+    row[dimension] = -1;
+    return found;
 }
 
 // The pairs of a row not yet covered that a value would add.
@@ -32,9 +47,10 @@ int gain(const Choices &row, int dimension, int value, const std::set<Pair> &unc
 
 } // namespace
 
-std::vector<Choices> allPairs(const std::vector<int> &sizes, const std::function<bool(const Choices &)> &allowed)
+std::vector<Choices> allPairs(const std::vector<int> &sizes, const Allowed &allowed)
 {
     const int dimensions = int(sizes.size());
+    // The pairs that some allowed row holds; the others are left out.
     std::set<Pair> uncovered;
     for (int first = 0; first < dimensions; ++first) {
         for (int second = first + 1; second < dimensions; ++second) {
@@ -43,7 +59,7 @@ std::vector<Choices> allPairs(const std::vector<int> &sizes, const std::function
                     Choices row(dimensions, -1);
                     row[first] = a;
                     row[second] = b;
-                    if (fits(row, allowed))
+                    if (completes(row, sizes, allowed))
                         uncovered.insert({first, a, second, b});
                 }
             }
@@ -55,8 +71,10 @@ std::vector<Choices> allPairs(const std::vector<int> &sizes, const std::function
         Choices row(dimensions, -1);
         row[first] = a;
         row[second] = b;
-        // The other dimensions, each with the allowed value that covers the
-        // most pairs still open; the values take turns where that ties.
+        // The other dimensions, each with the value that covers the most
+        // pairs still open and leaves the row one that some allowed row
+        // completes; the values take turns where that ties. The pair began
+        // such a row, so each dimension has such a value.
         for (int dimension = 0; dimension < dimensions; ++dimension) {
             if (row[dimension] >= 0)
                 continue;
@@ -65,18 +83,13 @@ std::vector<Choices> allPairs(const std::vector<int> &sizes, const std::function
             for (int step = 0; step < sizes[dimension]; ++step) {
                 const int value = (step + int(rows.size())) % sizes[dimension];
                 row[dimension] = value;
-                const int pairs = fits(row, allowed) ? gain(row, dimension, value, uncovered) : -1;
+                const int pairs = completes(row, sizes, allowed) ? gain(row, dimension, value, uncovered) : -1;
                 if (pairs > bestGain) {
                     best = value;
                     bestGain = pairs;
                 }
             }
             row[dimension] = best;
-        }
-        // A pair that no allowed row completes is left out.
-        if (std::find(row.begin(), row.end(), -1) != row.end()) {
-            uncovered.erase(uncovered.begin());
-            continue;
         }
         for (int i = 0; i < dimensions; ++i) {
             for (int j = i + 1; j < dimensions; ++j)
