@@ -39,6 +39,8 @@ namespace {
 
 const QString kBlindInOut = QStringLiteral("BCoInOut00000");
 const QString kActuatorInOut = QStringLiteral("BAcInOut00000");
+// The second blind controller's page: its ▲ lies where the first one's does.
+const QString kSecondBlindInOut = QStringLiteral("BCoInOut01000");
 // The command inputs of the four blind controllers (their manual switches)
 // and of the four blind actuators.
 constexpr int kManualSwitches[] = {44, 47, 50, 53};
@@ -381,10 +383,12 @@ INSTANTIATE_TEST_SUITE_P(StateTick, DriveBurst, testing::Bool(), [](const testin
 });
 
 // What waits for the state request to end never acts behind the window it
-// opens or on another page: a tree click and then ▲, both made during the
-// request; the tree click asks about the unsent edit (Cancel or No), or,
-// with nothing unsent, opens the other page at once. ▲ is dropped: the
-// device gets nothing, and the edit is not sent with it.
+// opens or on another page: a tree click on the second blind controller's
+// page and then ▲, both made during the request; the tree click asks about
+// the unsent edit (Cancel or No), or, with nothing unsent, opens the other
+// page at once, whose ▲ lies where the click was made. ▲ is dropped: no
+// controller gets a command, the edit is not sent with it, and the other
+// page shows no command of its own.
 enum class Afterwards { Cancel, No, NothingAsked };
 
 std::string nameOf(Afterwards afterwards)
@@ -420,29 +424,37 @@ TEST_P(WaitingInputDropped, ADriveClickBehindATreeClickActsNowhere)
         scrollIntoSight(b->cmdUp());
     }
     QTreeWidget *view = tree->trvObjects();
-    QTreeWidgetItem *otherRow = view->itemAbove(view->currentItem());
+    QTreeWidgetItem *otherRow = treeRow(kSecondBlindInOut);
     ASSERT_NE(otherRow, nullptr);
-    const QString otherKey = mrv::ftree::keyOf(otherRow);
+    for (QTreeWidgetItem *parent = otherRow->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    view->scrollToItem(otherRow);
     const QPoint onOtherRow = view->viewport()->mapTo(window, view->visualItemRect(otherRow).center());
-    const QString before = variableOnDevice(kManualSwitches[0]);
+    const QPoint onUp = b->cmdUp()->mapTo(window, b->cmdUp()->rect().center());
+    const QStringList before = commands(DrivePage::Controller);
 
     DrivePump drivePump;
     drivePump.stepAt = 1;
     drivePump.step = [&] {
         testsupport::queueClick(window, onOtherRow);
-        testsupport::queueClick(b->cmdUp());
+        testsupport::queueClick(window, onUp);
     };
     installPump(drivePump);
     ASSERT_TRUE(testsupport::runOutTimer(b->tmrGetState()));
     testsupport::deliverQueuedInput();
     platform::installEventPump(&pump);
 
-    EXPECT_EQ(variableOnDevice(kManualSwitches[0]), before) << "the drive click acted";
+    EXPECT_EQ(commands(DrivePage::Controller), before) << "the drive click acted";
     const bool stays = afterwards == Afterwards::Cancel;
-    EXPECT_EQ(mrv::globals().gCurrentNode.value_or(QString()), stays ? kBlindInOut : otherKey);
-    if (afterwards != Afterwards::NothingAsked) {
-        EXPECT_EQ(boxTexts().size(), 1) << "the tree click did not ask";
-    }
+    EXPECT_EQ(mrv::globals().gCurrentNode.value_or(QString()), stays ? kBlindInOut : kSecondBlindInOut);
+    EXPECT_EQ(boxTexts().size(), afterwards == Afterwards::NothingAsked ? 0 : 1)
+        << boxTexts().join(QLatin1Char('|')).toStdString();
+    auto *shown = dynamic_cast<mrv::formControllerInOut *>(visiblePage());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(window->childAt(onUp), shown->cmdUp()) << "the page shows no ▲ where the click was made";
+    EXPECT_FALSE(shown->cmdUp()->isDown());
+    EXPECT_EQ(shown->spinEdit(mrv::OperationControl::Function)->GetTextValue(), QStringLiteral("SET_OFF"))
+        << "the drive click acted on the page";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WaitingInputDropped,
