@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -475,6 +477,34 @@ TEST_F(WaitingClicks, APageChangeDropsWhatWaits)
     testsupport::queueClick(drives[1]);
     testsupport::deliverQueuedInput();
     EXPECT_EQ(listed(log), "Down pressed | Down clicked");
+}
+
+// A menu that opens while a click waits takes the mouse until it closes:
+// its access key and then a drive click, made during a timer's operation;
+// the key opens the menu in its turn, and the waiting click neither closes
+// it nor acts. A key made after the click still goes to the menu.
+TEST_F(WaitingClicks, AMenuThatOpensKeepsTheWaitingClickFromClosingIt)
+{
+    QMenuBar bar;
+    window.layout()->setMenuBar(&bar);
+    QMenu *menu = bar.addMenu(QStringLiteral("&Menu"));
+    QAction *first = menu->addAction(QStringLiteral("First"));
+    QAction *second = menu->addAction(QStringLiteral("Second"));
+    QObject::connect(first, &QAction::triggered, [this] { log << QStringLiteral("First chosen"); });
+    QObject::connect(second, &QAction::triggered, [this] { log << QStringLiteral("Second chosen"); });
+    letEventsRun();
+    Tick tick([this] { lockAndLetEventsRun(); });
+    testsupport::queueKey(Qt::Key_M, Qt::AltModifier, QStringLiteral("m"));
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKey(Qt::Key_Down);
+    tick.runOut();
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_TRUE(menu->isVisible()) << "the waiting click closed the menu";
+    EXPECT_EQ(listed(log), "") << "the waiting click acted";
+    EXPECT_EQ(menu->activeAction(), second) << "the key did not reach the menu";
+    menu->hide();
+    window.layout()->setMenuBar(nullptr);
 }
 
 // The communication-failure notice of a timer's operation drops what
