@@ -1,5 +1,6 @@
 // Clicks whose press and release reach the program together, as xdotool,
 // remote desktops and touch taps send them, in the whole program's window.
+#include "onceup.h"
 #include "programwindow.h"
 #include "queuedinput.h"
 
@@ -212,8 +213,8 @@ TEST_F(QuickClickTest, ALetterSentWithReadAnswersItsQuestion)
             // cancelled, so that the test goes on.
             QString answeredBy;
             bool asked = false;
-            testsupport::queueCall([&answeredBy, &asked] {
-                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            const programwindow::OnceUp onceAsked([&answeredBy, &asked](QWidget *up) {
+                auto *box = qobject_cast<QMessageBox *>(up);
                 if (!box)
                     return;
                 asked = true;
@@ -227,6 +228,7 @@ TEST_F(QuickClickTest, ALetterSentWithReadAnswersItsQuestion)
                 box->reject();
             });
             testsupport::deliverQueuedInput();
+            QCoreApplication::sendPostedEvents();
 
             EXPECT_TRUE(asked) << "Read asked nothing";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question is still open";
