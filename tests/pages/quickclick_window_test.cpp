@@ -181,9 +181,8 @@ TEST_F(QuickClickTest, AnAccessKeyOnWriteActsAsAClickOnWrite)
 
 // Read's access key, or a click on Read, and a letter sent at once, as
 // xdotool or a quick hand sends them: Read asks about the unsent entry, and
-// the letter, which the window system keeps until the window manager has
-// given the question the keyboard, answers it (N for No: the page reads and
-// nothing is sent), in both languages.
+// the letter answers it (N for No: the page reads and nothing is sent), in
+// both languages.
 TEST_F(QuickClickTest, ALetterSentWithReadAnswersItsQuestion)
 {
     for (const int language : {0, 1}) {
