@@ -26,10 +26,9 @@ namespace platform {
 //   lock to its release (a lock taken within it counts in it).
 //
 // What waits never acts behind a window or on another page: when the
-// program opens a window of its own (a question, a notice, a file dialog),
-// or shows another page, what still waits is dropped; only the keys made
-// after the click or key that opened a question or a file dialog go to
-// that window.
+// program opens a window of its own (a question, a notice, a file dialog,
+// any dialog), or shows another page, what still waits is dropped; only the
+// keys made after the click or key that opened the window go to it.
 //
 // The windows an operation opens itself take their input. A timer's tick
 // that would start an operation while one runs starts nothing.

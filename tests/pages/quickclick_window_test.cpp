@@ -1,5 +1,6 @@
 // Clicks whose press and release reach the program together, as xdotool,
 // remote desktops and touch taps send them, in the whole program's window.
+#include "onceup.h"
 #include "programwindow.h"
 #include "queuedinput.h"
 
@@ -180,9 +181,8 @@ TEST_F(QuickClickTest, AnAccessKeyOnWriteActsAsAClickOnWrite)
 
 // Read's access key, or a click on Read, and a letter sent at once, as
 // xdotool or a quick hand sends them: Read asks about the unsent entry, and
-// the letter, which the window system keeps until the window manager has
-// given the question the keyboard, answers it (N for No: the page reads and
-// nothing is sent), in both languages.
+// the letter answers it (N for No: the page reads and nothing is sent), in
+// both languages.
 TEST_F(QuickClickTest, ALetterSentWithReadAnswersItsQuestion)
 {
     for (const int language : {0, 1}) {
@@ -212,8 +212,8 @@ TEST_F(QuickClickTest, ALetterSentWithReadAnswersItsQuestion)
             // cancelled, so that the test goes on.
             QString answeredBy;
             bool asked = false;
-            testsupport::queueCall([&answeredBy, &asked] {
-                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            const programwindow::OnceUp onceAsked([&answeredBy, &asked](QWidget *up) {
+                auto *box = qobject_cast<QMessageBox *>(up);
                 if (!box)
                     return;
                 asked = true;
@@ -227,6 +227,7 @@ TEST_F(QuickClickTest, ALetterSentWithReadAnswersItsQuestion)
                 box->reject();
             });
             testsupport::deliverQueuedInput();
+            QCoreApplication::sendPostedEvents();
 
             EXPECT_TRUE(asked) << "Read asked nothing";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question is still open";

@@ -568,4 +568,92 @@ TEST_F(WaitingClicks, AWaitingPressStillHeldActsAndItsReleaseClicks)
     EXPECT_EQ(listed(log), "press | press done | release | Up pressed | Up clicked");
 }
 
+// A question or a file dialog that a click opens at once, with the click
+// on Up and the key made with it read only after the window was announced
+// (the program reads what the window system handed it before the window
+// shows and blocks the window beneath): the key goes to the window, the
+// click acts nowhere, then or afterwards.
+} // namespace
+
+namespace platform {
+
+void PrintTo(OpenedWindow kind, std::ostream *os)
+{
+    *os << (kind == OpenedWindow::Question ? "a question" : kind == OpenedWindow::FileDialog ? "a file dialog" : "a notice");
+}
+
+} // namespace platform
+
+namespace {
+
+class KeysReadAfterTheAnnouncement : public WaitingClicks, public testing::WithParamInterface<platform::OpenedWindow>
+{
+};
+
+TEST_P(KeysReadAfterTheAnnouncement, GoToTheWindowOnceItShows)
+{
+    QDialog opened(&window);
+    opened.setModal(true);
+    auto *answer = new QLineEdit(&opened);
+    answer->setFocus();
+    QString typedIntoWindow;
+    recorder->duringPress = [&] {
+        const platform::WindowOpening opening(GetParam());
+        letEventsRun(); // the click on Up and the key arrive now
+        opened.show();
+        letEventsRun();
+        typedIntoWindow = answer->text();
+        opened.hide();
+    };
+    testsupport::queueClick(recorder);
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKeys(QStringLiteral("9"));
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_EQ(typedIntoWindow.toStdString(), "9");
+    EXPECT_EQ(box->text().toStdString(), "");
+    EXPECT_FALSE(log.contains(QStringLiteral("Up pressed"))) << listed(log);
+    // The next click acts whole: no release of the dropped one is left over.
+    log.clear();
+    testsupport::queueClick(drives[1]);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), "Down pressed | Down clicked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeysReadAfterTheAnnouncement,
+                         testing::Values(platform::OpenedWindow::Question, platform::OpenedWindow::FileDialog),
+                         [](const testing::TestParamInfo<platform::OpenedWindow> &info) {
+                             return std::string(info.param == platform::OpenedWindow::Question ? "Question"
+                                                                                               : "FileDialog");
+                         });
+
+// A modal window shown without announcement (the About box) drops what
+// waits as it shows: a click on Up made during a timer's operation, before
+// the click that opens the window had its turn; the keys made after that
+// click go to the window.
+TEST_F(WaitingClicks, AWindowShownStraightDropsWhatWaits)
+{
+    QDialog about(&window);
+    auto *answer = new QLineEdit(&about);
+    answer->setFocus();
+    QString typedIntoWindow;
+    recorder->duringPress = [&] {
+        about.setWindowModality(Qt::ApplicationModal);
+        about.show();
+        letEventsRun();
+        typedIntoWindow = answer->text();
+        about.hide();
+    };
+    Tick tick([this] { lockAndLetEventsRun(); });
+    testsupport::queueClick(recorder);
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKeys(QStringLiteral("6"));
+    tick.runOut();
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_EQ(typedIntoWindow.toStdString(), "6");
+    EXPECT_EQ(box->text().toStdString(), "");
+    EXPECT_FALSE(log.contains(QStringLiteral("Up pressed"))) << listed(log);
+}
+
 } // namespace

@@ -227,24 +227,92 @@ void OrderedInputApplication::operationEnds()
 
 // What waits must not act behind the window: it is dropped, but for the
 // keys made after the click or key that opens a question or a file dialog,
-// which were typed for that window and go to it once it shows.
+// which were typed for that window and go to it once it shows. So do the
+// keys read from now on, until it has shown (takenForOpenedWindow).
 void OrderedInputApplication::windowOpens(OpenedWindow kind)
 {
-    drop(std::exchange(m_forOpenedWindow, {}));
+    for (Opening &opening : m_openings)
+        drop(std::exchange(opening.forOpenedWindow, {}));
     const int loopLevel = currentLoopLevel();
-    const bool openedByInput = kind != OpenedWindow::Notice && inHandAt(loopLevel);
+    Opening opening{loopLevel, kind != OpenedWindow::Notice && inHandAt(loopLevel), {}, {}};
     dropWaiting([&](Waiting &input) {
-        if (!openedByInput || input.loopLevel != loopLevel || !isKey(input.event.get()))
+        if (!opening.byInput || input.loopLevel != loopLevel || !isKey(input.event.get()))
             return false;
-        m_forOpenedWindow.push_back(std::move(input));
+        opening.forOpenedWindow.push_back(std::move(input));
         return true;
     });
+    m_openings.push_back(std::move(opening));
 }
 
 // Keys that did not reach the window act behind it no more.
 void OrderedInputApplication::windowCloses()
 {
-    drop(std::exchange(m_forOpenedWindow, {}));
+    if (m_openings.empty())
+        return;
+    drop(std::move(m_openings.back().forOpenedWindow));
+    m_openings.pop_back();
+}
+
+// A modal window of the program's shows: a question, a notice or a file
+// dialog a seam announced, or one shown straight (the About box, a box of
+// Qt's own). What waits would act behind it, or once it is closed where
+// the user no longer means it, and is dropped. The keys made after the
+// click or key that opened it are its own and go to it: for an announced
+// window, those it was given since its announcement; for another, those
+// waiting at the level of the input in hand.
+void OrderedInputApplication::windowShows(const QObject *receiver, const QEvent *event)
+{
+    if (!isOpenedWindow(receiver, event))
+        return;
+    QWindow *shown = static_cast<const QWidget *>(receiver)->windowHandle();
+    if (!shown)
+        return;
+    std::vector<Waiting> keys;
+    if (!m_openings.empty() && !m_openings.back().window) {
+        Opening &announced = m_openings.back();
+        announced.window = shown;
+        keys = std::exchange(announced.forOpenedWindow, {});
+        dropWaiting([](Waiting &) { return false; });
+    } else {
+        const int loopLevel = currentLoopLevel();
+        const bool byInput = inHandAt(loopLevel);
+        dropWaiting([&](Waiting &input) {
+            if (!byInput || input.loopLevel != loopLevel || !isKey(input.event.get()))
+                return false;
+            keys.push_back(std::move(input));
+            return true;
+        });
+    }
+    giveKeysToOpenedWindow(shown, std::move(keys));
+}
+
+// Input read at the level of the click or key that opened a question or a
+// file dialog, from its announcement until the window shows and blocks the
+// window beneath: the keys are the question's, the mouse acts nowhere. A
+// release goes on as its press did.
+bool OrderedInputApplication::takenForOpenedWindow(QObject *receiver, QEvent *event, int loopLevel)
+{
+    if (m_openings.empty() || !receiver->isWindowType() || !event->spontaneous())
+        return false;
+    Opening &opening = m_openings.back();
+    if (!opening.byInput || opening.window || opening.loopLevel != loopLevel)
+        return false;
+    if (isWindowShortcutQuery(receiver, event)) {
+        event->accept(); // the window keeps the key: no access key beneath acts
+        return true;
+    }
+    if (!isWindowInput(receiver, event) || (isRelease(event) && !isKey(event)))
+        return false;
+    Waiting input{loopLevel, receiver, std::unique_ptr<QEvent>(event->clone()), false, placesOf(event)};
+    if (isKey(event)) {
+        opening.forOpenedWindow.push_back(std::move(input));
+    } else {
+        std::vector<Waiting> dropped;
+        dropped.push_back(std::move(input));
+        drop(std::move(dropped));
+    }
+    event->accept();
+    return true;
 }
 
 // A menu that opens takes the mouse until it closes: a click that waited
@@ -262,7 +330,8 @@ void OrderedInputApplication::menuOpens(const QObject *receiver, const QEvent *e
 void OrderedInputApplication::dropAllWaiting()
 {
     dropWaiting([](Waiting &) { return false; });
-    windowCloses();
+    for (Opening &opening : m_openings)
+        drop(std::exchange(opening.forOpenedWindow, {}));
 }
 
 // Drops what waits but for what `takeAside` takes, the keys if they are to
@@ -333,9 +402,10 @@ bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
     bool handled = false;
     {
         const auto delivered = qScopeGuard([this] { m_delivering.pop_back(); });
-        giveKeysToOpenedWindow(receiver, event);
+        windowShows(receiver, event);
         menuOpens(receiver, event);
-        if (dropped(receiver, event) || heldBack(receiver, event, loopLevel))
+        if (takenForOpenedWindow(receiver, event, loopLevel) || dropped(receiver, event)
+            || heldBack(receiver, event, loopLevel))
             handled = true;
         else if (event->type() == QEvent::Shortcut)
             handled = inHandAt(loopLevel) ? useAccessKey(receiver, event) : handleInOrder(receiver, event, loopLevel);
@@ -503,16 +573,11 @@ void OrderedInputApplication::wait(QObject *window, const QEvent *event, int loo
     m_waiting.push_back({loopLevel, window, std::unique_ptr<QEvent>(event->clone()), waitingClick, placesOf(event)});
 }
 
-// The keys made after the click or key that opened a question or a file
-// dialog go to it as it shows, in their order.
-void OrderedInputApplication::giveKeysToOpenedWindow(const QObject *receiver, const QEvent *event)
+// The keys made after the click or key that opened a window go to it, in
+// their order.
+void OrderedInputApplication::giveKeysToOpenedWindow(QWindow *opened, std::vector<Waiting> keys)
 {
-    if (m_forOpenedWindow.empty() || !isOpenedWindow(receiver, event))
-        return;
-    QWindow *opened = static_cast<const QWidget *>(receiver)->windowHandle();
-    if (!opened)
-        return;
-    for (Waiting &input : std::exchange(m_forOpenedWindow, {}))
+    for (Waiting &input : keys)
         QCoreApplication::postEvent(opened, input.event.release());
 }
 

@@ -44,9 +44,14 @@ namespace platform {
 // everything waits (of those clicks, the last), the close request too, and
 // is handled in its order once it is over, as if made then; the operation
 // that such input starts is the user's like any other. What waits is
-// dropped when the program opens a window of its own or shows another page
-// (the keys made after the click or key that opened a question or a file
-// dialog go to that window); a menu that opens drops the mouse input that
+// dropped when a modal window of the program's shows (a question, a notice,
+// a file dialog, the About box, any dialog) or another page does; a window
+// that a seam announces (platform::WindowOpening) drops it already then. A
+// question or a file dialog that the click or key in hand opens gets the
+// keys made after that input until it closes: those that waited, and those
+// read after it was announced, before it has the keyboard (the window
+// beneath, which it blocks, would lose them); the mouse input read
+// meanwhile is dropped. A menu that opens drops the mouse input that
 // waits. A release goes on where its press went on, so
 // a button held before the operation is let go during it; a press that was
 // dropped and whose release never came is forgotten once no operation runs
@@ -100,6 +105,8 @@ private:
     void operationEnds();
     void windowOpens(platform::OpenedWindow kind);
     void windowCloses();
+    void windowShows(const QObject *receiver, const QEvent *event);
+    bool takenForOpenedWindow(QObject *receiver, QEvent *event, int loopLevel);
     void dropAllWaiting();
     void dropWaiting(const std::function<bool(Waiting &)> &takeAside, bool keepKeys = false);
     void menuOpens(const QObject *receiver, const QEvent *event);
@@ -121,7 +128,7 @@ private:
     void drop(std::vector<Waiting> inputs);
     void forgetDroppedPress(const QEvent *event);
     void forgetPressesLetGo();
-    void giveKeysToOpenedWindow(const QObject *receiver, const QEvent *event);
+    void giveKeysToOpenedWindow(QWindow *opened, std::vector<Waiting> keys);
     bool handleInOrder(QObject *receiver, QEvent *event, int loopLevel);
     void handleWaiting(int loopLevel);
     void handleWaitingInput(Waiting &input);
@@ -136,9 +143,18 @@ private:
     QList<QPointer<QWindow>> m_lockedWindows;
     std::vector<Held> m_droppedPresses;
     std::vector<Waiting> m_waiting;
-    // Keys made after the click or key that opened a window of the
-    // program's, for that window once it shows.
-    std::vector<Waiting> m_forOpenedWindow;
+    // A window a seam announced, from its announcement until it closes,
+    // innermost last. One that the click or key in hand opened (a question,
+    // a file dialog) takes the keys made after that input: they wait here
+    // until it shows, and go to it from then on.
+    struct Opening
+    {
+        int loopLevel = 0;
+        bool byInput = false;
+        QPointer<QWindow> window; // once it shows
+        std::vector<Waiting> forOpenedWindow;
+    };
+    std::vector<Opening> m_openings;
     bool m_usingAccessKey = false;
 };
 

@@ -1,5 +1,7 @@
 #include "qtseams.h"
 
+#include "platform/operationgate.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
@@ -60,16 +62,27 @@ std::optional<QString> chosen(const QString &path)
 // and its answer sent together) is meant for the question, but the window
 // system hands it to the window beneath until the window manager has given
 // the question the keyboard, and that window takes no input while the
-// question is up. So the question waits for the keyboard before it takes
+// question is up. So, before the question shows, the program reads what the
+// window system has handed it already while the window beneath still takes
+// it: the application gives the keys to the question (platform/ui/
+// orderedinput.h). Then the question waits for the keyboard before it takes
 // the user's input, two seconds at most, letting the program's own events
-// run meanwhile: the window system keeps the keys. A question that has the
-// keyboard at once does not wait.
+// run meanwhile: the window system keeps the keys that follow. A question
+// that has the keyboard at once does not wait. A file dialog does the same.
 namespace {
+
+void readInputHandedOver()
+{
+    if (inputInHand())
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+}
 
 void waitForKeyboard(QWidget &question)
 {
     constexpr int kLongestWaitMs = 2000;
-    if (question.isActiveWindow())
+    question.activateWindow();
+    // A native dialog of the desktop's takes its keys itself.
+    if (question.isActiveWindow() || question.testAttribute(Qt::WA_DontShowOnScreen))
         return;
     const QDeadlineTimer deadline(kLongestWaitMs);
     // Wakes the wait below when the window manager never answers.
@@ -81,18 +94,27 @@ void waitForKeyboard(QWidget &question)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// Shows the dialog over the window with the keyboard, once it has the
+// keyboard lets the user answer, and returns the answer; a dialog answered
+// meanwhile (by the keys typed with the input that opened it) returns
+// that answer.
+int ask(QDialog &dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    waitForKeyboard(dialog);
+    if (!dialog.isVisible())
+        return dialog.result();
+    return dialog.exec();
+}
+
 } // namespace
 
 MsgResult QtPrompts::messageBox(MsgIcon icon, const QString &title, const QString &text, MsgButtons buttons)
 {
+    readInputHandedOver();
     QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    box.activateWindow();
-    waitForKeyboard(box);
-    if (!box.isVisible())
-        return resultOf(box.result()); // answered meanwhile
-    return resultOf(box.exec());
+    return resultOf(ask(box));
 }
 
 // Qt reads a filter's patterns from the parentheses that end its label, so
@@ -113,14 +135,30 @@ QString qtFilter(const QString &pipeFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+std::optional<QString> chosenFile(const QString &title, const QString &filter, const QString &folder,
+                                  QFileDialog::AcceptMode mode)
+{
+    readInputHandedOver();
+    QFileDialog dialog(QApplication::activeWindow(), title, folder, qtFilter(filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (ask(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return chosen(dialog.selectedFiles().value(0));
+}
+
+} // namespace
+
 std::optional<QString> QtFileDialogs::openFileName(const QString &title, const QString &filter, const QString &folder)
 {
-    return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, qtFilter(filter)));
+    return chosenFile(title, filter, folder, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtFileDialogs::saveFileName(const QString &title, const QString &filter, const QString &folder)
 {
-    return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, qtFilter(filter)));
+    return chosenFile(title, filter, folder, QFileDialog::AcceptSave);
 }
 
 void QtEventPump::DoEvents()
