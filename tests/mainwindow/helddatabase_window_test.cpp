@@ -1,8 +1,10 @@
 // Another program holding the network database, met in the whole program's
 // window in both languages: a page opened, a controller page's Write, a
-// Reset, the tick of "Update all automatically", the matrix view's read, the
-// two exports, the tree after an import, and how long each action of the
-// user waits for the database.
+// Reset, the tick and the untick of "Update all automatically", a polled
+// page left or closed, the matrix view's read, a success after each of these
+// failures, the slat tracking table's Read after a Write, the two exports,
+// the tree after an import, and how long each action of the user waits for
+// the database.
 #include "programwindow.h"
 #include "pagerows.h"
 
