@@ -126,18 +126,40 @@ std::optional<lns::Error> DisplayedNvItem::EnablePollHelper(const lns::LonMarkOb
         }
         return fault;
     }
+    // A switch-off the database keeps from the variable leaves polling on,
+    // as the database still has it: updates go on reaching the page, and
+    // the next switch-off puts back the interval saved before the first
+    // switch-on. A variable this program did not switch on, whose settings
+    // cannot even be read, is left alone.
+    const NvPollState before = *state;
     state->Suppressed = true;
-    int tag = 0;
+    std::optional<int> tag;
+    std::optional<int> interval;
     step([&] { tag = nv.DsMonitorTag(); });
-    if (state->PollingOn || tag != 0) {
+    step([&] { interval = nv.DsPollInterval(); });
+    if (!before.PollingOn && !tag.value_or(0)) {
+        state->PollingOn = false;
+        return std::nullopt;
+    }
+    if (!fault) {
         step([&] { nv.setDsPause(true); });
         step([&] { nv.setDsMonitorTag(0); });
-        step([&] { nv.setDsPollInterval(state->SavedPollInterval); });
+        step([&] { nv.setDsPollInterval(before.SavedPollInterval); });
         step([&] { nv.setDsPause(false); });
         step([&] { nv.DsSaveOptions(); });
     }
+    if (fault) {
+        step([&] { nv.setDsPause(true); });
+        if (tag)
+            step([&] { nv.setDsMonitorTag(*tag); });
+        if (interval)
+            step([&] { nv.setDsPollInterval(*interval); });
+        step([&] { nv.setDsPause(false); });
+        *state = before;
+        return fault;
+    }
     state->PollingOn = false;
-    return fault;
+    return std::nullopt;
 }
 
 void DisplayedNvItem::DisplayValue(const QString &strValue) const
@@ -430,12 +452,16 @@ void DisplayedNvItems::Remove(const QString &sKey)
     m_items.remove(sKey);
 }
 
-void DisplayedNvItems::RemoveAll()
+std::optional<lns::Error> DisplayedNvItems::RemoveAll()
 {
+    std::optional<lns::Error> fault;
     while (Count() > 0) {
-        Item(1).EnablePoll(false);
+        std::optional<lns::Error> refused = Item(1).EnablePoll(false);
+        if (!fault)
+            fault = std::move(refused);
         m_items.remove(1);
     }
+    return fault;
 }
 
 QList<DisplayedNvItem *> DisplayedNvItems::NewEnum() const

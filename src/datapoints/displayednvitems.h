@@ -35,8 +35,9 @@ public:
     // or off (the interval it had before is put back). Updates of the
     // variable reach the page only while it is on. Failures are passed over;
     // the result is the first fault of the network database itself that a
-    // step met, if any. A switch-on that meets one leaves the poll record
-    // as it was, so that polling does not count as on.
+    // step met, if any. A switch that meets one leaves the poll record and
+    // the variable's settings as they were: a switch-on leaves polling off,
+    // a switch-off leaves it on, with the interval to put back kept.
     static std::optional<lns::Error> EnablePollHelper(const lns::LonMarkObject &oLcaLonmarkObj, int iDvcNv,
                                                       bool bEnable = true, const QString &strPollFormat = QString());
     // Puts the text into the item's control, if it has one.
@@ -126,8 +127,10 @@ public:
     // Removes one item; its polling stays as it is.
     void Remove(int position);
     void Remove(const QString &sKey);
-    // Switches polling of every item off and removes them all.
-    void RemoveAll();
+    // Switches polling of every item off and removes them all, also those
+    // whose polling the database kept on; the result is the first fault of
+    // the database itself that a switch-off met, if any.
+    std::optional<lns::Error> RemoveAll();
     QList<DisplayedNvItem *> NewEnum() const;
 
     // An Object Server call failed during the last read or send.

@@ -462,7 +462,35 @@ void PageFrame::Reset()
         // of an earlier action, and a database another program holds is
         // told as a Write tells it.
         tellLookupFailed(kTextSendError);
+        noteFailureShown(StatusAction::Reset, GetText(kTextSendError));
+        return;
     }
+    replaceFailure(StatusAction::Reset, QString());
+}
+
+void PageFrame::noteFailureShown(StatusAction action, const QString &text)
+{
+    m_failuresShown[action] = text;
+}
+
+bool PageFrame::failureStillShown(StatusAction action)
+{
+    const auto failure = m_failuresShown.find(action);
+    if (failure == m_failuresShown.end())
+        return false;
+    const bool shown = m_host.StatusBarText() == failure->second;
+    m_failuresShown.erase(failure);
+    return shown;
+}
+
+// Text the status bar showed before the failure (another action's, which
+// the failure replaced) would no longer be true.
+void PageFrame::replaceFailure(StatusAction action, const QString &text)
+{
+    if (!failureStillShown(action))
+        return;
+    m_host.SetStatusBarText(text);
+    m_host.ShowStatusError(false);
 }
 
 void PageFrame::AutoPoll(bool ticked, bool allItems)
@@ -474,18 +502,26 @@ void PageFrame::AutoPoll(bool ticked, bool allItems)
     if (!allItems)
         items = items.mid(0, 1);
     if (!ticked) {
-        for (DisplayedNvItem *item : std::as_const(items))
-            item->EnablePoll(false, QString());
-        m_host.SetStatusBarText(GetText(kTextReady));
+        if (const std::optional<lns::Error> fault = stopPolling(items)) {
+            tellPollingRefused(StatusAction::Untick, *fault, items);
+        } else {
+            const bool failureShown = failureStillShown(StatusAction::Untick);
+            m_host.SetStatusBarText(GetText(kTextReady));
+            if (failureShown)
+                m_host.ShowStatusError(false);
+        }
     } else if (const std::optional<lns::Error> fault = startPolling(items)) {
-        tellPollingRefused(*fault);
+        tellPollingRefused(StatusAction::Tick, *fault, items);
+    } else {
+        replaceFailure(StatusAction::Tick, QString());
     }
     m_view->enableWriteControls(m_write);
 }
 
 // Polling goes on for every item or for none: a fault of the network
 // database (another program holding it) stops it at the first item it keeps
-// out, and the items switched on before go off again.
+// out, and the items switched on before go off again. One the database keeps
+// on stays polled; the tick's failure covers it.
 std::optional<lns::Error> PageFrame::startPolling(const QList<DisplayedNvItem *> &items)
 {
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -498,16 +534,36 @@ std::optional<lns::Error> PageFrame::startPolling(const QList<DisplayedNvItem *>
     return std::nullopt;
 }
 
-// Told as a failed Read is told. The box goes back to unticked without its
-// click, whose untick would say "Ready" over the failure.
-void PageFrame::tellPollingRefused(const lns::Error &fault)
+std::optional<lns::Error> PageFrame::stopPolling(const QList<DisplayedNvItem *> &items)
+{
+    std::optional<lns::Error> fault;
+    for (DisplayedNvItem *item : items) {
+        std::optional<lns::Error> kept = item->EnablePoll(false, QString());
+        if (!fault)
+            fault = std::move(kept);
+    }
+    return fault;
+}
+
+// Told as a failed Read is told. The box shows without its click whether
+// polling is on: a click would switch polling again, and its untick would
+// say "Ready" over the failure.
+void PageFrame::tellPollingRefused(StatusAction action, const lns::Error &fault,
+                                   const QList<DisplayedNvItem *> &items)
 {
     m_host.SetStatusBarText(GetText(kTextReadError));
     m_host.ShowStatusError(true);
-    m_view->untickAutoPoll();
+    noteFailureShown(action, GetText(kTextReadError));
+    const bool anyPolled = std::any_of(items.begin(), items.end(), [](const DisplayedNvItem *item) {
+        const NvPollState *record = nvPollState(item->NvIndex());
+        return record && record->PollingOn;
+    });
+    m_view->showAutoPoll(anyPolled);
     ShowDatabaseFaultMsg(fault);
 }
 
+// The page goes whatever the database says; where it kept a variable
+// polled, the user hears so once, before the page goes.
 void PageFrame::Leave()
 {
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
@@ -515,10 +571,13 @@ void PageFrame::Leave()
     m_host.SetStatusBarText(GetText(kTextClearingUpdate));
     if (m_cpItems)
         m_cpItems->RemoveAll();
+    std::optional<lns::Error> fault;
     if (m_nvItems)
-        m_nvItems->RemoveAll();
+        fault = m_nvItems->RemoveAll();
     m_host.SetProgressbarValue(0);
     m_host.SetStatusBarText(QString());
+    if (fault)
+        ShowDatabaseFaultMsg(*fault);
 }
 
 void PageFrame::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, const lns::MonitorInfo &oUpdateInfo)

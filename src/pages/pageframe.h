@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -244,9 +245,27 @@ private:
     // The failed lookup being handled, told with that status text; true
     // when the network database was the cause.
     bool tellLookupFailed(int statusText);
-    // Switches polling of the items on; the database's fault that kept it off.
+    // The actions whose failure the status bar tells until a success of
+    // the same action replaces it.
+    enum class StatusAction { Reset, Tick, Untick };
+    // The action's failure was told with that text and the error mark.
+    void noteFailureShown(StatusAction action, const QString &text);
+    // The action succeeded: whether the status bar still shows the text of
+    // its last failure. The failure is forgotten either way.
+    bool failureStillShown(StatusAction action);
+    // The action succeeded: where its failure is still shown, the status bar
+    // shows text instead, without the error mark.
+    void replaceFailure(StatusAction action, const QString &text);
+
+    // Switches polling of the items on; the database's fault that kept it
+    // off. The items switched on before that go off again where they can.
     std::optional<lns::Error> startPolling(const QList<DisplayedNvItem *> &items);
-    void tellPollingRefused(const lns::Error &fault);
+    // Switches polling of the items off; the first fault of the database
+    // that kept an item polled. The others go off all the same.
+    std::optional<lns::Error> stopPolling(const QList<DisplayedNvItem *> &items);
+    // Told as a failed read is told; the box shows whether any item is
+    // still polled.
+    void tellPollingRefused(StatusAction action, const lns::Error &fault, const QList<DisplayedNvItem *> &items);
     // Whether the network variable at that position keeps what the page
     // shows against a monitored value: the user changed it (typed, stepped,
     // chose) and it has been neither sent nor read since, or the page is
@@ -282,6 +301,8 @@ private:
     // The items whose boxes the user changed since they were last shown
     // from the device or sent, committed or not.
     QSet<int> m_entered;
+    // The last failure told of each action, until the action succeeds.
+    std::map<StatusAction, QString> m_failuresShown;
 };
 
 } // namespace mrv

@@ -20,6 +20,8 @@ public:
     // A status text that names a box (name, as it stands in text): where the
     // status bar is too narrow, the host shortens the name, not the message.
     virtual void SetStatusBarTextNaming(const QString &text, const QString & /*name*/) { SetStatusBarText(text); }
+    // What panel 1 of the status bar shows now.
+    virtual QString StatusBarText() const { return QString(); }
     virtual void SetProgressbarRange(int iMin, int iMax) = 0;
     virtual void SetProgressbarValue(int value) = 0;
     virtual void ShowStatusError(bool bActive) = 0;
@@ -42,9 +44,9 @@ public:
     virtual void buttonsChanged() {}
     // The page's own edit and drive controls follow the write permission.
     virtual void enableWriteControls(bool /*enabled*/) {}
-    // Polling could not be switched on: the auto-poll check box shows
-    // unticked again, without the handling of a click of the user.
-    virtual void untickAutoPoll() {}
+    // Polling could not be switched on or off: the auto-poll check box
+    // shows whether it is on, without the handling of a click of the user.
+    virtual void showAutoPoll(bool /*ticked*/) {}
     // Called once the window is shown: it takes the keyboard focus.
     virtual void activate() {}
     // Write is about to take the page's values: the entry being typed in

@@ -151,6 +151,11 @@ void MainWindowPageHost::SetStatusBarTextNaming(const QString &text, const QStri
     m_main.SetStatusBarTextNaming(text, name);
 }
 
+QString MainWindowPageHost::StatusBarText() const
+{
+    return m_main.statusText(1);
+}
+
 void MainWindowPageHost::SetProgressbarRange(int iMin, int iMax)
 {
     m_main.SetProgressbarRange(iMin, iMax);
@@ -268,10 +273,10 @@ QCheckBox *PageWindow::addAutoPollBox(const QString &name, int captionText)
 }
 
 // A change in code: the box reports no click.
-void PageWindow::untickAutoPoll()
+void PageWindow::showAutoPoll(bool ticked)
 {
     if (m_autoPoll)
-        m_autoPoll->setChecked(false);
+        m_autoPoll->setChecked(ticked);
 }
 
 void PageWindow::translate()

@@ -38,6 +38,7 @@ public:
     }
     void SetStatusBarText(const QString &text) override;
     void SetStatusBarTextNaming(const QString &text, const QString &name) override;
+    QString StatusBarText() const override;
     void SetProgressbarRange(int iMin, int iMax) override;
     void SetProgressbarValue(int value) override;
     void ShowStatusError(bool bActive) override;
@@ -142,7 +143,7 @@ protected:
     void showTitle(const lns::LonMarkObject &object, const QString &title) override;
     void buttonsChanged() override;
     void enableWriteControls(bool /*enabled*/) override {}
-    void untickAutoPoll() override;
+    void showAutoPoll(bool ticked) override;
     void commitFocusedEntry() override;
     void activate() override;
     // The first numeric edit or date and time field that holds a refused

@@ -566,6 +566,68 @@ TEST_F(NvItemsTest, PollingTheDatabaseKeepsOffStaysOffAndSaysWhy)
     }
 }
 
+// A switch-off the database keeps from the variable gives the caller the
+// database's fault and leaves polling on, in the record and in the
+// variable's settings alike: updates still reach the page, and the interval
+// to put back is the one from before the first switch-on, also after
+// another switch-on. Ending the collection meets the same and says so.
+TEST_F(NvItemsTest, PollingTheDatabaseKeepsOnStaysOnAndKeepsTheIntervalToPutBack)
+{
+    lns::setBusyTimeout(system, 0); // the wait for the other program has run out
+    for (const DatabaseFault &fault : databaseFaults()) {
+        SCOPED_TRACE(fault.name);
+        mrv::resetDatapointGlobals();
+        lns::NetworkVariable feedback = nv(office, kLampFeedback1);
+        feedback.setDsPollInterval(7);
+        auto pageItems = std::make_unique<DisplayedNvItems>();
+        pageItems->setLonmarkObject(object(kLightActuator0));
+        mrv::DisplayedNvItem &item = pageItems->Add("1", kLampFeedback1, 2, "RAW_HEX", "", {}, false);
+        ASSERT_FALSE(item.EnablePoll(true).has_value());
+        const mrv::NvPollState polled = *nvPollState(kLampFeedback1);
+
+        std::optional<lns::Error> kept;
+        std::optional<lns::Error> keptAtTheEnd;
+        {
+            const std::shared_ptr<void> failing = fault.begin();
+            kept = item.EnablePoll(false);
+            keptAtTheEnd = pageItems->RemoveAll();
+        }
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ("The last action could not be completed. " + mrv::DatabaseFaultText(*kept), fault.told);
+        EXPECT_TRUE(keptAtTheEnd.has_value());
+        EXPECT_FALSE(nvPollState(kLampFeedback1)->Suppressed);
+        EXPECT_TRUE(nvPollState(kLampFeedback1)->PollingOn);
+        EXPECT_EQ(nvPollState(kLampFeedback1)->SavedPollInterval, polled.SavedPollInterval);
+        EXPECT_EQ(feedback.DsMonitorTag(), kLampFeedback1);
+        EXPECT_EQ(feedback.DsPollInterval(), 10);
+
+        pageItems = std::make_unique<DisplayedNvItems>();
+        pageItems->setLonmarkObject(object(kLightActuator0));
+        mrv::DisplayedNvItem &again = pageItems->Add("1", kLampFeedback1, 2, "RAW_HEX", "", {}, false);
+        EXPECT_FALSE(again.EnablePoll(true).has_value());
+        EXPECT_FALSE(pageItems->RemoveAll().has_value());
+        EXPECT_EQ(feedback.DsMonitorTag(), 0);
+        EXPECT_EQ(feedback.DsPollInterval(), 7) << "the interval from before the first switch-on";
+        EXPECT_FALSE(nvPollState(kLampFeedback1)->PollingOn);
+    }
+}
+
+// A variable this program never polled gives no fault to tell when the
+// database keeps even its settings out: there is nothing to switch off.
+TEST_F(NvItemsTest, PollingOffOfAVariableNeverPolledSaysNothingOfAHeldDatabase)
+{
+    lns::setBusyTimeout(system, 0);
+    page(kLightActuator0, {kLampFeedback1});
+    std::optional<lns::Error> kept;
+    {
+        testsupport::OtherProgramHoldsDatabase other(QStringLiteral("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(other.held);
+        kept = items.RemoveAll();
+    }
+    EXPECT_FALSE(kept.has_value());
+    EXPECT_FALSE(nvPollState(kLampFeedback1)->PollingOn);
+}
+
 TEST_F(NvItemsTest, AReadAnotherProgramHoldsOffIsToldAsTheDatabaseInUse)
 {
     page(kLightActuator0, {kLampValue1, kLampFeedback1});

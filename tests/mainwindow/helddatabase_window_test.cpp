@@ -1,8 +1,10 @@
 // Another program holding the network database, met in the whole program's
 // window in both languages: a page opened, a controller page's Write, a
-// Reset, the tick of "Update all automatically", the matrix view's read, the
-// two exports, the tree after an import, and how long each action of the
-// user waits for the database.
+// Reset, the tick and the untick of "Update all automatically", a polled
+// page left or closed, the matrix view's read, a success after each of these
+// failures, the slat tracking table's Read after a Write, the two exports,
+// the tree after an import, and how long each action of the user waits for
+// the database.
 #include "programwindow.h"
 #include "pagerows.h"
 
@@ -10,12 +12,16 @@
 #include "lns/busydatabase.h"
 #include "mainwindow/ftree.h"
 #include "mainwindow/globals.h"
+#include "naming/connectionstate.h"
 #include "datapoints/spinedit.h"
 #include "datapoints/datapointstate.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/statemachine/fcontrollermatrixview.h"
 #include "pages/statemachine/formcontrollertransitstate.h"
 #include "pages/pagewindow.h"
+#include "pages/tables/formlnf1.h"
+#include "platform/datadir.h"
+#include "keyboard.h"
 #include "texts/textservice.h"
 
 #include <QDir>
@@ -23,13 +29,20 @@
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -40,6 +53,8 @@ namespace {
 const QString kBlindParameters = QStringLiteral("BAcBehangparameter00000");
 const QString kDeviceRoot = QStringLiteral("Dev00000");
 constexpr int kErrorMark = 3;
+const QString kBlindInOut = QStringLiteral("BCoInOut00000");
+const QString kClock = QStringLiteral("NodUhrzeit00000");
 // Device NV indexes: an input of the central object, and the manual switch
 // of the first blind controller.
 constexpr int kWindSpeed1 = 35;
@@ -60,6 +75,64 @@ QString inUse()
 QString withReason(int text)
 {
     return mrv::GetText(text, {QStringLiteral("%1"), inUse()});
+}
+
+// What the network database keeps of a variable's polling for the next run.
+struct SavedPolling
+{
+    int interval = 0;
+    int monitorTag = 0;
+    bool operator==(const SavedPolling &) const = default;
+};
+
+// Read as another program reads the database once it is free: the saved
+// polling of the device's variables with those indexes.
+std::map<int, SavedPolling> savedPolling(const QList<int> &nvIndexes)
+{
+    const QString name = QStringLiteral("saved polling");
+    std::map<int, SavedPolling> saved;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(platform::dataPath(QStringLiteral("lns/network-database.sqlite")));
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT idx, saved_poll_interval, saved_monitor_tag FROM network_variables "
+                                              "WHERE saved_format_type IS NOT NULL")));
+        while (query.next()) {
+            const int nvIndex = query.value(0).toInt();
+            if (nvIndexes.contains(nvIndex))
+                saved[nvIndex] = {query.value(1).toInt(), query.value(2).toInt()};
+        }
+        for (const int nvIndex : nvIndexes)
+            saved.try_emplace(nvIndex); // never saved: as the device came
+    }
+    QSqlDatabase::removeDatabase(name);
+    return saved;
+}
+
+int countPolled(const std::map<int, SavedPolling> &saved)
+{
+    return static_cast<int>(std::count_if(saved.begin(), saved.end(), [](const auto &entry) {
+        return entry.second.monitorTag != 0;
+    }));
+}
+
+struct PollRecord
+{
+    qint32 savedInterval;
+    bool suppressed;
+    bool pollingOn;
+    bool operator==(const PollRecord &) const = default;
+};
+
+QList<PollRecord> pollRecords(const QList<int> &nvIndexes)
+{
+    QList<PollRecord> records;
+    for (const int nvIndex : nvIndexes) {
+        const mrv::NvPollState *state = mrv::nvPollState(nvIndex);
+        records.append({state->SavedPollInterval, state->Suppressed, state->PollingOn});
+    }
+    return records;
 }
 
 // Runs in English (0) and in German (1).
@@ -121,6 +194,28 @@ protected:
     {
         const QWidget *page = visiblePage();
         return page ? page->objectName() : QString();
+    }
+
+    // The blind controller's operation page, and the device NV indexes of
+    // its items.
+    mrv::PageWindow *openInOut(QList<int> &nvIndexes)
+    {
+        auto *page = dynamic_cast<mrv::PageWindow *>(openPage(kBlindInOut));
+        if (!page)
+            return nullptr;
+        nvIndexes.clear();
+        for (const mrv::DisplayedNvItem *item : page->frame().nvItems().NewEnum())
+            nvIndexes.append(item->NvIndex());
+        scrollIntoSight(page->autoPollBox());
+        return page;
+    }
+    // Runs the poll timer's ticks until the server reports a monitored value.
+    void nextMonitoredUpdate()
+    {
+        QSignalSpy updates(&window->LcaOS(), &lns::ObjectServer::NvMonitorUpdate);
+        for (int tick = 0; tick < 100 && updates.isEmpty(); ++tick)
+            window->LcaOS().pollTick();
+        ASSERT_FALSE(updates.isEmpty()) << "nothing is monitored";
     }
 
 private:
@@ -599,6 +694,266 @@ TEST_P(HeldDatabase, EachClickOrKeyWaitsForTheHeldDatabaseOnce)
         EXPECT_EQ(statusText(), withReason(1384));
         window->editMenu()->hide();
     }
+}
+
+// Unticking "Update all automatically" while another program holds the
+// database switches nothing off: the user hears why as of the tick, the box
+// stays ticked, the poll records and the saved polling stay as they were,
+// and monitored values still reach the page. The next untick once the
+// database is free switches polling off and puts back the intervals the
+// variables had before the tick.
+TEST_P(HeldDatabase, AnUntickTheHeldDatabaseKeepsFromTheVariablesIsToldAndLeavesThemPolled)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    QList<int> nvIndexes;
+    auto *page = openInOut(nvIndexes);
+    ASSERT_NE(page, nullptr);
+    const std::map<int, SavedPolling> beforeTheTick = savedPolling(nvIndexes);
+    ASSERT_EQ(countPolled(beforeTheTick), 0);
+    click(page->autoPollBox());
+    ASSERT_TRUE(page->autoPollBox()->isChecked());
+    const QList<PollRecord> polled = pollRecords(nvIndexes);
+    ASSERT_EQ(countPolled(savedPolling(nvIndexes)), nvIndexes.size());
+
+    seams.prompts.boxes.clear();
+    hold();
+    click(page->autoPollBox());
+    EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+    EXPECT_EQ(statusText(), mrv::GetText(1009));
+    EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+    EXPECT_TRUE(page->autoPollBox()->isChecked());
+    EXPECT_EQ(pollRecords(nvIndexes), polled);
+    letGo();
+    EXPECT_EQ(countPolled(savedPolling(nvIndexes)), nvIndexes.size());
+
+    device().drive(kWindSpeed1, QByteArray::fromHex("01F4"));
+    nextMonitoredUpdate();
+    for (int tick = 0; tick < 20; ++tick)
+        window->LcaOS().pollTick();
+    auto *inOut = dynamic_cast<mrv::ControllerInOutWindow *>(page);
+    ASSERT_NE(inOut, nullptr);
+    EXPECT_EQ(inOut->spinEdit(mrv::OperationControl::Wind1)->textBox()->text(), QStringLiteral("50"))
+        << "the monitored value did not reach the page";
+
+    seams.prompts.boxes.clear();
+    click(page->autoPollBox());
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_FALSE(page->autoPollBox()->isChecked());
+    EXPECT_EQ(statusText(), mrv::GetText(903));
+    EXPECT_NE(window->stateIconNumber(), kErrorMark);
+    EXPECT_EQ(savedPolling(nvIndexes), beforeTheTick) << "polling not off, or not with the intervals from before";
+    for (const PollRecord &record : pollRecords(nvIndexes))
+        EXPECT_FALSE(record.pollingOn);
+}
+
+// A tick that switches polling on for the first item and meets the held
+// database at a later one: the items switched on go off again, and the
+// user hears of the tick's failure once. Where the database keeps an item
+// from going off again, the box shows ticked, for the item is polled; the
+// next untick switches it off.
+TEST_P(HeldDatabase, ATickTheHeldDatabaseStopsPartWayIsUndoneOrShownTicked)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    const struct
+    {
+        const char *name;
+        bool firstStaysOn; // the database keeps the first item from going off again
+    } cases[] = {{"the first item goes off again", false}, {"the first item cannot go off again", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<int> nvIndexes;
+        auto *page = openInOut(nvIndexes);
+        ASSERT_NE(page, nullptr);
+        ASSERT_GE(nvIndexes.size(), 2);
+        const QList<PollRecord> before = pollRecords(nvIndexes);
+        const std::map<int, SavedPolling> saved = savedPolling(nvIndexes);
+        ASSERT_EQ(countPolled(saved), 0);
+
+        seams.prompts.boxes.clear();
+        {
+            // The first item's switch-on is saved; the second's meets the other program.
+            testsupport::HeldDuringStatement held(demo->first, QStringLiteral("BEGIN IMMEDIATE"), 1);
+            std::optional<testsupport::DiskFullAtUpdate> full;
+            if (c.firstStaysOn)
+                full.emplace(demo->first, QStringLiteral("network_variables"), QStringLiteral("saved_monitor_tag"),
+                             QStringLiteral("NEW.idx = %1 AND NEW.saved_monitor_tag = 0").arg(nvIndexes[0]));
+            click(page->autoPollBox());
+            EXPECT_TRUE(held.held());
+        }
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+        EXPECT_EQ(statusText(), mrv::GetText(1009));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        const std::map<int, SavedPolling> afterTheTick = savedPolling(nvIndexes);
+        if (!c.firstStaysOn) {
+            EXPECT_FALSE(page->autoPollBox()->isChecked());
+            EXPECT_EQ(pollRecords(nvIndexes), before);
+            EXPECT_EQ(afterTheTick, saved);
+            continue;
+        }
+        EXPECT_TRUE(page->autoPollBox()->isChecked());
+        EXPECT_TRUE(mrv::nvPollState(nvIndexes[0])->PollingOn);
+        EXPECT_EQ(afterTheTick.at(nvIndexes[0]).monitorTag, nvIndexes[0]);
+        EXPECT_EQ(countPolled(afterTheTick), 1);
+
+        seams.prompts.boxes.clear();
+        click(page->autoPollBox());
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_FALSE(page->autoPollBox()->isChecked());
+        EXPECT_EQ(savedPolling(nvIndexes), saved);
+    }
+}
+
+// A page polling its variables goes while the database is held, by a click
+// on another row or the close of the window: the user hears once that the
+// database kept them polled, before the page goes, and the page goes all the
+// same, as does the program.
+TEST_P(HeldDatabase, LeavingAPolledPageOnAHeldDatabaseSaysSoOnceAndGoes)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    const struct
+    {
+        const char *name;
+        std::function<void()> leave;
+        std::function<void()> gone;
+    } ways[] = {
+        {"a click on another row",
+         [&] {
+             // The tree reads what it needs first; the first write of the
+             // click is the page's, as it switches polling off.
+             testsupport::AtNextBegin atTheLeave(demo->first, [&] { hold(); });
+             openPage(kClock);
+             EXPECT_TRUE(atTheLeave.ran());
+         },
+         [&] { EXPECT_EQ(statusText(), withReason(1384)) << "the next page's own failure"; }},
+        {"the close of the window",
+         [&] {
+             hold();
+             window->close();
+         },
+         [&] { EXPECT_FALSE(mrv::connectionState().gServerOpen) << "the program did not end"; }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        QList<int> nvIndexes;
+        const QPointer<mrv::PageWindow> page = openInOut(nvIndexes);
+        ASSERT_NE(page, nullptr);
+        click(page->autoPollBox());
+        ASSERT_TRUE(page->autoPollBox()->isChecked());
+        QStringList boxesAtTheEnd;
+        QObject::connect(page, &QObject::destroyed, [&] { boxesAtTheEnd = boxTexts(); });
+
+        seams.prompts.boxes.clear();
+        way.leave();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        letGo();
+        EXPECT_TRUE(page.isNull()) << "the page is still there";
+        EXPECT_EQ(boxesAtTheEnd, QStringList({withReason(1388)})) << "not told before the page went";
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+        way.gone();
+        EXPECT_EQ(countPolled(savedPolling(nvIndexes)), nvIndexes.size()) << "the database let them go after all";
+    }
+}
+
+// The same action done again once the database is free replaces the text
+// and the error mark its failure left: Reset and the tick with no text,
+// the untick with "Ready", the matrix view's read with "Data successfully
+// read".
+TEST_P(HeldDatabase, ALaterSuccessReplacesTheFailuresTextAndMark)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    const auto inOutPage = [this] { return dynamic_cast<mrv::PageWindow *>(visiblePage()); };
+    const auto matrix = [] { return &mrv::matrixView(); };
+    const auto readMatrix = [&] { click(matrix()->findChild<QPushButton *>(QStringLiteral("cmdReadInState"))); };
+    const struct
+    {
+        const char *name;
+        std::function<void()> before;
+        std::function<void()> act;
+        int failure;
+        QString success;
+    } actions[] = {
+        {"Reset", [&] { ASSERT_NE(openPage(kBlindInOut), nullptr); },
+         [&] {
+             answer({platform::MsgResult::Yes});
+             clickReset();
+         },
+         934, QString()},
+        {"the tick",
+         [&] {
+             ASSERT_NE(openPage(kBlindInOut), nullptr);
+             scrollIntoSight(inOutPage()->autoPollBox());
+             ASSERT_FALSE(inOutPage()->autoPollBox()->isChecked());
+         },
+         [&] { click(inOutPage()->autoPollBox()); }, 1009, QString()},
+        {"the untick",
+         [&] {
+             ASSERT_NE(openPage(kBlindInOut), nullptr);
+             scrollIntoSight(inOutPage()->autoPollBox());
+             click(inOutPage()->autoPollBox());
+             ASSERT_TRUE(inOutPage()->autoPollBox()->isChecked());
+         },
+         [&] { click(inOutPage()->autoPollBox()); }, 1009, mrv::GetText(903)},
+        {"the matrix view's read",
+         [&] {
+             auto *transitions = open<mrv::formControllerTransitState>(firstRowKey(QStringLiteral("BCoTypeMatrix")));
+             ASSERT_NE(transitions, nullptr);
+             click(transitions->cmdMatrix());
+             ASSERT_TRUE(matrix()->isVisible());
+         },
+         readMatrix, 1009, mrv::GetText(1008)},
+    };
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.name);
+        action.before();
+        seams.prompts.boxes.clear();
+        hold();
+        action.act();
+        letGo();
+        ASSERT_EQ(statusText(), mrv::GetText(action.failure));
+        ASSERT_EQ(window->stateIconNumber(), kErrorMark);
+
+        action.act();
+        EXPECT_EQ(statusText(), action.success);
+        EXPECT_NE(window->stateIconNumber(), kErrorMark);
+        if (matrix()->isVisible())
+            matrix()->close();
+    }
+}
+
+// A Write of the slat tracking table, then a Read that the held database
+// keeps from the device: the table shows the rows written, which the device
+// holds, not those of the read before the Write.
+TEST_P(HeldDatabase, AFailedReadOfTheSlatTableAfterAWriteShowsTheRowsWritten)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    constexpr int kCentralObject = 18;
+    auto *page = open<mrv::formLNF1>(QStringLiteral("DevLNF100000"));
+    ASSERT_NE(page, nullptr);
+    QTableWidget *grid = page->flgSun();
+    const auto cell = [grid](int row, int column) {
+        return grid->item(row + mrv::formLNF1::kHeaderRows, column)->text();
+    };
+    const QString read = cell(0, 3);
+    const QString typed = read == QStringLiteral("7") ? QStringLiteral("8") : QStringLiteral("7");
+    const QRect angle = grid->visualRect(grid->model()->index(mrv::formLNF1::kHeaderRows, 3));
+    clickAt(grid->viewport(), angle.center());
+    const auto layout = GetParam() == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
+    testsupport::pressKey(typed, layout);
+    testsupport::pressKey(QStringLiteral("Enter"), layout);
+    ASSERT_EQ(cell(0, 3), typed);
+    const QString before = propertyOnDevice(kCentralObject, "SlatTrackingTable1");
+    clickWrite();
+    ASSERT_EQ(statusText(), mrv::GetText(933));
+    ASSERT_NE(propertyOnDevice(kCentralObject, "SlatTrackingTable1"), before) << "the Write reached nothing";
+
+    clickWhileHeld([this] { clickRead(); }, 1009);
+    EXPECT_EQ(cell(0, 3), typed) << "the rows of the read before the Write";
+
+    seams.prompts.boxes.clear();
+    clickRead();
+    EXPECT_EQ(statusText(), mrv::GetText(1008));
+    EXPECT_EQ(cell(0, 3), typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HeldDatabase, testing::Values(0, 1),

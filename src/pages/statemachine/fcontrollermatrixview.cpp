@@ -35,6 +35,7 @@ namespace {
 constexpr int kTextAutoPoll = 4;
 constexpr int kTextMatrix = 10;
 constexpr int kTextCurrentState = 170;
+constexpr int kTextReadDone = 1008;
 constexpr int kTextReadError = 1009;
 constexpr int kIndicatorGapTwips = 30;
 constexpr int kIndicatorMinTwips = 255;
@@ -382,13 +383,28 @@ void fControllerMatrixView::cmdReadInState_Click()
 
 // A read the network database kept from the device is told in the main
 // window's status bar; the view shows what any failed read leaves there: no
-// live state.
+// live state. A read that shows the live state again ends what the failure
+// told, while the status bar still shows it.
 void fControllerMatrixView::readInStateClicked()
 {
     m_exchange.clearDatabaseFault();
     cmdReadInState_Click();
-    if (m_exchange.databaseFault() && m_failureStatus)
-        m_failureStatus(GetText(kTextReadError));
+    if (!m_statusBar.show || !m_statusBar.showError)
+        return;
+    if (m_exchange.databaseFault()) {
+        m_failureShown = GetText(kTextReadError);
+        m_statusBar.show(m_failureShown);
+        m_statusBar.showError(true);
+        return;
+    }
+    if (!m_exchange.bServiceReplyValid() || m_failureShown.isEmpty())
+        return;
+    const bool stillShown = m_statusBar.text && m_statusBar.text() == m_failureShown;
+    m_failureShown.clear();
+    if (stillShown) {
+        m_statusBar.show(GetText(kTextReadDone));
+        m_statusBar.showError(false);
+    }
 }
 
 void fControllerMatrixView::tmrAutoPoll_Timer()

@@ -46,10 +46,17 @@ public:
     // already open where the user left it.
     void placeBeside(const QWidget &mainWindow);
 
-    // What the main window's status bar shows, with the error mark, when
-    // the user's own read fails; the view keeps it until it is given another.
-    using FailureStatus = std::function<void(const QString &text)>;
-    void setFailureStatus(FailureStatus failureStatus) { m_failureStatus = std::move(failureStatus); }
+    // The main window's status bar as the user's own reads tell their end:
+    // a failure with the error mark; a success where the bar still shows
+    // the last failure's text, without the mark. The view keeps it until it
+    // is given another.
+    struct StatusBar
+    {
+        std::function<QString()> text; // what panel 1 shows
+        std::function<void(const QString &text)> show;
+        std::function<void(bool active)> showError;
+    };
+    void setStatusBar(StatusBar statusBar) { m_statusBar = std::move(statusBar); }
 
     // cmdReadInState: the live inputs, then the state and the timer.
     void cmdReadInState_Click();
@@ -95,7 +102,9 @@ private:
     void clearIndicators();
 
     SystemRecords m_systemRecords;
-    FailureStatus m_failureStatus;
+    StatusBar m_statusBar;
+    // The text the last failed read of the user left in the status bar.
+    QString m_failureShown;
     lns::LonMarkObject m_controller;
     TransitionMatrix m_matrix;
     ControllerServiceExchange m_exchange;

@@ -119,12 +119,16 @@ fControllerMatrixView &formControllerTransitState::openedMatrixView()
     fControllerMatrixView &view = matrixView();
     forwardKeysOf(view, mainWindow());
     // The view outlives this page, and a main window may go before it.
-    view.setFailureStatus([main = QPointer<fMain>(&mainWindow())](const QString &text) {
-        if (!main)
-            return;
-        main->SetStatusBarText(text);
-        main->ShowStatusError(true);
-    });
+    const QPointer<fMain> main(&mainWindow());
+    view.setStatusBar({[main] { return main ? main->statusText(1) : QString(); },
+                       [main](const QString &text) {
+                           if (main)
+                               main->SetStatusBarText(text);
+                       },
+                       [main](bool active) {
+                           if (main)
+                               main->ShowStatusError(active);
+                       }});
     view.placeBeside(mainWindow());
     return view;
 }

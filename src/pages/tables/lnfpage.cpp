@@ -100,6 +100,40 @@ void LnfPage::Read()
         m_tableChanged();
 }
 
+// A write that reached the shown device's table replaces the stored rows
+// with what it sent, so that a read that fails after it shows the rows the
+// device holds, not those of the read before. A write that failed anywhere
+// leaves them: which device it reached is not known.
+void LnfPage::writeValues()
+{
+    const bool tableToSend = hasCpItems() && cpItems().Item(1).Changed() && !cpItems().Item(1).Name().isEmpty();
+    std::array<QString, SlatGrid::kRows> sent;
+    if (tableToSend) {
+        for (int row = 0; row < SlatGrid::kRows; ++row)
+            sent[row] = GetDisplayedValueAsHex(1, row);
+    }
+    FeaturePageFrame::writeValues();
+    if (!tableToSend || cpItems().Item(1).Changed() || !shownDeviceTicked())
+        return;
+    for (int row = 0; row < SlatGrid::kRows; ++row) {
+        if (const std::optional<SlatRow> decoded = decodeSlatRow(sent[row]))
+            m_rows[row] = *decoded;
+    }
+}
+
+bool LnfPage::shownDeviceTicked() const
+{
+    try {
+        const lns::LonMarkObject shown = centralObjectOf(currentObject());
+        for (const lns::LonMarkObject &target : targets()) {
+            if (!target.isNull() && centralObjectOf(target) == shown)
+                return true;
+        }
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
 void LnfPage::UpdateTable()
 {
     const bool wasBusy = m_grid.busy();

@@ -35,13 +35,17 @@ protected:
     QString titleText() const override;
     void InitItems() override;
     bool writesToCentralObject() const override { return true; }
+    void writeValues() override;
 
 private:
     void UpdateTable();
+    // Whether one of the ticked objects belongs to the shown object's device.
+    bool shownDeviceTicked() const;
 
     int m_table = 1;
     bool m_importEnabled = false;
-    // Kept from one show to the next, also for another table.
+    // The rows last read from the shown device, or written to it; kept
+    // from one show to the next, also for another table.
     std::array<SlatRow, SlatGrid::kRows> m_rows{};
     SlatGrid m_grid;
     std::function<void()> m_tableChanged;
