@@ -701,9 +701,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DoubleClicks, testing::ValuesIn(doubleClickRows(
                          [](const testing::TestParamInfo<DoubleClickRow> &info) { return nameOf(info.param); });
 
 // A drive button's release acts after its own release, however the mouse's
-// other buttons stand: ▼ clicked, then during its command a press made on
-// an empty part of the page and held until after it (with the left or the
-// right button); or ▲ clicked, then ■ pressed during ▲'s command and held.
+// other buttons stand: ▼ clicked, its release and a press on an empty part
+// of the page made while the busy lock of ▼'s command holds, the press held
+// until after the command (with the left or the right button); or ▲
+// clicked, its release and a press on ■ made under ▲'s lock, ■ held.
 // SET_OFF ticked: every click whose release sends one sends it, ▲'s and
 // ▼'s at once after their command, ■'s on its own release (the blind
 // actuator's ■ sends none).
@@ -779,16 +780,19 @@ TEST_P(ReleaseHeldElsewhere, TakesNoSetOffAway)
                                                                                         : Qt::LeftButton;
     recordCommands(row.page, row.ticked);
 
+    QPushButton *clicked = button(first);
+    ASSERT_TRUE(reachable(clicked));
     DrivePump drivePump;
     bool pressed = false;
     drivePump.eachRun = [&] {
         if (!pressed && platform::operationRunning() && !window->isEnabled()) {
             pressed = true;
+            testsupport::queueRelease(clicked, clicked->rect().center());
             testsupport::queuePress(heldOn, *heldAt, mouseButton);
         }
     };
     installPump(drivePump);
-    testsupport::queueClick(button(first));
+    testsupport::queuePress(clicked, clicked->rect().center());
     testsupport::deliverQueuedInput();
     platform::installEventPump(&pump);
     ASSERT_TRUE(pressed) << "the drive command took no busy lock";
@@ -806,5 +810,46 @@ TEST_P(ReleaseHeldElsewhere, TakesNoSetOffAway)
 
 INSTANTIATE_TEST_SUITE_P(Table, ReleaseHeldElsewhere, testing::ValuesIn(heldElsewhereRows()),
                          [](const testing::TestParamInfo<HeldElsewhereRow> &info) { return nameOf(info.param); });
+
+// ▼'s release made while a modal window its command opened is up (a
+// notice): the page never sees it, but no mouse button is down once the
+// command is over, and ▼'s SET_OFF goes out then.
+class UnseenRelease : public DriveCommands, public testing::WithParamInterface<DrivePage>
+{
+};
+
+TEST_P(UnseenRelease, SendsTheSetOffOnceNoButtonIsDown)
+{
+    const DrivePage page = GetParam();
+    prepare(page, 0, 1, true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    QPushButton *down = button(DriveKey::Down);
+    ASSERT_TRUE(reachable(down));
+    recordCommands(page, 1);
+    QWidget notice;
+    notice.setWindowModality(Qt::ApplicationModal);
+    notice.resize(200, 100);
+    DrivePump drivePump;
+    bool released = false;
+    drivePump.eachRun = [&] {
+        if (!released && platform::operationRunning() && !window->isEnabled()) {
+            released = true;
+            notice.show();
+            testsupport::queueRelease(down, down->rect().center());
+            testsupport::queueCall([&notice] { notice.hide(); });
+        }
+    };
+    installPump(drivePump);
+    testsupport::queuePress(down, down->rect().center());
+    testsupport::deliverQueuedInput();
+    platform::installEventPump(&pump);
+    ASSERT_TRUE(released) << "the drive command took no busy lock";
+    expectTaken(page, {kSetDown, kSetOff});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnseenRelease, testing::Values(DrivePage::Controller, DrivePage::Actuator),
+                         [](const testing::TestParamInfo<DrivePage> &info) {
+                             return std::string(info.param == DrivePage::Controller ? "Controller" : "Actuator");
+                         });
 
 } // namespace
