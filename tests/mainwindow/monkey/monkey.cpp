@@ -164,6 +164,7 @@ void MonkeyTest::startSeed(quint32 seed)
 {
     m_seed = seed;
     m_random.seed(seed);
+    m_doubleClicks.seed(seed ^ 0x2c1c4u);
     m_language = int(seed % 2);
     m_trace = qEnvironmentVariableIsSet("MRV_MONKEY_TRACE");
     m_checkLastDriveClick = qEnvironmentVariable("MRV_MONKEY_CHECK_LAST_DRIVE_CLICK", QStringLiteral("1"))
