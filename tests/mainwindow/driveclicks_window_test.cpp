@@ -811,6 +811,16 @@ TEST_P(ReleaseHeldElsewhere, TakesNoSetOffAway)
 INSTANTIATE_TEST_SUITE_P(Table, ReleaseHeldElsewhere, testing::ValuesIn(heldElsewhereRows()),
                          [](const testing::TestParamInfo<HeldElsewhereRow> &info) { return nameOf(info.param); });
 
+std::string nameOf(DrivePage page)
+{
+    return page == DrivePage::Controller ? "Controller" : "Actuator";
+}
+
+void PrintTo(DrivePage page, std::ostream *os)
+{
+    *os << nameOf(page);
+}
+
 // ▼'s release made while a modal window its command opened is up (a
 // notice): the page never sees it, but no mouse button is down once the
 // command is over, and ▼'s SET_OFF goes out then.
@@ -848,8 +858,6 @@ TEST_P(UnseenRelease, SendsTheSetOffOnceNoButtonIsDown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnseenRelease, testing::Values(DrivePage::Controller, DrivePage::Actuator),
-                         [](const testing::TestParamInfo<DrivePage> &info) {
-                             return std::string(info.param == DrivePage::Controller ? "Controller" : "Actuator");
-                         });
+                         [](const testing::TestParamInfo<DrivePage> &info) { return nameOf(info.param); });
 
 } // namespace
