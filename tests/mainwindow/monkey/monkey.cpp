@@ -230,6 +230,7 @@ void MonkeyTest::burst()
     m_event += count;
     m_inputsWhileWorking = 0;
     m_arrivals = 0;
+    m_refusalArrival = -1;
     m_lastDrive.reset();
     m_drivesDuringCommand = 0;
     m_clicksDrivesDuringCommand.reset();

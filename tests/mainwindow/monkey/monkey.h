@@ -219,6 +219,10 @@ private:
     // hands it over): the control a click lands on, or none for a key.
     void noteArrival(QWidget *control, QPoint at);
     int windowsOpened() const;
+    // Notes that the status bar says the page refused to write, as it says
+    // right after the press of a held click (a timer run out while the
+    // button is held may replace the message).
+    void noteRefusal();
     bool checkLastDriveClick();
     QString currentNode() const;
 
@@ -267,6 +271,8 @@ private:
     // leaves the check out).
     bool m_checkLastDriveClick = true;
     int m_arrivals = 0;
+    // The arrival after which the page last said it refused to write.
+    int m_refusalArrival = -1;
     std::optional<DriveClick> m_lastDrive;
     int m_drivesDuringCommand = 0;
     std::optional<bool> m_clicksDrivesDuringCommand;

@@ -370,6 +370,12 @@ void MonkeyTest::noteArrival(QWidget *control, QPoint at)
     m_lastDrive = DriveClick{control, page, currentNode(), m_arrivals, windowsOpened()};
 }
 
+void MonkeyTest::noteRefusal()
+{
+    if (refusedForEntry())
+        m_refusalArrival = m_arrivals;
+}
+
 // The device ends in the state the user last clicked: once the program is
 // idle, every ticked object's command input holds the command of the last
 // drive click, or its release's SET_OFF where "SET_OFF if key released" is
@@ -388,7 +394,7 @@ bool MonkeyTest::checkLastDriveClick()
         return true;
     // Without the right to write the buttons are disabled; a page that holds
     // an entry it cannot send refuses the command and says so.
-    if (!button->isEnabled() || holdsRefusedEntry(page) || refusedForEntry())
+    if (!button->isEnabled() || holdsRefusedEntry(page) || refusedForEntry() || m_refusalArrival == click.arrival)
         return true;
     const QStringList ticked = tickedObjects();
     if (ticked.isEmpty())

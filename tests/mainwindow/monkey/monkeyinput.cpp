@@ -223,6 +223,7 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
                     return;
                 noteArrival(target, at);
                 QTest::mousePress(handle, Qt::LeftButton, {}, inWindow);
+                noteRefusal();
                 for (int i = 0; i < spells; ++i) {
                     QCoreApplication::sendPostedEvents();
                     if (m_random.bounded(2) == 0)
