@@ -14,7 +14,9 @@ namespace mrv {
 // Hands on the presses the user makes with the left button on a drive
 // button. The button's own pressed() also comes when the mouse moves over a
 // held button that the busy lock of the press's write let go, and that must
-// not send the press's command again.
+// not send the press's command again. A press made within the double-click
+// time of the click before it reaches the button as a double click: it is a
+// press like any other, and every click sends.
 //
 // A drive button's click made while an operation runs waits for its end
 // rather than being lost: the device ends where the user last clicked.
@@ -36,9 +38,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
-            m_mousePressed = event->type() == QEvent::MouseButtonPress
-                             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_mousePressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+            break;
+        case QEvent::MouseButtonRelease:
+            m_mousePressed = false;
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }

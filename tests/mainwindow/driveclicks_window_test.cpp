@@ -11,6 +11,7 @@
 
 #include "datapoints/spinedit.h"
 #include "mainwindow/globals.h"
+#include "pages/actuator/actrinout.h"
 #include "pages/actuator/formactrinout.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/pagewindow.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -28,9 +30,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using programwindow::ProgramWindowTest;
@@ -508,5 +514,368 @@ TEST_F(DriveWindow, ACloseRequestDuringTheStateRequestClosesAfterIt)
     if (!main)
         window = nullptr;
 }
+
+// A drive button acts on every click: a double click is two clicks, each a
+// press that sends the button's command and a release that sends what the
+// button's release sends (SET_OFF where ticked, but after the blind
+// actuator's ■). While an operation runs, the double click's last click
+// waits for its end like any drive click; its first is replaced by it.
+enum class DriveKey { Up, Down, Stop, MaxAngle, MinAngle };
+enum class DoubleClickWhen {
+    // Idle: the second click after the first one's command, or with the
+    // first (the second comes while the first's command runs).
+    IdleApart,
+    IdleTogether,
+    // During the command of a click on the same button, on another one, or
+    // during the blind controller's timed state request.
+    DuringItsOwnCommand,
+    DuringAnotherCommand,
+    DuringAStateRequest,
+};
+
+const char *const kDriveKeyNames[] = {"Up", "Down", "Stop", "MaxAngle", "MinAngle"};
+const char *const kDriveKeyButtons[] = {"cmdUp", "cmdDown", "cmdStop", "btnMaxAngle", "btnMinAngle"};
+const char *const kDoubleClickWhenNames[] = {"IdleApart", "IdleTogether", "DuringItsOwnCommand",
+                                             "DuringAnotherCommand", "DuringAStateRequest"};
+
+struct DoubleClickRow
+{
+    DrivePage page;
+    DoubleClickWhen when;
+    DriveKey key;
+    int ticked;
+    bool setOff;
+};
+
+std::string nameOf(const DoubleClickRow &row)
+{
+    return std::string(row.page == DrivePage::Controller ? "Controller" : "Actuator") + "_"
+           + kDoubleClickWhenNames[int(row.when)] + "_" + kDriveKeyNames[int(row.key)] + "_"
+           + std::to_string(row.ticked) + "Ticked" + (row.setOff ? "_SetOff" : "_NoSetOff");
+}
+
+void PrintTo(const DoubleClickRow &row, std::ostream *os)
+{
+    *os << nameOf(row);
+}
+
+// Each page's buttons at each moment (the state request is the blind
+// controller's), the objects ticked and SET_OFF taking turns so that every
+// moment meets each of their four pairs and each button meets SET_OFF
+// ticked and unticked.
+std::vector<DoubleClickRow> doubleClickRows()
+{
+    const std::pair<int, bool> ticks[] = {{1, true}, {4, false}, {4, true}, {1, false}};
+    std::vector<DoubleClickRow> table;
+    for (const DrivePage page : {DrivePage::Controller, DrivePage::Actuator}) {
+        const int keys = page == DrivePage::Controller ? 3 : 5;
+        for (int when = 0; when < int(std::size(kDoubleClickWhenNames)); ++when) {
+            if (page == DrivePage::Actuator && DoubleClickWhen(when) == DoubleClickWhen::DuringAStateRequest)
+                continue;
+            for (int i = 0; i < std::max(keys, 4); ++i) {
+                const auto [ticked, setOff] = ticks[(i + when) % 4];
+                table.push_back({page, DoubleClickWhen(when), DriveKey(i % keys), ticked, setOff});
+            }
+        }
+    }
+    return table;
+}
+
+class DriveCommands : public DriveWindow
+{
+protected:
+    void TearDown() override
+    {
+        seams.sleeper.afterPause = nullptr;
+        DriveWindow::TearDown();
+    }
+
+    QPushButton *button(DriveKey key) const
+    {
+        return visiblePage()->findChild<QPushButton *>(QLatin1String(kDriveKeyButtons[int(key)]));
+    }
+    // The command the button's press sends; the angle buttons turn to the
+    // actuator's slat angle limits, as the page read them.
+    QString commandOf(DriveKey key) const
+    {
+        switch (key) {
+        case DriveKey::Up: return kSetUp;
+        case DriveKey::Down: return kSetDown;
+        case DriveKey::Stop: return kSetStop;
+        case DriveKey::MaxAngle:
+        case DriveKey::MinAngle: break;
+        }
+        const mrv::DriveAngleLimits angles = dynamic_cast<mrv::formActrInOut *>(visiblePage())->page().slatAngles();
+        const int degrees = key == DriveKey::MaxAngle ? angles.maximum : angles.minimum;
+        return mrv::SettingCommandHex(5, mrv::kSettingInvalid, degrees * 50);
+    }
+    // What one click on the button sends: its command, then SET_OFF where
+    // its release sends one.
+    static QStringList clickOf(DrivePage page, DriveKey key, const QString &command, bool setOff)
+    {
+        const bool releaseSends = setOff && !(page == DrivePage::Actuator && key == DriveKey::Stop);
+        return releaseSends ? QStringList{command, kSetOff} : QStringList{command};
+    }
+
+    // Notes every command each ticked object takes, at the pause after its
+    // write: the page writes to the ticked objects in their order. The
+    // state request's own write is none of them.
+    void recordCommands(DrivePage page, int ticked)
+    {
+        taken.assign(std::size_t(ticked), {});
+        seams.sleeper.afterPause = [this, page, ticked, writes = 0]() mutable {
+            if (platform::timedOperationRunning())
+                return;
+            const int object = writes++ % ticked;
+            taken[std::size_t(object)].append(variableOnDevice(commandInputs(page)[object]));
+        };
+    }
+    // Every ticked object took the commands, and the others nothing.
+    void expectTaken(DrivePage page, const QStringList &commands)
+    {
+        for (std::size_t object = 0; object < taken.size(); ++object)
+            EXPECT_EQ(taken[object], commands) << "object " << object;
+        for (int object = int(taken.size()); object < 4; ++object)
+            EXPECT_EQ(variableOnDevice(commandInputs(page)[object]), kIdle) << "object " << object;
+    }
+
+    std::vector<QStringList> taken;
+};
+
+class DoubleClicks : public DriveCommands, public testing::WithParamInterface<DoubleClickRow>
+{
+};
+
+TEST_P(DoubleClicks, ActAsTwoClicks)
+{
+    const DoubleClickRow row = GetParam();
+    prepare(row.page, 0, row.ticked, row.setOff, row.when == DoubleClickWhen::DuringAStateRequest);
+    ASSERT_FALSE(HasFatalFailure());
+    QPushButton *clicked = button(row.key);
+    ASSERT_TRUE(reachable(clicked));
+    const QString command = commandOf(row.key);
+    const QStringList once = clickOf(row.page, row.key, command, row.setOff);
+    recordCommands(row.page, row.ticked);
+
+    DrivePump drivePump;
+    bool made = false;
+    QStringList expected;
+    switch (row.when) {
+    case DoubleClickWhen::IdleApart:
+        testsupport::queueClick(clicked, clicked->rect().center(), testsupport::NextPress::WithinDoubleClickTime);
+        testsupport::deliverQueuedInput();
+        testsupport::queueClick(clicked);
+        testsupport::deliverQueuedInput();
+        made = true;
+        expected = once + once;
+        break;
+    case DoubleClickWhen::IdleTogether:
+        testsupport::queueDoubleClick(clicked);
+        testsupport::deliverQueuedInput();
+        made = true;
+        expected = once + once;
+        break;
+    case DoubleClickWhen::DuringItsOwnCommand:
+    case DoubleClickWhen::DuringAnotherCommand: {
+        const DriveKey first = row.when == DoubleClickWhen::DuringItsOwnCommand ? row.key
+                               : row.key == DriveKey::Up                       ? DriveKey::Down
+                                                                               : DriveKey::Up;
+        expected = clickOf(row.page, first, commandOf(first), row.setOff) + once;
+        drivePump.eachRun = [&] {
+            if (!made && platform::operationRunning() && !platform::timedOperationRunning() && !window->isEnabled()) {
+                made = true;
+                testsupport::queueDoubleClick(clicked);
+            }
+        };
+        installPump(drivePump);
+        testsupport::queueClick(button(first));
+        testsupport::deliverQueuedInput();
+        break;
+    }
+    case DoubleClickWhen::DuringAStateRequest: {
+        expected = once;
+        drivePump.eachRun = [&] {
+            if (!made && platform::timedOperationRunning()) {
+                made = true;
+                testsupport::queueDoubleClick(clicked);
+            }
+        };
+        installPump(drivePump);
+        auto *b = dynamic_cast<mrv::formControllerInOut *>(visiblePage());
+        ASSERT_TRUE(testsupport::runOutTimer(b->tmrGetState()));
+        testsupport::deliverQueuedInput();
+        break;
+    }
+    }
+    platform::installEventPump(&pump);
+    ASSERT_TRUE(made) << "the program did not let events run at that moment";
+
+    EXPECT_EQ(testsupport::queuedInput(), 0);
+    expectTaken(row.page, expected);
+    EXPECT_FALSE(clicked->isDown()) << "the button's release went nowhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DoubleClicks, testing::ValuesIn(doubleClickRows()),
+                         [](const testing::TestParamInfo<DoubleClickRow> &info) { return nameOf(info.param); });
+
+// A drive button's release acts after its own release, however the mouse's
+// other buttons stand: ▼ clicked, its release and a press on an empty part
+// of the page made while the busy lock of ▼'s command holds, the press held
+// until after the command (with the left or the right button); or ▲
+// clicked, its release and a press on ■ made under ▲'s lock, ■ held.
+// SET_OFF ticked: every click whose release sends one sends it, ▲'s and
+// ▼'s at once after their command, ■'s on its own release (the blind
+// actuator's ■ sends none).
+enum class HeldElsewhere { LeftOnTheEmptyPage, RightOnTheEmptyPage, StopAfterUp };
+
+const char *const kHeldElsewhereNames[] = {"DownThenLeftHeldOnTheEmptyPage", "DownThenRightHeldOnTheEmptyPage",
+                                           "UpThenStopHeld"};
+
+struct HeldElsewhereRow
+{
+    DrivePage page;
+    HeldElsewhere held;
+    int ticked;
+};
+
+std::string nameOf(const HeldElsewhereRow &row)
+{
+    return std::string(row.page == DrivePage::Controller ? "Controller" : "Actuator") + "_"
+           + kHeldElsewhereNames[int(row.held)] + "_" + std::to_string(row.ticked) + "Ticked";
+}
+
+void PrintTo(const HeldElsewhereRow &row, std::ostream *os)
+{
+    *os << nameOf(row);
+}
+
+std::vector<HeldElsewhereRow> heldElsewhereRows()
+{
+    std::vector<HeldElsewhereRow> table;
+    for (const DrivePage page : {DrivePage::Controller, DrivePage::Actuator}) {
+        for (const HeldElsewhere held :
+             {HeldElsewhere::LeftOnTheEmptyPage, HeldElsewhere::RightOnTheEmptyPage, HeldElsewhere::StopAfterUp}) {
+            for (const int ticked : {1, 4})
+                table.push_back({page, held, ticked});
+        }
+    }
+    return table;
+}
+
+// A point of the page where a press reaches no control: the page itself, a
+// label or a bare container; none when there is no such point.
+std::optional<QPoint> emptyPartOf(QWidget *page)
+{
+    QWidget *top = page->window();
+    for (int y = 2; y < page->height(); y += 6) {
+        for (int x = 2; x < page->width(); x += 6) {
+            QWidget *hit = top->childAt(page->mapTo(top, QPoint(x, y)));
+            const bool inert = hit && hit->focusPolicy() == Qt::NoFocus
+                               && (qobject_cast<QLabel *>(hit) || hit->metaObject() == &QWidget::staticMetaObject);
+            if (inert && (hit == page || page->isAncestorOf(hit)))
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+class ReleaseHeldElsewhere : public DriveCommands, public testing::WithParamInterface<HeldElsewhereRow>
+{
+};
+
+TEST_P(ReleaseHeldElsewhere, TakesNoSetOffAway)
+{
+    const HeldElsewhereRow row = GetParam();
+    prepare(row.page, 0, row.ticked, true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool stopHeld = row.held == HeldElsewhere::StopAfterUp;
+    const DriveKey first = stopHeld ? DriveKey::Up : DriveKey::Down;
+    QWidget *page = visiblePage();
+    QWidget *heldOn = stopHeld ? static_cast<QWidget *>(button(DriveKey::Stop)) : page;
+    std::optional<QPoint> heldAt = stopHeld ? heldOn->rect().center() : emptyPartOf(page);
+    ASSERT_TRUE(heldAt) << "the page has no empty part in sight";
+    const Qt::MouseButton mouseButton = row.held == HeldElsewhere::RightOnTheEmptyPage ? Qt::RightButton
+                                                                                        : Qt::LeftButton;
+    recordCommands(row.page, row.ticked);
+
+    QPushButton *clicked = button(first);
+    ASSERT_TRUE(reachable(clicked));
+    DrivePump drivePump;
+    bool pressed = false;
+    drivePump.eachRun = [&] {
+        if (!pressed && platform::operationRunning() && !window->isEnabled()) {
+            pressed = true;
+            testsupport::queueRelease(clicked, clicked->rect().center());
+            testsupport::queuePress(heldOn, *heldAt, mouseButton);
+        }
+    };
+    installPump(drivePump);
+    testsupport::queuePress(clicked, clicked->rect().center());
+    testsupport::deliverQueuedInput();
+    platform::installEventPump(&pump);
+    ASSERT_TRUE(pressed) << "the drive command took no busy lock";
+
+    QStringList whileHeld = clickOf(row.page, first, commandOf(first), true);
+    if (stopHeld)
+        whileHeld.append(kSetStop);
+    expectTaken(row.page, whileHeld);
+    testsupport::queueRelease(heldOn, *heldAt, mouseButton);
+    testsupport::deliverQueuedInput();
+    const QStringList afterwards =
+        stopHeld ? whileHeld + clickOf(row.page, DriveKey::Stop, kSetStop, true).mid(1) : whileHeld;
+    expectTaken(row.page, afterwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReleaseHeldElsewhere, testing::ValuesIn(heldElsewhereRows()),
+                         [](const testing::TestParamInfo<HeldElsewhereRow> &info) { return nameOf(info.param); });
+
+std::string nameOf(DrivePage page)
+{
+    return page == DrivePage::Controller ? "Controller" : "Actuator";
+}
+
+void PrintTo(DrivePage page, std::ostream *os)
+{
+    *os << nameOf(page);
+}
+
+// ▼'s release made while a modal window its command opened is up (a
+// notice): the page never sees it, but no mouse button is down once the
+// command is over, and ▼'s SET_OFF goes out then.
+class UnseenRelease : public DriveCommands, public testing::WithParamInterface<DrivePage>
+{
+};
+
+TEST_P(UnseenRelease, SendsTheSetOffOnceNoButtonIsDown)
+{
+    const DrivePage page = GetParam();
+    prepare(page, 0, 1, true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    QPushButton *down = button(DriveKey::Down);
+    ASSERT_TRUE(reachable(down));
+    recordCommands(page, 1);
+    QWidget notice;
+    notice.setWindowModality(Qt::ApplicationModal);
+    notice.resize(200, 100);
+    DrivePump drivePump;
+    bool released = false;
+    drivePump.eachRun = [&] {
+        if (!released && platform::operationRunning() && !window->isEnabled()) {
+            released = true;
+            notice.show();
+            testsupport::queueRelease(down, down->rect().center());
+            testsupport::queueCall([&notice] { notice.hide(); });
+        }
+    };
+    installPump(drivePump);
+    testsupport::queuePress(down, down->rect().center());
+    testsupport::deliverQueuedInput();
+    platform::installEventPump(&pump);
+    ASSERT_TRUE(released) << "the drive command took no busy lock";
+    expectTaken(page, {kSetDown, kSetOff});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnseenRelease, testing::Values(DrivePage::Controller, DrivePage::Actuator),
+                         [](const testing::TestParamInfo<DrivePage> &info) { return nameOf(info.param); });
 
 } // namespace

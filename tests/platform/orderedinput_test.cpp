@@ -432,6 +432,60 @@ TEST_F(WaitingClicks, OfTheWaitingClicksDuringATimersOperationOnlyTheLastActs)
     EXPECT_EQ(box->text().toStdString(), "4");
 }
 
+// A double click that waits is handled as the clicks it is, each one press
+// and one release, as when it goes on at once: Qt reports its second press
+// both as a press that reaches no widget (it picks the one that takes the
+// release) and as a double click, which the widget takes as its press. On
+// a waiting button the double click is the last click, and acts whole.
+enum class DoubleClicked { Recorder, WaitingButton };
+enum class During { TimersOperation, UsersOperation };
+
+struct DoubleClickCase
+{
+    const char *name;
+    DoubleClicked on;
+    During during;
+    const char *handled;
+};
+
+void PrintTo(const DoubleClickCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WaitingDoubleClick : public WaitingClicks, public testing::WithParamInterface<DoubleClickCase>
+{
+};
+
+TEST_P(WaitingDoubleClick, IsHandledAsTheClicksItIs)
+{
+    const DoubleClickCase &c = GetParam();
+    QWidget *clicked = c.on == DoubleClicked::Recorder ? static_cast<QWidget *>(recorder) : drives[0];
+    Tick tick([this] { lockAndLetEventsRun(); });
+    if (c.during == During::UsersOperation) {
+        ASSERT_EQ(c.on, DoubleClicked::WaitingButton) << "the recorder starts the operation";
+        recorder->duringPress = [this] { lockAndLetEventsRun(); };
+        testsupport::queueClick(recorder);
+    }
+    testsupport::queueDoubleClick(clicked);
+    if (c.during == During::TimersOperation)
+        tick.runOut();
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(listed(log), c.handled);
+    EXPECT_FALSE(drives[0]->isDown()) << "the button's release went nowhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaitingDoubleClick,
+    testing::Values(DoubleClickCase{"OnAControlDuringATimersOperation", DoubleClicked::Recorder,
+                                    During::TimersOperation,
+                                    "press | press done | release | press | press done | release"},
+                    DoubleClickCase{"OnAWaitingButtonDuringATimersOperation", DoubleClicked::WaitingButton,
+                                    During::TimersOperation, "Up pressed | Up clicked"},
+                    DoubleClickCase{"OnAWaitingButtonDuringAUsersOperation", DoubleClicked::WaitingButton,
+                                    During::UsersOperation, "press | press done | release | Up pressed | Up clicked"}),
+    [](const testing::TestParamInfo<DoubleClickCase> &info) { return std::string(info.param.name); });
+
 // What waits never acts behind a window the program opens, nor on a page
 // that went: the clicks are dropped, and so are their releases; keys made
 // after the click that opened a question go to the question.

@@ -94,22 +94,37 @@ Queue &queue()
     return instance;
 }
 
-// The left button as a mouse reports it, with the time stamps and button
-// state QTest keeps for its own window events, so that no two clicks make
-// a double click.
-void sendButton(const QPointer<QWindow> &window, QPoint at, bool press)
+// A mouse button as a mouse reports it, with the time stamps and button
+// state QTest keeps for its own window events. A release leaves the
+// double-click time between it and the next press, so that no two clicks
+// make a double click, unless the next press is to come within it.
+void sendButton(const QPointer<QWindow> &window, QPoint at, Qt::MouseButton button, bool press,
+                NextPress next = NextPress::Apart)
 {
     if (!window) {
         ADD_FAILURE() << "the window of a queued click went before the click arrived";
         return;
     }
     QTest::lastMouseTimestamp += 1;
-    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, press);
-    qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons, Qt::LeftButton,
+    QTestPrivate::qtestMouseButtons.setFlag(button, press);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons, button,
                         press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier,
                         QTest::lastMouseTimestamp);
-    if (!press)
+    if (!press && next == NextPress::Apart)
         QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+// Where a mouse event at a point of the control is made: in its window.
+struct Place
+{
+    QPointer<QWindow> window;
+    QPoint at;
+};
+
+Place placeOf(QWidget *control, QPoint at)
+{
+    QWidget *top = control->window();
+    return {top->windowHandle(), control->mapTo(top, at)};
 }
 
 // The window each key held down went to: its release goes there too, as a
@@ -149,15 +164,36 @@ void queueKeyEvent(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifie
 
 } // namespace
 
-void queueClick(QWidget *control, QPoint at)
+void queueClick(QWidget *control, QPoint at, NextPress next)
 {
     ASSERT_NE(control, nullptr);
-    QWidget *top = control->window();
-    const QPointer<QWindow> window = top->windowHandle();
-    ASSERT_NE(window, nullptr) << "the control's window is not shown";
-    const QPoint inWindow = control->mapTo(top, at);
-    queue().add([=] { sendButton(window, inWindow, true); });
-    queue().add([=] { sendButton(window, inWindow, false); });
+    const Place place = placeOf(control, at);
+    ASSERT_NE(place.window, nullptr) << "the control's window is not shown";
+    queue().add([=] { sendButton(place.window, place.at, Qt::LeftButton, true); });
+    queue().add([=] { sendButton(place.window, place.at, Qt::LeftButton, false, next); });
+}
+
+void queueDoubleClick(QWidget *control)
+{
+    ASSERT_NE(control, nullptr);
+    queueClick(control, control->rect().center(), NextPress::WithinDoubleClickTime);
+    queueClick(control, control->rect().center());
+}
+
+void queuePress(QWidget *control, QPoint at, Qt::MouseButton button)
+{
+    ASSERT_NE(control, nullptr);
+    const Place place = placeOf(control, at);
+    ASSERT_NE(place.window, nullptr) << "the control's window is not shown";
+    queue().add([=] { sendButton(place.window, place.at, button, true); });
+}
+
+void queueRelease(QWidget *control, QPoint at, Qt::MouseButton button)
+{
+    ASSERT_NE(control, nullptr);
+    const Place place = placeOf(control, at);
+    ASSERT_NE(place.window, nullptr) << "the control's window is not shown";
+    queue().add([=] { sendButton(place.window, place.at, button, false); });
 }
 
 void queueCloseRequest(QWidget *control)

@@ -23,10 +23,22 @@ namespace testsupport {
 // xdotool, a remote desktop or a touch tap sends a press and its release
 // together.
 
+// Whether the press after a click comes within the double-click time of
+// its release, so that Qt reports that press as a double click.
+enum class NextPress { Apart, WithinDoubleClickTime };
+
 // The press and the release of the left button at a point of the control
 // (its centre by default), queued together.
-void queueClick(QWidget *control, QPoint at);
+void queueClick(QWidget *control, QPoint at, NextPress next = NextPress::Apart);
 void queueClick(QWidget *control);
+// Two clicks at the control's centre, queued together, the second press
+// within the double-click time of the first click.
+void queueDoubleClick(QWidget *control);
+
+// A mouse button pressed at a point of the control and held: its release
+// comes once queued on its own, at the same point.
+void queuePress(QWidget *control, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void queueRelease(QWidget *control, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 
 // Keys for whichever window has the focus when each arrives, typed as
 // typeKeys() types them: a character that needs Shift comes after a Shift

@@ -8,6 +8,8 @@
 
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace mrv {
 
 namespace {
@@ -257,6 +259,7 @@ void ActrInOutPage::pressButton(BlindButton button, bool setOff)
     if (!m_commandView)
         return;
     m_held.at(slot(button)) = true;
+    m_letGo.at(slot(button)) = false;
     {
         // The write's busy lock disables the held button, which then reports
         // a release the user never made.
@@ -279,17 +282,21 @@ void ActrInOutPage::pressButton(BlindButton button, bool setOff)
             break;
         }
     }
-    // The button may have come up while the command was written, and its
-    // release gone by unseen.
-    if (m_mouseButtons() == 0)
+    // The button came up while the command was written: its release acts
+    // now, whatever else the mouse holds. With no mouse button down, its
+    // release went where the page never saw it (a notice the command opened
+    // took it).
+    if (std::exchange(m_letGo.at(slot(button)), false) || m_mouseButtons() == 0)
         releaseButton(button, setOff);
 }
 
 void ActrInOutPage::releaseButton(BlindButton button, bool setOff)
 {
     bool &held = m_held.at(slot(button));
-    if (m_pressing)
+    if (m_pressing) {
+        m_letGo.at(slot(button)) = true;
         return;
+    }
     if (!held || button == BlindButton::Stop || !m_commandView) {
         held = false;
         return;

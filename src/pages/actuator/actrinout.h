@@ -97,13 +97,14 @@ public:
     // sent.
     void onCommandTextChanged(qint16 tag);
     // A button went down: its command goes out at once. Every button but
-    // Stop then looks whether it came up while the command was written, and
-    // sends the release in its place.
+    // Stop then sends its release right after the command when the user let
+    // go of it while the command was written, whatever other mouse button is
+    // down then, or when no mouse button is down (the release went unseen).
     void pressButton(BlindButton button, bool setOff);
     // The user let go of a button: SET_OFF goes out when setOff is ticked. A
-    // button that is not held, and Stop, send nothing; so does a release
-    // while the press's own command is being written (the press looks after
-    // that one itself).
+    // button that is not held, and Stop, send nothing; a release while the
+    // press's own command is being written is noted for the press, which
+    // sends it after the command.
     void releaseButton(BlindButton button, bool setOff);
 
     QString valueAsHex(int iItem, int iElement) override;
@@ -124,6 +125,8 @@ private:
     MouseButtons m_mouseButtons;
     DriveAngleLimits m_angles;
     std::array<bool, 5> m_held{};
+    // The buttons let go while their press's command was written.
+    std::array<bool, 5> m_letGo{};
     bool m_pressing = false;
     // Set from the moment a button puts its command into the fields until
     // its write ends.

@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
 
 namespace mrv {
 
@@ -179,24 +180,32 @@ bool ControllerInOutPage::sendDriveCommand(int function)
 
 void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
 {
-    bool &held = m_held.at(static_cast<std::size_t>(button));
+    const auto slot = static_cast<std::size_t>(button);
+    bool &held = m_held.at(slot);
+    m_letGo.at(slot) = false;
     {
         // The write's busy lock disables the held button, which then reports
         // a release the user never made.
         const QScopedValueRollback pressing(m_pressing, true);
         held = sendDriveCommand(functionOf(button));
     }
-    // The button may have come up while the command was written, and its
-    // release gone by unseen: a quick click on any of the three buttons
-    // ends like a long one.
-    if (held && m_mouseButtons() == 0)
+    // The button came up while the command was written: a quick click on any
+    // of the three buttons ends like a long one, whatever else the mouse
+    // holds now. With no mouse button down, its release went where the page
+    // never saw it (a notice the command opened took it).
+    if (held && (std::exchange(m_letGo.at(slot), false) || m_mouseButtons() == 0))
         releaseDrive(button, setOff);
 }
 
 void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
 {
-    bool &held = m_held.at(static_cast<std::size_t>(button));
-    if (!held || m_pressing)
+    const auto slot = static_cast<std::size_t>(button);
+    if (m_pressing) {
+        m_letGo.at(slot) = true;
+        return;
+    }
+    bool &held = m_held.at(slot);
+    if (!held)
         return;
     held = false;
     if (setOff)

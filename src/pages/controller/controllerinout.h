@@ -50,14 +50,16 @@ public:
     // A drive button went down: its command goes out at once, or not at all
     // when Write would refuse it (a box holds a refused entry, no controller
     // is ticked); the status bar says why, and nothing is left marked for a
-    // later Write. A release that happened while the command was written is
-    // found afterwards and sends what the release sends. (A click made while
-    // an operation runs waits for its end: the application hands it on.)
+    // later Write. The button's release made while the command was written
+    // sends what the release sends right after it, whatever other mouse
+    // button is down then; so does the command's end with no mouse button
+    // down, the release having gone unseen. (A click made while an operation
+    // runs waits for its end: the application hands it on.)
     void pressDrive(DriveButton button, bool setOff);
     // The user let go of a drive button: SET_OFF goes out when setOff is
     // ticked. A button that is not held (or whose press was refused) sends
-    // nothing, and neither does a release while the press's own command is
-    // being written (the press looks after that one itself).
+    // nothing; a release while the press's own command is being written is
+    // noted for the press, which sends it after the command.
     void releaseDrive(DriveButton button, bool setOff);
 
     // The state timer ticked; see ControllerOperation::onStateTimer. A tick
@@ -90,6 +92,8 @@ private:
     OperationView &m_controls;
     MouseButtons m_mouseButtons;
     std::array<bool, 3> m_held{};
+    // The buttons let go while their press's command was written.
+    std::array<bool, 3> m_letGo{};
     bool m_pressing = false;
     // Set while a drive command's Write runs.
     bool m_sendingDrive = false;

@@ -193,6 +193,32 @@ std::optional<MousePlaces> placesOf(const QEvent *event)
     return MousePlaces{mouse->position(), mouse->scenePosition(), mouse->globalPosition()};
 }
 
+// Qt reports a press made within the double-click time of the click before
+// it twice: as a press marked as the start of a double click, which picks
+// the widget that takes the button's release but reaches no widget itself,
+// and right after it as the double click, which the widget takes as its
+// press. The two are one press of the user's.
+bool startsDoubleClick(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonPress
+           && static_cast<const QMouseEvent *>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+}
+
+// A kept mouse event made anew where it was made, with Qt's mark of the
+// press that starts a double click: without it that press would reach the
+// widget as a press of its own, before the double click.
+class RemadeMouseEvent final : public QMouseEvent
+{
+public:
+    RemadeMouseEvent(const QMouseEvent &kept, const MousePlaces &places)
+        : QMouseEvent(kept.type(), places.position, places.scenePosition, places.globalPosition, kept.button(),
+                      kept.buttons(), kept.modifiers(), kept.pointingDevice())
+    {
+        setTimestamp(kept.timestamp());
+        m_doubleClick = startsDoubleClick(&kept);
+    }
+};
+
 } // namespace
 
 OrderedInputApplication::OrderedInputApplication(int &argc, char **argv)
@@ -553,7 +579,9 @@ bool OrderedInputApplication::pressWaiting(const Held &held) const
 }
 
 // A click on a button whose click waits replaces the one that waited
-// before it at that level, press and release: the last one counts.
+// before it at that level, press and release: the last one counts. The
+// double click that Qt sends right after the press that starts it is that
+// press again: it replaces nothing, and both wait.
 void OrderedInputApplication::wait(QObject *window, const QEvent *event, int loopLevel)
 {
     bool waitingClick = false;
@@ -564,11 +592,16 @@ void OrderedInputApplication::wait(QObject *window, const QEvent *event, int loo
         waitingClick = press != m_waiting.rend() && press->waitingClick;
     } else if (clickWaits(window, event)) {
         waitingClick = true;
-        m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
-                                       [loopLevel](const Waiting &w) {
-                                           return w.waitingClick && w.loopLevel == loopLevel;
-                                       }),
-                        m_waiting.end());
+        const bool pressAgain = event->type() == QEvent::MouseButtonDblClick && !m_waiting.empty()
+                                && m_waiting.back().loopLevel == loopLevel
+                                && startsDoubleClick(m_waiting.back().event.get());
+        if (!pressAgain) {
+            m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                           [loopLevel](const Waiting &w) {
+                                               return w.waitingClick && w.loopLevel == loopLevel;
+                                           }),
+                            m_waiting.end());
+        }
     }
     m_waiting.push_back({loopLevel, window, std::unique_ptr<QEvent>(event->clone()), waitingClick, placesOf(event)});
 }
@@ -658,11 +691,7 @@ void OrderedInputApplication::handleWaitingInput(Waiting &input)
     if (isKey(event)) {
         QCoreApplication::sendEvent(input.receiver, event);
     } else if (input.places) {
-        const auto *kept = static_cast<const QMouseEvent *>(event);
-        QMouseEvent mouse(kept->type(), input.places->position, input.places->scenePosition,
-                          input.places->globalPosition, kept->button(), kept->buttons(), kept->modifiers(),
-                          kept->pointingDevice());
-        mouse.setTimestamp(kept->timestamp());
+        RemadeMouseEvent mouse(*static_cast<const QMouseEvent *>(event), *input.places);
         QApplication::notify(input.receiver, &mouse);
     } else {
         QApplication::notify(input.receiver, event);

@@ -40,7 +40,9 @@ namespace platform {
 // the tree and the menus included, then or afterwards; a close request is
 // refused. A click on a button whose click waits (a drive button) is the
 // exception: the last one made waits and acts right after the operation,
-// replacing one that waited before it. During an operation a timer started
+// replacing one that waited before it (a double click is two clicks; Qt's
+// two reports of its second press, a press and the double click, are one
+// press and wait together). During an operation a timer started
 // everything waits (of those clicks, the last), the close request too, and
 // is handled in its order once it is over, as if made then; the operation
 // that such input starts is the user's like any other. What waits is

@@ -104,6 +104,8 @@ struct Input
     std::function<void()> run;
     QPointer<QWidget> control;
     bool menu = false;
+    // Two for a double click.
+    int clicks = 1;
 };
 
 // Closes every modal window the program opens by itself (the About box) as
@@ -170,6 +172,10 @@ private:
     Input runTimer();
     Input inputDuringTimer();
     Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
+    // A quick click, or now and then a double click: its second press within
+    // the double-click time of the first click.
+    bool clicksTwice();
+    static void queueClicks(QWidget *control, QPoint at, bool twice);
     // Queues a key's events, after the window manager's part of giving the
     // keyboard to the window beneath when the window that had it went.
     void queueKeyInput(const std::function<void()> &queueEvents);
@@ -189,6 +195,7 @@ private:
         // A drive button clicked alone: its name, whether it took the
         // press, whether "SET_OFF if key released" was ticked, its page.
         QString drive;
+        int driveClicks = 1;
         bool driveEnabled = false;
         bool setOffTicked = false;
         bool actuatorPage = false;
@@ -212,6 +219,10 @@ private:
     // hands it over): the control a click lands on, or none for a key.
     void noteArrival(QWidget *control, QPoint at);
     int windowsOpened() const;
+    // Notes that the status bar says the page refused to write, as it says
+    // right after the press of a held click (a timer run out while the
+    // button is held may replace the message).
+    void noteRefusal();
     bool checkLastDriveClick();
     QString currentNode() const;
 
@@ -232,6 +243,9 @@ private:
     void remember(const QString &line, bool trace = true);
 
     QRandomGenerator m_random;
+    // Which quick clicks are double clicks: drawn apart from the rest, so
+    // that a seed picks the inputs it always picked.
+    QRandomGenerator m_doubleClicks;
     RandomPrompts m_prompts{m_random};
     RandomFileDialogs m_dialogs{m_random};
     MonkeyPump m_monkeyPump{*this};
@@ -257,6 +271,8 @@ private:
     // leaves the check out).
     bool m_checkLastDriveClick = true;
     int m_arrivals = 0;
+    // The arrival after which the page last said it refused to write.
+    int m_refusalArrival = -1;
     std::optional<DriveClick> m_lastDrive;
     int m_drivesDuringCommand = 0;
     std::optional<bool> m_clicksDrivesDuringCommand;

@@ -115,6 +115,7 @@ MonkeyTest::Before MonkeyTest::lookBefore(const QList<Input> &inputs) const
     if (!page)
         return before;
     before.drive = control->objectName();
+    before.driveClicks = inputs.first().clicks;
     before.driveEnabled = control->isEnabled();
     before.actuatorPage = dynamic_cast<mrv::formActrInOut *>(page) != nullptr;
     const auto *setOff = page->findChild<QCheckBox *>(QStringLiteral("chkEnableSetOff"));
@@ -299,28 +300,43 @@ bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writ
     if (sent.isEmpty() && (refusedForEntry() || before.entryRefused))
         return true;
     const bool stop = before.drive == QLatin1String("cmdStop");
-    const bool pressed = !sent.isEmpty() && isPress(before.drive, sent.first());
-    const bool released = !sent.isEmpty() && sent.last() == kSetOff;
-    bool expected = false;
-    if (!before.actuatorPage) {
-        // The controller page always sends the press; a stop's release sends
-        // only when it comes after the press's write.
-        if (!before.setOffTicked)
-            expected = pressed && sent.size() == 1;
-        else if (stop)
-            expected = pressed && (sent.size() == 1 || (sent.size() == 2 && released));
-        else
-            expected = pressed && sent.size() == 2 && released;
-    } else {
+    // What one click sends.
+    const auto oneClick = [&before, stop](const QStringList &commands) {
+        const bool pressed = !commands.isEmpty() && isPress(before.drive, commands.first());
+        const bool released = !commands.isEmpty() && commands.last() == kSetOff;
+        if (!before.actuatorPage) {
+            // The controller page always sends the press; a stop's release sends
+            // only when it comes after the press's write.
+            if (!before.setOffTicked)
+                return pressed && commands.size() == 1;
+            if (stop)
+                return pressed && (commands.size() == 1 || (commands.size() == 2 && released));
+            return pressed && commands.size() == 2 && released;
+        }
         // The actuator page sends a command only when the fields change.
         if (before.setOffTicked && !stop)
-            expected = released && (sent.size() == 1 || (sent.size() == 2 && pressed));
-        else
-            expected = sent.isEmpty() || (sent.size() == 1 && pressed);
+            return released && (commands.size() == 1 || (commands.size() == 2 && pressed));
+        return commands.isEmpty() || (commands.size() == 1 && pressed);
+    };
+    // A double click sends what two clicks send, one after the other, and
+    // each of its presses sends.
+    const auto pressSent = [&before](const QStringList &commands) {
+        return !commands.isEmpty() && isPress(before.drive, commands.first());
+    };
+    bool expected = false;
+    if (before.driveClicks == 1) {
+        expected = oneClick(sent);
+    } else {
+        for (qsizetype split = 1; split < sent.size() && !expected; ++split) {
+            const QStringList first = sent.mid(0, split);
+            const QStringList second = sent.mid(split);
+            expected = oneClick(first) && oneClick(second) && pressSent(first) && pressSent(second);
+        }
     }
     if (!expected) {
-        fail(QStringLiteral("%1 on the %2 page with \"SET_OFF if key released\" %3 sent %4 to %5; status \"%6\"")
-                 .arg(before.drive, before.actuatorPage ? QStringLiteral("actuator") : QStringLiteral("controller"),
+        fail(QStringLiteral("%1 (%2 click) on the %3 page with \"SET_OFF if key released\" %4 sent %5 to %6; status \"%7\"")
+                 .arg(before.drive, before.driveClicks == 1 ? QStringLiteral("one") : QStringLiteral("double"),
+                      before.actuatorPage ? QStringLiteral("actuator") : QStringLiteral("controller"),
                       before.setOffTicked ? QStringLiteral("ticked") : QStringLiteral("unticked"), listed(sent),
                       before.ticked.join(QStringLiteral(", ")), statusText()));
         return false;
@@ -354,6 +370,12 @@ void MonkeyTest::noteArrival(QWidget *control, QPoint at)
     m_lastDrive = DriveClick{control, page, currentNode(), m_arrivals, windowsOpened()};
 }
 
+void MonkeyTest::noteRefusal()
+{
+    if (refusedForEntry())
+        m_refusalArrival = m_arrivals;
+}
+
 // The device ends in the state the user last clicked: once the program is
 // idle, every ticked object's command input holds the command of the last
 // drive click, or its release's SET_OFF where "SET_OFF if key released" is
@@ -372,7 +394,7 @@ bool MonkeyTest::checkLastDriveClick()
         return true;
     // Without the right to write the buttons are disabled; a page that holds
     // an entry it cannot send refuses the command and says so.
-    if (!button->isEnabled() || holdsRefusedEntry(page) || refusedForEntry())
+    if (!button->isEnabled() || holdsRefusedEntry(page) || refusedForEntry() || m_refusalArrival == click.arrival)
         return true;
     const QStringList ticked = tickedObjects();
     if (ticked.isEmpty())

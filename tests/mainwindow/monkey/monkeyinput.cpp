@@ -203,12 +203,17 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
     const QPoint inWindow = control->mapTo(top, at);
     if (!mayHold || m_random.bounded(3) != 0) {
         const QPointer<QWidget> target = control;
-        return {QStringLiteral("click ") + what, [this, target, at] {
-                    if (!target)
-                        return;
-                    testsupport::queueCall([this, target, at] { noteArrival(target, at); });
-                    testsupport::queueClick(target, at);
-                }, control};
+        const bool twice = clicksTwice();
+        Input input{(twice ? QStringLiteral("double-click ") : QStringLiteral("click ")) + what,
+                    [this, target, at, twice] {
+                        if (!target)
+                            return;
+                        testsupport::queueCall([this, target, at] { noteArrival(target, at); });
+                        queueClicks(target, at, twice);
+                    },
+                    control};
+        input.clicks = twice ? 2 : 1;
+        return input;
     }
     // Pressed, then the program runs (its timers too), then released.
     const int spells = 1 + int(m_random.bounded(3));
@@ -218,6 +223,7 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
                     return;
                 noteArrival(target, at);
                 QTest::mousePress(handle, Qt::LeftButton, {}, inWindow);
+                noteRefusal();
                 for (int i = 0; i < spells; ++i) {
                     QCoreApplication::sendPostedEvents();
                     if (m_random.bounded(2) == 0)
@@ -226,6 +232,18 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
                 if (handle)
                     QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow);
             }, control};
+}
+
+bool MonkeyTest::clicksTwice()
+{
+    return m_doubleClicks.bounded(5) == 0;
+}
+
+void MonkeyTest::queueClicks(QWidget *control, QPoint at, bool twice)
+{
+    if (twice)
+        testsupport::queueClick(control, at, testsupport::NextPress::WithinDoubleClickTime);
+    testsupport::queueClick(control, at);
 }
 
 // A key comes for the window that has the keyboard. When the window that
@@ -510,14 +528,18 @@ void MonkeyTest::maybeClickDrive()
     ++m_drivesDuringCommand;
     ++m_inputsWhileWorking;
     ++m_tally.drivesDuringCommands;
+    const bool twice = quick && clicksTwice();
     const QString line = QStringLiteral("  during the command: %1 %2")
-                             .arg(quick ? QStringLiteral("click") : QStringLiteral("press"), button->objectName());
+                             .arg(twice   ? QStringLiteral("double-click")
+                                  : quick ? QStringLiteral("click")
+                                          : QStringLiteral("press"),
+                                  button->objectName());
     remember(line);
     const QPointer<QWidget> target = button;
     const QPoint at = button->rect().center();
     testsupport::queueCall([this, target, at] { noteArrival(target, at); });
     if (quick) {
-        testsupport::queueClick(button, at);
+        queueClicks(button, at, twice);
         return;
     }
     QWidget *top = button->window();
