@@ -92,6 +92,15 @@ std::optional<lns::Error> DisplayedNvItem::EnablePollHelper(const lns::LonMarkOb
     };
     lns::NetworkVariable nv;
     step([&] { nv = deviceNv(oLcaLonmarkObj, iDvcNv); });
+    // The settings the database did not keep are not left in force.
+    const auto putBack = [&](std::optional<int> tag, std::optional<int> interval) {
+        step([&] { nv.setDsPause(true); });
+        if (tag)
+            step([&] { nv.setDsMonitorTag(*tag); });
+        if (interval)
+            step([&] { nv.setDsPollInterval(*interval); });
+        step([&] { nv.setDsPause(false); });
+    };
     if (bEnable) {
         // A switch-on the database keeps from the variable leaves the record
         // and the variable's settings as they were: polling is not on, and
@@ -115,13 +124,7 @@ std::optional<lns::Error> DisplayedNvItem::EnablePollHelper(const lns::LonMarkOb
         step([&] { nv.setDsPause(false); });
         step([&] { nv.DsSaveOptions(); });
         if (fault) {
-            // The settings the database did not keep are not left in force.
-            step([&] { nv.setDsPause(true); });
-            if (tag)
-                step([&] { nv.setDsMonitorTag(*tag); });
-            if (interval)
-                step([&] { nv.setDsPollInterval(*interval); });
-            step([&] { nv.setDsPause(false); });
+            putBack(tag, interval);
             *state = before;
         }
         return fault;
@@ -149,12 +152,7 @@ std::optional<lns::Error> DisplayedNvItem::EnablePollHelper(const lns::LonMarkOb
         step([&] { nv.DsSaveOptions(); });
     }
     if (fault) {
-        step([&] { nv.setDsPause(true); });
-        if (tag)
-            step([&] { nv.setDsMonitorTag(*tag); });
-        if (interval)
-            step([&] { nv.setDsPollInterval(*interval); });
-        step([&] { nv.setDsPause(false); });
+        putBack(tag, interval);
         *state = before;
         return fault;
     }

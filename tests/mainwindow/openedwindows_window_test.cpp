@@ -16,7 +16,6 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +30,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTimerEvent>
 
 #include <ostream>
 #include <string>
@@ -46,20 +44,6 @@ constexpr int kLightCommandNv = 25;
 const QString kBlindInOut = QStringLiteral("BCoInOut00000");
 const QString kBlindParameters = QStringLiteral("BAcBehangparameter00000");
 constexpr int kFirstManualSwitch = 44;
-
-// A button that Qt clicks a moment after a letter (in a message box) is
-// clicked now, as that moment's timer runs out.
-void runOutAnimatedClick(QAbstractButton *button)
-{
-    const QPointer<QAbstractButton> guard(button);
-    for (const QAbstractEventDispatcher::TimerInfo &timer :
-         QAbstractEventDispatcher::instance()->registeredTimers(button)) {
-        if (!guard)
-            return;
-        QTimerEvent tick(timer.timerId);
-        QCoreApplication::sendEvent(button, &tick);
-    }
-}
 
 // A key the window system handed the program already, together with the
 // input before it: the window system addressed it to the window that had
@@ -165,7 +149,7 @@ TEST_P(ReadQuestion, GetsTheKeyTypedWithTheInputThatAsks)
             return;
         for (QAbstractButton *button : box->buttons()) {
             if (button->isDown()) {
-                runOutAnimatedClick(button);
+                testsupport::runOutTimersOf(button);
                 return;
             }
         }

@@ -3,6 +3,7 @@
 #include "onceup.h"
 #include "programwindow.h"
 #include "queuedinput.h"
+#include "testsupport.h"
 
 #include "datapoints/spinedit.h"
 #include "mainwindow/ftree.h"
@@ -13,16 +14,13 @@
 #include "platform/ui/qtseams.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTimerEvent>
 #include <QTreeWidget>
 #include <qtestspontaneevent.h>
 
@@ -37,20 +35,6 @@ namespace {
 // network variable.
 const QString kLightActuatorRow = QStringLiteral("LAcInOut01000");
 constexpr int kLightCommandNv = 25;
-
-// A button that Qt clicks a moment after a key (a letter in a message box)
-// is clicked now, as that moment's timer runs out.
-void runOutAnimatedClick(QAbstractButton *button)
-{
-    const QPointer<QAbstractButton> guard(button);
-    for (const QAbstractEventDispatcher::TimerInfo &timer :
-         QAbstractEventDispatcher::instance()->registeredTimers(button)) {
-        if (!guard)
-            return;
-        QTimerEvent tick(timer.timerId);
-        QCoreApplication::sendEvent(button, &tick);
-    }
-}
 
 class QuickClickTest : public ProgramWindowTest
 {
@@ -220,7 +204,7 @@ TEST_F(QuickClickTest, ALetterSentWithReadAnswersItsQuestion)
                 for (QAbstractButton *button : box->buttons()) {
                     if (button->isDown()) {
                         answeredBy = button->text();
-                        runOutAnimatedClick(button);
+                        testsupport::runOutTimersOf(button);
                         return;
                     }
                 }

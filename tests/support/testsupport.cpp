@@ -1,10 +1,12 @@
 #include "testsupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -126,6 +128,18 @@ bool runOutTimer(QTimer *timer)
     QCoreApplication::sendEvent(timer, &tick);
     gRunningOut = outer;
     return true;
+}
+
+void runOutTimersOf(QObject *object)
+{
+    const QPointer<QObject> guard(object);
+    for (const QAbstractEventDispatcher::TimerInfo &timer :
+         QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+        if (!guard)
+            return;
+        QTimerEvent tick(timer.timerId);
+        QCoreApplication::sendEvent(object, &tick);
+    }
 }
 
 ScriptedSeams::ScriptedSeams()

@@ -147,6 +147,10 @@ protected:
 bool runOutTimer(QTimer *timer);
 // The timer runOutTimer() is running out, if any.
 const QObject *timerRunningOut();
+// Every timer the object runs (its own startTimer(), as a button's animated
+// click after a key in a message box) runs out now. The object may go
+// with one of them.
+void runOutTimersOf(QObject *object);
 
 // Installs a full set of doubles for the fixture's lifetime.
 class ScriptedSeams
