@@ -470,17 +470,12 @@ void PageFrame::Reset()
 
 void PageFrame::noteFailureShown(StatusAction action, const QString &text)
 {
-    m_failuresShown[action] = text;
+    m_failuresShown[action].note(text);
 }
 
 bool PageFrame::failureStillShown(StatusAction action)
 {
-    const auto failure = m_failuresShown.find(action);
-    if (failure == m_failuresShown.end())
-        return false;
-    const bool shown = m_host.StatusBarText() == failure->second;
-    m_failuresShown.erase(failure);
-    return shown;
+    return m_failuresShown[action].stillShown(m_host.StatusBarText());
 }
 
 // Text the status bar showed before the failure (another action's, which

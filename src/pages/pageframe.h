@@ -6,6 +6,7 @@
 #include "datapoints/invform.h"
 #include "pages/pagehost.h"
 #include "pages/readvalues.h"
+#include "pages/shownfailure.h"
 
 #include <QList>
 #include <QSet>
@@ -302,7 +303,7 @@ private:
     // from the device or sent, committed or not.
     QSet<int> m_entered;
     // The last failure told of each action, until the action succeeds.
-    std::map<StatusAction, QString> m_failuresShown;
+    std::map<StatusAction, ShownFailure> m_failuresShown;
 };
 
 } // namespace mrv

@@ -392,16 +392,14 @@ void fControllerMatrixView::readInStateClicked()
     if (!m_statusBar.show || !m_statusBar.showError)
         return;
     if (m_exchange.databaseFault()) {
-        m_failureShown = GetText(kTextReadError);
-        m_statusBar.show(m_failureShown);
+        m_failureShown.note(GetText(kTextReadError));
+        m_statusBar.show(GetText(kTextReadError));
         m_statusBar.showError(true);
         return;
     }
-    if (!m_exchange.bServiceReplyValid() || m_failureShown.isEmpty())
+    if (!m_exchange.bServiceReplyValid())
         return;
-    const bool stillShown = m_statusBar.text && m_statusBar.text() == m_failureShown;
-    m_failureShown.clear();
-    if (stillShown) {
+    if (m_failureShown.stillShown(m_statusBar.text ? m_statusBar.text() : QString())) {
         m_statusBar.show(GetText(kTextReadDone));
         m_statusBar.showError(false);
     }

@@ -2,6 +2,7 @@
 
 #include "pages/controller/controllerservice.h"
 #include "pages/statemachine/statediagram.h"
+#include "pages/shownfailure.h"
 #include "pages/statemachine/transitionmatrix.h"
 
 #include <QList>
@@ -104,7 +105,7 @@ private:
     SystemRecords m_systemRecords;
     StatusBar m_statusBar;
     // The text the last failed read of the user left in the status bar.
-    QString m_failureShown;
+    ShownFailure m_failureShown;
     lns::LonMarkObject m_controller;
     TransitionMatrix m_matrix;
     ControllerServiceExchange m_exchange;
