@@ -122,6 +122,10 @@ void DateTimeField::setTime(const QTime &time)
 void DateTimeField::showValue(const QDateTime &value)
 {
     const QDateTime before = m_text.value();
+    // The value it shows already leaves the box as the user has it: its
+    // selection, its caret.
+    if (value == before && !m_text.edited() && !m_refused && lineEdit()->text() == m_text.text())
+        return;
     m_text.show(value);
     setRefused(false);
     showText();

@@ -258,6 +258,15 @@ void SpinEdit::SetInvalid(qint32 lInvalid)
         AlignLabel(m_alignment, static_cast<qint16>(m_labelWidth));
 }
 
+bool SpinEdit::hasSpinRange(qint32 lMin, qint32 lMax, qint32 lInvalid) const
+{
+    const qint32 lowest = qMin(lMin, lInvalid);
+    const qint32 highest = qMax(lMax, lInvalid);
+    return m_validMin == lMin && m_validMax == lMax && m_invalidValue == lInvalid
+        && m_invalidText == GetText(kInvalidTextNumber) && m_upDown1->minimum() == lowest
+        && m_upDown1->maximum() == highest && m_upDown1->increment() == 1 && m_upDown1->wrap();
+}
+
 void SpinEdit::HasInvalid(bool bHasInvalid)
 {
     m_hasInvalid = bHasInvalid;

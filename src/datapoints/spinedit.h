@@ -67,6 +67,9 @@ public:
     // Widens the up-down's range to reach lInvalid where it lies outside;
     // the range that counts as valid stays.
     void SetInvalid(qint32 lInvalid = -1);
+    // Whether SetSpinRange(lMin, lMax), SetInvalid(lInvalid) and SetWrap
+    // would leave the control as it is.
+    bool hasSpinRange(qint32 lMin, qint32 lMax, qint32 lInvalid) const;
     // Without it the invalid position shows the client's text like any other.
     void HasInvalid(bool bHasInvalid = true);
     // Lets the buttons go on at the other end of the range; the arrow keys

@@ -245,9 +245,12 @@ void PageFrame::forgetReadValues()
     m_entered.clear();
 }
 
+// A box that refuses what the user typed or emptied holds the user's text
+// too: its item is one whose fields the user enters.
 bool PageFrame::awaitsSending(int position) const
 {
-    return m_nvItems->Item(position).Changed() || m_entered.contains(position) || holdsShownValue(position);
+    return m_nvItems->Item(position).Changed() || m_entered.contains(position) || holdsShownValue(position)
+        || (m_readValues.hasFields(position) && m_view->refusedNumericEntry());
 }
 
 // An item still marked changed after the send did not reach every target:

@@ -269,8 +269,8 @@ private:
     void tellPollingRefused(StatusAction action, const lns::Error &fault, const QList<DisplayedNvItem *> &items);
     // Whether the network variable at that position keeps what the page
     // shows against a monitored value: the user changed it (typed, stepped,
-    // chose) and it has been neither sent nor read since, or the page is
-    // about to send it.
+    // chose) and it has been neither sent nor read since, a box of the page
+    // refuses what the user typed into it, or the page is about to send it.
     bool awaitsSending(int position) const;
     // The user's entries whose item was sent leave the page's hold.
     void releaseSentEntries();

@@ -42,6 +42,8 @@ public:
     // Whether a field of the item lies in an element other than 0.
     bool hasElements(int item) const;
     const ValueField &field(int key) const { return m_fields.find(key).value(); }
+    // Whether a field of the page's lies in the item.
+    bool hasFields(int item) const;
 
     // A read begins: no value is held any more.
     void forget();
@@ -76,7 +78,6 @@ private:
     QList<int> keysOf(int item, int element) const;
 
     bool holdsAny(int item) const;
-    bool hasFields(int item) const;
 
     QMap<int, ValueField> m_fields;
     QHash<Slot, QByteArray> m_read;

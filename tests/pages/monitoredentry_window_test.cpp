@@ -9,6 +9,7 @@
 #include "datapoints/spinedit.h"
 #include "pages/actuator/formactrinout.h"
 #include "pages/actuator/formlactrinout.h"
+#include "pages/controller/formcontrollerinout.h"
 #include "pages/pagewindow.h"
 
 #include <QCheckBox>
@@ -26,7 +27,26 @@ using platform::MsgResult;
 
 constexpr int kLampCommandNv = 24;
 constexpr int kBlindCommandNv = 16;
+constexpr int kManualSwitchNv = 44;
+constexpr int kWind0Nv = 34;
+constexpr int kScene0Nv = 36;
 const QString kLampRow = QStringLiteral("LAcInOut00000");
+
+// A row's name as a test name: its words run together, each capitalised.
+std::string testName(const char *rowName)
+{
+    std::string name;
+    bool upper = true;
+    for (const char c : std::string(rowName)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
 
 class MonitoredEntry : public DateTimeFieldWindow
 {
@@ -210,18 +230,152 @@ TEST_P(MonitoredValues, NeverTakeThePlaceOfTheUsersEntry)
     EXPECT_EQ(box->text(), QString::fromLatin1(row.shownAfter));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MonitoredValues, testing::ValuesIn(kRows), [](const testing::TestParamInfo<Row> &info) {
-    std::string name;
-    bool upper = true;
-    for (const char c : std::string(info.param.name)) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
-            upper = false;
-        } else {
-            upper = true;
-        }
+INSTANTIATE_TEST_SUITE_P(Table, MonitoredValues, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row> &info) { return testName(info.param.name); });
+
+// Monitoring delivers between any two keys of the user's: between the
+// selection and the typing, and between an entry the box refuses and its
+// correction. A value equal to what the box shows leaves the box as the user
+// has it (text, selection, caret); a box that refuses what the user typed or
+// emptied keeps it, with the rest of its item, until the user corrects it.
+// Write then sends what the user typed.
+struct KeysRow
+{
+    const char *name;
+    // Opens the page with the device's value shown, ticks its "Update
+    // automatically" and returns the box.
+    std::function<MonitoredEntry::Entry(MonitoredEntry &)> open;
+    int nvIndex;
+    // The user's first keys in the box: its whole text selected, the text
+    // emptied, or a character typed after it.
+    enum class First { SelectAll, Empty, TypeAtEnd } first;
+    const char *typedFirst; // after the end of the text
+    const char *deviceMeanwhile;
+    const char *shownMeanwhile;
+    const char *selectedMeanwhile;
+    // The correction: the whole text selected first, or typed straight on.
+    bool selectBeforeTyping;
+    const char *typed;
+    const char *onDevice; // after Write by its access key
+};
+
+void PrintTo(const KeysRow &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+template <class Page>
+MonitoredEntry::Entry openWatched(MonitoredEntry &t, const QString &row, int nvIndex, const char *value,
+                                  const std::function<QLineEdit *(Page *)> &box)
+{
+    if (value)
+        t.device().drive(nvIndex, QByteArray::fromHex(value));
+    auto *page = t.open<Page>(row);
+    if (!page)
+        return {};
+    t.watch(page);
+    return {page, box(page)};
+}
+
+MonitoredEntry::Entry blindController(MonitoredEntry &t, int nvIndex, const char *value, mrv::OperationControl control)
+{
+    return openWatched<mrv::formControllerInOut>(
+        t, QStringLiteral("BCoInOut00000"), nvIndex, value,
+        [control](mrv::formControllerInOut *page) { return page->spinEdit(control)->textBox(); });
+}
+
+using First = KeysRow::First;
+using C = mrv::OperationControl;
+
+const KeysRow kKeysRows[] = {
+    {"blind controller: the setting Invalid selected, reported again",
+     [](MonitoredEntry &t) { return blindController(t, kManualSwitchNv, "03FF7FFF", C::Setting); }, kManualSwitchNv,
+     First::SelectAll, nullptr, "03FF7FFF", "Invalid", "Invalid", false, "30", "033C7FFF"},
+    {"blind controller: the setting mistyped, another command reported",
+     [](MonitoredEntry &t) { return blindController(t, kManualSwitchNv, "03FF7FFF", C::Setting); }, kManualSwitchNv,
+     First::TypeAtEnd, "3", "02FF7FFF", "Invalid3", "", true, "30", "033C7FFF"},
+    {"blind controller: the wind speed mistyped, another speed reported",
+     [](MonitoredEntry &t) { return blindController(t, kWind0Nv, nullptr, C::Wind0); }, kWind0Nv, First::TypeAtEnd,
+     "3", "0064", "Invalid3", "", true, "30", "012C"},
+    {"blind controller: the wind speed emptied, another speed reported",
+     [](MonitoredEntry &t) { return blindController(t, kWind0Nv, nullptr, C::Wind0); }, kWind0Nv, First::Empty,
+     nullptr, "0064", "", "", false, "30", "012C"},
+    {"blind controller: a scene selected, reported again",
+     [](MonitoredEntry &t) {
+         return openWatched<mrv::formControllerInOut>(t, QStringLiteral("BCoInOut00000"), kScene0Nv, "010C",
+                                                      [](mrv::formControllerInOut *page) { return page->txtScene(0); });
+     },
+     kScene0Nv, First::SelectAll, nullptr, "010C", "SC_LEARN 12", "SC_LEARN 12", false, "SC_RECALL 3", "0003"},
+    {"light actuator: the level emptied, another level reported",
+     [](MonitoredEntry &t) {
+         return openWatched<mrv::formLActrInOut>(t, kLampRow, kLampCommandNv, "C801", [](mrv::formLActrInOut *page) {
+             return page->SpinEditSettingPercent()->textBox();
+         });
+     },
+     kLampCommandNv, First::Empty, nullptr, "1400", "", "", false, "30", "3C01"},
+    {"blind actuator: the setting emptied, another command reported",
+     [](MonitoredEntry &t) {
+         return openWatched<mrv::formActrInOut>(t, QStringLiteral("BAcInOut00000"), kBlindCommandNv, "03FF7FFF",
+                                                [](mrv::formActrInOut *page) { return page->SpinEditSetting()->textBox(); });
+     },
+     kBlindCommandNv, First::Empty, nullptr, "02FF7FFF", "", "", false, "30", "033C7FFF"},
+    {"clock: the time selected whole, reported again",
+     [](MonitoredEntry &t) -> MonitoredEntry::Entry {
+         mrv::formTime *page = t.clockPage();
+         if (!page)
+             return {};
+         t.watch(page);
+         return {page, t.timeText(page)};
+     },
+     kClockNvIndex, First::SelectAll, nullptr, datetimetest::kClockOnDevice, "10:20:30", "10:20:30", false, "09:05:04",
+     "07E40C01090504"},
+};
+
+class MonitoredBetweenKeys : public MonitoredEntry, public testing::WithParamInterface<KeysRow>
+{
+};
+
+TEST_P(MonitoredBetweenKeys, LeaveTheUsersSelectionAndRefusedEntryAlone)
+{
+    const KeysRow &row = GetParam();
+    startStopped(0);
+    const auto [page, box] = row.open(*this);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(box, nullptr);
+
+    if (auto *field = qobject_cast<mrv::DateTimeField *>(box->parentWidget()))
+        clickInto(field, 0);
+    else
+        click(box);
+    switch (row.first) {
+    case First::SelectAll: pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us); break;
+    case First::Empty:
+        pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us);
+        testsupport::pressKey(QStringLiteral("Backspace"));
+        break;
+    case First::TypeAtEnd:
+        testsupport::pressKey(QStringLiteral("End"));
+        testsupport::typeKeys(QString::fromLatin1(row.typedFirst));
+        break;
     }
-    return name;
-});
+    const int caret = box->cursorPosition();
+
+    device().drive(row.nvIndex, QByteArray::fromHex(row.deviceMeanwhile));
+    pollUntilReported(row.nvIndex);
+    EXPECT_EQ(box->text(), QString::fromLatin1(row.shownMeanwhile));
+    EXPECT_EQ(box->selectedText(), QString::fromLatin1(row.selectedMeanwhile));
+    EXPECT_EQ(box->cursorPosition(), caret);
+
+    if (row.selectBeforeTyping)
+        pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us);
+    testsupport::typeKeys(QString::fromLatin1(row.typed));
+    EXPECT_EQ(box->text(), QString::fromLatin1(row.typed));
+    pressAccessKey(page->btnWrite());
+    EXPECT_EQ(variableOnDevice(row.nvIndex), QString::fromLatin1(row.onDevice));
+    EXPECT_FALSE(page->btnWrite()->isEnabled()) << "the entry was sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonitoredBetweenKeys, testing::ValuesIn(kKeysRows),
+                         [](const testing::TestParamInfo<KeysRow> &info) { return testName(info.param.name); });
 
 } // namespace

@@ -441,8 +441,9 @@ void ControllerOperation::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &va
         if (m_items.Item(position).NvIndex() != lMonitorTag)
             continue;
         // The device's value would replace what the page is about to send
-        // (an edit, a drive command): the next update after the send shows it.
-        if (awaitsSending(keyAt(position)))
+        // (an edit, a drive command), or what the user typed and the box
+        // refuses: the next update after the send or the correction shows it.
+        if (awaitsSending(keyAt(position)) || holdsRefusedEntry(keyAt(position)))
             return;
         m_monitorUpdate = true;
         m_items.ProcessNvUpdateEvent(position, m_form, &oUpdateInfo, varValue);
@@ -577,6 +578,10 @@ void ControllerOperation::displaySwitch(int key, const QString &hex)
 void ControllerOperation::displayScene(int scene, const QString &hex)
 {
     const QString text = SceneHexToText(hex);
+    // The same text again leaves the box as the user has it: selection
+    // and caret.
+    if (m_monitorUpdate && m_view.sceneText(scene) == text)
+        return;
     // Known before the box changes, so that its change handling finds no edit.
     m_lastSceneText.at(static_cast<std::size_t>(scene)) = text;
     m_view.showSceneText(scene, text);
@@ -666,6 +671,15 @@ bool ControllerOperation::awaitsSending(int key) const
 {
     const DisplayedNvItem *item = itemWithKey(key);
     return (item && item->Changed()) || (key >= 1 && key <= kItemCount && m_marksAside[static_cast<std::size_t>(key)]);
+}
+
+bool ControllerOperation::holdsRefusedEntry(int key) const
+{
+    for (const SpinSetup &setup : spinSetups(m_kind)) {
+        if (itemOfControl(setup.control) == key && m_view.holdsRefusedEntry(setup.control))
+            return true;
+    }
+    return false;
 }
 
 void ControllerOperation::keepChangedMarks(const std::array<bool, 16> &marks)

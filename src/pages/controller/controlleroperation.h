@@ -63,6 +63,8 @@ public:
     // TextToSpinValue gives for the text.
     virtual void setSpinText(OperationControl control, const QString &text) = 0;
     virtual QString spinText(OperationControl control) const = 0;
+    // Whether the control shows, refused, a text the user typed or emptied.
+    virtual bool holdsRefusedEntry(OperationControl /*control*/) const { return false; }
     virtual qint32 spinValue(OperationControl control) const = 0;
     // SetSpinRange, SetInvalid and SetWrap(true) of the control.
     virtual void setSpinRange(OperationControl control, qint32 minimum, qint32 maximum, qint32 invalid) = 0;
@@ -209,6 +211,8 @@ private:
     // Marks the items set in marks changed; the others stay as they are.
     void keepChangedMarks(const std::array<bool, 16> &marks);
     bool awaitsSending(int key) const;
+    // A box of the item shows a text of the user's that it refuses.
+    bool holdsRefusedEntry(int key) const;
 
     ControllerKind m_kind;
     OperationView &m_view;

@@ -431,6 +431,12 @@ QString ControllerInOutWindow::spinText(OperationControl control) const
     return spin ? spin->GetTextValue() : QString();
 }
 
+bool ControllerInOutWindow::holdsRefusedEntry(OperationControl control) const
+{
+    const SpinEdit *spin = spinEdit(control);
+    return spin && spin->holdsRefusedEntry();
+}
+
 qint32 ControllerInOutWindow::spinValue(OperationControl control) const
 {
     const SpinEdit *spin = spinEdit(control);
@@ -439,7 +445,10 @@ qint32 ControllerInOutWindow::spinValue(OperationControl control) const
 
 void ControllerInOutWindow::setSpinRange(OperationControl control, qint32 minimum, qint32 maximum, qint32 invalid)
 {
-    if (SpinEdit *spin = spinEdit(control)) {
+    SpinEdit *spin = spinEdit(control);
+    // Setting the range again would move the position out of the invalid
+    // one and back, and the box would lose the user's selection.
+    if (spin && !spin->hasSpinRange(minimum, maximum, invalid)) {
         spin->SetSpinRange(minimum, maximum);
         spin->SetInvalid(invalid);
         spin->SetWrap(true);

@@ -51,6 +51,7 @@ public:
     // OperationView
     void setSpinText(OperationControl control, const QString &text) override;
     QString spinText(OperationControl control) const override;
+    bool holdsRefusedEntry(OperationControl control) const override;
     qint32 spinValue(OperationControl control) const override;
     void setSpinRange(OperationControl control, qint32 minimum, qint32 maximum, qint32 invalid) override;
     void showSetpoint(const QString &text, bool outOfRange) override;

@@ -68,6 +68,10 @@ std::optional<QString> RandomFileDialogs::saveFileName(const QString &, const QS
 
 void MonkeyPump::DoEvents()
 {
+    if (m_monkey.m_checking) {
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
     m_monkey.maybeFireInput();
     m_monkey.maybeClickDrive();
     QCoreApplication::sendPostedEvents();

@@ -171,6 +171,10 @@ private:
     Input chooseMenu();
     Input runTimer();
     Input inputDuringTimer();
+    // On a page with "Update automatically" ticked (ticked first where it is
+    // not), a box emptied or mistyped, then the poll reports the device's
+    // values: the box keeps what the user left in it.
+    Input mistypeWhileMonitored();
     Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
     // A quick click, or now and then a double click: its second press within
     // the double-click time of the first click.
@@ -262,6 +266,9 @@ private:
     bool m_failed = false;
     bool m_trace = false;
     bool m_mayOpenPopup = true;
+    // Set while a check runs the program: no input and no timer of the
+    // monkey's comes in between.
+    bool m_checking = false;
     std::deque<QString> m_recent;
     QSet<QString> m_rowsVisited;
 

@@ -3,16 +3,20 @@
 #include "monkey.h"
 
 #include "pagerows.h"
+#include "pages/pagewindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -121,6 +125,7 @@ Input MonkeyTest::pickInput(bool alone, bool last)
         {12, nullptr}, // a tree row, quick or held
         {8, &MonkeyTest::clickOnTarget},   {15, &MonkeyTest::typeKey}, {10, &MonkeyTest::accessKey},
         {1, &MonkeyTest::closeRequest},    {4, &MonkeyTest::chooseMenu}, {13, &MonkeyTest::runTimer},
+        {4, &MonkeyTest::mistypeWhileMonitored},
     };
     static const Weighted kFirst[] = {
         {45, nullptr},
@@ -586,6 +591,56 @@ Input MonkeyTest::runTimer()
                 if (timer)
                     runOut(timer);
             }};
+}
+
+Input MonkeyTest::mistypeWhileMonitored()
+{
+    auto *page = qobject_cast<mrv::PageWindow *>(visiblePage());
+    QCheckBox *watch = page ? page->autoPollBox() : nullptr;
+    if (!watch || !watch->isVisible() || !watch->isEnabled())
+        return typeKey();
+    if (!watch->isChecked())
+        return clickAt(watch, watch->rect().center(), nameOf(watch), false);
+    QList<QLineEdit *> boxes;
+    for (QLineEdit *box : page->findChildren<QLineEdit *>()) {
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly())
+            boxes.append(box);
+    }
+    if (boxes.isEmpty())
+        return typeKey();
+    const QPointer<QLineEdit> box = boxes.at(int(m_random.bounded(quint32(boxes.size()))));
+    const bool empty = m_random.bounded(2) == 0;
+    const QString what = (empty ? QStringLiteral("empty ") : QStringLiteral("mistype ")) + nameOf(box);
+    return {what, [this, box, empty] {
+                if (!box)
+                    return;
+                const QString before = box->text();
+                testsupport::queueCall([this, box] { noteArrival(box, box->rect().center()); });
+                queueClicks(box, box->rect().center(), false);
+                queueKeyInput([empty] {
+                    if (empty) {
+                        testsupport::queueKey(Qt::Key_A, Qt::ControlModifier);
+                        testsupport::queueKey(Qt::Key_Backspace, {});
+                    } else {
+                        testsupport::queueKey(Qt::Key_End, {});
+                        testsupport::queueKeys(QStringLiteral("x"));
+                    }
+                });
+                testsupport::deliverQueuedInput();
+                // Keys that changed nothing (the focus kept by another box,
+                // a field that takes no letter) leave nothing to hold.
+                if (!box || QApplication::focusWidget() != box || box->text() == before || !window)
+                    return;
+                const QString typed = box->text();
+                const QScopedValueRollback checking(m_checking, true);
+                QSignalSpy updates(&window->LcaOS(), &lns::ObjectServer::NvMonitorUpdate);
+                for (int tick = 0; tick < 100 && updates.count() < 3 && box; ++tick)
+                    window->LcaOS().pollTick();
+                if (box && box->text() != typed)
+                    fail(QStringLiteral("a monitored value replaced \"%1\" in %2 with \"%3\"")
+                             .arg(typed, nameOf(box), box->text()));
+            },
+            box};
 }
 
 } // namespace monkey
