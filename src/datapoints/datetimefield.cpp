@@ -5,6 +5,7 @@
 #include "typesnothing.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -79,7 +80,12 @@ DateTimeField::DateTimeField(QWidget *parent)
     setDisplayFormat(QStringLiteral("HH:mm:ss"));
 }
 
-DateTimeField::~DateTimeField() = default;
+// A calendar still open goes away as a closed one does.
+DateTimeField::~DateTimeField()
+{
+    if (m_calendarPopup)
+        m_calendarPopup->hide();
+}
 
 void DateTimeField::setDisplayFormat(const QString &format)
 {
@@ -266,6 +272,8 @@ void DateTimeField::selectSectionAt(QPoint point)
 bool DateTimeField::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_calendarPopup && type == QEvent::Hide)
+        dropCalendarTyping();
     const bool mouseButton = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
                              || type == QEvent::MouseButtonDblClick;
     if (watched != lineEdit() || m_text.isFree() || !mouseButton
@@ -556,6 +564,7 @@ void DateTimeField::openCalendar()
         layout->setContentsMargins(0, 0, 0, 0);
         m_calendar = new QCalendarWidget(m_calendarPopup);
         layout->addWidget(m_calendar);
+        m_calendarPopup->installEventFilter(this);
         // A day clicked, or chosen with the keys and Return, is the value.
         const auto choose = [this](QDate day) {
             m_calendarPopup->hide();
@@ -572,6 +581,17 @@ void DateTimeField::openCalendar()
     m_calendarPopup->move(mapToGlobal(rect().bottomLeft()));
     m_calendarPopup->show();
     m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+// The calendar takes a date typed into it too, and lets go of what it keeps
+// for that only at Return, Escape or a pause in the typing: a calendar put
+// away sooner would hold it until the program ends. Escape drops the typed
+// date without choosing it.
+void DateTimeField::dropCalendarTyping()
+{
+    QWidget *keys = m_calendar->focusProxy() ? m_calendar->focusProxy() : m_calendar;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(keys, &escape);
 }
 
 } // namespace mrv

@@ -100,6 +100,7 @@ private:
     void selectSectionAt(QPoint point);
     void placeCalendarButton();
     void openCalendar();
+    void dropCalendarTyping();
     int widestText() const;
 
     DateTimeText m_text;
