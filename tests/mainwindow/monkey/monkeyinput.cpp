@@ -264,7 +264,9 @@ std::function<void()> MonkeyTest::spoilBoxBeforeDrive(QWidget *drive, QString &w
         return {};
     const QPointer<QLineEdit> box = boxes.at(int(m_spoiledBoxes.bounded(quint32(boxes.size()))));
     const bool emptied = m_spoiledBoxes.bounded(2) == 0;
-    const QWidget *named = box->objectName().isEmpty() && box->parentWidget() ? box->parentWidget() : box.data();
+    // A numeric edit's box is named by its edit.
+    const QWidget *holder = box->parentWidget();
+    const QWidget *named = holder && holder != page && !holder->objectName().isEmpty() ? holder : box.data();
     what = (emptied ? QStringLiteral(" after emptying ") : QStringLiteral(" after mistyping ")) + nameOf(named);
     const auto layout = m_language == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
     return [this, box, emptied, layout] {
