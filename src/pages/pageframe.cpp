@@ -25,6 +25,8 @@ constexpr int kTextClearingUpdate = 1239;
 constexpr int kTextResetQuestion = 1252;
 constexpr int kTextNoObjectTicked = 1330;
 constexpr int kTextRefusedEntry = 1375;
+constexpr int kTextOnlyDriveSentRefused = 1393;
+constexpr int kTextOnlyDriveSentUnread = 1394;
 constexpr int kTextNothingRead = 1376;
 constexpr int kTextNothingReadReadAgain = 1378;
 constexpr int kTextNothingReadNoBox = 1385;
@@ -267,6 +269,12 @@ void PageFrame::releaseSentEntries()
     m_entered.removeIf(std::not_fn(stillChanged));
 }
 
+void PageFrame::releaseSentEntry(int position)
+{
+    if (!(m_nvItems && holdsItem(position) && m_nvItems->Item(position).Changed()))
+        m_entered.remove(position);
+}
+
 void PageFrame::markFieldEdited(int key)
 {
     if (!m_readValues.declares(key))
@@ -310,14 +318,24 @@ void PageFrame::tellRefusedEntry()
         m_host.SetStatusBarTextNaming(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}), *box);
 }
 
-bool PageFrame::refuseWriteForEntry()
+std::optional<QString> PageFrame::refusedBox() const
 {
     std::optional<QString> box = refusedEntry();
     if (!box)
         box = m_view->refusedNumericEntry();
     if (!box)
         box = unsendableEntry();
-    if (box) {
+    return box;
+}
+
+bool PageFrame::writeHeldBack() const
+{
+    return refusedBox() || unreadField();
+}
+
+bool PageFrame::refuseWriteForEntry()
+{
+    if (const std::optional<QString> box = refusedBox()) {
         m_host.SetStatusBarTextNaming(GetText(kTextRefusedEntry, {QStringLiteral("%1"), *box}), *box);
         m_view->focusRefusedEntry();
         return true;
@@ -335,6 +353,26 @@ bool PageFrame::refuseWriteForEntry()
     return false;
 }
 
+void PageFrame::tellOnlyDriveCommandSent()
+{
+    int text = kTextOnlyDriveSentRefused;
+    std::optional<QString> name = refusedBox();
+    if (!name) {
+        const std::optional<ValueField> field = unreadField();
+        if (!field)
+            return;
+        text = kTextOnlyDriveSentUnread;
+        name = field->boxName.isEmpty() ? titleText() : field->boxName;
+    }
+    m_host.SetStatusBarTextNaming(GetText(text, {QStringLiteral("%1"), *name}), *name);
+}
+
+void PageFrame::commitShownEntries()
+{
+    m_view->commitFocusedEntry();
+    takeShownValues();
+}
+
 // The button, its access key, Return and Yes to the question about unsent
 // changes all come here. The button takes the focus and so commits the
 // entry before it calls; the access key and the question leave the focus
@@ -343,8 +381,7 @@ bool PageFrame::refuseWriteForEntry()
 // before the send, which clears it.
 void PageFrame::Write()
 {
-    m_view->commitFocusedEntry();
-    takeShownValues();
+    commitShownEntries();
     if (refuseWriteForEntry())
         return;
     writeValues();

@@ -218,8 +218,19 @@ protected:
     bool refuseWriteWithoutTargets(const QList<lns::LonMarkObject> &targets);
     // Write refused: an entry is refused and keeps the focus, or a field to
     // be written holds no value; the status bar names the box. Write asks it
-    // itself; a command that goes out at once asks it before it is set.
+    // itself, after commitShownEntries.
     bool refuseWriteForEntry();
+    // Whether Write would be refused so, asked without a word.
+    bool writeHeldBack() const;
+    // A drive command went out alone while Write is held back: the status
+    // bar names the box that holds back the page's other changes.
+    void tellOnlyDriveCommandSent();
+    // The focused entry committed and the window's shown values handed over,
+    // as Write does first.
+    void commitShownEntries();
+    // An item the page sent by itself, apart from Write: the user's entry
+    // in it is held no longer, unless its send failed.
+    void releaseSentEntry(int position);
     // Called from the handler of a failure to find a Write's targets (the
     // network database held by another program, a record that cannot be
     // read): nothing reached them, and the user hears so as of any failed
@@ -246,6 +257,8 @@ private:
     // The failed lookup being handled, told with that status text; true
     // when the network database was the cause.
     bool tellLookupFailed(int statusText);
+    // The refused entry that holds Write back, named as the user knows it.
+    std::optional<QString> refusedBox() const;
     // The actions whose failure the status bar tells until a success of
     // the same action replaces it.
     enum class StatusAction { Reset, Tick, Untick };

@@ -18,6 +18,7 @@
 #include "platform/operationgate.h"
 #include "platform/seams.h"
 #include "testsupport.h"
+#include "texts/textservice.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -877,5 +878,155 @@ TEST_P(UnseenRelease, SendsTheSetOffOnceNoButtonIsDown)
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnseenRelease, testing::Values(DrivePage::Controller, DrivePage::Actuator),
                          [](const testing::TestParamInfo<DrivePage> &info) { return nameOf(info.param); });
+
+// A box of the page emptied or mistyped, then ▲, ▼ or ■: the command goes
+// out all the same, with its release's SET_OFF. On the blind controller's
+// page the refused box keeps the user's text, still refused; it and the
+// other unsent edit wait for the user's Write, and the status bar says so.
+// A box of the command itself (the controller's setting, the actuator's
+// three fields) takes the command as it always did.
+enum class SpoiledBox { WindSpeed, Brightness, FeedbackSetting, Scene, DriveSetting, Function, Setting, Rotation };
+
+const char *const kSpoiledBoxNames[] = {"WindSpeed",   "Brightness", "FeedbackSetting", "Scene",
+                                        "DriveSetting", "Function",   "Setting",         "Rotation"};
+// The wind speed of the second input: the unsent edit beside the refused
+// one, and its value once sent.
+constexpr int kWindSpeed1 = 35;
+const QString kWindSpeed1Sent = QStringLiteral("0046");
+
+struct RefusedBoxRow
+{
+    DrivePage page;
+    SpoiledBox box;
+    DriveKey key;
+    bool emptied; // else mistyped
+};
+
+std::string nameOf(const RefusedBoxRow &row)
+{
+    return nameOf(row.page) + "_" + kSpoiledBoxNames[int(row.box)] + (row.emptied ? "Emptied_" : "Mistyped_")
+           + kDriveKeyNames[int(row.key)];
+}
+
+void PrintTo(const RefusedBoxRow &row, std::ostream *os)
+{
+    *os << nameOf(row);
+}
+
+// Each box with each button. A numeric box brings its last text back when
+// it is left empty, so only the scene box is also emptied.
+std::vector<RefusedBoxRow> refusedBoxRows()
+{
+    std::vector<RefusedBoxRow> table;
+    for (const SpoiledBox box : {SpoiledBox::WindSpeed, SpoiledBox::Brightness, SpoiledBox::FeedbackSetting,
+                                 SpoiledBox::Scene, SpoiledBox::DriveSetting, SpoiledBox::Function,
+                                 SpoiledBox::Setting, SpoiledBox::Rotation}) {
+        const DrivePage page = box >= SpoiledBox::Function ? DrivePage::Actuator : DrivePage::Controller;
+        for (const DriveKey key : {DriveKey::Up, DriveKey::Down, DriveKey::Stop})
+            table.push_back({page, box, key, box == SpoiledBox::Scene && key != DriveKey::Down});
+    }
+    return table;
+}
+
+class RefusedBoxes : public DriveCommands, public testing::WithParamInterface<RefusedBoxRow>
+{
+protected:
+    QLineEdit *boxOf(SpoiledBox box) const
+    {
+        using C = mrv::OperationControl;
+        if (auto *b = dynamic_cast<mrv::formControllerInOut *>(visiblePage())) {
+            switch (box) {
+            case SpoiledBox::WindSpeed: return b->spinEdit(C::Wind0)->textBox();
+            case SpoiledBox::Brightness: return b->spinEdit(C::Lux0)->textBox();
+            case SpoiledBox::FeedbackSetting: return b->spinEdit(C::SettingFB)->textBox();
+            case SpoiledBox::Scene: return b->txtScene(0);
+            case SpoiledBox::DriveSetting: return b->spinEdit(C::Setting)->textBox();
+            default: return nullptr;
+            }
+        }
+        auto *a = dynamic_cast<mrv::formActrInOut *>(visiblePage());
+        switch (box) {
+        case SpoiledBox::Function: return a->SpinEditFunction()->textBox();
+        case SpoiledBox::Setting: return a->SpinEditSetting()->textBox();
+        case SpoiledBox::Rotation: return a->SpinEditRotation()->textBox();
+        default: return nullptr;
+        }
+    }
+    // The page refuses the box's entry as Write would.
+    bool refuses(QLineEdit *box) const
+    {
+        if (auto *spin = qobject_cast<mrv::SpinEdit *>(box->parentWidget()))
+            return spin->holdsRefusedEntry();
+        return dynamic_cast<mrv::PageWindow *>(visiblePage())->frame().hasRefusedEntry();
+    }
+    void typeIntoBox(QLineEdit *box, const QString &text)
+    {
+        scrollIntoSight(box);
+        typeInto(box, text);
+    }
+};
+
+TEST_P(RefusedBoxes, HoldNoDriveCommandBack)
+{
+    const RefusedBoxRow row = GetParam();
+    prepare(row.page, 0, 1, true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool commandsBox = row.page == DrivePage::Actuator || row.box == SpoiledBox::DriveSetting;
+    QLineEdit *wind1 = nullptr;
+    if (row.page == DrivePage::Controller) {
+        wind1 = dynamic_cast<mrv::formControllerInOut *>(visiblePage())->spinEdit(mrv::OperationControl::Wind1)->textBox();
+        typeIntoBox(wind1, QStringLiteral("7"));
+    }
+    const QString windBefore = variableOnDevice(kWindSpeed1);
+    QLineEdit *box = boxOf(row.box);
+    ASSERT_NE(box, nullptr);
+    const QString entry = row.emptied ? QString() : QStringLiteral("9x");
+    typeIntoBox(box, entry);
+    QPushButton *clicked = button(row.key);
+    scrollIntoSight(clicked);
+    recordCommands(row.page, 1);
+
+    testsupport::queueClick(clicked);
+    testsupport::deliverQueuedInput();
+
+    // The object's command input at each pause after a write, each value
+    // once: a Write that sends the other edit too pauses after it as well.
+    QStringList commands;
+    for (const QString &command : taken.front()) {
+        if (commands.isEmpty() || commands.back() != command)
+            commands.append(command);
+    }
+    EXPECT_EQ(commands, clickOf(row.page, row.key, commandOf(row.key), true));
+    if (commandsBox) {
+        // The command's own field shows the command, and the press writes
+        // as it always did, the other edit with it.
+        EXPECT_NE(box->text(), entry);
+        EXPECT_FALSE(refuses(box));
+        if (wind1) {
+            EXPECT_EQ(variableOnDevice(kWindSpeed1), kWindSpeed1Sent);
+        }
+        return;
+    }
+    EXPECT_EQ(box->text(), entry) << "the refused entry stays as typed";
+    EXPECT_TRUE(refuses(box));
+    EXPECT_EQ(variableOnDevice(kWindSpeed1), windBefore) << "the other edit waits for Write";
+    EXPECT_EQ(wind1->text(), QStringLiteral("7"));
+    auto *page = dynamic_cast<mrv::PageWindow *>(visiblePage());
+    EXPECT_TRUE(page->btnWrite()->isEnabled());
+    const QString reason = mrv::GetText(1393).section(QStringLiteral("%1"), 1).trimmed();
+    EXPECT_TRUE(statusText().contains(reason)) << statusText().toStdString();
+
+    // The user mends the entry and writes what waited; the drive command is
+    // not sent again.
+    seams.sleeper.afterPause = nullptr;
+    typeIntoBox(box, row.box == SpoiledBox::Scene ? QStringLiteral("SC_NUL 0") : QStringLiteral("5"));
+    clickWrite();
+    EXPECT_EQ(variableOnDevice(kWindSpeed1), kWindSpeed1Sent);
+    EXPECT_EQ(variableOnDevice(commandInputs(row.page)[0]), kSetOff);
+    EXPECT_FALSE(page->btnWrite()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedBoxes, testing::ValuesIn(refusedBoxRows()),
+                         [](const testing::TestParamInfo<RefusedBoxRow> &info) { return nameOf(info.param); });
 
 } // namespace

@@ -43,11 +43,6 @@ QString continuousHex(QString value)
     return value.contains(QLatin1Char('\t')) ? NormalizeHexString(value) : value.remove(QLatin1Char(' '));
 }
 
-std::size_t slot(BlindButton button)
-{
-    return static_cast<std::size_t>(button);
-}
-
 } // namespace
 
 QString SettingFunctionText(int functionByte)
@@ -156,7 +151,15 @@ DriveAngleLimits SlatAnglesOf(const QString &hex)
 
 ActrInOutPage::ActrInOutPage(PageHost &host)
     : FeaturePageFrame(host, PageKind::NetworkVariables, WriteForm::NvSend)
-    , m_mouseButtons([] { return 0; })
+    , m_buttons(
+          [this](int button) {
+              sendPress(static_cast<BlindButton>(button));
+              return true;
+          },
+          [this](int button) {
+              if (static_cast<BlindButton>(button) != BlindButton::Stop)
+                  showCommand(kFunctionOff, invalidText());
+          })
 {
     declareField(kSettingFunctionTag, {1, 0, 0, 1, 0xFF, SettingFieldCaption(kSettingFunctionTag)});
     declareField(kSettingValueTag, {1, 0, 1, 1, 0xFF, SettingFieldCaption(kSettingValueTag)});
@@ -254,56 +257,37 @@ bool ActrInOutPage::holdsShownValue(int itemPosition) const
     return m_commanding && itemPosition == 1;
 }
 
+void ActrInOutPage::sendPress(BlindButton button)
+{
+    switch (button) {
+    case BlindButton::Up:
+        showCommand(kFunctionUp, invalidText());
+        break;
+    case BlindButton::Down:
+        showCommand(kFunctionDown, invalidText());
+        break;
+    case BlindButton::Stop:
+        showCommand(kFunctionStop, invalidText());
+        break;
+    case BlindButton::MaxAngle:
+        showCommand(kFunctionState, QString::number(m_angles.maximum));
+        break;
+    case BlindButton::MinAngle:
+        showCommand(kFunctionState, QString::number(m_angles.minimum));
+        break;
+    }
+}
+
 void ActrInOutPage::pressButton(BlindButton button, bool setOff)
 {
-    if (!m_commandView)
-        return;
-    m_held.at(slot(button)) = true;
-    m_letGo.at(slot(button)) = false;
-    {
-        // The write's busy lock disables the held button, which then reports
-        // a release the user never made.
-        const QScopedValueRollback pressing(m_pressing, true);
-        switch (button) {
-        case BlindButton::Up:
-            showCommand(kFunctionUp, invalidText());
-            break;
-        case BlindButton::Down:
-            showCommand(kFunctionDown, invalidText());
-            break;
-        case BlindButton::Stop:
-            showCommand(kFunctionStop, invalidText());
-            return;
-        case BlindButton::MaxAngle:
-            showCommand(kFunctionState, QString::number(m_angles.maximum));
-            break;
-        case BlindButton::MinAngle:
-            showCommand(kFunctionState, QString::number(m_angles.minimum));
-            break;
-        }
-    }
-    // The button came up while the command was written: its release acts
-    // now, whatever else the mouse holds. With no mouse button down, its
-    // release went where the page never saw it (a notice the command opened
-    // took it).
-    if (std::exchange(m_letGo.at(slot(button)), false) || m_mouseButtons() == 0)
-        releaseButton(button, setOff);
+    if (m_commandView)
+        m_buttons.press(static_cast<int>(button), setOff);
 }
 
 void ActrInOutPage::releaseButton(BlindButton button, bool setOff)
 {
-    bool &held = m_held.at(slot(button));
-    if (m_pressing) {
-        m_letGo.at(slot(button)) = true;
-        return;
-    }
-    if (!held || button == BlindButton::Stop || !m_commandView) {
-        held = false;
-        return;
-    }
-    held = false;
-    if (setOff)
-        showCommand(kFunctionOff, invalidText());
+    if (m_commandView)
+        m_buttons.release(static_cast<int>(button), setOff);
 }
 
 void ActrInOutPage::showValue(const QString &strValue, int iItem, int)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "pages/drivepresses.h"
 #include "pages/featureframe.h"
 
 #include <QString>
 
-#include <array>
 #include <functional>
 
 namespace mrv {
@@ -79,7 +79,7 @@ public:
     explicit ActrInOutPage(PageHost &host);
 
     void setCommandView(BlindCommandView *view) { m_commandView = view; }
-    void setMouseButtons(MouseButtons mouseButtons) { m_mouseButtons = std::move(mouseButtons); }
+    void setMouseButtons(MouseButtons mouseButtons) { m_buttons.setMouseButtons(std::move(mouseButtons)); }
     const DriveAngleLimits &slatAngles() const { return m_angles; }
 
     // The dispatcher's show: Write stays available whenever writing is allowed.
@@ -96,15 +96,10 @@ public:
     // refused one read): the field goes out as shown should the command be
     // sent.
     void onCommandTextChanged(qint16 tag);
-    // A button went down: its command goes out at once. Every button but
-    // Stop then sends its release right after the command when the user let
-    // go of it while the command was written, whatever other mouse button is
-    // down then, or when no mouse button is down (the release went unseen).
+    // A button went down: its command goes out at once, and its release
+    // sends SET_OFF where setOff is ticked, Stop's release nothing
+    // (DrivePresses holds the rule of press and release).
     void pressButton(BlindButton button, bool setOff);
-    // The user let go of a button: SET_OFF goes out when setOff is ticked. A
-    // button that is not held, and Stop, send nothing; a release while the
-    // press's own command is being written is noted for the press, which
-    // sends it after the command.
     void releaseButton(BlindButton button, bool setOff);
 
     QString valueAsHex(int iItem, int iElement) override;
@@ -120,14 +115,11 @@ protected:
 
 private:
     void showCommand(int function, const QString &rotation);
+    void sendPress(BlindButton button);
 
     BlindCommandView *m_commandView = nullptr;
-    MouseButtons m_mouseButtons;
     DriveAngleLimits m_angles;
-    std::array<bool, 5> m_held{};
-    // The buttons let go while their press's command was written.
-    std::array<bool, 5> m_letGo{};
-    bool m_pressing = false;
+    DrivePresses m_buttons;
     // Set from the moment a button puts its command into the fields until
     // its write ends.
     bool m_commanding = false;

@@ -55,7 +55,8 @@ ControllerInOutPage::ControllerInOutPage(PageHost &host, ControllerKind kind, Op
     : ControllerPageFrame(host, PageKind::NetworkVariables)
     , m_operation(kind, controls, std::move(systemRecords), &nvItems(), this)
     , m_controls(controls)
-    , m_mouseButtons([] { return 0; })
+    , m_drive([this](int button) { return sendDriveCommand(functionOf(static_cast<DriveButton>(button))); },
+              [this](int) { sendDriveCommand(kFunctionOff); })
 {
     m_operation.readBegins = [this] { forgetReadValues(); };
     m_operation.controlEdited = [this](OperationControl control) { noteFieldEdited(static_cast<int>(control)); };
@@ -108,12 +109,18 @@ void ControllerInOutPage::Read()
 
 void ControllerInOutPage::writeValues()
 {
+    writeItems(std::nullopt);
+}
+
+bool ControllerInOutPage::writeItems(std::optional<int> onlyItem)
+{
     if (refuseWriteWithoutTargets(targets()))
-        return;
+        return false;
     setWriteButton(false);
     setWriteInProgress(true);
+    bool sent = false;
     try {
-        m_operation.Write(targets());
+        sent = m_operation.Write(targets(), onlyItem);
         // A drive command is for its moment: one whose send failed has been
         // told and is not sent again by a later Write.
         if (m_sendingDrive)
@@ -124,6 +131,7 @@ void ControllerInOutPage::writeValues()
     setWriteInProgress(false);
     // What a Write could not send stays marked, to be sent again.
     setWriteButton(writeAllowed() && m_operation.anyItemChanged());
+    return sent;
 }
 
 void ControllerInOutPage::onSpinChanged(OperationControl control)
@@ -153,10 +161,11 @@ std::optional<SceneStep> ControllerInOutPage::onSceneUpDown(int scene, const QSt
 bool ControllerInOutPage::sendDriveCommand(int function)
 {
     // A drive command is for the moment the user gives it: one that cannot go
-    // out now must not wait, marked, for the next Write. These are Write's
-    // own refusals, asked before the command is put into the controls, so a
-    // refused press leaves the controls and their marks as they were.
-    if (refuseWriteForEntry() || refuseWriteWithoutTargets(targets()))
+    // out now must not wait, marked, for the next Write. With no controller
+    // ticked it goes nowhere; that is asked before the command is put into
+    // the controls, so a refused press leaves the controls and their marks
+    // as they were.
+    if (refuseWriteWithoutTargets(targets()))
         return false;
     // Marked before the command goes into the controls: a monitored value
     // that arrives meanwhile must not replace it.
@@ -174,42 +183,28 @@ bool ControllerInOutPage::sendDriveCommand(int function)
         setWriteButton(writeAllowed());
     }
     const QScopedValueRollback sending(m_sendingDrive, true);
-    Write();
+    commitShownEntries();
+    if (!writeHeldBack()) {
+        Write();
+        return true;
+    }
+    // A stop must stop whatever another box holds: the command goes alone,
+    // and the refused entry and every other edit wait, marked, for the
+    // user's Write.
+    if (writeItems(kManualSwitchItem))
+        tellOnlyDriveCommandSent();
+    releaseSentEntry(m_operation.positionOf(kManualSwitchItem));
     return true;
 }
 
 void ControllerInOutPage::pressDrive(DriveButton button, bool setOff)
 {
-    const auto slot = static_cast<std::size_t>(button);
-    bool &held = m_held.at(slot);
-    m_letGo.at(slot) = false;
-    {
-        // The write's busy lock disables the held button, which then reports
-        // a release the user never made.
-        const QScopedValueRollback pressing(m_pressing, true);
-        held = sendDriveCommand(functionOf(button));
-    }
-    // The button came up while the command was written: a quick click on any
-    // of the three buttons ends like a long one, whatever else the mouse
-    // holds now. With no mouse button down, its release went where the page
-    // never saw it (a notice the command opened took it).
-    if (held && (std::exchange(m_letGo.at(slot), false) || m_mouseButtons() == 0))
-        releaseDrive(button, setOff);
+    m_drive.press(static_cast<int>(button), setOff);
 }
 
 void ControllerInOutPage::releaseDrive(DriveButton button, bool setOff)
 {
-    const auto slot = static_cast<std::size_t>(button);
-    if (m_pressing) {
-        m_letGo.at(slot) = true;
-        return;
-    }
-    bool &held = m_held.at(slot);
-    if (!held)
-        return;
-    held = false;
-    if (setOff)
-        sendDriveCommand(kFunctionOff);
+    m_drive.release(static_cast<int>(button), setOff);
 }
 
 bool ControllerInOutPage::onStateTimer(bool pollState)

@@ -3,6 +3,7 @@
 #include "pages/controller/controlleroperation.h"
 #include "pages/controller/scenestep.h"
 #include "pages/controllerframe.h"
+#include "pages/drivepresses.h"
 
 #include <array>
 #include <functional>
@@ -29,7 +30,7 @@ public:
 
     ControllerKind controllerKind() const { return m_operation.kind(); }
     ControllerOperation &operation() { return m_operation; }
-    void setMouseButtons(MouseButtons mouseButtons) { m_mouseButtons = std::move(mouseButtons); }
+    void setMouseButtons(MouseButtons mouseButtons) { m_drive.setMouseButtons(std::move(mouseButtons)); }
 
     // Read asks about unsent changes, clears the controls and reads every
     // item; nothing it shows counts as an edit.
@@ -47,19 +48,16 @@ public:
     std::optional<SceneStep> onSceneUpDown(int scene, const QString &text, int caret, int value, int minimum,
                                            int maximum);
 
-    // A drive button went down: its command goes out at once, or not at all
-    // when Write would refuse it (a box holds a refused entry, no controller
-    // is ticked); the status bar says why, and nothing is left marked for a
-    // later Write. The button's release made while the command was written
-    // sends what the release sends right after it, whatever other mouse
-    // button is down then; so does the command's end with no mouse button
-    // down, the release having gone unseen. (A click made while an operation
-    // runs waits for its end: the application hands it on.)
+    // A drive button went down: its command goes out at once (DrivePresses
+    // holds the rule of press and release), or not at all when no
+    // controller is ticked. A stop must stop: while another box holds a
+    // refused entry, the command goes out alone, and that box and every
+    // other edit stay as they are, marked for the user's Write; the status
+    // bar says why they were not sent. A click made while an operation runs
+    // waits for its end: the application hands it on.
     void pressDrive(DriveButton button, bool setOff);
     // The user let go of a drive button: SET_OFF goes out when setOff is
-    // ticked. A button that is not held (or whose press was refused) sends
-    // nothing; a release while the press's own command is being written is
-    // noted for the press, which sends it after the command.
+    // ticked.
     void releaseDrive(DriveButton button, bool setOff);
 
     // The state timer ticked; see ControllerOperation::onStateTimer. A tick
@@ -87,14 +85,13 @@ protected:
 private:
     void declareFields();
     bool sendDriveCommand(int function);
+    // Sends the changed items, or only onlyItem; returns whether they all
+    // reached their targets.
+    bool writeItems(std::optional<int> onlyItem);
 
     ControllerOperation m_operation;
     OperationView &m_controls;
-    MouseButtons m_mouseButtons;
-    std::array<bool, 3> m_held{};
-    // The buttons let go while their press's command was written.
-    std::array<bool, 3> m_letGo{};
-    bool m_pressing = false;
+    DrivePresses m_drive;
     // Set while a drive command's Write runs.
     bool m_sendingDrive = false;
     std::array<int, 2> m_lastSceneValue{};

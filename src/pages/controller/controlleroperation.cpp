@@ -11,6 +11,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace mrv {
@@ -292,19 +294,22 @@ bool ControllerOperation::Read()
     return true;
 }
 
-bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects)
+bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects, std::optional<int> onlyItem)
 {
     Running running(m_running);
-    const QList<lns::LonMarkObject> centralObjects = centralObjectsOf(tickedObjects);
-    const std::array<bool, 16> marks = takeChangedMarks();
-    m_marksAside = marks;
+    const std::array<bool, 16> changed = takeChangedMarks();
+    m_marksAside = changed;
     // What did not reach every target stays aside, its monitored values
     // held back, and is marked again at the end, to be sent again; so is
-    // what a failure left unsent.
+    // what a failure left unsent, and what waits for a later Write.
     const auto keepUnsent = qScopeGuard([this] {
         const std::array<bool, 16> unsent = std::exchange(m_marksAside, {});
         keepChangedMarks(unsent);
     });
+    std::array<bool, 16> marks{};
+    for (std::size_t key = 0; key < marks.size(); ++key)
+        marks[key] = changed[key] && (!onlyItem || int(key) == *onlyItem);
+    const QList<lns::LonMarkObject> centralObjects = centralObjectsOf(tickedObjects, marks);
     bool allSent = true;
     for (int position = 1; position <= m_items.Count(); ++position) {
         const int key = keyAt(position);
@@ -325,11 +330,10 @@ bool ControllerOperation::Write(const QList<lns::LonMarkObject> &tickedObjects)
 // that cannot be found (the network database held by another program, a
 // record that cannot be read) lets the failure pass on before anything is
 // sent: every edit stays to be sent.
-QList<lns::LonMarkObject> ControllerOperation::centralObjectsOf(const QList<lns::LonMarkObject> &tickedObjects) const
+QList<lns::LonMarkObject> ControllerOperation::centralObjectsOf(const QList<lns::LonMarkObject> &tickedObjects,
+                                                                const std::array<bool, 16> &marks) const
 {
-    bool deviceWideChanged = false;
-    for (const DisplayedNvItem *item : m_items.NewEnum())
-        deviceWideChanged = deviceWideChanged || (item->key().toInt() > kFeedback && item->Changed());
+    const bool deviceWideChanged = std::any_of(marks.begin() + kFeedback + 1, marks.end(), std::identity());
     QList<lns::LonMarkObject> centralObjects;
     for (const lns::LonMarkObject &target : tickedObjects)
         centralObjects.append(target.isNull() || !deviceWideChanged ? lns::LonMarkObject() : centralObjectOf(target));

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace mrv {
 
@@ -143,7 +144,9 @@ public:
     // be sent again. A failure to find the central objects passes on before
     // anything is sent, every item still changed.
     // Returns whether every changed item was sent (true when there was none).
-    bool Write(const QList<lns::LonMarkObject> &tickedObjects);
+    // With onlyItem, that item goes alone and the others stay marked, to go
+    // with a later Write.
+    bool Write(const QList<lns::LonMarkObject> &tickedObjects, std::optional<int> onlyItem = std::nullopt);
     // Asks the controller for its current state; the reply comes back as item
     // 15 and is shown. Edits not yet sent stay marked and are not sent.
     void RequestControllerState();
@@ -205,7 +208,8 @@ private:
     void displayLuxAstro(int key, const QString &hex);
     void displayControllerState(const QString &value);
     QString valueToWrite(int key) const;
-    QList<lns::LonMarkObject> centralObjectsOf(const QList<lns::LonMarkObject> &tickedObjects) const;
+    QList<lns::LonMarkObject> centralObjectsOf(const QList<lns::LonMarkObject> &tickedObjects,
+                                               const std::array<bool, 16> &marks) const;
     std::array<bool, 16> takeChangedMarks();
     void restoreChangedMarks(const std::array<bool, 16> &marks);
     // Marks the items set in marks changed; the others stay as they are.

@@ -169,6 +169,7 @@ void MonkeyTest::startSeed(quint32 seed)
     m_seed = seed;
     m_random.seed(seed);
     m_doubleClicks.seed(seed ^ 0x2c1c4u);
+    m_spoiledBoxes.seed(seed ^ 0x5b0e5u);
     m_language = int(seed % 2);
     m_trace = qEnvironmentVariableIsSet("MRV_MONKEY_TRACE");
     m_checkLastDriveClick = qEnvironmentVariable("MRV_MONKEY_CHECK_LAST_DRIVE_CLICK", QStringLiteral("1"))
@@ -234,7 +235,6 @@ void MonkeyTest::burst()
     m_event += count;
     m_inputsWhileWorking = 0;
     m_arrivals = 0;
-    m_refusalArrival = -1;
     m_lastDrive.reset();
     m_drivesDuringCommand = 0;
     m_clicksDrivesDuringCommand.reset();

@@ -180,6 +180,11 @@ private:
     // the double-click time of the first click.
     bool clicksTwice();
     static void queueClicks(QWidget *control, QPoint at, bool twice);
+    // Now and then, before a click on a drive button, one of its page's
+    // boxes is emptied or mistyped: a refused entry holds no drive command
+    // back. Gives what queues it (nothing when no box is spoiled) and names
+    // it in what.
+    std::function<void()> spoilBoxBeforeDrive(QWidget *drive, QString &what);
     // Queues a key's events, after the window manager's part of giving the
     // keyboard to the window beneath when the window that had it went.
     void queueKeyInput(const std::function<void()> &queueEvents);
@@ -223,10 +228,6 @@ private:
     // hands it over): the control a click lands on, or none for a key.
     void noteArrival(QWidget *control, QPoint at);
     int windowsOpened() const;
-    // Notes that the status bar says the page refused to write, as it says
-    // right after the press of a held click (a timer run out while the
-    // button is held may replace the message).
-    void noteRefusal();
     bool checkLastDriveClick();
     QString currentNode() const;
 
@@ -239,9 +240,6 @@ private:
     bool checkWhole(const QList<DeviceWrite> &writes);
     bool checkDrive(const Before &before, const QList<DeviceWrite> &writes);
     QStringList tickedObjects() const;
-    // Whether the status bar says the page refused to write for an entry
-    // it cannot send or a value it never read.
-    bool refusedForEntry() const;
     void fail(const QString &what);
     // Keeps the line among the recent inputs a failure names, and traces it.
     void remember(const QString &line, bool trace = true);
@@ -250,6 +248,8 @@ private:
     // Which quick clicks are double clicks: drawn apart from the rest, so
     // that a seed picks the inputs it always picked.
     QRandomGenerator m_doubleClicks;
+    // Which drive clicks come after a spoiled box, drawn apart likewise.
+    QRandomGenerator m_spoiledBoxes;
     RandomPrompts m_prompts{m_random};
     RandomFileDialogs m_dialogs{m_random};
     MonkeyPump m_monkeyPump{*this};
@@ -278,8 +278,6 @@ private:
     // leaves the check out).
     bool m_checkLastDriveClick = true;
     int m_arrivals = 0;
-    // The arrival after which the page last said it refused to write.
-    int m_refusalArrival = -1;
     std::optional<DriveClick> m_lastDrive;
     int m_drivesDuringCommand = 0;
     std::optional<bool> m_clicksDrivesDuringCommand;

@@ -8,7 +8,6 @@
 #include "mainwindow/globals.h"
 #include "pages/actuator/formactrinout.h"
 #include "pages/controller/formcontrollerinout.h"
-#include "texts/textservice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +53,7 @@ QWidget *drivePageOf(QWidget *control)
     return page;
 }
 
-// The page holds an entry it refuses to send, and so sends no command.
+// The page holds an entry it refuses to send with Write.
 bool holdsRefusedEntry(QWidget *page)
 {
     bool refused = false;
@@ -68,19 +67,6 @@ bool holdsRefusedEntry(QWidget *page)
 }
 
 } // namespace
-
-bool MonkeyTest::refusedForEntry() const
-{
-    const QString status = statusText();
-    for (const int text : {1375, 1376, 1378, 1385}) {
-        bool all = true;
-        for (const QString &fragment : mrv::GetText(text).split(QStringLiteral("%1"), Qt::SkipEmptyParts))
-            all = all && status.contains(fragment.trimmed());
-        if (all)
-            return true;
-    }
-    return false;
-}
 
 QStringList MonkeyTest::tickedObjects() const
 {
@@ -294,11 +280,8 @@ bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writ
             return false;
         }
     }
-    // A page with an entry it cannot send refuses the drive command as it
-    // refuses Write, and says so; the window's activation (a menu closing)
-    // may have put "Ready" over that message by now.
-    if (sent.isEmpty() && (refusedForEntry() || before.entryRefused))
-        return true;
+    // An entry the page refuses to send holds no drive command back: the
+    // command goes out alone.
     const bool stop = before.drive == QLatin1String("cmdStop");
     // What one click sends.
     const auto oneClick = [&before, stop](const QStringList &commands) {
@@ -334,11 +317,13 @@ bool MonkeyTest::checkDrive(const Before &before, const QList<DeviceWrite> &writ
         }
     }
     if (!expected) {
-        fail(QStringLiteral("%1 (%2 click) on the %3 page with \"SET_OFF if key released\" %4 sent %5 to %6; status \"%7\"")
+        fail(QStringLiteral("%1 (%2 click) on the %3 page with \"SET_OFF if key released\" %4%8 sent %5 to %6; status "
+                            "\"%7\"")
                  .arg(before.drive, before.driveClicks == 1 ? QStringLiteral("one") : QStringLiteral("double"),
                       before.actuatorPage ? QStringLiteral("actuator") : QStringLiteral("controller"),
                       before.setOffTicked ? QStringLiteral("ticked") : QStringLiteral("unticked"), listed(sent),
-                      before.ticked.join(QStringLiteral(", ")), statusText()));
+                      before.ticked.join(QStringLiteral(", ")), statusText(),
+                      before.entryRefused ? QStringLiteral(" and an entry refused") : QString()));
         return false;
     }
     return true;
@@ -370,12 +355,6 @@ void MonkeyTest::noteArrival(QWidget *control, QPoint at)
     m_lastDrive = DriveClick{control, page, currentNode(), m_arrivals, windowsOpened()};
 }
 
-void MonkeyTest::noteRefusal()
-{
-    if (refusedForEntry())
-        m_refusalArrival = m_arrivals;
-}
-
 // The device ends in the state the user last clicked: once the program is
 // idle, every ticked object's command input holds the command of the last
 // drive click, or its release's SET_OFF where "SET_OFF if key released" is
@@ -392,9 +371,9 @@ bool MonkeyTest::checkLastDriveClick()
     QWidget *page = click.page;
     if (!button || !page || !window || !window->isVisible() || page != visiblePage() || click.node != currentNode())
         return true;
-    // Without the right to write the buttons are disabled; a page that holds
-    // an entry it cannot send refuses the command and says so.
-    if (!button->isEnabled() || holdsRefusedEntry(page) || refusedForEntry() || m_refusalArrival == click.arrival)
+    // Without the right to write the buttons are disabled; an entry the page
+    // refuses to send holds nothing back.
+    if (!button->isEnabled())
         return true;
     const QStringList ticked = tickedObjects();
     if (ticked.isEmpty())

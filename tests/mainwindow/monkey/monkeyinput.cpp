@@ -209,10 +209,14 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
     if (!mayHold || m_random.bounded(3) != 0) {
         const QPointer<QWidget> target = control;
         const bool twice = clicksTwice();
-        Input input{(twice ? QStringLiteral("double-click ") : QStringLiteral("click ")) + what,
-                    [this, target, at, twice] {
+        QString spoiled;
+        const std::function<void()> spoil = spoilBoxBeforeDrive(control, spoiled);
+        Input input{(twice ? QStringLiteral("double-click ") : QStringLiteral("click ")) + what + spoiled,
+                    [this, target, at, twice, spoil] {
                         if (!target)
                             return;
+                        if (spoil)
+                            spoil();
                         testsupport::queueCall([this, target, at] { noteArrival(target, at); });
                         queueClicks(target, at, twice);
                     },
@@ -223,12 +227,19 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
     // Pressed, then the program runs (its timers too), then released.
     const int spells = 1 + int(m_random.bounded(3));
     const QPointer<QWidget> target = control;
-    return {QStringLiteral("held ") + what, [this, handle, inWindow, spells, target, at] {
+    QString spoiled;
+    const std::function<void()> spoil = spoilBoxBeforeDrive(control, spoiled);
+    return {QStringLiteral("held ") + what + spoiled, [this, handle, inWindow, spells, target, at, spoil] {
                 if (!handle)
                     return;
+                if (spoil) {
+                    spoil();
+                    testsupport::deliverQueuedInput();
+                    if (!handle)
+                        return;
+                }
                 noteArrival(target, at);
                 QTest::mousePress(handle, Qt::LeftButton, {}, inWindow);
-                noteRefusal();
                 for (int i = 0; i < spells; ++i) {
                     QCoreApplication::sendPostedEvents();
                     if (m_random.bounded(2) == 0)
@@ -237,6 +248,45 @@ Input MonkeyTest::clickAt(QWidget *control, QPoint at, const QString &what, bool
                 if (handle)
                     QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow);
             }, control};
+}
+
+std::function<void()> MonkeyTest::spoilBoxBeforeDrive(QWidget *drive, QString &what)
+{
+    QWidget *page = visiblePage();
+    if (!kDriveButtons.contains(drive->objectName()) || !page || !page->isAncestorOf(drive)
+        || m_spoiledBoxes.bounded(3) != 0)
+        return {};
+    QList<QLineEdit *> boxes;
+    for (QLineEdit *box : page->findChildren<QLineEdit *>()) {
+        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()
+            || qobject_cast<QComboBox *>(box->parentWidget()))
+            continue;
+        QWidget *top = box->window();
+        if (top->childAt(box->mapTo(top, box->rect().center())) == box)
+            boxes.append(box);
+    }
+    if (boxes.isEmpty())
+        return {};
+    const QPointer<QLineEdit> box = boxes.at(int(m_spoiledBoxes.bounded(quint32(boxes.size()))));
+    const bool emptied = m_spoiledBoxes.bounded(2) == 0;
+    // A numeric edit's box is named by its edit.
+    const QWidget *holder = box->parentWidget();
+    const QWidget *named = holder && holder != page && !holder->objectName().isEmpty() ? holder : box.data();
+    what = (emptied ? QStringLiteral(" after emptying ") : QStringLiteral(" after mistyping ")) + nameOf(named);
+    const auto layout = m_language == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
+    return [this, box, emptied, layout] {
+        if (!box || !box->isVisible())
+            return;
+        testsupport::queueCall([this, box] { noteArrival(box, box ? box->rect().center() : QPoint()); });
+        testsupport::queueClick(box);
+        queueKeyInput([] { testsupport::queueKey(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")); });
+        queueKeyInput([emptied, layout] {
+            if (emptied)
+                testsupport::queueKey(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
+            else
+                testsupport::queueKeys(QStringLiteral("9x"), layout);
+        });
+    };
 }
 
 bool MonkeyTest::clicksTwice()

@@ -413,16 +413,19 @@ TEST_F(DriveButtonTest, ATickDuringTheStateRequestLeavesTheWaitingReleaseForItsE
     EXPECT_EQ(recorder.written, QStringList({"03FF7FFF", "03FF7FFF", "00FF7FFF"}));
 }
 
-// A drive command goes out when its button is pressed or not at all: while
-// Write would be refused (another box holds a refused entry, or no
-// controller is ticked) a press sends nothing, the status bar says why, and
-// nothing is left for a later Write to send.
+// A drive command goes out when its button is pressed or not at all. With
+// no controller ticked a press sends nothing and nothing is left for a later
+// Write to send; a box holding a refused entry holds the command back no
+// more than a later Write sends it again: it goes out alone, and the status
+// bar names the box that keeps the page's other changes back.
 struct RefusedPressCase
 {
     const char *name;
     const char *button;
     bool untickControllers; // else the wind speed box holds "abc"
     const char *reason;
+    QStringList sent;
+    QString switchAfter;
 };
 
 void PrintTo(const RefusedPressCase &c, std::ostream *os)
@@ -434,7 +437,7 @@ class RefusedDrivePress : public DriveButtonTest, public testing::WithParamInter
 {
 };
 
-TEST_P(RefusedDrivePress, SendsNothingThenOrLater)
+TEST_P(RefusedDrivePress, SendsTheCommandThenOrNeverAndWriteSendsTheRest)
 {
     const RefusedPressCase c = GetParam();
     device().drive(kManualSwitch, QByteArray::fromHex("04000000"));
@@ -454,27 +457,30 @@ TEST_P(RefusedDrivePress, SendsNothingThenOrLater)
     press(button);
     release(button);
 
-    EXPECT_EQ(recorder.written, QStringList()) << "nothing sent when pressed";
+    EXPECT_EQ(recorder.written, c.sent);
     EXPECT_TRUE(statusText().contains(QLatin1String(c.reason))) << statusText().toStdString();
-    EXPECT_EQ(variableOnDevice(kManualSwitch), "04000000");
+    EXPECT_EQ(variableOnDevice(kManualSwitch), c.switchAfter);
 
     // The user mends what held the press back and writes what is left.
     if (c.untickControllers) {
         tickTarget(1);
         EXPECT_FALSE(blind->btnWrite()->isEnabled()) << "no drive command waits to be sent";
     } else {
+        EXPECT_EQ(wind->text(), QStringLiteral("abc"));
         scrollTo(wind);
         typeInto(wind, QStringLiteral("12"));
         clickWrite();
         EXPECT_EQ(variableOnDevice(kWindSpeed0), "0078");
     }
-    EXPECT_EQ(variableOnDevice(kManualSwitch), "04000000") << "nor with a later Write";
+    EXPECT_EQ(variableOnDevice(kManualSwitch), c.switchAfter) << "nothing more with a later Write";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedDrivePress,
-    testing::Values(RefusedPressCase{"UpWithTheWindSpeedRefused", "cmdUp", false, "nviWindSpeed0"},
-                    RefusedPressCase{"StopWithNoControllerTicked", "cmdStop", true, "No object is ticked"}),
+    testing::Values(RefusedPressCase{"UpWithTheWindSpeedRefused", "cmdUp", false, "nviWindSpeed0",
+                                     {"03FF7FFF", "00FF7FFF"}, "00FF7FFF"},
+                    RefusedPressCase{"StopWithNoControllerTicked", "cmdStop", true, "No object is ticked", {},
+                                     "04000000"}),
     [](const testing::TestParamInfo<RefusedPressCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ControllerInOutWindowTest, TheSceneUpDownStepsKeywordAndNumberAndWriteSendsTheScene)
