@@ -169,6 +169,7 @@ private:
     Input accessKey();
     Input closeRequest();
     Input chooseMenu();
+    Input openByKeysAndType();
     Input runTimer();
     Input inputDuringTimer();
     Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
