@@ -321,7 +321,10 @@ TEST_P(SaveDialog, SavesUnderTheNameTypedWithTheInputThatOpensIt)
     const OnceUp onceUp([&replaceAsked, &missed](QWidget *up) {
         if (auto *box = qobject_cast<QMessageBox *>(up)) {
             replaceAsked.append(box->text());
-            box->reject();
+            if (QAbstractButton *no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->reject();
         } else if (auto *dialog = qobject_cast<QFileDialog *>(up)) {
             missed = true;
             dialog->reject();
