@@ -169,7 +169,6 @@ private:
     Input accessKey();
     Input closeRequest();
     Input chooseMenu();
-    Input openByKeysAndType();
     Input runTimer();
     Input inputDuringTimer();
     Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
