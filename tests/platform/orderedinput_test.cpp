@@ -681,6 +681,91 @@ INSTANTIATE_TEST_SUITE_P(Windows, KeysReadAfterTheAnnouncement,
                                                                                                : "FileDialog");
                          });
 
+// The keys typed with the click that opens a question reach the program
+// while the click's operation lets events run before it asks (the busy
+// lock), when they would reach no control: they are the question's. A
+// click read meanwhile acts nowhere, then or afterwards.
+TEST_P(KeysReadAfterTheAnnouncement, AndDuringTheOperationBeforeItGoToTheWindow)
+{
+    QDialog opened(&window);
+    opened.setModal(true);
+    auto *answer = new QLineEdit(&opened);
+    answer->setFocus();
+    QString typedIntoWindow;
+    recorder->duringPress = [&] {
+        lockAndLetEventsRun(); // the click on Up and the first key arrive now
+        const platform::WindowOpening opening(GetParam());
+        testsupport::queueKeys(QStringLiteral("2"));
+        letEventsRun(); // the second key arrives now
+        opened.show();
+        letEventsRun();
+        typedIntoWindow = answer->text();
+        opened.hide();
+    };
+    testsupport::queueClick(recorder);
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKeys(QStringLiteral("4"));
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_EQ(typedIntoWindow.toStdString(), "42");
+    EXPECT_EQ(box->text().toStdString(), "");
+    EXPECT_FALSE(log.contains(QStringLiteral("Up clicked"))) << listed(log);
+}
+
+// The keys typed with a click whose operation opens no window reach no
+// control, and no window that a later click opens.
+TEST_F(WaitingClicks, KeysTypedWithAClickThatOpensNoWindowReachNothing)
+{
+    QDialog question(&window);
+    question.setModal(true);
+    auto *answer = new QLineEdit(&question);
+    answer->setFocus();
+    box->setFocus();
+    recorder->duringPress = [this] { lockAndLetEventsRun(); };
+    testsupport::queueClick(recorder);
+    testsupport::queueKeys(QStringLiteral("8"));
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_EQ(box->text().toStdString(), "");
+    recorder->duringPress = [&] {
+        const platform::WindowOpening opening(platform::OpenedWindow::Question);
+        question.show();
+        letEventsRun();
+        question.hide();
+    };
+    testsupport::queueClick(recorder);
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_EQ(answer->text().toStdString(), "") << "a key typed before reached the question";
+}
+
+// A notice a timer's operation announces, with a click on Up and a key
+// read after the announcement, before it shows: they wait for the
+// operation, and the notice drops them as it shows; they act neither
+// behind it nor once it is closed.
+TEST_F(WaitingClicks, AnAnnouncedNoticeDropsWhatWaitsAsItShows)
+{
+    QDialog notice(&window);
+    notice.setModal(true);
+    box->setFocus();
+    Tick tick([&] {
+        const int lock = platform::joinOperation();
+        const platform::WindowOpening opening(platform::OpenedWindow::Notice);
+        letEventsRun(); // the click and the key arrive now
+        notice.show();
+        letEventsRun();
+        notice.hide();
+        platform::leaveOperation(lock);
+    });
+    testsupport::queueClick(drives[0]);
+    testsupport::queueKeys(QStringLiteral("5"));
+    tick.runOut();
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_EQ(listed(log), "");
+    EXPECT_EQ(box->text().toStdString(), "");
+}
+
 // A modal window shown without announcement (the About box) drops what
 // waits as it shows: a click on Up made during a timer's operation, before
 // the click that opens the window had its turn; the keys made after that

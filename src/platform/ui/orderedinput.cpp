@@ -252,21 +252,16 @@ void OrderedInputApplication::operationEnds()
 }
 
 // What waits must not act behind the window: it is dropped, but for the
-// keys made after the click or key that opens a question or a file dialog,
-// which were typed for that window and go to it once it shows. So do the
-// keys read from now on, until it has shown (takenForOpenedWindow).
+// keys that belong to the window (keysFor), which go to it once it shows.
+// So do the keys read from now on, until it has shown
+// (takenForOpenedWindow).
 void OrderedInputApplication::windowOpens(OpenedWindow kind)
 {
     for (Opening &opening : m_openings)
         drop(std::exchange(opening.forOpenedWindow, {}));
     const int loopLevel = currentLoopLevel();
     Opening opening{loopLevel, kind != OpenedWindow::Notice && inHandAt(loopLevel), {}, {}};
-    dropWaiting([&](Waiting &input) {
-        if (!opening.byInput || input.loopLevel != loopLevel || !isKey(input.event.get()))
-            return false;
-        opening.forOpenedWindow.push_back(std::move(input));
-        return true;
-    });
+    opening.forOpenedWindow = keysFor(opening);
     m_openings.push_back(std::move(opening));
 }
 
@@ -282,10 +277,9 @@ void OrderedInputApplication::windowCloses()
 // A modal window of the program's shows: a question, a notice or a file
 // dialog a seam announced, or one shown straight (the About box, a box of
 // Qt's own). What waits would act behind it, or once it is closed where
-// the user no longer means it, and is dropped. The keys made after the
-// click or key that opened it are its own and go to it: for an announced
-// window, those it was given since its announcement; for another, those
-// waiting at the level of the input in hand.
+// the user no longer means it, and is dropped; the keys that belong to the
+// window go to it: for an announced window, those it was given since its
+// announcement too.
 void OrderedInputApplication::windowShows(const QObject *receiver, const QEvent *event)
 {
     if (!isOpenedWindow(receiver, event))
@@ -293,52 +287,114 @@ void OrderedInputApplication::windowShows(const QObject *receiver, const QEvent 
     QWindow *shown = static_cast<const QWidget *>(receiver)->windowHandle();
     if (!shown)
         return;
-    std::vector<Waiting> keys;
-    if (!m_openings.empty() && !m_openings.back().window) {
-        Opening &announced = m_openings.back();
-        announced.window = shown;
-        keys = std::exchange(announced.forOpenedWindow, {});
-        dropWaiting([](Waiting &) { return false; });
-    } else {
-        const int loopLevel = currentLoopLevel();
-        const bool byInput = inHandAt(loopLevel);
-        dropWaiting([&](Waiting &input) {
-            if (!byInput || input.loopLevel != loopLevel || !isKey(input.event.get()))
-                return false;
-            keys.push_back(std::move(input));
-            return true;
-        });
-    }
+    const int loopLevel = currentLoopLevel();
+    Opening straight{loopLevel, inHandAt(loopLevel), {}, {}};
+    const bool announced = !m_openings.empty() && !m_openings.back().window;
+    Opening &opening = announced ? m_openings.back() : straight;
+    opening.window = shown;
+    std::vector<Waiting> keys = std::exchange(opening.forOpenedWindow, {});
+    for (Waiting &key : keysFor(opening))
+        keys.push_back(std::move(key));
     giveKeysToOpenedWindow(shown, std::move(keys));
 }
 
-// Input read at the level of the click or key that opened a question or a
-// file dialog, from its announcement until the window shows and blocks the
-// window beneath: the keys are the question's, the mouse acts nowhere. A
-// release goes on as its press did.
+// The keys that belong to a window the program opens are those the user
+// made after the click or key that opens it, at that input's event-loop
+// level: typed for the window, they would otherwise act behind it or be
+// lost. A notice, which the program opens of its own, has none. This
+// takes them from what waits and from what was typed ahead during the
+// input's operation, in their order, and drops the rest of what waits.
+std::vector<OrderedInputApplication::Waiting> OrderedInputApplication::keysFor(const Opening &opening)
+{
+    std::vector<Waiting> keys;
+    dropWaiting([&](Waiting &input) {
+        if (!belongsTo(opening, input.loopLevel, input.event.get()))
+            return false;
+        keys.push_back(std::move(input));
+        return true;
+    });
+    std::vector<Waiting> others;
+    for (Waiting &key : std::exchange(m_typedAhead, {})) {
+        if (belongsTo(opening, key.loopLevel, key.event.get()))
+            keys.push_back(std::move(key));
+        else
+            others.push_back(std::move(key));
+    }
+    m_typedAhead = std::move(others);
+    return keys;
+}
+
+bool OrderedInputApplication::belongsTo(const Opening &opening, int loopLevel, const QEvent *event)
+{
+    return opening.byInput && loopLevel == opening.loopLevel && isKey(event);
+}
+
+// Input read at the level of the click or key in hand, before a window it
+// opens has the keyboard (the window beneath, which the window blocks or
+// the input's operation locks, would lose the keys). While the input's own
+// operation runs, the keys are kept for a window it may open (keysFor), and
+// dropped with the input's end if it opens none; the mouse goes on to be
+// dropped. From a window's announcement until it shows, the keys are the
+// window's and the mouse acts nowhere. A release goes on as its press did.
 bool OrderedInputApplication::takenForOpenedWindow(QObject *receiver, QEvent *event, int loopLevel)
 {
-    if (m_openings.empty() || !receiver->isWindowType() || !event->spontaneous())
+    if (!receiver->isWindowType() || !event->spontaneous())
         return false;
-    Opening &opening = m_openings.back();
-    if (!opening.byInput || opening.window || opening.loopLevel != loopLevel)
+    const bool announced = !m_openings.empty() && !m_openings.back().window;
+    Opening ahead{loopLevel,
+                  inHandAt(loopLevel) && operationRunning() && !timedOperationRunning() && lockedWindow(receiver),
+                  {},
+                  {}};
+    Opening &opening = announced ? m_openings.back() : ahead;
+    if (!opening.byInput || opening.loopLevel != loopLevel)
         return false;
     if (isWindowShortcutQuery(receiver, event)) {
         event->accept(); // the window keeps the key: no access key beneath acts
         return true;
     }
-    if (!isWindowInput(receiver, event) || (isRelease(event) && !isKey(event)))
+    if (!isWindowInput(receiver, event))
         return false;
+    std::vector<Waiting> &kept = announced ? opening.forOpenedWindow : m_typedAhead;
     Waiting input{loopLevel, receiver, std::unique_ptr<QEvent>(event->clone()), false, placesOf(event)};
-    if (isKey(event)) {
-        opening.forOpenedWindow.push_back(std::move(input));
-    } else {
+    if (belongsTo(opening, loopLevel, event)) {
+        if (!announced && isRelease(event) && !pressKept(kept, *heldBy(event)))
+            return false;
+        kept.push_back(std::move(input));
+    } else if (announced && !isRelease(event)) {
         std::vector<Waiting> dropped;
         dropped.push_back(std::move(input));
         drop(std::move(dropped));
+    } else {
+        return false;
     }
     event->accept();
     return true;
+}
+
+// Whether the last press of that button or key among the inputs still
+// waits for its release.
+bool OrderedInputApplication::pressKept(const std::vector<Waiting> &inputs, const Held &held)
+{
+    for (auto input = inputs.rbegin(); input != inputs.rend(); ++input) {
+        if (heldBy(input->event.get()) == held)
+            return !isRelease(input->event.get());
+    }
+    return false;
+}
+
+// The click or key at the level is handled: the keys typed ahead during
+// its operation belong to no window, and reach nothing, as if dropped as
+// they came (a key of theirs that is up by now has no release to come).
+void OrderedInputApplication::inputHandled(int loopLevel)
+{
+    std::vector<Waiting> kept;
+    std::vector<Waiting> dropped;
+    for (Waiting &key : std::exchange(m_typedAhead, {}))
+        (key.loopLevel == loopLevel ? dropped : kept).push_back(std::move(key));
+    m_typedAhead = std::move(kept);
+    drop(std::move(dropped));
+    if (!operationRunning())
+        forgetPressesLetGo();
 }
 
 // A menu that opens takes the mouse until it closes: a click that waited
@@ -356,6 +412,7 @@ void OrderedInputApplication::menuOpens(const QObject *receiver, const QEvent *e
 void OrderedInputApplication::dropAllWaiting()
 {
     dropWaiting([](Waiting &) { return false; });
+    drop(std::exchange(m_typedAhead, {}));
     for (Opening &opening : m_openings)
         drop(std::exchange(opening.forOpenedWindow, {}));
 }
@@ -571,11 +628,7 @@ bool OrderedInputApplication::clickWaits(const QObject *window, const QEvent *ev
 // come.
 bool OrderedInputApplication::pressWaiting(const Held &held) const
 {
-    for (auto input = m_waiting.rbegin(); input != m_waiting.rend(); ++input) {
-        if (heldBy(input->event.get()) == held)
-            return !isRelease(input->event.get());
-    }
-    return false;
+    return pressKept(m_waiting, held);
 }
 
 // A click on a button whose click waits replaces the one that waited
@@ -649,6 +702,7 @@ bool OrderedInputApplication::handleInOrder(QObject *receiver, QEvent *event, in
         const UserInput input;
         handled = handle(receiver, event);
     }
+    inputHandled(loopLevel);
     handleWaiting(loopLevel);
     return handled;
 }
@@ -675,6 +729,7 @@ void OrderedInputApplication::handleWaitingInput(Waiting &input)
 {
     if (!input.receiver)
         return;
+    const auto handled = qScopeGuard([this, loopLevel = input.loopLevel] { inputHandled(loopLevel); });
     QEvent *event = input.event.get();
     if (event->type() == QEvent::Close) {
         // The window system's close request, now, with no click or key in

@@ -49,11 +49,14 @@ namespace platform {
 // dropped when a modal window of the program's shows (a question, a notice,
 // a file dialog, the About box, any dialog) or another page does; a window
 // that a seam announces (platform::WindowOpening) drops it already then. A
-// question or a file dialog that the click or key in hand opens gets the
-// keys made after that input until it closes: those that waited, and those
-// read after it was announced, before it has the keyboard (the window
-// beneath, which it blocks, would lose them); the mouse input read
-// meanwhile is dropped. A menu that opens drops the mouse input that
+// question or a file dialog that the click or key in hand opens gets every
+// key made after that input until it closes: those that waited, those
+// read during the input's own operation before the window was announced
+// (they would reach nothing; if it opens no window they are dropped with
+// its end), and those read after the announcement, before the window has
+// the keyboard (the window beneath, which it blocks, would lose them); the
+// mouse input read meanwhile is dropped. Which keys those are is decided
+// in one place (keysFor). A menu that opens drops the mouse input that
 // waits. A release goes on where its press went on, so
 // a button held before the operation is let go during it; a press that was
 // dropped and whose release never came is forgotten once no operation runs
@@ -65,7 +68,12 @@ namespace platform {
 //
 // A handler must therefore not wait for further input by letting events
 // run at its own level; it runs an event loop of its own for that, as
-// dialogs do.
+// dialogs do. There is one exception, by design: before a question or a
+// file dialog shows, the seams (platform/ui/qtseams.cpp) let events run
+// once to read what the window system has handed the program already.
+// Those keys were typed for the window, but they come addressed to the
+// window beneath, which the window blocks once it shows; read first, they
+// go to the window (above). No other code lets events run to read input.
 class OrderedInputApplication final : public QApplication
 {
 public:
@@ -109,6 +117,7 @@ private:
     void windowCloses();
     void windowShows(const QObject *receiver, const QEvent *event);
     bool takenForOpenedWindow(QObject *receiver, QEvent *event, int loopLevel);
+    void inputHandled(int loopLevel);
     void dropAllWaiting();
     void dropWaiting(const std::function<bool(Waiting &)> &takeAside, bool keepKeys = false);
     void menuOpens(const QObject *receiver, const QEvent *event);
@@ -126,6 +135,7 @@ private:
     bool waits(const QObject *window, const QEvent *event, int loopLevel) const;
     bool clickWaits(const QObject *window, const QEvent *event) const;
     bool pressWaiting(const Held &held) const;
+    static bool pressKept(const std::vector<Waiting> &inputs, const Held &held);
     void wait(QObject *window, const QEvent *event, int loopLevel);
     void drop(std::vector<Waiting> inputs);
     void forgetDroppedPress(const QEvent *event);
@@ -157,7 +167,13 @@ private:
         std::vector<Waiting> forOpenedWindow;
     };
     std::vector<Opening> m_openings;
+    // The keys read during the operation of the click or key in hand,
+    // before it opened a window: they belong to the window it opens.
+    std::vector<Waiting> m_typedAhead;
     bool m_usingAccessKey = false;
+
+    std::vector<Waiting> keysFor(const Opening &opening);
+    static bool belongsTo(const Opening &opening, int loopLevel, const QEvent *event);
 };
 
 } // namespace platform

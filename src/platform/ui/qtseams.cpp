@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -137,11 +142,45 @@ QString qtFilter(const QString &pipeFilter)
 
 namespace {
 
+// A file dialog answers with the name in its name box. Qt answers with the
+// files still selected in its list before it reads the box, and the list
+// follows what is typed only while the box has the keyboard: a name typed
+// with the input that opened the dialog, before it had the keyboard, left
+// the proposed file selected, and Save asked to replace that file and
+// wrote it. A file the box does not name is unselected before Qt answers.
+class NameBoxFileDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        unselectFilesNotNamed();
+        QFileDialog::accept();
+    }
+
+private:
+    void unselectFilesNotNamed()
+    {
+        const auto *nameBox = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const auto *list = findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        if (!nameBox || nameBox->text().isEmpty() || !list || !list->selectionModel())
+            return;
+        const QFileInfo named(directory(), nameBox->text());
+        QItemSelectionModel *selection = list->selectionModel();
+        for (const QModelIndex &row : selection->selectedRows()) {
+            const QFileInfo file(row.data(QFileSystemModel::FilePathRole).toString());
+            if (!file.isDir() && file.absoluteFilePath() != named.absoluteFilePath())
+                selection->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        }
+    }
+};
+
 std::optional<QString> chosenFile(const QString &title, const QString &filter, const QString &folder,
                                   QFileDialog::AcceptMode mode)
 {
     readInputHandedOver();
-    QFileDialog dialog(QApplication::activeWindow(), title, folder, qtFilter(filter));
+    NameBoxFileDialog dialog(QApplication::activeWindow(), title, folder, qtFilter(filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (ask(dialog) != QDialog::Accepted)
