@@ -171,6 +171,9 @@ private:
     Input chooseMenu();
     Input runTimer();
     Input inputDuringTimer();
+    // A button or box pressed just before the program's timed work (the
+    // state request, the matrix view's poll) begins and let go during it.
+    Input pressAcrossTimedWork();
     Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
     // A quick click, or now and then a double click: its second press within
     // the double-click time of the first click.
