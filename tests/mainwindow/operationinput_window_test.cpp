@@ -1153,4 +1153,162 @@ TEST_F(AfterAnOperation, APressWhoseReleaseNeverCameLeavesTheNextClickWhole)
     EXPECT_FALSE(setOff->isDown());
 }
 
+// A control pressed before an operation begins and let go while it runs,
+// under its lock: the lock disables the held control, and Qt lets it go.
+// A click is a press and a release whenever the program's timed work (the
+// state request, the matrix view's poll) begins between them: the click
+// acts once that work is over. During the user's own operation (a Read by
+// its access key) it does nothing, then or afterwards. A drive button's
+// press sends its command at once; its release sends the SET_OFF after
+// either.
+enum class HeldControl { Write, SelectAll, SetOffBox, DriveUp };
+enum class HeldAcross { StateRequest, MatrixPoll, UsersRead };
+const char *const kHeldControlNames[] = {"Write", "SelectAll", "SetOffBox", "DriveUp"};
+const char *const kHeldAcrossNames[] = {"StateRequest", "MatrixPoll", "UsersRead"};
+
+struct HeldRow
+{
+    HeldControl control;
+    HeldAcross across;
+    int language;
+};
+
+std::string nameOf(const HeldRow &row)
+{
+    return std::string(kHeldControlNames[int(row.control)]) + "_PressedBefore_" + kHeldAcrossNames[int(row.across)]
+           + "_LetGoDuringIt_" + (row.language == 0 ? "English" : "German");
+}
+
+void PrintTo(const HeldRow &row, std::ostream *os)
+{
+    *os << nameOf(row);
+}
+
+// The press on "Select all" gives the pane the keyboard, and in English
+// the Read's key is then the Edit menu's: no Read starts by its key there.
+std::vector<HeldRow> heldRows()
+{
+    std::vector<HeldRow> table;
+    for (int control = 0; control < int(std::size(kHeldControlNames)); ++control) {
+        for (int across = 0; across < int(std::size(kHeldAcrossNames)); ++across) {
+            for (const int language : {0, 1}) {
+                if (!(HeldControl(control) == HeldControl::SelectAll && HeldAcross(across) == HeldAcross::UsersRead
+                      && language == 0))
+                    table.push_back({HeldControl(control), HeldAcross(across), language});
+            }
+        }
+    }
+    return table;
+}
+
+class HeldAcrossTheStart : public OperationWindow, public testing::WithParamInterface<HeldRow>
+{
+protected:
+    QAbstractButton *heldControl(HeldControl control) const
+    {
+        mrv::formControllerInOut *b = blind();
+        switch (control) {
+        case HeldControl::Write: return b->btnWrite();
+        case HeldControl::SelectAll: return tree->cmdSelectAll();
+        case HeldControl::SetOffBox: return b->chkEnableSetOff();
+        case HeldControl::DriveUp: return b->cmdUp();
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(HeldAcrossTheStart, ClicksAfterTheTimedWorkAndNotInTheUsersOwnOperation)
+{
+    const HeldRow &row = GetParam();
+    const bool timed = row.across != HeldAcross::UsersRead;
+    startProgram(row.language);
+    for (const int nv : kManualSwitches)
+        device().drive(nv, QByteArray::fromHex("00000000"));
+    if (row.across == HeldAcross::MatrixPoll) {
+        openPolledMatrixView();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_NE(openPage(kBlindInOut), nullptr);
+    tickFirstTargets(kTicked);
+    mrv::formControllerInOut *b = blind();
+    ASSERT_NE(b, nullptr);
+    if (row.across == HeldAcross::StateRequest) {
+        scrollIntoSight(b->chkPollState());
+        click(b->chkPollState());
+    }
+    scrollIntoSight(b->chkEnableSetOff());
+    if (!b->chkEnableSetOff()->isChecked())
+        click(b->chkEnableSetOff());
+    // Write has an edit to send; the Read asked about it is told No.
+    if (row.control == HeldControl::Write) {
+        QLineEdit *wind = b->spinEdit(OperationControl::Wind1)->textBox();
+        scrollIntoSight(wind);
+        typeInto(wind, QStringLiteral("14"));
+        if (row.across == HeldAcross::UsersRead)
+            answer({platform::MsgResult::No});
+    }
+    const QString windBefore = variableOnDevice(kWindSpeed1);
+    QAbstractButton *control = heldControl(row.control);
+    scrollIntoSight(control);
+    window->activateWindow();
+    QCoreApplication::processEvents();
+
+    press(control);
+    ASSERT_FALSE(HasFatalFailure());
+    // The drive button's press sent its command; its button is up since.
+    const QString switchAfterPress = variableOnDevice(kManualSwitches[0]);
+    ASSERT_EQ(control->isDown(), row.control != HeldControl::DriveUp);
+    ASSERT_FALSE(platform::operationRunning());
+
+    SpellPump spellPump;
+    bool letGo = false;
+    spellPump.eachRun = [&] {
+        if (letGo || !platform::operationRunning() || platform::timedOperationRunning() != timed
+            || window->isEnabled())
+            return;
+        letGo = true;
+        release(control);
+    };
+    platform::installEventPump(&spellPump);
+    switch (row.across) {
+    case HeldAcross::StateRequest: ASSERT_TRUE(testsupport::runOutTimer(b->tmrGetState())); break;
+    case HeldAcross::MatrixPoll: ASSERT_TRUE(testsupport::runOutTimer(&mrv::matrixView().autoPollTimer())); break;
+    case HeldAcross::UsersRead: pressAccessKey(b->btnRead()); break;
+    }
+    platform::installEventPump(&pump);
+    ASSERT_TRUE(letGo) << "the operation let no events run under its lock";
+    testsupport::deliverQueuedInput();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(platform::operationRunning());
+    EXPECT_FALSE(control->isDown());
+
+    const bool clicks = timed;
+    switch (row.control) {
+    case HeldControl::Write:
+        EXPECT_EQ(variableOnDevice(kWindSpeed1).toStdString(), clicks ? "008C" : windBefore.toStdString())
+                << (clicks ? "Write's click was lost" : "Write's click acted");
+        break;
+    case HeldControl::SelectAll:
+        EXPECT_EQ(tickedTargets(), clicks ? targetRows() : kTicked)
+                << (clicks ? "the click was lost" : "the click acted");
+        break;
+    case HeldControl::SetOffBox:
+        EXPECT_EQ(b->chkEnableSetOff()->isChecked(), !clicks)
+                << (clicks ? "the box did not toggle" : "the box toggled");
+        break;
+    case HeldControl::DriveUp:
+        EXPECT_EQ(switchAfterPress.toStdString(), "03FF7FFF") << "the press sent no SET_UP";
+        for (int controller = 0; controller < 4; ++controller)
+            EXPECT_EQ(variableOnDevice(kManualSwitches[controller]), controller >= kTicked ? "00000000" : "00FF7FFF")
+                    << "controller " << controller;
+        break;
+    }
+    if (row.control != HeldControl::Write) {
+        EXPECT_EQ(variableOnDevice(kWindSpeed1), windBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeldAcrossTheStart, testing::ValuesIn(heldRows()),
+                         [](const testing::TestParamInfo<HeldRow> &info) { return nameOf(info.param); });
+
 } // namespace

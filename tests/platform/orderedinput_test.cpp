@@ -5,6 +5,7 @@
 #include "queuedinput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
@@ -431,6 +432,88 @@ TEST_F(WaitingClicks, OfTheWaitingClicksDuringATimersOperationOnlyTheLastActs)
     EXPECT_EQ(listed(log), "Up pressed | Up clicked");
     EXPECT_EQ(box->text().toStdString(), "4");
 }
+
+// A button or a box pressed before an operation and let go while its lock
+// holds: the lock disables it, and Qt lets it go. A timer's operation that
+// begins between press and release leaves the click whole: the button is
+// down again once it is over, and the release, made during it or after it,
+// clicks. During the user's own operation the release does nothing, then
+// or afterwards.
+enum class HeldControl { Button, Box };
+enum class LetGo { UnderTheLock, AfterTheOperation };
+
+struct HeldCase
+{
+    const char *name;
+    HeldControl control;
+    bool byTimer;
+    LetGo letGo;
+    bool clicks;
+};
+
+void PrintTo(const HeldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HeldAcrossTheStart : public WaitingClicks, public testing::WithParamInterface<HeldCase>
+{
+protected:
+    void SetUp() override
+    {
+        WaitingClicks::SetUp();
+        check = new QCheckBox(QStringLiteral("Gamma"), &window);
+        window.layout()->addWidget(check);
+        QObject::connect(check, &QCheckBox::clicked, [this] { log << QStringLiteral("Gamma clicked"); });
+        letEventsRun();
+    }
+    QCheckBox *check = nullptr;
+};
+
+TEST_P(HeldAcrossTheStart, ClicksOnceATimersOperationIsOver)
+{
+    const HeldCase &c = GetParam();
+    QAbstractButton *control = c.control == HeldControl::Box ? static_cast<QAbstractButton *>(check) : button;
+    // The box's mark, the button's middle.
+    const QPoint at = control->mapTo(&window, c.control == HeldControl::Box ? QPoint(6, control->height() / 2)
+                                                                             : control->rect().center());
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(control->isDown());
+    const auto operation = [&] {
+        const int lock = platform::joinOperation();
+        window.setEnabled(false);
+        if (c.letGo == LetGo::UnderTheLock)
+            QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+        letEventsRun();
+        window.setEnabled(true);
+        letEventsRun();
+        platform::leaveOperation(lock);
+    };
+    if (c.byTimer) {
+        Tick tick(operation);
+        tick.runOut();
+    } else {
+        operation();
+    }
+    if (c.letGo == LetGo::AfterTheOperation)
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+    letEventsRun();
+    const QString clicked = c.control == HeldControl::Box ? QStringLiteral("Gamma clicked") : QStringLiteral("Beta clicked");
+    EXPECT_EQ(log.contains(clicked), c.clicks) << listed(log);
+    EXPECT_EQ(check->isChecked(), c.clicks && c.control == HeldControl::Box);
+    EXPECT_FALSE(control->isDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, HeldAcrossTheStart,
+        testing::Values(HeldCase{"ButtonLetGoUnderATimersLock", HeldControl::Button, true, LetGo::UnderTheLock, true},
+                        HeldCase{"BoxLetGoUnderATimersLock", HeldControl::Box, true, LetGo::UnderTheLock, true},
+                        HeldCase{"ButtonLetGoAfterATimersOperation", HeldControl::Button, true,
+                                 LetGo::AfterTheOperation, true},
+                        HeldCase{"ButtonLetGoUnderTheUsersLock", HeldControl::Button, false, LetGo::UnderTheLock,
+                                 false},
+                        HeldCase{"BoxLetGoUnderTheUsersLock", HeldControl::Box, false, LetGo::UnderTheLock, false}),
+        [](const testing::TestParamInfo<HeldCase> &info) { return std::string(info.param.name); });
 
 // A double click that waits is handled as the clicks it is, each one press
 // and one release, as when it goes on at once: Qt reports its second press

@@ -224,7 +224,7 @@ public:
 OrderedInputApplication::OrderedInputApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setOperationWatcher({[this](OperationKind) { operationBegins(); }, [this](OperationKind) { operationEnds(); },
+    setOperationWatcher({[this](OperationKind kind) { operationBegins(kind); }, [this](OperationKind) { operationEnds(); },
                          [this](OpenedWindow kind) { windowOpens(kind); }, [this] { windowCloses(); },
                          [this] { dropAllWaiting(); }});
 }
@@ -235,12 +235,22 @@ OrderedInputApplication::~OrderedInputApplication()
 }
 
 // The windows open when an operation begins are the ones whose input it
-// keeps out; the windows it opens itself take theirs.
-void OrderedInputApplication::operationBegins()
+// keeps out; the windows it opens itself take theirs. A button or box held
+// down as a timer's operation begins is noted, to be held again at its end.
+void OrderedInputApplication::operationBegins(OperationKind kind)
 {
     m_lockedWindows.clear();
     for (QWindow *window : QGuiApplication::allWindows())
         m_lockedWindows.append(window);
+    m_heldButtons.clear();
+    if (kind != OperationKind::ByTimer)
+        return;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+            if (button->isDown())
+                m_heldButtons.append(button);
+        }
+    }
 }
 
 // What waits is handled once the delivery the operation ended in is done
@@ -249,6 +259,34 @@ void OrderedInputApplication::operationEnds()
 {
     m_lockedWindows.clear();
     forgetPressesLetGo();
+    holdButtonsAgain();
+}
+
+// A click is a press and a release, whenever a timer's operation begins
+// between them: the button or box the user held as it began, which its
+// lock let go, is down again for the release still to come, and that
+// release clicks it.
+void OrderedInputApplication::holdButtonsAgain()
+{
+    const bool releasing = releaseToCome();
+    for (const QPointer<QAbstractButton> &button : std::exchange(m_heldButtons, {})) {
+        if (releasing && button && button->isEnabled() && button->isVisible() && !button->isDown())
+            button->setDown(true);
+    }
+}
+
+// Whether the left button is still held, or a release of it or of a key
+// that clicks a button waits.
+bool OrderedInputApplication::releaseToCome() const
+{
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        return true;
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [](const Waiting &w) {
+        const std::optional<Held> held = isRelease(w.event.get()) ? heldBy(w.event.get()) : std::nullopt;
+        return held
+               && (*held == Held{true, Qt::LeftButton} || *held == Held{false, Qt::Key_Space}
+                   || *held == Held{false, Qt::Key_Select});
+    });
 }
 
 // What waits must not act behind the window: it is dropped, but for the

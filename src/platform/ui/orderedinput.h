@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QList>
 #include <QPointF>
@@ -111,8 +112,10 @@ private:
         std::optional<MousePlaces> places;
     };
 
-    void operationBegins();
+    void operationBegins(platform::OperationKind kind);
     void operationEnds();
+    void holdButtonsAgain();
+    bool releaseToCome() const;
     void windowOpens(platform::OpenedWindow kind);
     void windowCloses();
     void windowShows(const QObject *receiver, const QEvent *event);
@@ -154,6 +157,11 @@ private:
     // releases are still to come.
     QList<QPointer<QWindow>> m_lockedWindows;
     std::vector<Held> m_droppedPresses;
+    // The buttons and boxes the user held down as a timer's operation
+    // began: its lock disables them, and Qt lets them go. The release the
+    // user makes meanwhile waits for the operation's end, and clicks them
+    // only if they are down again by then.
+    QList<QPointer<QAbstractButton>> m_heldButtons;
     std::vector<Waiting> m_waiting;
     // A window a seam announced, from its announcement until it closes,
     // innermost last. One that the click or key in hand opened (a question,

@@ -175,6 +175,9 @@ private:
     // not), a box emptied or mistyped, then the poll reports the device's
     // values: the box keeps what the user left in it.
     Input mistypeWhileMonitored();
+    // A button or box pressed just before the program's timed work (the
+    // state request, the matrix view's poll) begins and let go during it.
+    Input pressAcrossTimedWork();
     Input clickAt(QWidget *control, QPoint at, const QString &what, bool mayHold);
     // A quick click, or now and then a double click: its second press within
     // the double-click time of the first click.

@@ -4,6 +4,8 @@
 
 #include "pagerows.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/fcontrollermatrixview.h"
+#include "platform/operationgate.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -26,6 +28,7 @@
 #include <QWindow>
 
 #include <iostream>
+#include <memory>
 
 namespace monkey {
 
@@ -126,6 +129,7 @@ Input MonkeyTest::pickInput(bool alone, bool last)
         {8, &MonkeyTest::clickOnTarget},   {15, &MonkeyTest::typeKey}, {10, &MonkeyTest::accessKey},
         {1, &MonkeyTest::closeRequest},    {4, &MonkeyTest::chooseMenu}, {13, &MonkeyTest::runTimer},
         {4, &MonkeyTest::mistypeWhileMonitored},
+        {4, &MonkeyTest::pressAcrossTimedWork},
     };
     static const Weighted kFirst[] = {
         {45, nullptr},
@@ -620,6 +624,63 @@ void MonkeyTest::queueHeldRelease()
         if (handle)
             QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
     });
+}
+
+// The press, then the timed work's tick; the release arrives at the first
+// event run of that work (or after it, when it lets none run). A click is a
+// press and a release whenever the work begins between them: "SET_OFF if
+// key released" let go during the work toggles once it is over, unless a
+// window or another page came meanwhile.
+Input MonkeyTest::pressAcrossTimedWork()
+{
+    const QTimer *poll = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *view = dynamic_cast<mrv::fControllerMatrixView *>(top))
+            poll = &view->autoPollTimer();
+    }
+    QList<QTimer *> timedWork;
+    for (QObject *timer : runningTimers()) {
+        auto *qtimer = qobject_cast<QTimer *>(timer);
+        if (qtimer && (qtimer->objectName() == QLatin1String("tmrGetState") || qtimer == poll))
+            timedWork.append(qtimer);
+    }
+    QList<QWidget *> controls;
+    for (QWidget *control : clickableControls()) {
+        if (qobject_cast<QAbstractButton *>(control))
+            controls.append(control);
+    }
+    if (timedWork.isEmpty() || controls.isEmpty())
+        return clickOnControl(true);
+    const QPointer<QTimer> timer = timedWork.at(int(m_random.bounded(quint32(timedWork.size()))));
+    const QPointer<QWidget> target = controls.at(int(m_random.bounded(quint32(controls.size()))));
+    const QString work = timer == poll ? QStringLiteral("the matrix poll") : timer->objectName();
+    return {QStringLiteral("pressed across %1: %2").arg(work, nameOf(target)), [this, timer, target] {
+                if (!timer || !target)
+                    return;
+                QWidget *top = target->window();
+                const QPointer<QWindow> handle = top->windowHandle();
+                const QPoint inWindow = target->mapTo(top, target->rect().center());
+                auto *box = qobject_cast<QAbstractButton *>(target.data());
+                const bool setOffBox = target->objectName() == QLatin1String("chkEnableSetOff");
+                const bool ticked = box->isChecked();
+                const int windows = windowsOpened();
+                const QPointer<QWidget> page = visiblePage();
+                noteArrival(target, target->rect().center());
+                QTest::mousePress(handle, Qt::LeftButton, {}, inWindow);
+                const bool held = box->isDown();
+                const auto duringTheWork = std::make_shared<bool>(false);
+                testsupport::queueCall([handle, inWindow, duringTheWork] {
+                    *duringTheWork = platform::timedOperationRunning();
+                    if (handle)
+                        QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow);
+                });
+                runOut(timer);
+                testsupport::deliverQueuedInput();
+                if (setOffBox && held && *duringTheWork && target && target->isVisible() && page == visiblePage()
+                    && windows == windowsOpened() && box->isChecked() == ticked)
+                    fail(QStringLiteral("\"SET_OFF if key released\", pressed before the timed work and let go "
+                                        "during it, did not toggle"));
+            }, target};
 }
 
 void MonkeyTest::maybeRunTimer()
