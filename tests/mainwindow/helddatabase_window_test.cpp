@@ -347,8 +347,9 @@ TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
         QCoreApplication::sendPostedEvents();
 
         EXPECT_EQ(onceUp.shown, 1);
-        if (!way.keyWithClick) // the key answers the box before the test could read it
+        if (!way.keyWithClick) { // the key answers the box before the test can read it
             EXPECT_EQ(told, QStringList({withReason(1388)}));
+        }
         EXPECT_FALSE(missed) << "the key typed with the click went astray";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
         EXPECT_EQ(statusText(), withReason(1384));
