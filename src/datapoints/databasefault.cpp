@@ -13,6 +13,8 @@ constexpr int kTextNotWritable = 1381;
 constexpr int kTextInUse = 1387;
 constexpr int kTextActionNotCompleted = 1388;
 
+int gFaultMsgsShown = 0;
+
 } // namespace
 
 bool IsDatabaseFault(const lns::Error &error)
@@ -50,8 +52,14 @@ QString DatabaseFaultText(const lns::Error &error)
 
 void ShowDatabaseFaultMsg(const lns::Error &error)
 {
+    ++gFaultMsgsShown;
     const std::unique_ptr<UiSpan> arrow = dataPointUi().arrowPointer();
     dataPointUi().showDatabaseFault(GetText(kTextActionNotCompleted, {QStringLiteral("%1"), DatabaseFaultText(error)}));
+}
+
+int DatabaseFaultMsgsShown()
+{
+    return gFaultMsgsShown;
 }
 
 } // namespace mrv

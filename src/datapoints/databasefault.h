@@ -25,5 +25,8 @@ QString DatabaseFaultText(const lns::Error &error);
 // or send stopped at a fault of the network database, with its reason;
 // whatever the setting of the communication-failure notice.
 void ShowDatabaseFaultMsg(const lns::Error &error);
+// How many times ShowDatabaseFaultMsg told the user so far: an action that
+// meets the fault in several of its parts tells it once.
+int DatabaseFaultMsgsShown();
 
 } // namespace mrv

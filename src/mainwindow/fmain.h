@@ -86,8 +86,13 @@ public:
     void ShowStatusError(bool bActive);
     void ShowStatusPollActive(bool bActive);
     // What the user asked to see could not be built because the network
-    // database failed: the status bar gives its reason, with the error mark.
+    // database failed: the status bar gives its reason, with the error mark,
+    // and the box tells it, as wherever the database stops what the user
+    // does; once in a selection of the tree.
     void ShowDisplayFault(const lns::Error &fault);
+    // A selection in the tree begins: the box of the database's fault is
+    // shown once within it, by whatever part meets the fault first.
+    void selectionBegins();
     // The tick of the status timer.
     void Timer1_Timer();
 
@@ -108,6 +113,10 @@ public:
 
     // For tests and the Edit menu: what the user sees.
     QString statusText(int panel = 1) const;
+    // Which writing panel 1 shows: each text written to it counts anew, the
+    // same words again too, so that an action knows whether the panel
+    // still tells its own failure.
+    quint64 statusWriting() const { return m_panel1Writing; }
     // Panel 1's text as drawn at the panel's width.
     QString shownStatusText() const;
     const QLabel *statusPanel() const;
@@ -211,6 +220,9 @@ private:
     QProgressBar *m_progress = nullptr;
     QTimer m_timer;
     int m_stateIcon = 2;
+    quint64 m_panel1Writing = 0;
+    // The count of the database's boxes when the last selection began.
+    int m_faultMsgsAtSelection = 0;
     void tellSettingsLost();
     // The status text that says a setting waits to be saved, while it may
     // still be shown.

@@ -35,6 +35,8 @@ void fMain::SetStatusBarText(const QString &text, int panel, bool)
     QLabel *target = panel == 2 ? m_panel2 : panel == 3 ? m_panel3 : m_panel1;
     if (panel == 2)
         m_progress->hide();
+    if (target == m_panel1)
+        ++m_panel1Writing;
     if (auto *panel = qobject_cast<StatusTextPanel *>(target))
         panel->showText(text);
     else
@@ -44,6 +46,7 @@ void fMain::SetStatusBarText(const QString &text, int panel, bool)
 
 void fMain::SetStatusBarTextNaming(const QString &text, const QString &name)
 {
+    ++m_panel1Writing;
     m_panel1->showText(text, name);
     m_panel1->show();
 }
@@ -117,6 +120,13 @@ void fMain::ShowDisplayFault(const lns::Error &fault)
 {
     SetStatusBarText(GetText(1384, {QStringLiteral("%1"), DatabaseFaultText(fault)}));
     ShowStatusError(true);
+    if (DatabaseFaultMsgsShown() == m_faultMsgsAtSelection)
+        ShowDatabaseFaultMsg(fault);
+}
+
+void fMain::selectionBegins()
+{
+    m_faultMsgsAtSelection = DatabaseFaultMsgsShown();
 }
 
 // A settings file another program holds is waited for a while at most; the

@@ -27,6 +27,7 @@ QString columnWidthSetting(int column)
 
 void ftree::ItemSelected()
 {
+    m_main.selectionBegins();
     m_main.setImportConfigEnabled(false);
     Globals &g = globals();
     if (!g.gCurrentNode)
@@ -43,7 +44,8 @@ void ftree::ItemSelected()
         m_main.setImportConfigEnabled(!g.gCurrentObject.isNull());
     } catch (const std::exception &) {
         // The page is not opened; the list stays as far as it got. A
-        // database another program holds is told: the user can try again.
+        // database another program holds is told, in the status bar and
+        // by its box: the user can try again.
         if (const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception()))
             m_main.ShowDisplayFault(*fault);
     }

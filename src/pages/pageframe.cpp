@@ -398,10 +398,12 @@ void PageFrame::tellSourceNotFound()
     tellLookupFailed(kTextReadError);
 }
 
-bool PageFrame::tellLookupFailed(int statusText)
+bool PageFrame::tellLookupFailed(int statusText, std::optional<StatusAction> action)
 {
     const std::optional<lns::Error> fault = DatabaseFaultOf(std::current_exception());
     m_host.SetStatusBarText(GetText(statusText));
+    if (action)
+        noteFailureShown(*action);
     m_host.ShowStatusError(true);
     if (fault)
         ShowDatabaseFaultMsg(*fault);
@@ -501,21 +503,20 @@ void PageFrame::Reset()
         // The device was not reset: the status bar says so, not the success
         // of an earlier action, and a database another program holds is
         // told as a Write tells it.
-        tellLookupFailed(kTextSendError);
-        noteFailureShown(StatusAction::Reset, GetText(kTextSendError));
+        tellLookupFailed(kTextSendError, StatusAction::Reset);
         return;
     }
     replaceFailure(StatusAction::Reset, QString());
 }
 
-void PageFrame::noteFailureShown(StatusAction action, const QString &text)
+void PageFrame::noteFailureShown(StatusAction action)
 {
-    m_failuresShown[action].note(text);
+    m_failuresShown[action].note(m_host.StatusBarWriting());
 }
 
 bool PageFrame::failureStillShown(StatusAction action)
 {
-    return m_failuresShown[action].stillShown(m_host.StatusBarText());
+    return m_failuresShown[action].stillShown(m_host.StatusBarWriting());
 }
 
 // Text the status bar showed before the failure (another action's, which
@@ -540,7 +541,11 @@ void PageFrame::AutoPoll(bool ticked, bool allItems)
         if (const std::optional<lns::Error> fault = stopPolling(items)) {
             tellPollingRefused(StatusAction::Untick, *fault, items);
         } else {
-            const bool failureShown = failureStillShown(StatusAction::Untick);
+            // The untick also ends what a tick that stopped part-way left
+            // polled, and with it that tick's failure.
+            const bool untickFailureShown = failureStillShown(StatusAction::Untick);
+            const bool tickFailureShown = failureStillShown(StatusAction::Tick);
+            const bool failureShown = untickFailureShown || tickFailureShown;
             m_host.SetStatusBarText(GetText(kTextReady));
             if (failureShown)
                 m_host.ShowStatusError(false);
@@ -587,8 +592,8 @@ void PageFrame::tellPollingRefused(StatusAction action, const lns::Error &fault,
                                    const QList<DisplayedNvItem *> &items)
 {
     m_host.SetStatusBarText(GetText(kTextReadError));
+    noteFailureShown(action);
     m_host.ShowStatusError(true);
-    noteFailureShown(action, GetText(kTextReadError));
     const bool anyPolled = std::any_of(items.begin(), items.end(), [](const DisplayedNvItem *item) {
         const NvPollState *record = nvPollState(item->NvIndex());
         return record && record->PollingOn;

@@ -254,18 +254,20 @@ protected:
 
 private:
     void setItemChanged(int itemPosition);
-    // The failed lookup being handled, told with that status text; true
-    // when the network database was the cause.
-    bool tellLookupFailed(int statusText);
     // The refused entry that holds Write back, named as the user knows it.
     std::optional<QString> refusedBox() const;
     // The actions whose failure the status bar tells until a success of
     // the same action replaces it.
     enum class StatusAction { Reset, Tick, Untick };
-    // The action's failure was told with that text and the error mark.
-    void noteFailureShown(StatusAction action, const QString &text);
-    // The action succeeded: whether the status bar still shows the text of
-    // its last failure. The failure is forgotten either way.
+    // The failed lookup being handled, told with that status text (the
+    // failure of the action, where one is given); true when the network
+    // database was the cause.
+    bool tellLookupFailed(int statusText, std::optional<StatusAction> action = std::nullopt);
+    // The action's failure was just written to the status bar.
+    void noteFailureShown(StatusAction action);
+    // The action succeeded: whether the status bar still shows the writing
+    // of its last failure, nothing written since. The failure is forgotten
+    // either way.
     bool failureStillShown(StatusAction action);
     // The action succeeded: where its failure is still shown, the status bar
     // shows text instead, without the error mark.

@@ -20,8 +20,10 @@ public:
     // A status text that names a box (name, as it stands in text): where the
     // status bar is too narrow, the host shortens the name, not the message.
     virtual void SetStatusBarTextNaming(const QString &text, const QString & /*name*/) { SetStatusBarText(text); }
-    // What panel 1 of the status bar shows now.
-    virtual QString StatusBarText() const { return QString(); }
+    // Which writing panel 1 of the status bar shows now: every text written
+    // to it counts anew, the same words again too; 0 where the host keeps
+    // no count.
+    virtual quint64 StatusBarWriting() const { return 0; }
     virtual void SetProgressbarRange(int iMin, int iMax) = 0;
     virtual void SetProgressbarValue(int value) = 0;
     virtual void ShowStatusError(bool bActive) = 0;

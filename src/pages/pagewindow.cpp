@@ -151,9 +151,9 @@ void MainWindowPageHost::SetStatusBarTextNaming(const QString &text, const QStri
     m_main.SetStatusBarTextNaming(text, name);
 }
 
-QString MainWindowPageHost::StatusBarText() const
+quint64 MainWindowPageHost::StatusBarWriting() const
 {
-    return m_main.statusText(1);
+    return m_main.statusWriting();
 }
 
 void MainWindowPageHost::SetProgressbarRange(int iMin, int iMax)

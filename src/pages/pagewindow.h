@@ -38,7 +38,7 @@ public:
     }
     void SetStatusBarText(const QString &text) override;
     void SetStatusBarTextNaming(const QString &text, const QString &name) override;
-    QString StatusBarText() const override;
+    quint64 StatusBarWriting() const override;
     void SetProgressbarRange(int iMin, int iMax) override;
     void SetProgressbarValue(int value) override;
     void ShowStatusError(bool bActive) override;

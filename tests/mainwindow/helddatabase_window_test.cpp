@@ -1,12 +1,15 @@
 // Another program holding the network database, met in the whole program's
-// window in both languages: a page opened, a controller page's Write, a
-// Reset, the tick and the untick of "Update all automatically", a polled
-// page left or closed, the matrix view's read, a success after each of these
-// failures, the slat tracking table's Read after a Write, the two exports,
+// window in both languages: a page opened, a click on the tree while a page
+// is monitored, a controller page's Write, a Reset, the tick and the untick
+// of "Update all automatically", a polled page left or closed, the matrix
+// view's read, a success after each of these failures and after another
+// action's, the slat tracking table's Read after a Write, the two exports,
 // the tree after an import, and how long each action of the user waits for
 // the database.
+#include "onceup.h"
 #include "programwindow.h"
 #include "pagerows.h"
+#include "queuedinput.h"
 
 #include "connectionhooks.h"
 #include "lns/busydatabase.h"
@@ -21,6 +24,7 @@
 #include "pages/pagewindow.h"
 #include "pages/tables/formlnf1.h"
 #include "platform/datadir.h"
+#include "platform/ui/qtseams.h"
 #include "keyboard.h"
 #include "texts/textservice.h"
 
@@ -31,9 +35,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -46,6 +52,7 @@
 #include <memory>
 #include <string>
 
+using programwindow::OnceUp;
 using programwindow::ProgramWindowTest;
 
 namespace {
@@ -217,6 +224,43 @@ protected:
             window->LcaOS().pollTick();
         ASSERT_FALSE(updates.isEmpty()) << "nothing is monitored";
     }
+    // Where a click on the tree row of the node with that key lands, in the
+    // tree's viewport, its parents expanded and the row scrolled to.
+    QPoint rowPoint(const QString &nodeKey) const
+    {
+        QTreeWidgetItem *item = treeRow(nodeKey);
+        if (!item)
+            return {};
+        for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        treeView()->scrollToItem(item);
+        return treeView()->visualItemRect(item).center();
+    }
+    // A key the window system handed the program already, together with
+    // the input before it: addressed to the main window, which had the
+    // keyboard then, whatever window has it when the program reads it.
+    void queueKeyForMainWindow(Qt::Key key, const QString &text)
+    {
+        const QPointer<QWindow> addressed = window->windowHandle();
+        ASSERT_NE(addressed, nullptr);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            testsupport::queueCall([addressed, type, key, text] {
+                ASSERT_NE(addressed, nullptr);
+                qt_handleKeyEvent(addressed, type, key, Qt::NoModifier, text);
+            });
+        }
+    }
+    // The device drives a monitored variable of the page, and monitoring
+    // delivers it: the value the page shows for it.
+    QString monitoredWindSpeed(mrv::PageWindow *page)
+    {
+        device().drive(kWindSpeed1, QByteArray::fromHex("01F4"));
+        nextMonitoredUpdate();
+        for (int tick = 0; tick < 20; ++tick)
+            window->LcaOS().pollTick();
+        auto *inOut = dynamic_cast<mrv::ControllerInOutWindow *>(page);
+        return inOut ? inOut->spinEdit(mrv::OperationControl::Wind1)->textBox()->text() : QString();
+    }
 
 private:
     std::unique_ptr<testsupport::OtherProgramHoldsDatabase> m_other;
@@ -247,6 +291,83 @@ TEST_P(HeldDatabase, APageOpenedWhileHeldSaysWhyAndTheNextClickOpensItOnceFree)
     EXPECT_EQ(waiting.waits(), 2) << "the next click did not wait for the database";
     EXPECT_EQ(shownPageName(), QStringLiteral("formActrBlindConfig"));
     EXPECT_EQ(statusText(), mrv::GetText(1008));
+}
+
+// A click on another page's row while another program holds the database
+// from before the click, with the shown page monitoring its variables: the
+// tree's own lookup meets the hold. The user hears why once, by the box as
+// wherever the database stops what the user does, and in the status bar
+// with the error mark; the page shown stays as it was and goes on
+// monitoring. Once the other program lets go, one click on the row opens
+// its page. A key typed with the click answers the box.
+TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    platform::QtPrompts boxes;
+    platform::installPrompts(&boxes);
+    const auto scriptedAgain = qScopeGuard([this] { platform::installPrompts(&seams.prompts); });
+    const struct
+    {
+        const char *name;
+        bool keyWithClick; // Return typed with the click answers the box
+    } ways[] = {{"a click, the box answered by a click on OK", false}, {"a click with Return typed at once", true}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        QList<int> nvIndexes;
+        auto *page = openInOut(nvIndexes);
+        ASSERT_NE(page, nullptr);
+        if (!page->autoPollBox()->isChecked())
+            click(page->autoPollBox());
+        ASSERT_TRUE(page->autoPollBox()->isChecked());
+        const QList<PollRecord> polled = pollRecords(nvIndexes);
+        const QPoint row = rowPoint(kBlindParameters);
+        ASSERT_FALSE(row.isNull());
+
+        QStringList told;
+        bool missed = false;
+        const OnceUp onceUp([&](QWidget *up) {
+            auto *box = qobject_cast<QMessageBox *>(up);
+            if (!box)
+                return;
+            told.append(box->text());
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->isDown()) {
+                    testsupport::runOutTimersOf(button);
+                    return;
+                }
+            }
+            missed = way.keyWithClick;
+            box->done(QMessageBox::Ok);
+        });
+        hold();
+        testsupport::queueClick(treeView()->viewport(), row);
+        if (way.keyWithClick)
+            queueKeyForMainWindow(Qt::Key_Return, QStringLiteral("\r"));
+        testsupport::deliverQueuedInput();
+        QCoreApplication::sendPostedEvents();
+
+        EXPECT_EQ(onceUp.shown, 1);
+        if (!way.keyWithClick) { // the key answers the box before the test can read it
+            EXPECT_EQ(told, QStringList({withReason(1388)}));
+        }
+        EXPECT_FALSE(missed) << "the key typed with the click went astray";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
+        EXPECT_EQ(statusText(), withReason(1384));
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
+        EXPECT_EQ(visiblePage(), page) << "the page shown went";
+        EXPECT_TRUE(page->autoPollBox()->isChecked());
+        EXPECT_EQ(pollRecords(nvIndexes), polled);
+        for (int tick = 0; tick < 20; ++tick)
+            window->LcaOS().pollTick(); // monitoring meets the hold
+        letGo();
+        EXPECT_EQ(monitoredWindSpeed(page), QStringLiteral("50")) << "the monitored value did not reach the page";
+
+        told.clear();
+        EXPECT_NE(open<mrv::PageWindow>(kBlindParameters), nullptr);
+        EXPECT_EQ(shownPageName(), QStringLiteral("formActrBlindConfig"));
+        EXPECT_EQ(told, QStringList());
+        device().drive(kWindSpeed1, QByteArray::fromHex("0000"));
+    }
 }
 
 // Another program holds the database for exactly one statement of a click
@@ -918,6 +1039,59 @@ TEST_P(HeldDatabase, ALaterSuccessReplacesTheFailuresTextAndMark)
         EXPECT_NE(window->stateIconNumber(), kErrorMark);
         if (matrix()->isVisible())
             matrix()->close();
+    }
+}
+
+// A success takes back only the failure that the status bar tells last,
+// and only its own action's: an untick that ends what a tick stopped part
+// way left polled ends that tick's failure, text and error mark; a tick
+// once the database is free leaves the failure of a Read made after the
+// tick's own failure, though both say "Error during read".
+TEST_P(HeldDatabase, ASuccessTakesBackOnlyItsOwnFailureToldLast)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    {
+        SCOPED_TRACE("a tick stopped part way, then the untick");
+        QList<int> nvIndexes;
+        auto *page = openInOut(nvIndexes);
+        ASSERT_NE(page, nullptr);
+        ASSERT_GE(nvIndexes.size(), 2);
+        ASSERT_FALSE(page->autoPollBox()->isChecked());
+        seams.prompts.boxes.clear();
+        {
+            // The database cannot take the second variable's switch-on nor
+            // the first one's switch-off again.
+            const testsupport::DiskFullAtUpdate full(
+                demo->first, QStringLiteral("network_variables"), QStringLiteral("saved_monitor_tag"),
+                QStringLiteral("(NEW.idx = %1 AND NEW.saved_monitor_tag = 0) OR (NEW.idx = %2 AND NEW.saved_monitor_tag <> 0)")
+                    .arg(nvIndexes[0])
+                    .arg(nvIndexes[1]));
+            click(page->autoPollBox());
+        }
+        ASSERT_EQ(boxTexts().size(), 1);
+        ASSERT_EQ(statusText(), mrv::GetText(1009));
+        ASSERT_EQ(window->stateIconNumber(), kErrorMark);
+        ASSERT_TRUE(page->autoPollBox()->isChecked()) << "the tick did not stop part way";
+
+        click(page->autoPollBox());
+        EXPECT_FALSE(page->autoPollBox()->isChecked());
+        EXPECT_EQ(statusText(), mrv::GetText(903));
+        EXPECT_NE(window->stateIconNumber(), kErrorMark) << "the tick's failure is still marked";
+    }
+    {
+        SCOPED_TRACE("the tick's failure, a Read's failure, the tick");
+        QList<int> nvIndexes;
+        auto *page = openInOut(nvIndexes);
+        ASSERT_NE(page, nullptr);
+        ASSERT_FALSE(page->autoPollBox()->isChecked());
+        clickWhileHeld([&] { click(page->autoPollBox()); }, 1009);
+        ASSERT_FALSE(page->autoPollBox()->isChecked());
+        clickWhileHeld([this] { clickRead(); }, 1009);
+
+        click(page->autoPollBox());
+        EXPECT_TRUE(page->autoPollBox()->isChecked());
+        EXPECT_EQ(statusText(), mrv::GetText(1009)) << "the Read's failure is no longer told";
+        EXPECT_EQ(window->stateIconNumber(), kErrorMark);
     }
 }
 

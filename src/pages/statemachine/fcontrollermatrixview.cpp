@@ -384,7 +384,7 @@ void fControllerMatrixView::cmdReadInState_Click()
 // A read the network database kept from the device is told in the main
 // window's status bar; the view shows what any failed read leaves there: no
 // live state. A read that shows the live state again ends what the failure
-// told, while the status bar still shows it.
+// told, while the status bar still shows it and nothing written since.
 void fControllerMatrixView::readInStateClicked()
 {
     m_exchange.clearDatabaseFault();
@@ -392,14 +392,14 @@ void fControllerMatrixView::readInStateClicked()
     if (!m_statusBar.show || !m_statusBar.showError)
         return;
     if (m_exchange.databaseFault()) {
-        m_failureShown.note(GetText(kTextReadError));
         m_statusBar.show(GetText(kTextReadError));
+        m_failureShown.note(m_statusBar.writing ? m_statusBar.writing() : 0);
         m_statusBar.showError(true);
         return;
     }
     if (!m_exchange.bServiceReplyValid())
         return;
-    if (m_failureShown.stillShown(m_statusBar.text ? m_statusBar.text() : QString())) {
+    if (m_failureShown.stillShown(m_statusBar.writing ? m_statusBar.writing() : 0)) {
         m_statusBar.show(GetText(kTextReadDone));
         m_statusBar.showError(false);
     }

@@ -49,11 +49,11 @@ public:
 
     // The main window's status bar as the user's own reads tell their end:
     // a failure with the error mark; a success where the bar still shows
-    // the last failure's text, without the mark. The view keeps it until it
+    // the last failure, nothing written since, without the mark. The view keeps it until it
     // is given another.
     struct StatusBar
     {
-        std::function<QString()> text; // what panel 1 shows
+        std::function<quint64()> writing; // which writing panel 1 shows (fMain::statusWriting)
         std::function<void(const QString &text)> show;
         std::function<void(bool active)> showError;
     };

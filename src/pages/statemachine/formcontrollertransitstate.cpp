@@ -120,7 +120,7 @@ fControllerMatrixView &formControllerTransitState::openedMatrixView()
     forwardKeysOf(view, mainWindow());
     // The view outlives this page, and a main window may go before it.
     const QPointer<fMain> main(&mainWindow());
-    view.setStatusBar({[main] { return main ? main->statusText(1) : QString(); },
+    view.setStatusBar({[main] { return main ? main->statusWriting() : quint64(0); },
                        [main](const QString &text) {
                            if (main)
                                main->SetStatusBarText(text);
