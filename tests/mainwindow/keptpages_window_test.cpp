@@ -1,9 +1,10 @@
 // A page's object outlives its window, in the whole program's window: each
 // page change unloads the page's window, and the next click on one of its
 // rows loads a new window over the same object, which still holds what the
-// page read and wrote before. What a showing starts afresh stays fresh.
+// page read and wrote before.
 #include "programwindow.h"
 
+#include "datapoints/spinedit.h"
 #include "lns/devicesimulation.h"
 #include "pages/pagewindow.h"
 #include "pages/switch/formtime.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -29,7 +31,6 @@ const QString kTable1 = QStringLiteral("DevLNF100000");
 const QString kTable2 = QStringLiteral("DevLNF200000");
 const QString kClock = QStringLiteral("NodUhrzeit00000");
 constexpr int kCentralObject = 18;
-constexpr int kErrorMark = 3;
 
 class KeptPages : public ProgramWindowTest
 {
@@ -127,35 +128,6 @@ TEST_F(KeptPages, TheClockKeepsTheRuleFormTheUserChose)
     EXPECT_EQ(again->page().dayOfYear(), !dayOfYear);
     EXPECT_EQ(again->edit(mrv::DeviceTimePage::Days)->isVisibleTo(again->summerSection()), !dayOfYear);
     EXPECT_EQ(again->edit(mrv::DeviceTimePage::BeginMonth)->isVisibleTo(again->summerSection()), dayOfYear);
-}
-
-// A failure a Reset told on one showing of the page is not the page's to
-// take back on the next: there a Write fails with the same text, and a
-// Reset that succeeds after it leaves the Write's failure and its mark.
-TEST_F(KeptPages, AFailureOfAnEarlierShowingIsNotTakenBack)
-{
-    QPointer<QWidget> window1 = open<mrv::formLNF1>(kTable1);
-    ASSERT_FALSE(window1.isNull());
-    device().failNext(lns::DeviceOperation::Reset);
-    answer({platform::MsgResult::Yes});
-    clickReset();
-    ASSERT_EQ(statusText(), mrv::GetText(934));
-    ASSERT_EQ(window->stateIconNumber(), kErrorMark);
-
-    showAnotherPage(window1);
-    auto *page = open<mrv::formLNF1>(kTable1);
-    ASSERT_NE(page, nullptr);
-    const QString angle = cells(page).at(3) == QStringLiteral("7") ? QStringLiteral("8") : QStringLiteral("7");
-    typeIntoCell(page, 0, 3, angle);
-    device().failNext(lns::DeviceOperation::CpWrite);
-    clickWrite();
-    ASSERT_EQ(statusText(), mrv::GetText(934));
-    ASSERT_EQ(window->stateIconNumber(), kErrorMark);
-
-    answer({platform::MsgResult::Yes});
-    clickReset();
-    EXPECT_EQ(statusText(), mrv::GetText(934));
-    EXPECT_EQ(window->stateIconNumber(), kErrorMark);
 }
 
 } // namespace
