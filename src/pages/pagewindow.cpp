@@ -218,8 +218,15 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
 // stops there, without the lock.
 PageWindow::~PageWindow()
 {
-    if (m_frame && !m_left)
+    if (m_frame && !m_left) {
         qWarning("Page %s was deleted without being left", qPrintable(objectName()));
+        // Its object stays: the items of this showing go with the window
+        // all the same, their polling off.
+        if (m_frame->hasCpItems())
+            m_frame->cpItems().RemoveAll();
+        if (m_frame->hasNvItems())
+            m_frame->nvItems().RemoveAll();
+    }
     // The page's own window is gone by now: its controls, losing the focus
     // or their value while the page goes, must not call into it.
     for (SpinEdit *edit : findChildren<SpinEdit *>())
