@@ -87,6 +87,10 @@ fMain::~fMain()
         m_pages.removeAll(page);
         delete page;
     }
+    // A window unloaded but not yet deleted still refers to its page object:
+    // it goes before the page objects do.
+    qDeleteAll(m_pageArea->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    m_pageObjects.clear();
     if (connectionState().gObjectServer == &m_objectServer)
         connectionState().gObjectServer = nullptr;
     platform::setSettingsNotice(nullptr);
@@ -404,6 +408,19 @@ void fMain::addPage(QWidget *page)
     m_pages.append(page);
 }
 
+PageObject *fMain::keptPageObject(const QString &name) const
+{
+    const auto kept = m_pageObjects.find(name);
+    return kept == m_pageObjects.end() ? nullptr : kept->second.get();
+}
+
+PageObject &fMain::keepPageObject(const QString &name, std::unique_ptr<PageObject> object)
+{
+    std::unique_ptr<PageObject> &kept = m_pageObjects[name];
+    kept = std::move(object);
+    return *kept;
+}
+
 QList<QWidget *> fMain::pages() const
 {
     QList<QWidget *> loaded;
@@ -441,9 +458,10 @@ void fMain::InitForms()
 }
 
 // A page may unload the pages from inside one of its own operations (the
-// description loader presses the tree's top node when it has written), so it
-// goes only once control is back in the event loop; closing it now lets it
-// stop its polling and drop its items before the next page shows.
+// description loader presses the tree's top node when it has written), so its
+// window goes only once control is back in the event loop; closing it now
+// lets it stop its polling and drop its items before the next page shows.
+// The page object stays for the page's next load.
 void fMain::unloadPage(QWidget *page)
 {
     page->close();

@@ -11,8 +11,10 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
+#include <map>
 #include <memory>
 
 class QAction;
@@ -24,6 +26,15 @@ namespace mrv {
 
 class StatusTextPanel;
 class TreeWindow;
+
+// What a page keeps apart from its window: created on the page's first load,
+// it lives as long as the main window, while the page's window is loaded
+// and unloaded around it.
+class PageObject
+{
+public:
+    virtual ~PageObject() = default;
+};
 
 // The program's frame window: it owns the Object Server, receives what the
 // host's commands resolved to, carries the menus and the status bar, keeps
@@ -105,6 +116,11 @@ public:
     // The loaded page of that name, loaded now when it is not.
     template <class Page>
     Page &loadPage(const QString &name);
+    // The page object kept for a page, or nullptr before its first load.
+    PageObject *keptPageObject(const QString &name) const;
+    PageObject &keepPageObject(const QString &name, std::unique_ptr<PageObject> object);
+    // The name of the page whose window loadPage is creating; empty outside it.
+    const QString &pageLoading() const { return m_pageLoading; }
     QWidget *pageArea() const { return m_pageArea; }
     TreeWindow &treeWindow() { return *m_tree; }
     void setTreeWindow(std::unique_ptr<TreeWindow> tree);
@@ -183,6 +199,8 @@ private:
     std::unique_ptr<TreeWindow> m_tree;
     QWidget *m_pageArea = nullptr;
     QList<QPointer<QWidget>> m_pages;
+    std::map<QString, std::unique_ptr<PageObject>> m_pageObjects;
+    QString m_pageLoading;
     bool m_updateGuard = true;
     bool m_closing = false;
     bool m_importConfigEnabled = false;
@@ -238,7 +256,10 @@ Page &fMain::loadPage(const QString &name)
         if (auto *loaded = dynamic_cast<Page *>(page))
             return *loaded;
     }
-    auto *page = new Page(*this);
+    auto *page = [this, &name] {
+        const QScopedValueRollback loading(m_pageLoading, name);
+        return new Page(*this);
+    }();
     page->setObjectName(name);
     addPage(page);
     return *page;

@@ -607,7 +607,10 @@ void PageFrame::tellPollingRefused(StatusAction action, const lns::Error &fault,
 void PageFrame::Leave()
 {
     const std::unique_ptr<UiSpan> lock = dataPointUi().busyLock();
+    // The page object stays for the page's next showing, which starts with
+    // no entry held and no failure of this showing to take back.
     m_entered.clear();
+    m_failuresShown.clear();
     m_host.SetStatusBarText(GetText(kTextClearingUpdate));
     if (m_cpItems)
         m_cpItems->RemoveAll();

@@ -63,6 +63,13 @@ public:
     PageFrame &operator=(const PageFrame &) = delete;
 
     void setView(PageView *view) { m_view = view ? view : &m_noView; }
+    // The window goes: the page tells it nothing more, unless another
+    // window has taken its place.
+    void detachView(const PageView *view)
+    {
+        if (m_view == view)
+            m_view = &m_noView;
+    }
     PageHost &host() const { return m_host; }
     PageKind kind() const { return m_kind; }
 

@@ -181,7 +181,6 @@ QList<lns::LonMarkObject> MainWindowPageHost::GetSelectedObjects()
 PageWindow::PageWindow(fMain &main, QWidget *parent)
     : QWidget(parent)
     , m_main(main)
-    , m_host(main)
     , m_clickGuard(new ClickGuard(*this))
     , m_returnToPage(new ReturnToPage(*this))
 {
@@ -219,8 +218,15 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
 // stops there, without the lock.
 PageWindow::~PageWindow()
 {
-    if (m_frame && !m_left)
+    if (m_frame && !m_left) {
         qWarning("Page %s was deleted without being left", qPrintable(objectName()));
+        // Its object stays: the items of this showing go with the window
+        // all the same, their polling off.
+        if (m_frame->hasCpItems())
+            m_frame->cpItems().RemoveAll();
+        if (m_frame->hasNvItems())
+            m_frame->nvItems().RemoveAll();
+    }
     // The page's own window is gone by now: its controls, losing the focus
     // or their value while the page goes, must not call into it.
     for (SpinEdit *edit : findChildren<SpinEdit *>())
@@ -232,6 +238,10 @@ PageWindow::~PageWindow()
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    // The page object stays: the window of its next load may have taken it
+    // over already.
+    if (m_frame)
+        m_frame->detachView(this);
 }
 
 void PageWindow::closeEvent(QCloseEvent *event)
@@ -248,9 +258,14 @@ void PageWindow::leaveOnce()
     }
 }
 
-void PageWindow::setFrame(std::unique_ptr<PageFrame> frame)
+QString PageWindow::keptName() const
 {
-    m_frame = std::move(frame);
+    return m_main.pageLoading().isEmpty() ? objectName() : m_main.pageLoading();
+}
+
+void PageWindow::attachFrame(PageFrame &frame)
+{
+    m_frame = &frame;
     m_frame->setView(this);
     connect(m_btnRead, &QPushButton::clicked, this, [this] { m_frame->Read(); });
     connect(m_btnWrite, &QPushButton::clicked, this, [this] { m_frame->Write(); });

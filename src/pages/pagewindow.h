@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datapoints/invform.h"
+#include "mainwindow/fmain.h"
 #include "pages/pageframe.h"
 #include "pages/pagehost.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 
 #include <memory>
+#include <stdexcept>
 
 class QCheckBox;
 class QGridLayout;
@@ -48,15 +50,30 @@ private:
     fMain &m_main;
 };
 
+// A page's object as the main window keeps it from one load of the page to
+// the next: the page's logic and its way to the main window.
+struct KeptPage final : PageObject
+{
+    explicit KeptPage(fMain &main)
+        : host(main)
+    {
+    }
+    MainWindowPageHost host;
+    std::unique_ptr<PageFrame> frame;
+};
+
 // The window of a page: the title label, the page's own controls, and the
 // row of standard buttons (Read, Write, Reset and, on pages that poll, an
 // auto-poll check box). It hands everything to the page's logic (a
 // PageFrame) and mirrors the logic's button states. The main window finds
 // the page contract on it; unloading the window leaves the page.
 //
-// A page window derives from it, creates its logic with host(), hands it to
-// setFrame, puts its controls into contentLayout() and binds them to the
-// logic.
+// The logic is the page object: made on the page's first load and kept by
+// the main window, it keeps what it holds apart from the window (what was
+// read, the page's own fields) for the page's next load, while each load
+// makes a new window over it. A page window derives from this one, takes its
+// logic with keepPage, puts its controls into contentLayout() and binds them
+// to the logic.
 class PageWindow : public QWidget, public INvForm, protected PageView
 {
     Q_OBJECT
@@ -87,10 +104,13 @@ public:
     void SyncDbToCurrentView() override;
 
 protected:
-    PageHost &host() { return m_host; }
     fMain &mainWindow() const { return m_main; }
-    // Takes the page's logic; call once, from the page's constructor.
-    void setFrame(std::unique_ptr<PageFrame> frame);
+    // The page's logic, which the main window keeps for the page: made by
+    // `make` (given the page's way to the main window, a PageHost &) on the
+    // page's first load, the one made then on every later load. Call once,
+    // from the page's constructor.
+    template <class Logic, class Make>
+    Logic &keepPage(Make make);
     // Where the page puts its controls, between the title and the buttons.
     QVBoxLayout *contentLayout() const { return m_content; }
     // Adds the auto-poll check box: "chkAllAutoPoll" polls every item,
@@ -158,8 +178,7 @@ protected:
 
 private:
     fMain &m_main;
-    MainWindowPageHost m_host;
-    std::unique_ptr<PageFrame> m_frame;
+    PageFrame *m_frame = nullptr;
     bool m_left = false;
     class ClickGuard;
     ClickGuard *m_clickGuard = nullptr;
@@ -182,6 +201,9 @@ private:
     ReturnToPage *m_returnToPage = nullptr;
 
     void leaveOnce();
+    // The name the main window keeps the page's logic under.
+    QString keptName() const;
+    void attachFrame(PageFrame &frame);
     PairRow newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup);
     // The box of a numeric edit, an edit pair or a date and time field that
     // holds a refused entry of the user's.
@@ -194,5 +216,21 @@ private:
     QPushButton *m_btnReset = nullptr;
     QCheckBox *m_autoPoll = nullptr;
 };
+
+template <class Logic, class Make>
+Logic &PageWindow::keepPage(Make make)
+{
+    auto *kept = dynamic_cast<KeptPage *>(m_main.keptPageObject(keptName()));
+    if (!kept) {
+        auto made = std::make_unique<KeptPage>(m_main);
+        made->frame = make(static_cast<PageHost &>(made->host));
+        kept = static_cast<KeptPage *>(&m_main.keepPageObject(keptName(), std::move(made)));
+    }
+    auto *logic = dynamic_cast<Logic *>(kept->frame.get());
+    if (!logic)
+        throw std::logic_error("page " + keptName().toStdString() + " keeps logic of another kind");
+    attachFrame(*logic);
+    return *logic;
+}
 
 } // namespace mrv

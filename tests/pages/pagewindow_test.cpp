@@ -42,9 +42,7 @@ public:
     explicit ProbeWindow(fMain &main)
         : PageWindow(main)
     {
-        auto logic = std::make_unique<ProbePage>(host());
-        probe = logic.get();
-        setFrame(std::move(logic));
+        probe = &keepPage<ProbePage>([](PageHost &host) { return std::make_unique<ProbePage>(host); });
         addAutoPollBox(QStringLiteral("chkAllAutoPoll"), 0);
         translate();
     }

@@ -29,9 +29,7 @@ formActrBlindConfig::formActrBlindConfig(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formActrBlindConfig"));
-    auto page = std::make_unique<ActrBlindConfigPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<ActrBlindConfigPage>([](PageHost &host) { return std::make_unique<ActrBlindConfigPage>(host); });
 
     auto *left = new QGridLayout;
     m_txtMaxAngle = addPair(left, 0, QStringLiteral("MaxAngle"), m_page->maxAngle(), m_spinMaxAngle);

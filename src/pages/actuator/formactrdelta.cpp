@@ -21,9 +21,7 @@ formActrDelta::formActrDelta(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formActrDelta"));
-    auto page = std::make_unique<ActrDeltaPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<ActrDeltaPage>([](PageHost &host) { return std::make_unique<ActrDeltaPage>(host); });
 
     auto *grid = new QGridLayout;
     const auto addRow = [this, grid](int row, int caption, PlainPair &pair, QLineEdit *&box, UpDown *&upDown,

@@ -63,11 +63,9 @@ formActrInOut::formActrInOut(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formActrInOut"));
-    auto page = std::make_unique<ActrInOutPage>(host());
-    m_page = page.get();
+    m_page = &keepPage<ActrInOutPage>([](PageHost &host) { return std::make_unique<ActrInOutPage>(host); });
     m_page->setCommandView(this);
     m_page->setMouseButtons(GetMouseButtons);
-    setFrame(std::move(page));
 
     // The variables' names head the rows; the command's fields carry their
     // captions above the boxes, so that the three fit beside the name in

@@ -123,9 +123,7 @@ formActrTiming::formActrTiming(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formActrTiming"));
-    auto page = std::make_unique<ActrTimingPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<ActrTimingPage>([](PageHost &host) { return std::make_unique<ActrTimingPage>(host); });
 
     const auto label = [this](const QString &name, int tag, const QString &text = {}) {
         auto *l = new QLabel(text, this);

@@ -36,10 +36,8 @@ formLActrInOut::formLActrInOut(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formLActrInOut"));
-    auto page = std::make_unique<LActrInOutPage>(host());
-    m_page = page.get();
+    m_page = &keepPage<LActrInOutPage>([](PageHost &host) { return std::make_unique<LActrInOutPage>(host); });
     m_page->setCommandView(this);
-    setFrame(std::move(page));
 
     // The variables' names head the rows; the command's edits carry their
     // captions above the boxes.

@@ -25,10 +25,8 @@ formLActrSteuerung::formLActrSteuerung(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formLActrSteuerung"));
-    auto page = std::make_unique<LActrSteuerungPage>(host());
-    m_page = page.get();
+    m_page = &keepPage<LActrSteuerungPage>([](PageHost &host) { return std::make_unique<LActrSteuerungPage>(host); });
     m_page->setParameterView(this);
-    setFrame(std::move(page));
 
     m_sendAfterReset = new QCheckBox(this);
     m_sendAfterReset->setObjectName(QStringLiteral("chkSendAfterReset"));

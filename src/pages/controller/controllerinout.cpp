@@ -52,14 +52,118 @@ int functionOf(DriveButton button)
 
 ControllerInOutPage::ControllerInOutPage(PageHost &host, ControllerKind kind, OperationView &controls,
                                          ControllerOperation::SystemRecords systemRecords)
+    : ControllerInOutPage(host, kind, &controls, std::move(systemRecords))
+{
+}
+
+ControllerInOutPage::ControllerInOutPage(PageHost &host, ControllerKind kind,
+                                         ControllerOperation::SystemRecords systemRecords)
+    : ControllerInOutPage(host, kind, nullptr, std::move(systemRecords))
+{
+}
+
+ControllerInOutPage::ControllerInOutPage(PageHost &host, ControllerKind kind, OperationView *controls,
+                                         ControllerOperation::SystemRecords systemRecords)
     : ControllerPageFrame(host, PageKind::NetworkVariables)
-    , m_operation(kind, controls, std::move(systemRecords), &nvItems(), this)
-    , m_controls(controls)
+    , m_operation(kind, controls ? *controls : m_window, std::move(systemRecords), &nvItems(), this)
+    , m_controls(controls ? *controls : m_window)
     , m_drive([this](int button) { return sendDriveCommand(functionOf(static_cast<DriveButton>(button))); },
               [this](int) { sendDriveCommand(kFunctionOff); })
 {
     m_operation.readBegins = [this] { forgetReadValues(); };
     m_operation.controlEdited = [this](OperationControl control) { noteFieldEdited(static_cast<int>(control)); };
+}
+
+void ControllerInOutPage::WindowControls::setSpinText(OperationControl control, const QString &text)
+{
+    if (m_target)
+        m_target->setSpinText(control, text);
+}
+
+QString ControllerInOutPage::WindowControls::spinText(OperationControl control) const
+{
+    return m_target ? m_target->spinText(control) : QString();
+}
+
+bool ControllerInOutPage::WindowControls::holdsRefusedEntry(OperationControl control) const
+{
+    return m_target && m_target->holdsRefusedEntry(control);
+}
+
+qint32 ControllerInOutPage::WindowControls::spinValue(OperationControl control) const
+{
+    return m_target ? m_target->spinValue(control) : 0;
+}
+
+void ControllerInOutPage::WindowControls::setSpinRange(OperationControl control, qint32 minimum, qint32 maximum,
+                                                       qint32 invalid)
+{
+    if (m_target)
+        m_target->setSpinRange(control, minimum, maximum, invalid);
+}
+
+void ControllerInOutPage::WindowControls::showSetpoint(const QString &text, bool outOfRange)
+{
+    if (m_target)
+        m_target->showSetpoint(text, outOfRange);
+}
+
+void ControllerInOutPage::WindowControls::showSceneText(int scene, const QString &text)
+{
+    if (m_target)
+        m_target->showSceneText(scene, text);
+}
+
+QString ControllerInOutPage::WindowControls::sceneText(int scene) const
+{
+    return m_target ? m_target->sceneText(scene) : QString();
+}
+
+void ControllerInOutPage::WindowControls::setSceneNumber(int scene, int number)
+{
+    if (m_target)
+        m_target->setSceneNumber(scene, number);
+}
+
+void ControllerInOutPage::WindowControls::showControllerState(const ControllerStateDisplay &display)
+{
+    if (m_target)
+        m_target->showControllerState(display);
+}
+
+void ControllerInOutPage::WindowControls::clearDisplayedValues()
+{
+    if (m_target)
+        m_target->clearDisplayedValues();
+}
+
+void ControllerInOutPage::WindowControls::DisplayStatusText(const QString &text)
+{
+    if (m_target)
+        m_target->DisplayStatusText(text);
+}
+
+void ControllerInOutPage::WindowControls::SetStatusProgressRange(int iMin, int iMax)
+{
+    if (m_target)
+        m_target->SetStatusProgressRange(iMin, iMax);
+}
+
+void ControllerInOutPage::WindowControls::DisplayStatusProgress(int iProgress)
+{
+    if (m_target)
+        m_target->DisplayStatusProgress(iProgress);
+}
+
+void ControllerInOutPage::WindowControls::ShowStatusError(bool bActive)
+{
+    if (m_target)
+        m_target->ShowStatusError(bActive);
+}
+
+bool ControllerInOutPage::WindowControls::CustomQueryUnload(int iButtons)
+{
+    return !m_target || m_target->CustomQueryUnload(iButtons);
 }
 
 QString ControllerInOutPage::titleText() const

@@ -27,6 +27,12 @@ public:
 
     ControllerInOutPage(PageHost &host, ControllerKind kind, OperationView &controls,
                         ControllerOperation::SystemRecords systemRecords);
+    // A page whose window comes and goes: the operation shows its values
+    // in the window set last (setOperationView), and nowhere without one.
+    ControllerInOutPage(PageHost &host, ControllerKind kind, ControllerOperation::SystemRecords systemRecords);
+    void setOperationView(OperationView *controls) { m_window.setTarget(controls); }
+    // The window goes; one that took its place stays the view.
+    void dropOperationView(const OperationView *controls) { m_window.dropTarget(controls); }
 
     ControllerKind controllerKind() const { return m_operation.kind(); }
     ControllerOperation &operation() { return m_operation; }
@@ -83,12 +89,47 @@ protected:
     void InitItems() override;
 
 private:
+    // controls nullptr: the view is the current window's.
+    ControllerInOutPage(PageHost &host, ControllerKind kind, OperationView *controls,
+                        ControllerOperation::SystemRecords systemRecords);
     void declareFields();
     bool sendDriveCommand(int function);
     // Sends the changed items, or only onlyItem; returns whether they all
     // reached their targets.
     bool writeItems(std::optional<int> onlyItem);
 
+    // The controls of the page's current window, as the operation's view.
+    class WindowControls final : public OperationView
+    {
+    public:
+        void setTarget(OperationView *target) { m_target = target; }
+        void dropTarget(const OperationView *target)
+        {
+            if (m_target == target)
+                m_target = nullptr;
+        }
+        void setSpinText(OperationControl control, const QString &text) override;
+        QString spinText(OperationControl control) const override;
+        bool holdsRefusedEntry(OperationControl control) const override;
+        qint32 spinValue(OperationControl control) const override;
+        void setSpinRange(OperationControl control, qint32 minimum, qint32 maximum, qint32 invalid) override;
+        void showSetpoint(const QString &text, bool outOfRange) override;
+        void showSceneText(int scene, const QString &text) override;
+        QString sceneText(int scene) const override;
+        void setSceneNumber(int scene, int number) override;
+        void showControllerState(const ControllerStateDisplay &display) override;
+        void clearDisplayedValues() override;
+        void DisplayStatusText(const QString &text) override;
+        void SetStatusProgressRange(int iMin, int iMax) override;
+        void DisplayStatusProgress(int iProgress) override;
+        void ShowStatusError(bool bActive) override;
+        bool CustomQueryUnload(int iButtons) override;
+
+    private:
+        OperationView *m_target = nullptr;
+    };
+
+    WindowControls m_window;
     ControllerOperation m_operation;
     OperationView &m_controls;
     DrivePresses m_drive;

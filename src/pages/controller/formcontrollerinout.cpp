@@ -139,10 +139,10 @@ ControllerInOutWindow::ControllerInOutWindow(fMain &main, ControllerKind kind, Q
     : PageWindow(main, parent)
     , m_sceneTextColor(palette().color(QPalette::Text))
 {
-    auto page = std::make_unique<ControllerInOutPage>(host(), kind, *this, shownSystemRecords);
-    m_page = page.get();
+    m_page = &keepPage<ControllerInOutPage>(
+        [kind](PageHost &host) { return std::make_unique<ControllerInOutPage>(host, kind, shownSystemRecords); });
+    m_page->setOperationView(this);
     m_page->setMouseButtons(GetMouseButtons);
-    setFrame(std::move(page));
 
     // The rows need more height than the page has; they scroll rather than
     // squeeze their values and captions.
@@ -181,6 +181,11 @@ ControllerInOutWindow::ControllerInOutWindow(fMain &main, ControllerKind kind, Q
     m_tmrGetState->setObjectName(QStringLiteral("tmrGetState"));
     m_tmrGetState->setInterval(kStateInterval);
     connect(m_tmrGetState, &QTimer::timeout, this, [this] { m_page->onStateTimer(m_chkPollState->isChecked()); });
+}
+
+ControllerInOutWindow::~ControllerInOutWindow()
+{
+    m_page->dropOperationView(this);
 }
 
 void ControllerInOutWindow::finishSetup()

@@ -54,6 +54,8 @@ public:
     // system is the open network's first system, which holds the
     // description records.
     DescriptionLoader(INvForm *page, lns::System system);
+    // The system whose records the loader reads and writes from now on.
+    void setSystem(lns::System system) { m_system = std::move(system); }
     ~DescriptionLoader();
     DescriptionLoader(const DescriptionLoader &) = delete;
     DescriptionLoader &operator=(const DescriptionLoader &) = delete;

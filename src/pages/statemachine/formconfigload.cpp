@@ -43,9 +43,10 @@ formConfigLoad::formConfigLoad(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formConfigLoad"));
-    auto page = std::make_unique<ConfigLoadPage>(host(), connectionState().gSystem);
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<ConfigLoadPage>(
+        [](PageHost &host) { return std::make_unique<ConfigLoadPage>(host, connectionState().gSystem); });
+    // The descriptions go to the system open now.
+    m_page->loader().setSystem(connectionState().gSystem);
     btnRead()->hide();
 
     m_lblMatrixInfo = new QLabel(this);

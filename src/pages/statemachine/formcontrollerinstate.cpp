@@ -41,9 +41,7 @@ formControllerInState::formControllerInState(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formControllerInState"));
-    auto page = std::make_unique<ControllerInStatePage>(host(), &gAutoTimerUnit());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<ControllerInStatePage>([](PageHost &host) { return std::make_unique<ControllerInStatePage>(host, &gAutoTimerUnit()); });
     m_page->setWindowHandlers([this] { showElement(); }, [this] { collectValues(); });
 
     createControls();

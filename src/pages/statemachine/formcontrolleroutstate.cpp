@@ -54,9 +54,7 @@ formControllerOutState::formControllerOutState(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formControllerOutState"));
-    auto page = std::make_unique<OutputStatePage>(host(), currentSystemRecords);
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<OutputStatePage>([](PageHost &host) { return std::make_unique<OutputStatePage>(host, currentSystemRecords); });
     m_page->shown = [this](OutputStatePage::Shown) { showValues(); };
 
     buildOptions();

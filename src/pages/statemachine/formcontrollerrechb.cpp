@@ -30,10 +30,7 @@ formControllerRecHb::formControllerRecHb(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formControllerRecHb"));
-    auto page = std::make_unique<RecHeartbeatPage>(
-        host(), [] { return systemRecords(connectionState().gSystem); });
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<RecHeartbeatPage>([](PageHost &host) { return std::make_unique<RecHeartbeatPage>(host, [] { return systemRecords(connectionState().gSystem); }); });
     m_page->shown = [this](int element, const RecHeartbeatShown &shown) { showElement(element, shown); };
     m_page->namesLoaded = [this] { fillNextStateChoices(); };
 

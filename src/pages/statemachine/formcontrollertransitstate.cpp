@@ -73,9 +73,7 @@ formControllerTransitState::formControllerTransitState(fMain &main, QWidget *par
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formControllerTransitState"));
-    auto page = std::make_unique<TransitStatePage>(host(), systemDescriptionRecords);
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<TransitStatePage>([](PageHost &host) { return std::make_unique<TransitStatePage>(host, systemDescriptionRecords); });
 
     m_fraPaint = new StateDiagramArea(this);
     m_fraPaint->setObjectName(QStringLiteral("fraPaint"));

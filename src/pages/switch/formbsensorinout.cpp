@@ -22,9 +22,7 @@ formBSensorInOut::formBSensorInOut(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formBSensorInOut"));
-    auto page = std::make_unique<BlindSwitchInOutPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<BlindSwitchInOutPage>([](PageHost &host) { return std::make_unique<BlindSwitchInOutPage>(host); });
 
     m_lblSensorOut = new QLabel(this);
     m_lblSensorOut->setObjectName(QStringLiteral("lblSensorOut"));

@@ -33,10 +33,8 @@ formContactSet::formContactSet(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formContactSet"));
-    auto page = std::make_unique<ContactSetPage>(host());
-    m_page = page.get();
+    m_page = &keepPage<ContactSetPage>([](PageHost &host) { return std::make_unique<ContactSetPage>(host); });
     m_page->setContactSetView(this);
-    setFrame(std::move(page));
 
     auto *grid = new QGridLayout;
     grid->addWidget(newLabel(this, QStringLiteral("lblContactAssign0"), GetText(kTextContactSet)), 0, 0);

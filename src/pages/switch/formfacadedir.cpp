@@ -27,9 +27,7 @@ formFacadeDir::formFacadeDir(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formFacadeDir"));
-    auto page = std::make_unique<FacadeDirPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<FacadeDirPage>([](PageHost &host) { return std::make_unique<FacadeDirPage>(host); });
 
     auto *row = new QGridLayout;
     const QString widest = std::max(invalidText(), QStringLiteral("359.98"), [](const QString &a, const QString &b) {

@@ -31,9 +31,7 @@ formLSensorInOut::formLSensorInOut(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formLSensorInOut"));
-    auto page = std::make_unique<LightSwitchInOutPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<LightSwitchInOutPage>([](PageHost &host) { return std::make_unique<LightSwitchInOutPage>(host); });
 
     m_lblSensorOut = new QLabel(QStringLiteral("Istwert"), this);
     m_lblSensorOut->setObjectName(QStringLiteral("lblSensorOut"));

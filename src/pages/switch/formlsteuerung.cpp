@@ -29,9 +29,7 @@ formLSteuerung::formLSteuerung(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formLSteuerung"));
-    auto page = std::make_unique<LightSwitchSequencePage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<LightSwitchSequencePage>([](PageHost &host) { return std::make_unique<LightSwitchSequencePage>(host); });
 
     // Contact type: its own pair, apart from the behaviour's.
     auto *contactFrame = new QGroupBox(this);

@@ -34,9 +34,7 @@ formSensorTastenfunktion::formSensorTastenfunktion(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formSensorTastenfunktion"));
-    auto page = std::make_unique<KeyFunctionPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<KeyFunctionPage>([](PageHost &host) { return std::make_unique<KeyFunctionPage>(host); });
 
     auto *grid = new QGridLayout;
     const QString widest = std::max(invalidText(), QStringLiteral("-128"), [](const QString &a, const QString &b) {

@@ -16,9 +16,7 @@ HeartbeatWindow::HeartbeatWindow(fMain &main, HeartbeatKind kind, const QString 
     : PageWindow(main, parent)
 {
     setObjectName(name);
-    auto page = std::make_unique<HeartbeatPage>(host(), kind);
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<HeartbeatPage>([kind](PageHost &host) { return std::make_unique<HeartbeatPage>(host, kind); });
 
     auto *row = new QGridLayout;
     const QString widest = std::max(invalidText(), QStringLiteral("254"), [](const QString &a, const QString &b) {

@@ -65,10 +65,8 @@ formTime::formTime(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formTime"));
-    auto page = std::make_unique<DeviceTimePage>(host());
-    m_page = page.get();
+    m_page = &keepPage<DeviceTimePage>([](PageHost &host) { return std::make_unique<DeviceTimePage>(host); });
     m_page->setTimeView(this);
-    setFrame(std::move(page));
 
     auto *clock = new QGridLayout;
     auto *heading = new QLabel(QStringLiteral("nviTimeSet"), this);
@@ -164,7 +162,8 @@ formTime::formTime(fMain &main, QWidget *parent)
     fitEdits();
     sendWhileClosed(m_section);
     m_section->hide();
-    showRuleForm(false);
+    // The rule's form is the page's: the one it showed last.
+    showRuleForm(m_page->dayOfYear());
     enableWriteControls(false);
 }
 

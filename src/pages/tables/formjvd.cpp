@@ -112,9 +112,7 @@ formJVD::formJVD(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formJVD"));
-    auto page = std::make_unique<JvdPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<JvdPage>([](PageHost &host) { return std::make_unique<JvdPage>(host); });
     m_labels.resize(31, nullptr);
 
     m_diagram = new ShadeDiagram(*m_page, this);

@@ -39,9 +39,7 @@ formLNF1::formLNF1(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
     setObjectName(QStringLiteral("formLNF1"));
-    auto page = std::make_unique<LnfPage>(host());
-    m_page = page.get();
-    setFrame(std::move(page));
+    m_page = &keepPage<LnfPage>([](PageHost &host) { return std::make_unique<LnfPage>(host); });
 
     m_grid = new QTableWidget(SlatGrid::kRows + kHeaderRows, SlatGrid::kColumns, this);
     m_grid->setObjectName(QStringLiteral("flgSun"));
