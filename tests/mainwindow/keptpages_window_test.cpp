@@ -6,18 +6,21 @@
 
 #include "datapoints/spinedit.h"
 #include "lns/devicesimulation.h"
+#include "pages/actuator/formlactrinout.h"
 #include "pages/pagewindow.h"
 #include "pages/switch/formtime.h"
 #include "pages/tables/formlnf1.h"
 #include "texts/textservice.h"
 #include "keyboard.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -30,6 +33,8 @@ const QString kDeviceRoot = QStringLiteral("Dev00000");
 const QString kTable1 = QStringLiteral("DevLNF100000");
 const QString kTable2 = QStringLiteral("DevLNF200000");
 const QString kClock = QStringLiteral("NodUhrzeit00000");
+const QString kLamp = QStringLiteral("LAcInOut00000");
+constexpr int kLampCommandNv = 24;
 constexpr int kCentralObject = 18;
 
 class KeptPages : public ProgramWindowTest
@@ -64,6 +69,33 @@ protected:
         clickAt(grid->viewport(), cell.center());
         testsupport::pressKey(text, keyboardLayout);
         testsupport::pressKey(QStringLiteral("Enter"), keyboardLayout);
+    }
+
+    // "Update automatically" ticked, where it is not yet.
+    void watch(mrv::PageWindow *page)
+    {
+        ASSERT_NE(page->autoPollBox(), nullptr);
+        if (!page->autoPollBox()->isChecked())
+            click(page->autoPollBox());
+        ASSERT_TRUE(page->autoPollBox()->isChecked());
+    }
+
+    // The device's application sets the lamp's command, and the poll runs
+    // until the server has reported it.
+    void lampCommandReported(const char *hex)
+    {
+        device().drive(kLampCommandNv, QByteArray::fromHex(hex));
+        QSignalSpy updates(&window->LcaOS(), &lns::ObjectServer::NvMonitorUpdate);
+        const auto reported = [&] {
+            for (const QList<QVariant> &update : std::as_const(updates)) {
+                if (update.at(0).toInt() == kLampCommandNv)
+                    return true;
+            }
+            return false;
+        };
+        for (int tick = 0; tick < 100 && !reported(); ++tick)
+            window->LcaOS().pollTick();
+        ASSERT_TRUE(reported()) << "the lamp's command is not monitored";
     }
 };
 
@@ -128,6 +160,36 @@ TEST_F(KeptPages, TheClockKeepsTheRuleFormTheUserChose)
     EXPECT_EQ(again->page().dayOfYear(), !dayOfYear);
     EXPECT_EQ(again->edit(mrv::DeviceTimePage::Days)->isVisibleTo(again->summerSection()), !dayOfYear);
     EXPECT_EQ(again->edit(mrv::DeviceTimePage::BeginMonth)->isVisibleTo(again->summerSection()), dayOfYear);
+}
+
+// A level the user entered and dropped at the page change held the device's
+// values back at that showing only: at the next, whose read fails and so
+// shows nothing over the box, the box shows what monitoring delivers.
+TEST_F(KeptPages, AnEntryHeldAtOneShowingHoldsNothingBackAtTheNext)
+{
+    device().drive(kLampCommandNv, QByteArray::fromHex("C801"));
+    QPointer<QWidget> window1 = open<mrv::formLActrInOut>(kLamp);
+    auto *page = qobject_cast<mrv::formLActrInOut *>(window1.data());
+    ASSERT_NE(page, nullptr);
+    watch(page);
+    QLineEdit *level = page->SpinEditSettingPercent()->textBox();
+    typeInto(level, QStringLiteral("30"));
+    testsupport::pressKey(QStringLiteral("Tab"), keyboardLayout);
+    ASSERT_TRUE(page->btnWrite()->isEnabled()) << "the level left its box as no edit";
+    lampCommandReported("1400");
+    ASSERT_EQ(level->text(), QStringLiteral("30")) << "the entry did not hold the device's value back";
+
+    answer({platform::MsgResult::No}); // the entry is not to be sent
+    showAnotherPage(window1);
+    device().setUnreachable(true);
+    auto *again = open<mrv::formLActrInOut>(kLamp);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->SpinEditSettingPercent()->textBox()->text(), QString()) << "the read did not fail";
+    device().setUnreachable(false);
+    watch(again);
+    lampCommandReported("2800");
+    EXPECT_EQ(again->SpinEditSettingPercent()->textBox()->text(), QStringLiteral("20"));
+    EXPECT_FALSE(again->btnWrite()->isEnabled()) << "a monitored value is no edit";
 }
 
 } // namespace
