@@ -928,7 +928,8 @@ std::vector<RefusedBoxRow> refusedBoxRows()
     return table;
 }
 
-class RefusedBoxes : public DriveCommands, public testing::WithParamInterface<RefusedBoxRow>
+// The page's boxes, and typing into them.
+class DriveBoxes : public DriveCommands
 {
 protected:
     QLineEdit *boxOf(SpoiledBox box) const
@@ -964,6 +965,21 @@ protected:
         scrollIntoSight(box);
         typeInto(box, text);
     }
+    // The object's command input at each pause after a write, each value
+    // once: a Write that sends another edit too pauses after it as well.
+    QStringList takenOnce() const
+    {
+        QStringList commands;
+        for (const QString &command : taken.front()) {
+            if (commands.isEmpty() || commands.back() != command)
+                commands.append(command);
+        }
+        return commands;
+    }
+};
+
+class RefusedBoxes : public DriveBoxes, public testing::WithParamInterface<RefusedBoxRow>
+{
 };
 
 TEST_P(RefusedBoxes, HoldNoDriveCommandBack)
@@ -989,14 +1005,7 @@ TEST_P(RefusedBoxes, HoldNoDriveCommandBack)
     testsupport::queueClick(clicked);
     testsupport::deliverQueuedInput();
 
-    // The object's command input at each pause after a write, each value
-    // once: a Write that sends the other edit too pauses after it as well.
-    QStringList commands;
-    for (const QString &command : taken.front()) {
-        if (commands.isEmpty() || commands.back() != command)
-            commands.append(command);
-    }
-    EXPECT_EQ(commands, clickOf(row.page, row.key, commandOf(row.key), true));
+    EXPECT_EQ(takenOnce(), clickOf(row.page, row.key, commandOf(row.key), true));
     if (commandsBox) {
         // The command's own field shows the command, and the press writes
         // as it always did, the other edit with it.
@@ -1028,5 +1037,66 @@ TEST_P(RefusedBoxes, HoldNoDriveCommandBack)
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedBoxes, testing::ValuesIn(refusedBoxRows()),
                          [](const testing::TestParamInfo<RefusedBoxRow> &info) { return nameOf(info.param); });
+
+
+// A click on a box, keys typed into it and a double click on ▲ or ▼, all
+// made before the program has handled the first of them: the keys' handling
+// lets events run, and what comes meanwhile waits for it, in its order. No
+// operation runs, so no click replaces another: the double click is two
+// clicks, each with its release's SET_OFF.
+struct TypedBeforeRow
+{
+    DrivePage page;
+    SpoiledBox box;
+    const char *typed;
+    DriveKey key;
+};
+
+std::string nameOf(const TypedBeforeRow &row)
+{
+    return nameOf(row.page) + "_" + kSpoiledBoxNames[int(row.box)]
+           + (QString::fromLatin1(row.typed).toInt() ? "Typed_" : "Mistyped_") + kDriveKeyNames[int(row.key)];
+}
+
+void PrintTo(const TypedBeforeRow &row, std::ostream *os)
+{
+    *os << nameOf(row);
+}
+
+class DoubleClickBehindKeys : public DriveBoxes, public testing::WithParamInterface<TypedBeforeRow>
+{
+};
+
+TEST_P(DoubleClickBehindKeys, IsTwoClicks)
+{
+    const TypedBeforeRow row = GetParam();
+    prepare(row.page, 0, 4, true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    QLineEdit *box = boxOf(row.box);
+    ASSERT_NE(box, nullptr);
+    scrollIntoSight(box);
+    QPushButton *clicked = button(row.key);
+    ASSERT_TRUE(reachable(clicked));
+    recordCommands(row.page, 4);
+
+    testsupport::queueClick(box);
+    testsupport::queueKey(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    testsupport::queueKeys(QLatin1String(row.typed));
+    testsupport::queueDoubleClick(clicked);
+    testsupport::deliverQueuedInput();
+
+    const QStringList once = clickOf(row.page, row.key, commandOf(row.key), true);
+    EXPECT_EQ(takenOnce(), once + once);
+    for (std::size_t object = 1; object < taken.size(); ++object)
+        EXPECT_EQ(taken[object], taken.front()) << "object " << object;
+    EXPECT_FALSE(clicked->isDown()) << "the button's release went nowhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DoubleClickBehindKeys,
+                         testing::Values(TypedBeforeRow{DrivePage::Actuator, SpoiledBox::Rotation, "9x", DriveKey::Up},
+                                         TypedBeforeRow{DrivePage::Actuator, SpoiledBox::Setting, "40", DriveKey::Down},
+                                         TypedBeforeRow{DrivePage::Controller, SpoiledBox::WindSpeed, "9x", DriveKey::Up},
+                                         TypedBeforeRow{DrivePage::Controller, SpoiledBox::WindSpeed, "7", DriveKey::Down}),
+                         [](const testing::TestParamInfo<TypedBeforeRow> &info) { return nameOf(info.param); });
 
 } // namespace

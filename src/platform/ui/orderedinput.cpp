@@ -669,10 +669,12 @@ bool OrderedInputApplication::pressWaiting(const Held &held) const
     return pressKept(m_waiting, held);
 }
 
-// A click on a button whose click waits replaces the one that waited
-// before it at that level, press and release: the last one counts. The
-// double click that Qt sends right after the press that starts it is that
-// press again: it replaces nothing, and both wait.
+// A click on a button whose click waits, made during an operation,
+// replaces the one that waited for it before at that level, press and
+// release: the last one counts. The double click that Qt sends right after
+// the press that starts it is that press again: it replaces nothing, and
+// both wait. A click held back only while other input is handled is
+// handled in its order, as every click is: a double click there stays two.
 void OrderedInputApplication::wait(QObject *window, const QEvent *event, int loopLevel)
 {
     bool waitingClick = false;
@@ -681,7 +683,7 @@ void OrderedInputApplication::wait(QObject *window, const QEvent *event, int loo
         const auto press = std::find_if(m_waiting.rbegin(), m_waiting.rend(),
                                         [&held](const Waiting &w) { return heldBy(w.event.get()) == held; });
         waitingClick = press != m_waiting.rend() && press->waitingClick;
-    } else if (clickWaits(window, event)) {
+    } else if (operationRunning() && lockedWindow(window) && clickWaits(window, event)) {
         waitingClick = true;
         const bool pressAgain = event->type() == QEvent::MouseButtonDblClick && !m_waiting.empty()
                                 && m_waiting.back().loopLevel == loopLevel
