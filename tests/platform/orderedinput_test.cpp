@@ -4,6 +4,7 @@
 #include "platform/ui/orderedinput.h"
 #include "queuedinput.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,7 +19,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <qtestspontaneevent.h>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -793,6 +797,97 @@ TEST_P(KeysReadAfterTheAnnouncement, AndDuringTheOperationBeforeItGoToTheWindow)
     EXPECT_EQ(typedIntoWindow.toStdString(), "42");
     EXPECT_EQ(box->text().toStdString(), "");
     EXPECT_FALSE(log.contains(QStringLiteral("Up clicked"))) << listed(log);
+}
+
+// On a desktop the window manager gives the window the keyboard a moment
+// after it shows: the keys typed then come addressed to the window beneath,
+// which the window blocks. They are the window's too, in their order.
+TEST_P(KeysReadAfterTheAnnouncement, AndThoseStillAddressedToTheWindowBeneathOnceItShows)
+{
+    QDialog opened(&window);
+    opened.setModal(true);
+    auto *answer = new QLineEdit(&opened);
+    answer->setFocus();
+    QString typedIntoWindow;
+    QWindow *beneath = window.windowHandle();
+    recorder->duringPress = [&] {
+        const platform::WindowOpening opening(GetParam());
+        testsupport::queueKeys(QStringLiteral("1"));
+        letEventsRun(); // read before the window shows
+        opened.show();
+        for (const char *digit : {"2", "3"}) {
+            const Qt::Key key = Qt::Key(Qt::Key_0 + QByteArray(digit).toInt());
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                beneath, QEvent::KeyPress, key, Qt::NoModifier, QLatin1String(digit));
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                beneath, QEvent::KeyRelease, key, Qt::NoModifier, QLatin1String(digit));
+        }
+        // The window's own event loop, as a dialog runs.
+        QEventLoop loop;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        loop.exec();
+        typedIntoWindow = answer->text();
+        opened.hide();
+    };
+    testsupport::queueClick(recorder);
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    EXPECT_EQ(typedIntoWindow.toStdString(), "123");
+    EXPECT_EQ(box->text().toStdString(), "");
+}
+
+// A window that is not open blocks nothing: what the window system
+// addresses to the window beneath after it closed is that window's.
+TEST_F(WaitingClicks, KeysAddressedToTheWindowBeneathAfterTheWindowClosedStayThere)
+{
+    QDialog question(&window);
+    question.setModal(true);
+    auto *answer = new QLineEdit(&question);
+    answer->setFocus();
+    recorder->duringPress = [&] {
+        const platform::WindowOpening opening(platform::OpenedWindow::Question);
+        question.show();
+        letEventsRun();
+        question.hide();
+    };
+    testsupport::queueClick(recorder);
+    testsupport::deliverQueuedInput();
+    letEventsRun();
+    box->setFocus();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window.windowHandle(), QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    letEventsRun();
+    EXPECT_EQ(answer->text().toStdString(), "");
+    EXPECT_EQ(box->text().toStdString(), "5");
+}
+
+// The X window system addresses a key to the window that had the keyboard
+// when it was typed; a menu's, which Qt destroys as the menu closes, can be
+// gone by the time the program reads it. Such a key goes to the window with
+// the keyboard; one addressed to a window of the program's stays as it is.
+TEST_F(OrderedInput, AKeyAddressedToAWindowThatIsGoneGoesToTheWindowWithTheKeyboard)
+{
+    ASSERT_EQ(QGuiApplication::focusWindow(), window.windowHandle());
+    const auto ourWindow = xcb_window_t(window.windowHandle()->winId());
+    struct Row
+    {
+        uint8_t type;
+        xcb_window_t addressedTo;
+        xcb_window_t expected;
+    };
+    const xcb_window_t gone = ourWindow + 0x4242;
+    for (const Row &row : {Row{XCB_KEY_PRESS, gone, ourWindow}, Row{XCB_KEY_RELEASE, gone, ourWindow},
+                           Row{XCB_KEY_PRESS | 0x80, gone, ourWindow}, Row{XCB_KEY_PRESS, ourWindow, ourWindow},
+                           Row{XCB_BUTTON_PRESS, gone, gone}}) {
+        xcb_key_press_event_t event{};
+        event.response_type = row.type;
+        event.detail = 38;
+        event.event = row.addressedTo;
+        qintptr result = 0;
+        EXPECT_FALSE(QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event, &result))
+            << "the event is not handed on";
+        EXPECT_EQ(event.event, row.expected) << "event type " << int(row.type) << ", addressed to " << row.addressedTo;
+    }
 }
 
 // The keys typed with a click whose operation opens no window reach no

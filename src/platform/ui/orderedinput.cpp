@@ -3,6 +3,7 @@
 #include "platform/operationgate.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,10 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/private/qwindow_p.h>
+#include <QtGui/qpa/qwindowsysteminterface_p.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <optional>
@@ -221,9 +226,103 @@ public:
 
 } // namespace
 
+// On a desktop the window manager gives a window the program opens the
+// keyboard a moment after it appears. A key typed in that moment comes
+// addressed to the window that had the keyboard, which the new window
+// blocks, and Qt would drop it before any event filter or notify() sees
+// it. While a window the user's input opened is the modal one, such a key
+// is the window's.
+class OrderedInputApplication::KeysForOpenedWindow final : public QWindowSystemEventHandler
+{
+public:
+    explicit KeysForOpenedWindow(const OrderedInputApplication &application) : m_application(application)
+    {
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    }
+    ~KeysForOpenedWindow() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
+    KeysForOpenedWindow(const KeysForOpenedWindow &) = delete;
+    KeysForOpenedWindow &operator=(const KeysForOpenedWindow &) = delete;
+
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
+    {
+        if (event->type == QWindowSystemInterfacePrivate::Key) {
+            auto *key = static_cast<QWindowSystemInterfacePrivate::KeyEvent *>(event);
+            QWindow *opened = m_application.windowTakingKeys();
+            if (opened && key->window && key->window != opened
+                && QWindowPrivate::get(key->window)->blockedByModalWindow)
+                key->window = opened;
+        }
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+private:
+    const OrderedInputApplication &m_application;
+};
+
+// The X window system hands a key to the window that had the keyboard
+// when it was typed: a menu has it while it is open. Qt makes a menu a new
+// window each time it opens and destroys it as it closes, so the keys typed
+// with the entry that opens a dialog can come addressed to a window that is
+// gone, and Qt would drop them unread. They go to the window that has the
+// keyboard instead, and on from there as any key.
+class OrderedInputApplication::KeysOfGoneWindows final : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        const int type = event->response_type & ~0x80;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return false;
+        // A press and a release have the same layout.
+        auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+        if (isWindowOfOurs(key->event))
+            return false;
+        if (QWindow *window = windowForKeys())
+            key->event = xcb_window_t(window->winId());
+        return false;
+    }
+
+private:
+    // The window with the keyboard; while none of ours has it (a menu that
+    // had it is gone), the modal window or the first other window shown.
+    static QWindow *windowForKeys()
+    {
+        for (QWindow *window : {QGuiApplication::focusWindow(), QGuiApplication::modalWindow()}) {
+            if (window && window->handle() && window->isVisible())
+                return window;
+        }
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        const auto shown = std::find_if(windows.begin(), windows.end(), [](const QWindow *window) {
+            return window->handle() && window->isVisible() && window->type() != Qt::Popup
+                   && window->type() != Qt::ToolTip;
+        });
+        return shown == windows.end() ? nullptr : *shown;
+    }
+
+    static bool isWindowOfOurs(xcb_window_t id)
+    {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [id](const QWindow *window) { return window->handle() && window->winId() == id; });
+    }
+};
+
+// The window the user's click or key opened, while it is the modal window.
+QWindow *OrderedInputApplication::windowTakingKeys() const
+{
+    QWindow *modal = QGuiApplication::modalWindow();
+    return modal && modal == m_shownByInput ? modal : nullptr;
+}
+
 OrderedInputApplication::OrderedInputApplication(int &argc, char **argv)
     : QApplication(argc, argv)
+    , m_keysForOpenedWindow(std::make_unique<KeysForOpenedWindow>(*this))
+    , m_keysOfGoneWindows(std::make_unique<KeysOfGoneWindows>())
 {
+    installNativeEventFilter(m_keysOfGoneWindows.get());
     setOperationWatcher({[this](OperationKind kind) { operationBegins(kind); }, [this](OperationKind) { operationEnds(); },
                          [this](OpenedWindow kind) { windowOpens(kind); }, [this] { windowCloses(); },
                          [this] { dropAllWaiting(); }});
@@ -330,6 +429,7 @@ void OrderedInputApplication::windowShows(const QObject *receiver, const QEvent 
     const bool announced = !m_openings.empty() && !m_openings.back().window;
     Opening &opening = announced ? m_openings.back() : straight;
     opening.window = shown;
+    m_shownByInput = opening.byInput ? shown : nullptr;
     std::vector<Waiting> keys = std::exchange(opening.forOpenedWindow, {});
     for (Waiting &key : keysFor(opening))
         keys.push_back(std::move(key));

@@ -57,7 +57,12 @@ namespace platform {
 // its end), and those read after the announcement, before the window has
 // the keyboard (the window beneath, which it blocks, would lose them); the
 // mouse input read meanwhile is dropped. Which keys those are is decided
-// in one place (keysFor). A menu that opens drops the mouse input that
+// in one place (keysFor). So are the keys the window system still
+// addresses to a window it blocks once it shows, until the window manager
+// has given it the keyboard (Qt would drop them unread), and a key the X
+// window system addresses to a window of the program's that is gone (a
+// menu's, which Qt destroys as the menu closes) goes to the window with the
+// keyboard. A menu that opens drops the mouse input that
 // waits. A release goes on where its press went on, so
 // a button held before the operation is let go during it; a press that was
 // dropped and whose release never came is forgotten once no operation runs
@@ -182,6 +187,15 @@ private:
 
     std::vector<Waiting> keysFor(const Opening &opening);
     static bool belongsTo(const Opening &opening, int loopLevel, const QEvent *event);
+
+    // The last window shown that the user's input opened; the keys the
+    // window system still addresses to the windows it blocks are its own.
+    class KeysForOpenedWindow;
+    QPointer<QWindow> m_shownByInput;
+    std::unique_ptr<KeysForOpenedWindow> m_keysForOpenedWindow;
+    class KeysOfGoneWindows;
+    std::unique_ptr<KeysOfGoneWindows> m_keysOfGoneWindows;
+    QWindow *windowTakingKeys() const;
 };
 
 } // namespace platform
