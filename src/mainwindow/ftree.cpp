@@ -343,9 +343,6 @@ void ftree::refusePress()
 
 void ftree::selectNode(QTreeWidgetItem *item)
 {
-    // What the user did on the page that goes and still waits for its turn
-    // was meant for that page.
-    platform::pageChanges();
     globals().gCurrentNode = item ? std::optional<QString>(keyOf(item)) : std::nullopt;
     if (!item)
         return;

@@ -7,6 +7,7 @@
 #include "datapoints/twips.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/globals.h"
+#include "platform/operationgate.h"
 #include "platform/settings.h"
 #include "texts/textservice.h"
 
@@ -38,6 +39,10 @@ void ftree::ItemSelected()
         if (const auto object = objectOfNode(key, context))
             g.gCurrentObject = *object;
         updateList(key, context);
+        // The page shown goes now, and only now: what the user did on it and
+        // still waits for its turn was meant for it. A selection that fails
+        // before leaves the page, and what waits, as they were.
+        platform::pageChanges();
         m_main.InitForms();
         const Rights rights = g.gFeatures ? rightsOfNode(*g.gFeatures, key) : Rights{};
         m_main.ShowPropertyChild(rights.bWrite, rights.bRead);

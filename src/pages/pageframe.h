@@ -64,11 +64,14 @@ public:
 
     void setView(PageView *view) { m_view = view ? view : &m_noView; }
     // The window goes: the page tells it nothing more, unless another
-    // window has taken its place.
+    // window has taken its place. What the page holds of it besides goes
+    // with it (windowGone).
     void detachView(const PageView *view)
     {
-        if (m_view == view)
-            m_view = &m_noView;
+        if (m_view != view)
+            return;
+        m_view = &m_noView;
+        windowGone();
     }
     PageHost &host() const { return m_host; }
     PageKind kind() const { return m_kind; }
@@ -148,6 +151,12 @@ public:
     void ReturnPressed() override;
 
 protected:
+    // The page's window went and no other took its place. A page that holds
+    // more of its window than the view (a view of its own, handlers that
+    // call into the window) lets go of it here: the page object lives on
+    // until its next load, and nothing may reach the window that went.
+    virtual void windowGone() {}
+
     // The page's codecs: the raw value of what the page shows ("" when it
     // cannot give one), and a value read or monitored to show.
     virtual QString valueAsHex(int iItem, int iElement) = 0;

@@ -218,6 +218,11 @@ PageWindow::PageWindow(fMain &main, QWidget *parent)
 // stops there, without the lock.
 PageWindow::~PageWindow()
 {
+    // The page object stays, and from here on reaches nothing of this
+    // window, whose own parts are gone already: the window of its next load
+    // may have taken it over.
+    if (m_frame)
+        m_frame->detachView(this);
     if (m_frame && !m_left) {
         qWarning("Page %s was deleted without being left", qPrintable(objectName()));
         // Its object stays: the items of this showing go with the window
@@ -238,10 +243,6 @@ PageWindow::~PageWindow()
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    // The page object stays: the window of its next load may have taken it
-    // over already.
-    if (m_frame)
-        m_frame->detachView(this);
 }
 
 void PageWindow::closeEvent(QCloseEvent *event)

@@ -5,7 +5,8 @@
 // view's read, a success after each of these failures and after another
 // action's, the slat tracking table's Read after a Write, the two exports,
 // the tree after an import, and how long each action of the user waits for
-// the database.
+// the database, and a key typed behind a tree click that cannot open its
+// page.
 #include "onceup.h"
 #include "programwindow.h"
 #include "pagerows.h"
@@ -24,6 +25,8 @@
 #include "pages/pagewindow.h"
 #include "pages/tables/formlnf1.h"
 #include "platform/datadir.h"
+#include "platform/operationgate.h"
+#include "platform/seams.h"
 #include "platform/ui/qtseams.h"
 #include "keyboard.h"
 #include "texts/textservice.h"
@@ -143,6 +146,31 @@ QList<PollRecord> pollRecords(const QList<int> &nvIndexes)
 }
 
 // Runs in English (0) and in German (1).
+// The program's event pump, which counts the event runs of a timer's
+// operation and does what the test gives it at one of them: the user acts
+// during the operation.
+class DuringTimedOperation final : public platform::EventPump
+{
+public:
+    explicit DuringTimedOperation(int at = 0, std::function<void()> act = {})
+        : m_at(at)
+        , m_act(std::move(act))
+    {
+    }
+    void DoEvents() override
+    {
+        if (platform::timedOperationRunning() && ++runs == m_at && m_act)
+            std::exchange(m_act, nullptr)();
+        QCoreApplication::sendPostedEvents();
+    }
+    bool acted() const { return !m_act; }
+    int runs = 0;
+
+private:
+    int m_at;
+    std::function<void()> m_act;
+};
+
 class HeldDatabase : public ProgramWindowTest, public testing::WithParamInterface<int>
 {
 protected:
@@ -367,6 +395,93 @@ TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
         EXPECT_EQ(shownPageName(), QStringLiteral("formActrBlindConfig"));
         EXPECT_EQ(told, QStringList());
         device().drive(kWindSpeed1, QByteArray::fromHex("0000"));
+    }
+}
+
+// The user clicks another page's row and types a key behind the click while
+// the controller's state request, a timer's operation, runs: both wait for
+// it. A click that cannot open its page, the database held, leaves the page
+// shown and with it the key: the key answers the database's box. A click
+// that opens its page drops the key, made for the page that went.
+TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    platform::QtPrompts boxes;
+    platform::installPrompts(&boxes);
+    const auto scriptedAgain = qScopeGuard([this] { platform::installPrompts(&seams.prompts); });
+    const struct
+    {
+        const char *name;
+        bool held;
+        Qt::Key key; // typed behind the click
+        QString text;
+    } ways[] = {
+        {"the database held: the page stays, Return answers the box", true, Qt::Key_Return, QStringLiteral("\r")},
+        {"the database free: the page changes, Down does not move on in the tree", false, Qt::Key_Down, QString()},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        QList<int> nvIndexes;
+        auto *page = dynamic_cast<mrv::ControllerInOutWindow *>(openInOut(nvIndexes));
+        ASSERT_NE(page, nullptr);
+        scrollIntoSight(page->chkPollState());
+        if (!page->chkPollState()->isChecked())
+            click(page->chkPollState());
+        ASSERT_TRUE(page->chkPollState()->isChecked());
+        const QPoint row = rowPoint(kBlindParameters);
+        ASSERT_FALSE(row.isNull());
+
+        bool missed = false; // the box was still up for the user to answer
+        const OnceUp onceUp([&](QWidget *up) {
+            auto *box = qobject_cast<QMessageBox *>(up);
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->isDown()) {
+                    testsupport::runOutTimersOf(button);
+                    return;
+                }
+            }
+            missed = true;
+            box->done(QMessageBox::Ok);
+        });
+        // The other program takes the database at the request's last event
+        // run, which the request's own reads are through by then, and the
+        // user acts after it.
+        DuringTimedOperation counted;
+        platform::installEventPump(&counted);
+        bool ticked = testsupport::runOutTimer(page->tmrGetState());
+        platform::installEventPump(&pump);
+        ASSERT_TRUE(ticked);
+        ASSERT_GT(counted.runs, 0);
+        DuringTimedOperation during(counted.runs, [&] {
+            if (way.held)
+                hold();
+            testsupport::queueClick(treeView()->viewport(), row);
+            queueKeyForMainWindow(way.key, way.text);
+        });
+        platform::installEventPump(&during);
+        ticked = testsupport::runOutTimer(page->tmrGetState());
+        platform::installEventPump(&pump);
+        ASSERT_TRUE(ticked);
+        ASSERT_TRUE(during.acted()) << "the state request let no events run";
+        testsupport::deliverQueuedInput();
+        QCoreApplication::sendPostedEvents();
+        letGo();
+
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
+        if (way.held) {
+            EXPECT_EQ(onceUp.shown, 1);
+            EXPECT_FALSE(missed) << "the key typed behind the click was dropped";
+            EXPECT_EQ(visiblePage(), page) << "the page shown went";
+            EXPECT_EQ(statusText(), withReason(1384));
+        } else {
+            EXPECT_EQ(onceUp.shown, 0);
+            EXPECT_EQ(shownPageName(), QStringLiteral("formActrBlindConfig"));
+            ASSERT_NE(treeView()->currentItem(), nullptr);
+            EXPECT_EQ(mrv::ftree::keyOf(treeView()->currentItem()), kBlindParameters)
+                << "the key made for the page that went acted in the tree";
+        }
     }
 }
 

@@ -1,13 +1,21 @@
 // A page's object outlives its window, in the whole program's window: each
 // page change unloads the page's window, and the next click on one of its
 // rows loads a new window over the same object, which still holds what the
-// page read and wrote before.
+// page read and wrote before: the slat tracking table's rows, the clock's
+// rule form, the actuator's slat angle limits, the delta settings, the last
+// heartbeat time taken. What a showing held of the user's, and the key
+// commands of another switch, are not carried to the next showing.
 #include "programwindow.h"
 
 #include "datapoints/spinedit.h"
 #include "lns/devicesimulation.h"
+#include "mainwindow/ftree.h"
+#include "pages/actuator/formactrdelta.h"
+#include "pages/actuator/formactrinout.h"
 #include "pages/actuator/formlactrinout.h"
 #include "pages/pagewindow.h"
+#include "pages/switch/formsensortastenfunktion.h"
+#include "pages/switch/formsteps.h"
 #include "pages/switch/formtime.h"
 #include "pages/tables/formlnf1.h"
 #include "texts/textservice.h"
@@ -22,6 +30,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +48,8 @@ const QString kClock = QStringLiteral("NodUhrzeit00000");
 const QString kLamp = QStringLiteral("LAcInOut00000");
 constexpr int kLampCommandNv = 24;
 constexpr int kCentralObject = 18;
+constexpr int kBlindActuator0 = 10;
+constexpr int kBlindCommandNv = 16;
 
 class KeptPages : public ProgramWindowTest
 {
@@ -96,6 +110,17 @@ protected:
         for (int tick = 0; tick < 100 && !reported(); ++tick)
             window->LcaOS().pollTick();
         ASSERT_TRUE(reported()) << "the lamp's command is not monitored";
+    }
+    // The key of the first tree row whose key begins so.
+    QString firstRowKey(const QString &prefix) const
+    {
+        for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
+            const QString key = mrv::ftree::keyOf(*it);
+            if (key.startsWith(prefix))
+                return key;
+        }
+        ADD_FAILURE() << "no row " << prefix.toStdString();
+        return {};
     }
 };
 
@@ -191,5 +216,114 @@ TEST_F(KeptPages, AnEntryHeldAtOneShowingHoldsNothingBackAtTheNext)
     EXPECT_EQ(again->SpinEditSettingPercent()->textBox()->text(), QStringLiteral("20"));
     EXPECT_FALSE(again->btnWrite()->isEnabled()) << "a monitored value is no edit";
 }
+
+// What a page read is its object's until the next read: a page shown, then
+// another page, then the page again with its read failing shows what it read
+// before, or acts on it. Each row's device holds values unlike those a new
+// page object starts with.
+class KeptStates;
+struct KeptState
+{
+    const char *name;
+    QString rowPrefix; // the page's first tree row
+    // Before each showing: what the device holds.
+    std::function<void(KeptStates &)> onDevice;
+    // What the user sees of the kept state on the page's window.
+    std::function<QString(KeptStates &, mrv::PageWindow *)> shown;
+    // Whether the page keeps it; false: each showing starts afresh.
+    bool kept = true;
+};
+
+void PrintTo(const KeptState &state, std::ostream *os)
+{
+    *os << state.name;
+}
+
+class KeptStates : public KeptPages, public testing::WithParamInterface<KeptState>
+{
+public:
+    // The blind actuator's command input, after a click on "Turn to max.
+    // angle"; the device held SET_OFF before.
+    QString maxAngleCommand(mrv::PageWindow *page)
+    {
+        auto *inOut = dynamic_cast<mrv::formActrInOut *>(page);
+        if (!inOut)
+            return QString();
+        if (inOut->chkEnableSetOff()->isChecked())
+            click(inOut->chkEnableSetOff());
+        click(inOut->btnMaxAngle());
+        return variableOnDevice(kBlindCommandNv);
+    }
+    // The user empties the box and leaves it with Tab: the box shows the
+    // last text it took.
+    QString emptiedAndLeft(QLineEdit *box)
+    {
+        click(box);
+        key(box, Qt::Key_A, Qt::ControlModifier);
+        key(box, Qt::Key_Delete);
+        testsupport::pressKey(QStringLiteral("Tab"), keyboardLayout);
+        return box->text();
+    }
+    void setCommand(const char *hex) { device().drive(kBlindCommandNv, QByteArray::fromHex(hex)); }
+    void setProperty(int position, const char *name, const char *value)
+    {
+        object(position).ConfigProperties().Item(QString::fromLatin1(name)).setValue(QString::fromLatin1(value));
+    }
+};
+
+QString stepsText(KeptStates &test, mrv::PageWindow *page)
+{
+    auto *steps = dynamic_cast<mrv::HeartbeatWindow *>(page);
+    return steps ? test.emptiedAndLeft(steps->txtSteps()) : QString();
+}
+
+const KeptState kKeptStates[] = {
+    {"SlatAngleLimitsOfTheActuator", QStringLiteral("BAcInOut"),
+     [](KeptStates &test) {
+         test.setProperty(kBlindActuator0, "SlatAngleLimits", "4b0005180518003900000000140302583c0a28012c000a"); // 75 and 0 degrees
+         test.setCommand("00FF7FFF");
+     },
+     [](KeptStates &test, mrv::PageWindow *page) { return test.maxAngleCommand(page); }},
+    {"DeltaLengthAndAngle", QStringLiteral("BAcDelta"),
+     [](KeptStates &test) { test.setProperty(kBlindActuator0, "DeltaSettings", "652A"); }, // 50 % and 42 degrees
+     [](KeptStates &, mrv::PageWindow *page) {
+         auto *delta = dynamic_cast<mrv::formActrDelta *>(page);
+         return delta ? delta->txtDeltaPos()->text() + QLatin1Char('/') + delta->txtDeltaAngle()->text() : QString();
+     }},
+    {"SendHeartbeat", QStringLiteral("BSeSndHrtbt"), {}, stepsText},
+    {"ReceiveHeartbeat", QStringLiteral("LSeRecHrtbt"), {}, stepsText},
+    // The page serves four switches: a failed read must leave nothing of
+    // another switch's commands to be written.
+    {"KeyFunctionTextsStartAfresh", QStringLiteral("BSeTastenfunktion"), {},
+     [](KeptStates &test, mrv::PageWindow *page) {
+         auto *keys = dynamic_cast<mrv::formSensorTastenfunktion *>(page);
+         return keys ? test.emptiedAndLeft(keys->txtSetting(0)) : QString();
+     },
+     false},
+};
+
+TEST_P(KeptStates, ANextShowingWhoseReadFailsShowsWhatThePageKept)
+{
+    const KeptState &state = GetParam();
+    const QString row = firstRowKey(state.rowPrefix);
+    if (state.onDevice)
+        state.onDevice(*this);
+    QPointer<QWidget> window1 = openPage(row);
+    auto *first = dynamic_cast<mrv::PageWindow *>(window1.data());
+    ASSERT_NE(first, nullptr);
+    const QString read = state.shown(*this, first);
+    ASSERT_FALSE(read.isEmpty());
+
+    showAnotherPage(window1);
+    if (state.onDevice)
+        state.onDevice(*this);
+    device().failNext(lns::DeviceOperation::CpRead, 10);
+    auto *again = dynamic_cast<mrv::PageWindow *>(openPage(row));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(state.shown(*this, again), state.kept ? read : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, KeptStates, testing::ValuesIn(kKeptStates),
+                         [](const testing::TestParamInfo<KeptState> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -181,6 +181,7 @@ public:
     std::optional<QString> refusedEntry() const override;
 
 protected:
+    void windowGone() override { m_preferredView = nullptr; }
     QString titleText() const override;
     void InitItems() override;
 

@@ -108,6 +108,7 @@ public:
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
+    void windowGone() override { m_commandView = nullptr; }
     QString titleText() const override;
     void InitItems() override;
     void ClearDisplayedValues() override;

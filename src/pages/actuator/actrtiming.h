@@ -61,6 +61,7 @@ public:
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
+    void windowGone() override { m_timingView = nullptr; }
     QString titleText() const override;
     void InitItems() override;
 

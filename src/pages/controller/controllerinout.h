@@ -31,8 +31,6 @@ public:
     // in the window set last (setOperationView), and nowhere without one.
     ControllerInOutPage(PageHost &host, ControllerKind kind, ControllerOperation::SystemRecords systemRecords);
     void setOperationView(OperationView *controls) { m_window.setTarget(controls); }
-    // The window goes; one that took its place stays the view.
-    void dropOperationView(const OperationView *controls) { m_window.dropTarget(controls); }
 
     ControllerKind controllerKind() const { return m_operation.kind(); }
     ControllerOperation &operation() { return m_operation; }
@@ -82,6 +80,7 @@ public:
     std::optional<QString> refusedEntry() const override;
 
 protected:
+    void windowGone() override { m_window.setTarget(nullptr); }
     // Each changed item alone: the controller's own variables to the ticked
     // controllers, the device-wide ones to their central objects.
     void writeValues() override;
@@ -103,11 +102,6 @@ private:
     {
     public:
         void setTarget(OperationView *target) { m_target = target; }
-        void dropTarget(const OperationView *target)
-        {
-            if (m_target == target)
-                m_target = nullptr;
-        }
         void setSpinText(OperationControl control, const QString &text) override;
         QString spinText(OperationControl control) const override;
         bool holdsRefusedEntry(OperationControl control) const override;

@@ -183,11 +183,6 @@ ControllerInOutWindow::ControllerInOutWindow(fMain &main, ControllerKind kind, Q
     connect(m_tmrGetState, &QTimer::timeout, this, [this] { m_page->onStateTimer(m_chkPollState->isChecked()); });
 }
 
-ControllerInOutWindow::~ControllerInOutWindow()
-{
-    m_page->dropOperationView(this);
-}
-
 void ControllerInOutWindow::finishSetup()
 {
     translate();

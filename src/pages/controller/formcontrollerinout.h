@@ -31,7 +31,6 @@ public:
     static constexpr int kStateInterval = 3000;
 
     ControllerInOutWindow(fMain &main, ControllerKind kind, QWidget *parent = nullptr);
-    ~ControllerInOutWindow() override;
 
     // The dispatcher's show operation; showInputs false hides the device-wide
     // inputs.

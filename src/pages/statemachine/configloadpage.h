@@ -51,6 +51,11 @@ public:
     void ReturnPressed() override {}
 
 protected:
+    void windowGone() override
+    {
+        changed = nullptr;
+        rebuildTree = nullptr;
+    }
     void writeValues() override;
     QString titleText() const override;
     void InitItems() override {}

@@ -49,6 +49,11 @@ public:
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
+    void windowGone() override
+    {
+        m_showElement = nullptr;
+        m_collectValues = nullptr;
+    }
     // An element that cannot take the values shown is refused with a
     // message and nothing is sent.
     void writeValues() override;

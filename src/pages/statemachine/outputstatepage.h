@@ -83,6 +83,7 @@ public:
     const std::array<QString, 24> &StateNames() const { return m_names; }
 
 protected:
+    void windowGone() override { shown = nullptr; }
     // Refuses with a message what cannot be written; otherwise sends element
     // J to every ticked controller with the same description.
     void writeValues() override;

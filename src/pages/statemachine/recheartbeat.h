@@ -83,6 +83,11 @@ public:
     std::function<void()> namesLoaded;
 
 protected:
+    void windowGone() override
+    {
+        shown = nullptr;
+        namesLoaded = nullptr;
+    }
     QString titleText() const override;
     void InitItems() override;
     bool writesSameDescriptionOnly() const override { return true; }

@@ -43,6 +43,7 @@ public:
     void ReturnPressed() override {}
 
 protected:
+    void windowGone() override { changed = nullptr; }
     void writeValues() override {}
     QString titleText() const override;
     // The items are the transitions' own: TransitCondition and InputState.

@@ -35,6 +35,7 @@ public:
     bool CustomQueryUnload(int) override { return true; }
 
 protected:
+    void windowGone() override { displayChanged = nullptr; }
     void writeValues() override {}
     QString titleText() const override;
     void InitItems() override;

@@ -53,6 +53,7 @@ public:
     void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
+    void windowGone() override { m_contactView = nullptr; }
     void writeValues() override;
     QString titleText() const override;
     void InitItems() override;

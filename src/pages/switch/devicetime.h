@@ -84,6 +84,7 @@ public:
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
+    void windowGone() override { m_timeView = nullptr; }
     void writeValues() override;
     QString titleText() const override;
     void InitItems() override;

@@ -72,6 +72,11 @@ public:
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
 protected:
+    void windowGone() override
+    {
+        outputShown = nullptr;
+        feedbackShown = nullptr;
+    }
     QString titleText() const override;
     void InitItems() override;
     void ClearDisplayedValues() override;

@@ -67,6 +67,7 @@ public:
     void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
+    void windowGone() override { displayChanged = nullptr; }
     QString titleText() const override;
     void InitItems() override;
 

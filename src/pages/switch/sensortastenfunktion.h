@@ -68,6 +68,7 @@ public:
     std::optional<QString> refusedEntry() const override;
 
 protected:
+    void windowGone() override { functionShown = nullptr; }
     QString titleText() const override;
     void InitItems() override;
 

@@ -51,6 +51,7 @@ public:
     void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
+    void windowGone() override { m_changed = nullptr; }
     QString titleText() const override;
     void InitItems() override;
 

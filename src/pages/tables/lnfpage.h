@@ -32,6 +32,7 @@ public:
     void showValue(const QString &strValue, int iItem, int iElement) override;
 
 protected:
+    void windowGone() override { m_tableChanged = nullptr; }
     QString titleText() const override;
     void InitItems() override;
     bool writesToCentralObject() const override { return true; }
