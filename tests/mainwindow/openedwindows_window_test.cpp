@@ -314,18 +314,26 @@ TEST_P(SaveDialog, SavesUnderTheNameTypedWithTheInputThatOpensIt)
     const QString name = QStringLiteral("typedname.tdc");
     testsupport::queueKeys(name);
     testsupport::queueKey(Qt::Key_Return, {}, QStringLiteral("\r"));
-    // A question about replacing a file is answered No; a dialog the keys
-    // missed is cancelled, so that the test goes on.
-    QStringList replaceAsked;
+    // No question is to come. One all the same ends the export, so that the
+    // row fails at once rather than leaving a window waiting: the dialog's
+    // own question about replacing a file is answered No and the dialog
+    // cancelled, and the export's question whether to stop, which follows a
+    // cancelled dialog, Yes. A dialog the keys missed (with no question over
+    // it) is cancelled too.
+    QStringList asked;
     bool missed = false;
-    const OnceUp onceUp([&replaceAsked, &missed](QWidget *up) {
+    const OnceUp onceUp([&asked, &missed](QWidget *up) {
         if (auto *box = qobject_cast<QMessageBox *>(up)) {
-            replaceAsked.append(box->text());
-            if (QAbstractButton *no = box->button(QMessageBox::No))
-                no->click();
+            asked.append(box->text());
+            auto *dialog = qobject_cast<QFileDialog *>(box->parentWidget());
+            if (QAbstractButton *answer = box->button(dialog ? QMessageBox::No : QMessageBox::Yes))
+                answer->click();
             else
                 box->reject();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(up)) {
+            if (dialog)
+                dialog->reject();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(up);
+                   dialog && QApplication::activeModalWidget() == dialog) {
             missed = true;
             dialog->reject();
         }
@@ -334,7 +342,7 @@ TEST_P(SaveDialog, SavesUnderTheNameTypedWithTheInputThatOpensIt)
     QCoreApplication::sendPostedEvents();
 
     EXPECT_GE(onceUp.shown, 1) << "no file dialog opened";
-    EXPECT_EQ(replaceAsked, QStringList()) << "the dialog asked to replace a file the user did not name";
+    EXPECT_EQ(asked, QStringList()) << "a question came up: the dialog asked to replace a file the user did not name";
     EXPECT_FALSE(missed) << "the name went astray";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a window is still open";
     QStringList saved;

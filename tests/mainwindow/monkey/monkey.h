@@ -169,6 +169,7 @@ private:
     Input accessKey();
     Input closeRequest();
     Input chooseMenu();
+    Input openByKeysAndType();
     Input runTimer();
     Input inputDuringTimer();
     // On a page with "Update automatically" ticked (ticked first where it is
@@ -192,6 +193,8 @@ private:
     // keyboard to the window beneath when the window that had it went.
     void queueKeyInput(const std::function<void()> &queueEvents);
     void keyboardToWindowBeneath();
+    // Once the program has ended, nothing still queued reaches it.
+    void inputElsewhereOnceEnded();
     QList<QWidget *> clickableControls() const;
     QStringList accessKeys() const;
     QList<QObject *> runningTimers() const;

@@ -130,6 +130,7 @@ Input MonkeyTest::pickInput(bool alone, bool last)
         {1, &MonkeyTest::closeRequest},    {4, &MonkeyTest::chooseMenu}, {13, &MonkeyTest::runTimer},
         {4, &MonkeyTest::mistypeWhileMonitored},
         {4, &MonkeyTest::pressAcrossTimedWork},
+        {3, &MonkeyTest::openByKeysAndType},
     };
     static const Weighted kFirst[] = {
         {45, nullptr},
@@ -143,6 +144,7 @@ Input MonkeyTest::pickInput(bool alone, bool last)
         {20, &MonkeyTest::typeKey},
         {15, &MonkeyTest::accessKey},
         {2, &MonkeyTest::closeRequest},
+        {3, &MonkeyTest::openByKeysAndType},
     };
     const auto choose = [this](const auto &table) -> const Weighted & {
         int total = 0;
@@ -174,7 +176,8 @@ Input MonkeyTest::pickInput(bool alone, bool last)
     }
     if ((chosen->pick == &MonkeyTest::closeRequest && leftOut("close"))
         || (chosen->pick == &MonkeyTest::accessKey && leftOut("access"))
-        || (chosen->pick == &MonkeyTest::chooseMenu && leftOut("menu")))
+        || ((chosen->pick == &MonkeyTest::chooseMenu || chosen->pick == &MonkeyTest::openByKeysAndType)
+            && leftOut("menu")))
         return typeKey();
     if (chosen->pick)
         return (this->*chosen->pick)();
@@ -316,6 +319,15 @@ void MonkeyTest::queueKeyInput(const std::function<void()> &queueEvents)
         keyboardToWindowBeneath();
     });
     queueEvents();
+}
+
+// The program ended (File › End closed its window, with nothing to ask or
+// the question answered): the window manager gives the keyboard to another
+// program's window, and what the user still types or clicks goes there.
+void MonkeyTest::inputElsewhereOnceEnded()
+{
+    if (window && !window->isVisible())
+        testsupport::discardQueuedInput();
 }
 
 void MonkeyTest::keyboardToWindowBeneath()
@@ -492,6 +504,61 @@ Input MonkeyTest::chooseMenu()
                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
                 }};
     input.menu = true;
+    return input;
+}
+
+// A menu entry chosen by its access keys (Alt and the menu's letter, then
+// the entry's), or the export's key, and a few keys typed right after it,
+// all at once: whatever window opens (a file dialog, a question) gets them.
+// File › End may end the program instead: the keys after it go elsewhere.
+Input MonkeyTest::openByKeysAndType()
+{
+    QString opening;
+    std::function<void()> queueOpening;
+    if (m_random.bounded(3) == 0) {
+        opening = QStringLiteral("Ctrl+S");
+        queueOpening = [] { testsupport::queueKey(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13")); };
+    } else {
+        const QList<QAction *> tops = window->menuBar()->actions();
+        const QAction *top = tops.at(int(m_random.bounded(quint32(tops.size()))));
+        QList<QChar> entryKeys;
+        for (const QAction *entry : top->menu() ? top->menu()->actions() : QList<QAction *>()) {
+            const QChar key = underlinedLetter(entry->text());
+            if (!key.isNull() && entry->isVisible() && !entryKeys.contains(key))
+                entryKeys.append(key);
+        }
+        const QChar menuKey = underlinedLetter(top->text());
+        if (menuKey.isNull())
+            return typeKey();
+        const QChar entryKey =
+            entryKeys.isEmpty() ? QChar() : entryKeys.at(int(m_random.bounded(quint32(entryKeys.size()))));
+        opening = QStringLiteral("Alt+") + menuKey + (entryKey.isNull() ? QString() : QStringLiteral(" ") + entryKey);
+        queueOpening = [menuKey, entryKey] {
+            testsupport::queueKey(Qt::Key(menuKey.toUpper().unicode()), Qt::AltModifier, QString(menuKey));
+            if (!entryKey.isNull())
+                testsupport::queueKey(Qt::Key(entryKey.toUpper().unicode()), {}, QString(entryKey));
+        };
+    }
+    QString typed;
+    for (int i = int(m_random.bounded(1, 5)); i > 0; --i)
+        typed += kTypedCharacters.at(int(m_random.bounded(quint32(kTypedCharacters.size()))));
+    const NamedKey &last = kNamedKeys[m_random.bounded(quint32(std::size(kNamedKeys)))];
+    const auto layout = m_language == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
+    Input input{QStringLiteral("opens by %1, types %2 %3").arg(opening, typed, QLatin1String(last.name)),
+                [this, queueOpening, typed, layout, &last] {
+                    queueKeyInput([&] {
+                        queueOpening();
+                        for (const QChar character : typed) {
+                            testsupport::queueCall([this] { inputElsewhereOnceEnded(); });
+                            testsupport::queueKeys(QString(character), layout);
+                        }
+                        testsupport::queueCall([this] { inputElsewhereOnceEnded(); });
+                        testsupport::queueKey(last.key, last.modifiers, QString::fromLatin1(last.text));
+                    });
+                }};
+    // A menu entry acts as a menu chosen by a click does (the import writes
+    // to the shown object alone).
+    input.menu = !opening.startsWith(QLatin1String("Ctrl"));
     return input;
 }
 
