@@ -3,7 +3,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
-PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev libxcb1-dev libqt6sql6-sqlite libsqlite3-dev libgtest-dev libgmock-dev fonts-dejavu-core
+PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev libqt6sql6-sqlite libsqlite3-dev libgtest-dev libgmock-dev fonts-dejavu-core
           qt6-translations-l10n)
 
 install_missing_packages() {

@@ -92,7 +92,9 @@ class AnnouncedPrompts final : public Prompts
 public:
     MsgResult messageBox(MsgIcon icon, const QString &title, const QString &text, MsgButtons buttons) override
     {
-        const WindowOpening opening(OpenedWindow::Question);
+        // A box with only its OK button tells: a failure, a refusal, a
+        // result. It asks nothing the user could have typed ahead.
+        const WindowOpening opening(buttons == MsgButtons::Ok ? OpenedWindow::Notice : OpenedWindow::Question);
         return gPrompts.get().messageBox(icon, title, text, buttons);
     }
 };

@@ -327,7 +327,8 @@ TEST_P(HeldDatabase, APageOpenedWhileHeldSaysWhyAndTheNextClickOpensItOnceFree)
 // wherever the database stops what the user does, and in the status bar
 // with the error mark; the page shown stays as it was and goes on
 // monitoring. Once the other program lets go, one click on the row opens
-// its page. A key typed with the click answers the box.
+// its page. A key typed with the click was not typed for the box that tells
+// the failure: the box takes none, and waits to be read.
 TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
 {
     lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
@@ -337,7 +338,7 @@ TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
     const struct
     {
         const char *name;
-        bool keyWithClick; // Return typed with the click answers the box
+        bool keyWithClick; // Return typed with the click
     } ways[] = {{"a click, the box answered by a click on OK", false}, {"a click with Return typed at once", true}};
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
@@ -352,7 +353,7 @@ TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
         ASSERT_FALSE(row.isNull());
 
         QStringList told;
-        bool missed = false;
+        bool answeredByKey = false;
         const OnceUp onceUp([&](QWidget *up) {
             auto *box = qobject_cast<QMessageBox *>(up);
             if (!box)
@@ -360,11 +361,11 @@ TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
             told.append(box->text());
             for (QAbstractButton *button : box->buttons()) {
                 if (button->isDown()) {
+                    answeredByKey = true;
                     testsupport::runOutTimersOf(button);
                     return;
                 }
             }
-            missed = way.keyWithClick;
             box->done(QMessageBox::Ok);
         });
         hold();
@@ -375,10 +376,8 @@ TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
         QCoreApplication::sendPostedEvents();
 
         EXPECT_EQ(onceUp.shown, 1);
-        if (!way.keyWithClick) { // the key answers the box before the test can read it
-            EXPECT_EQ(told, QStringList({withReason(1388)}));
-        }
-        EXPECT_FALSE(missed) << "the key typed with the click went astray";
+        EXPECT_EQ(told, QStringList({withReason(1388)})) << "the box closed unread";
+        EXPECT_FALSE(answeredByKey) << "the key typed with the click answered the box";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
         EXPECT_EQ(statusText(), withReason(1384));
         EXPECT_EQ(window->stateIconNumber(), kErrorMark);
@@ -401,8 +400,9 @@ TEST_P(HeldDatabase, ATreeClickWhileHeldIsToldOnceAndTheMonitoredPageStays)
 // The user clicks another page's row and types a key behind the click while
 // the controller's state request, a timer's operation, runs: both wait for
 // it. A click that cannot open its page, the database held, leaves the page
-// shown and with it the key: the key answers the database's box. A click
-// that opens its page drops the key, made for the page that went.
+// shown; the database's box, which tells the failure, takes no key typed
+// before it showed, and waits to be read. A click that opens its page drops
+// the key, made for the page that went.
 TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
 {
     lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
@@ -416,7 +416,7 @@ TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
         Qt::Key key; // typed behind the click
         QString text;
     } ways[] = {
-        {"the database held: the page stays, Return answers the box", true, Qt::Key_Return, QStringLiteral("\r")},
+        {"the database held: the page stays, Return leaves the box up", true, Qt::Key_Return, QStringLiteral("\r")},
         {"the database free: the page changes, Down does not move on in the tree", false, Qt::Key_Down, QString()},
     };
     for (const auto &way : ways) {
@@ -431,7 +431,7 @@ TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
         const QPoint row = rowPoint(kBlindParameters);
         ASSERT_FALSE(row.isNull());
 
-        bool missed = false; // the box was still up for the user to answer
+        bool upUnread = false; // the box was still up for the user to read
         const OnceUp onceUp([&](QWidget *up) {
             auto *box = qobject_cast<QMessageBox *>(up);
             if (!box)
@@ -442,7 +442,7 @@ TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
                     return;
                 }
             }
-            missed = true;
+            upUnread = true;
             box->done(QMessageBox::Ok);
         });
         // The other program takes the database at the request's last event
@@ -472,7 +472,7 @@ TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
         if (way.held) {
             EXPECT_EQ(onceUp.shown, 1);
-            EXPECT_FALSE(missed) << "the key typed behind the click was dropped";
+            EXPECT_TRUE(upUnread) << "the key typed behind the click answered the box";
             EXPECT_EQ(visiblePage(), page) << "the page shown went";
             EXPECT_EQ(statusText(), withReason(1384));
         } else {
@@ -569,6 +569,46 @@ TEST_P(HeldDatabase, AControllerWriteOnAHeldDatabaseSaysWhyAndKeepsTheEdit)
         EXPECT_EQ(statusText(), mrv::GetText(933));
         EXPECT_FALSE(page->btnWrite()->isEnabled()) << "nothing waits to be sent";
     }
+}
+
+// The user's Write meets the held database, and the keys typed while it
+// runs (Return in a numeric box is Write, so Return twice) were meant for
+// the page: the box that tells the failure takes none of them, and waits
+// for the user to read it. The edit stays with Write.
+TEST_P(HeldDatabase, AReturnTypedDuringAWriteLeavesTheBoxThatTellsItsFailureUp)
+{
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    device().drive(kWindSpeed1, QByteArray::fromHex("0000"));
+    auto *page = open<mrv::ControllerInOutWindow>(kBlindInOut);
+    ASSERT_NE(page, nullptr);
+    QLineEdit *wind = page->spinEdit(mrv::OperationControl::Wind1)->textBox();
+    typeInto(wind, QStringLiteral("50"));
+    ASSERT_TRUE(wind->hasFocus());
+    platform::QtPrompts boxes;
+    platform::installPrompts(&boxes);
+    const auto scriptedAgain = qScopeGuard([this] { platform::installPrompts(&seams.prompts); });
+    bool upUnread = false;
+    const OnceUp onceUp([&upUnread](QWidget *up) {
+        auto *box = qobject_cast<QMessageBox *>(up);
+        if (!box)
+            return;
+        upUnread = true;
+        box->done(QMessageBox::Ok);
+    });
+
+    hold();
+    testsupport::queueKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    testsupport::queueKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    testsupport::deliverQueuedInput();
+    QCoreApplication::sendPostedEvents();
+    letGo();
+
+    EXPECT_EQ(onceUp.shown, 1);
+    EXPECT_TRUE(upUnread) << "a Return typed during the Write closed the box";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
+    EXPECT_EQ(statusText(), mrv::GetText(934));
+    EXPECT_EQ(variableOnDevice(kWindSpeed1), QStringLiteral("0000"));
+    EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit waits to be sent";
 }
 
 // What the user starts on a held database and the database keeps from the

@@ -19,13 +19,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <qtestspontaneevent.h>
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -122,6 +122,93 @@ void PrintTo(const OrderCase &c, std::ostream *os)
 std::string listed(const QStringList &log)
 {
     return log.join(QStringLiteral(" | ")).toStdString();
+}
+
+xcb_window_t idOf(const QWidget *widget)
+{
+    return xcb_window_t(widget->windowHandle()->winId());
+}
+
+// Hand-made events of the X window system, read through the program's
+// native event filter as Qt reads each event before it handles it.
+namespace XEvents {
+
+xcb_key_press_event_t key(uint8_t type, xcb_window_t addressedTo, uint8_t detail)
+{
+    xcb_key_press_event_t event{};
+    event.response_type = type;
+    event.detail = detail;
+    event.event = addressedTo;
+    return event;
+}
+
+// Whether the filter took the event: Qt then handles it no further.
+bool read(xcb_key_press_event_t &event)
+{
+    qintptr result = 0;
+    return QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event, &result);
+}
+
+void focus(uint8_t type, xcb_window_t window)
+{
+    xcb_focus_in_event_t event{};
+    event.response_type = type;
+    event.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    event.event = window;
+    qintptr result = 0;
+    EXPECT_FALSE(QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event, &result));
+}
+
+} // namespace XEvents
+
+// Writes down the keys the application sends again through the window
+// system, for as long as it lives; the filter forgets where the keyboard was
+// once it is gone.
+class StrayKeySends
+{
+public:
+    StrayKeySends()
+    {
+        XEvents::focus(XCB_FOCUS_OUT, XCB_NONE);
+        application()->sendStrayKeysThrough([this](const QByteArray &event) { sent.push_back(event); });
+    }
+    ~StrayKeySends()
+    {
+        XEvents::focus(XCB_FOCUS_OUT, XCB_NONE);
+        application()->sendStrayKeysThrough({});
+    }
+    StrayKeySends(const StrayKeySends &) = delete;
+    StrayKeySends &operator=(const StrayKeySends &) = delete;
+
+    // "press 11 to 0x…": each key sent, with the window it is addressed to.
+    std::string listed() const
+    {
+        QStringList keys;
+        for (const QByteArray &event : sent) {
+            xcb_key_press_event_t key;
+            std::memcpy(&key, event.constData(), sizeof key);
+            const bool press = (key.response_type & ~0x80) == XCB_KEY_PRESS;
+            keys << QStringLiteral("%1 %2 to %3").arg(press ? "press" : "release").arg(key.detail).arg(key.event);
+        }
+        return keys.join(QStringLiteral(" | ")).toStdString();
+    }
+    std::vector<QByteArray> sent;
+
+private:
+    static platform::OrderedInputApplication *application()
+    {
+        return static_cast<platform::OrderedInputApplication *>(qApp);
+    }
+};
+
+// The text with the word "opened" replaced by a window's id.
+struct replaced
+{
+    xcb_window_t id;
+};
+std::string operator|(const std::string &text, replaced window)
+{
+    return QString::fromStdString(text).replace(QStringLiteral("opened"), QString::number(window.id)).toStdString();
 }
 
 class InputOrder : public OrderedInput, public testing::WithParamInterface<OrderCase>
@@ -443,7 +530,7 @@ TEST_F(WaitingClicks, OfTheWaitingClicksDuringATimersOperationOnlyTheLastActs)
 // down again once it is over, and the release, made during it or after it,
 // clicks. During the user's own operation the release does nothing, then
 // or afterwards.
-enum class HeldControl { Button, Box };
+enum class HeldControl { Button, Box, ButtonBySpace };
 enum class LetGo { UnderTheLock, AfterTheOperation };
 
 struct HeldCase
@@ -481,13 +568,25 @@ TEST_P(HeldAcrossTheStart, ClicksOnceATimersOperationIsOver)
     // The box's mark, the button's middle.
     const QPoint at = control->mapTo(&window, c.control == HeldControl::Box ? QPoint(6, control->height() / 2)
                                                                              : control->rect().center());
-    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+    const bool bySpace = c.control == HeldControl::ButtonBySpace;
+    const auto letGo = [&] {
+        if (bySpace)
+            QTest::keyRelease(window.windowHandle(), Qt::Key_Space);
+        else
+            QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+    };
+    if (bySpace) {
+        button->setFocus();
+        QTest::keyPress(window.windowHandle(), Qt::Key_Space);
+    } else {
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+    }
     ASSERT_TRUE(control->isDown());
     const auto operation = [&] {
         const int lock = platform::joinOperation();
         window.setEnabled(false);
         if (c.letGo == LetGo::UnderTheLock)
-            QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+            letGo();
         letEventsRun();
         window.setEnabled(true);
         letEventsRun();
@@ -500,7 +599,7 @@ TEST_P(HeldAcrossTheStart, ClicksOnceATimersOperationIsOver)
         operation();
     }
     if (c.letGo == LetGo::AfterTheOperation)
-        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+        letGo();
     letEventsRun();
     const QString clicked = c.control == HeldControl::Box ? QStringLiteral("Gamma clicked") : QStringLiteral("Beta clicked");
     EXPECT_EQ(log.contains(clicked), c.clicks) << listed(log);
@@ -514,6 +613,12 @@ INSTANTIATE_TEST_SUITE_P(
                         HeldCase{"BoxLetGoUnderATimersLock", HeldControl::Box, true, LetGo::UnderTheLock, true},
                         HeldCase{"ButtonLetGoAfterATimersOperation", HeldControl::Button, true,
                                  LetGo::AfterTheOperation, true},
+                        HeldCase{"SpaceLetGoUnderATimersLock", HeldControl::ButtonBySpace, true, LetGo::UnderTheLock,
+                                 true},
+                        HeldCase{"SpaceLetGoAfterATimersOperation", HeldControl::ButtonBySpace, true,
+                                 LetGo::AfterTheOperation, true},
+                        HeldCase{"SpaceLetGoUnderTheUsersLock", HeldControl::ButtonBySpace, false, LetGo::UnderTheLock,
+                                 false},
                         HeldCase{"ButtonLetGoUnderTheUsersLock", HeldControl::Button, false, LetGo::UnderTheLock,
                                  false},
                         HeldCase{"BoxLetGoUnderTheUsersLock", HeldControl::Box, false, LetGo::UnderTheLock, false}),
@@ -801,39 +906,34 @@ TEST_P(KeysReadAfterTheAnnouncement, AndDuringTheOperationBeforeItGoToTheWindow)
 
 // On a desktop the window manager gives the window the keyboard a moment
 // after it shows: the keys typed then come addressed to the window beneath,
-// which the window blocks. They are the window's too, in their order.
-TEST_P(KeysReadAfterTheAnnouncement, AndThoseStillAddressedToTheWindowBeneathOnceItShows)
+// which the window blocks, and Qt would drop them. They are the window's
+// too, in their order, once it has the keyboard.
+TEST_P(KeysReadAfterTheAnnouncement, AndThoseStillAddressedToTheWindowBeneathOnceItHasTheKeyboard)
 {
     QDialog opened(&window);
     opened.setModal(true);
-    auto *answer = new QLineEdit(&opened);
-    answer->setFocus();
-    QString typedIntoWindow;
-    QWindow *beneath = window.windowHandle();
+    StrayKeySends sends;
+    XEvents::focus(XCB_FOCUS_IN, idOf(&window));
+    std::vector<bool> passed;
     recorder->duringPress = [&] {
         const platform::WindowOpening opening(GetParam());
-        testsupport::queueKeys(QStringLiteral("1"));
-        letEventsRun(); // read before the window shows
         opened.show();
-        for (const char *digit : {"2", "3"}) {
-            const Qt::Key key = Qt::Key(Qt::Key_0 + QByteArray(digit).toInt());
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                beneath, QEvent::KeyPress, key, Qt::NoModifier, QLatin1String(digit));
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                beneath, QEvent::KeyRelease, key, Qt::NoModifier, QLatin1String(digit));
+        for (const uint8_t detail : {11, 12}) {
+            for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+                xcb_key_press_event_t key = XEvents::key(type, idOf(&window), detail);
+                passed.push_back(!XEvents::read(key));
+            }
         }
-        // The window's own event loop, as a dialog runs.
-        QEventLoop loop;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        loop.exec();
-        typedIntoWindow = answer->text();
+        EXPECT_TRUE(sends.sent.empty()) << "sent before the window has the keyboard";
+        XEvents::focus(XCB_FOCUS_OUT, idOf(&window));
+        XEvents::focus(XCB_FOCUS_IN, idOf(&opened));
         opened.hide();
     };
     testsupport::queueClick(recorder);
     testsupport::deliverQueuedInput();
-    letEventsRun();
-    EXPECT_EQ(typedIntoWindow.toStdString(), "123");
-    EXPECT_EQ(box->text().toStdString(), "");
+    EXPECT_EQ(passed, std::vector<bool>(4, false)) << "Qt would have dropped them";
+    EXPECT_EQ(sends.listed(), "press 11 to opened | release 11 to opened | press 12 to opened | release 12 to opened"
+                              | replaced(idOf(&opened)));
 }
 
 // A window that is not open blocks nothing: what the window system
@@ -854,40 +954,167 @@ TEST_F(WaitingClicks, KeysAddressedToTheWindowBeneathAfterTheWindowClosedStayThe
     testsupport::deliverQueuedInput();
     letEventsRun();
     box->setFocus();
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window.windowHandle(), QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
     letEventsRun();
     EXPECT_EQ(answer->text().toStdString(), "");
     EXPECT_EQ(box->text().toStdString(), "5");
 }
 
-// The X window system addresses a key to the window that had the keyboard
-// when it was typed; a menu's, which Qt destroys as the menu closes, can be
-// gone by the time the program reads it. Such a key goes to the window with
-// the keyboard; one addressed to a window of the program's stays as it is.
-TEST_F(OrderedInput, AKeyAddressedToAWindowThatIsGoneGoesToTheWindowWithTheKeyboard)
+// The one rule for a key the X window system addresses to a window that
+// cannot take it: one a modal window blocks, or one that is gone (a menu's,
+// which Qt destroys as the menu closes). With no modal window up it goes to
+// the window with the keyboard; while the user's input has opened the
+// modal window, to that window, at once if Qt hands it there, else once it
+// has the keyboard; while the program has opened one of its own, nowhere.
+// A key Qt hands to a window that takes it stays as it is.
+enum class ModalUp { None, UsersQuestion, ProgramsNotice, ProgramsQuestion };
+enum class At { Main, Opened, Gone, Nowhere };
+enum class Outcome { HandedOn, Dropped, KeptUntilTheOpenedWindowHasTheKeyboard };
+
+struct StrayCase
 {
-    ASSERT_EQ(QGuiApplication::focusWindow(), window.windowHandle());
-    const auto ourWindow = xcb_window_t(window.windowHandle()->winId());
-    struct Row
+    const char *name;
+    ModalUp modal;
+    At keyboard; // the window the window system last gave the keyboard
+    uint8_t type;
+    At addressedTo;
+    Outcome outcome;
+    At handedTo; // where the event is addressed once handed on
+};
+
+void PrintTo(const StrayCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StrayKeysRule : public WaitingClicks, public testing::WithParamInterface<StrayCase>
+{
+protected:
+    xcb_window_t idAt(At at, QWidget *opened) const
     {
-        uint8_t type;
-        xcb_window_t addressedTo;
-        xcb_window_t expected;
-    };
-    const xcb_window_t gone = ourWindow + 0x4242;
-    for (const Row &row : {Row{XCB_KEY_PRESS, gone, ourWindow}, Row{XCB_KEY_RELEASE, gone, ourWindow},
-                           Row{XCB_KEY_PRESS | 0x80, gone, ourWindow}, Row{XCB_KEY_PRESS, ourWindow, ourWindow},
-                           Row{XCB_BUTTON_PRESS, gone, gone}}) {
-        xcb_key_press_event_t event{};
-        event.response_type = row.type;
-        event.detail = 38;
-        event.event = row.addressedTo;
-        qintptr result = 0;
-        EXPECT_FALSE(QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event, &result))
-            << "the event is not handed on";
-        EXPECT_EQ(event.event, row.expected) << "event type " << int(row.type) << ", addressed to " << row.addressedTo;
+        switch (at) {
+        case At::Main: return idOf(&window);
+        case At::Opened: return idOf(opened);
+        case At::Gone: return idOf(&window) + 0x4242;
+        case At::Nowhere: return XCB_NONE;
+        }
+        return XCB_NONE;
     }
+    // Shows the modal window as the case has it, and runs the check while it
+    // is up: opened by the click in hand, or by the program with no input in
+    // hand.
+    void whileUp(ModalUp modal, QDialog &opened, const std::function<void()> &check)
+    {
+        const auto showAndCheck = [&](platform::OpenedWindow kind) {
+            const platform::WindowOpening opening(kind);
+            opened.show();
+            check();
+            opened.hide();
+        };
+        switch (modal) {
+        case ModalUp::None: check(); break;
+        case ModalUp::UsersQuestion:
+            recorder->duringPress = [&] { showAndCheck(platform::OpenedWindow::Question); };
+            testsupport::queueClick(recorder);
+            testsupport::deliverQueuedInput();
+            break;
+        case ModalUp::ProgramsNotice:
+            recorder->duringPress = [&] { showAndCheck(platform::OpenedWindow::Notice); };
+            testsupport::queueClick(recorder);
+            testsupport::deliverQueuedInput();
+            break;
+        case ModalUp::ProgramsQuestion: showAndCheck(platform::OpenedWindow::Question); break;
+        }
+    }
+};
+
+TEST_P(StrayKeysRule, DecidesWhereAKeyGoes)
+{
+    const StrayCase &c = GetParam();
+    QDialog opened(&window);
+    opened.setModal(true);
+    StrayKeySends sends;
+    // The window system gives the keyboard to a window before the modal
+    // window shows, or to the modal window once it is up.
+    if (c.keyboard == At::Main)
+        XEvents::focus(XCB_FOCUS_IN, idOf(&window));
+    bool checked = false;
+    whileUp(c.modal, opened, [&] {
+        checked = true;
+        if (c.keyboard == At::Opened)
+            XEvents::focus(XCB_FOCUS_IN, idOf(&opened));
+        xcb_key_press_event_t key = XEvents::key(c.type, idAt(c.addressedTo, &opened), 38);
+        const bool taken = XEvents::read(key);
+        switch (c.outcome) {
+        case Outcome::HandedOn:
+            EXPECT_FALSE(taken) << "the event is not handed on";
+            EXPECT_EQ(key.event, idAt(c.handedTo, &opened));
+            break;
+        case Outcome::Dropped: EXPECT_TRUE(taken) << "the event is handed on"; break;
+        case Outcome::KeptUntilTheOpenedWindowHasTheKeyboard:
+            EXPECT_TRUE(taken) << "the event is handed on now";
+            EXPECT_TRUE(sends.sent.empty());
+            XEvents::focus(XCB_FOCUS_IN, idOf(&opened));
+            EXPECT_EQ(sends.listed(), "press 38 to opened" | replaced(idOf(&opened)));
+            break;
+        }
+        EXPECT_TRUE(c.outcome == Outcome::KeptUntilTheOpenedWindowHasTheKeyboard || sends.sent.empty());
+    });
+    EXPECT_TRUE(checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Table, StrayKeysRule,
+        testing::Values(
+                StrayCase{"GonePressToTheWindowWithTheKeyboard", ModalUp::None, At::Main, XCB_KEY_PRESS, At::Gone,
+                          Outcome::HandedOn, At::Main},
+                StrayCase{"GoneReleaseToTheWindowWithTheKeyboard", ModalUp::None, At::Main, XCB_KEY_RELEASE,
+                          At::Gone, Outcome::HandedOn, At::Main},
+                StrayCase{"GoneSentPressToTheWindowWithTheKeyboard", ModalUp::None, At::Main, XCB_KEY_PRESS | 0x80,
+                          At::Gone, Outcome::HandedOn, At::Main},
+                StrayCase{"GonePressWithNoKeyboardToTheWindowShown", ModalUp::None, At::Nowhere, XCB_KEY_PRESS,
+                          At::Gone, Outcome::HandedOn, At::Main},
+                StrayCase{"OursStaysOurs", ModalUp::None, At::Main, XCB_KEY_PRESS, At::Main, Outcome::HandedOn,
+                          At::Main},
+                StrayCase{"AButtonIsNoKey", ModalUp::None, At::Main, XCB_BUTTON_PRESS, At::Gone, Outcome::HandedOn,
+                          At::Gone},
+                StrayCase{"ToTheMainWindowWhileTheUsersQuestionHasTheKeyboard", ModalUp::UsersQuestion,
+                          At::Opened, XCB_KEY_PRESS, At::Main, Outcome::HandedOn, At::Main},
+                StrayCase{"GoneWhileTheUsersQuestionHasTheKeyboard", ModalUp::UsersQuestion, At::Opened,
+                          XCB_KEY_PRESS, At::Gone, Outcome::HandedOn, At::Opened},
+                StrayCase{"ToTheBlockedWindowBeforeTheUsersQuestionHasTheKeyboard", ModalUp::UsersQuestion,
+                          At::Main, XCB_KEY_PRESS, At::Main, Outcome::KeptUntilTheOpenedWindowHasTheKeyboard,
+                          At::Opened},
+                StrayCase{"GoneBeforeTheUsersQuestionHasTheKeyboard", ModalUp::UsersQuestion, At::Main,
+                          XCB_KEY_PRESS, At::Gone, Outcome::KeptUntilTheOpenedWindowHasTheKeyboard, At::Opened},
+                StrayCase{"GoneWhileTheProgramsNoticeHasTheKeyboard", ModalUp::ProgramsNotice, At::Opened,
+                          XCB_KEY_PRESS, At::Gone, Outcome::Dropped, At::Nowhere},
+                StrayCase{"ToTheBlockedWindowBeforeTheProgramsNoticeHasTheKeyboard", ModalUp::ProgramsNotice,
+                          At::Main, XCB_KEY_PRESS, At::Main, Outcome::Dropped, At::Nowhere},
+                StrayCase{"GoneWhileTheProgramsOwnQuestionHasTheKeyboard", ModalUp::ProgramsQuestion, At::Opened,
+                          XCB_KEY_PRESS, At::Gone, Outcome::Dropped, At::Nowhere}),
+        [](const testing::TestParamInfo<StrayCase> &info) { return std::string(info.param.name); });
+
+// Keys kept for a window that closes before it has the keyboard were typed
+// for it: they go nowhere, and not to the window beneath once it has the
+// keyboard again.
+TEST_F(WaitingClicks, KeysKeptForAWindowThatClosesBeforeItHasTheKeyboardGoNowhere)
+{
+    QDialog opened(&window);
+    opened.setModal(true);
+    StrayKeySends sends;
+    XEvents::focus(XCB_FOCUS_IN, idOf(&window));
+    recorder->duringPress = [&] {
+        const platform::WindowOpening opening(platform::OpenedWindow::Question);
+        opened.show();
+        xcb_key_press_event_t key = XEvents::key(XCB_KEY_PRESS, idOf(&window), 38);
+        EXPECT_TRUE(XEvents::read(key));
+        opened.hide();
+    };
+    testsupport::queueClick(recorder);
+    testsupport::deliverQueuedInput();
+    XEvents::focus(XCB_FOCUS_IN, idOf(&window));
+    EXPECT_EQ(sends.listed(), "");
 }
 
 // The keys typed with a click whose operation opens no window reach no

@@ -1,9 +1,9 @@
 #include "orderedinput.h"
 
 #include "platform/operationgate.h"
+#include "platform/ui/straykeys.h"
 
 #include <QAbstractButton>
-#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,11 +13,6 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/private/qwindow_p.h>
-#include <QtGui/qpa/qwindowsysteminterface_p.h>
-
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -226,103 +221,45 @@ public:
 
 } // namespace
 
-// On a desktop the window manager gives a window the program opens the
-// keyboard a moment after it appears. A key typed in that moment comes
-// addressed to the window that had the keyboard, which the new window
-// blocks, and Qt would drop it before any event filter or notify() sees
-// it. While a window the user's input opened is the modal one, such a key
-// is the window's.
-class OrderedInputApplication::KeysForOpenedWindow final : public QWindowSystemEventHandler
+// The one rule for a key the window system addresses to a window that
+// cannot take it (a window a modal window blocks, or one that is gone): it
+// goes to the window the user's input opened, while that is the modal
+// window; with no modal window up, to the window with the keyboard (or,
+// while none of ours has it, to the first window shown); never to a notice
+// or question the program opened of its own: there it is dropped.
+QWindow *OrderedInputApplication::windowForStrayKeys() const
 {
-public:
-    explicit KeysForOpenedWindow(const OrderedInputApplication &application) : m_application(application)
-    {
-        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
-    }
-    ~KeysForOpenedWindow() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
-    KeysForOpenedWindow(const KeysForOpenedWindow &) = delete;
-    KeysForOpenedWindow &operator=(const KeysForOpenedWindow &) = delete;
+    if (QWindow *modal = QGuiApplication::modalWindow())
+        return modal == m_shownByInput ? modal : nullptr;
+    if (QWindow *focus = QGuiApplication::focusWindow(); focus && focus->handle() && focus->isVisible())
+        return focus;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto shown = std::find_if(windows.begin(), windows.end(), [](const QWindow *window) {
+        return window->handle() && window->isVisible() && window->type() != Qt::Popup && window->type() != Qt::ToolTip;
+    });
+    return shown == windows.end() ? nullptr : *shown;
+}
 
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
-    {
-        if (event->type == QWindowSystemInterfacePrivate::Key) {
-            auto *key = static_cast<QWindowSystemInterfacePrivate::KeyEvent *>(event);
-            QWindow *opened = m_application.windowTakingKeys();
-            if (opened && key->window && key->window != opened
-                && QWindowPrivate::get(key->window)->blockedByModalWindow)
-                key->window = opened;
-        }
-        return QWindowSystemEventHandler::sendEvent(event);
-    }
-
-private:
-    const OrderedInputApplication &m_application;
-};
-
-// The X window system hands a key to the window that had the keyboard
-// when it was typed: a menu has it while it is open. Qt makes a menu a new
-// window each time it opens and destroys it as it closes, so the keys typed
-// with the entry that opens a dialog can come addressed to a window that is
-// gone, and Qt would drop them unread. They go to the window that has the
-// keyboard instead, and on from there as any key.
-class OrderedInputApplication::KeysOfGoneWindows final : public QAbstractNativeEventFilter
+void OrderedInputApplication::sendStrayKeysThrough(std::function<void(const QByteArray &)> send)
 {
-public:
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        auto *event = static_cast<xcb_generic_event_t *>(message);
-        const int type = event->response_type & ~0x80;
-        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
-            return false;
-        // A press and a release have the same layout.
-        auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
-        if (isWindowOfOurs(key->event))
-            return false;
-        if (QWindow *window = windowForKeys())
-            key->event = xcb_window_t(window->winId());
-        return false;
-    }
+    m_sendStrayKeys = send ? std::move(send) : &StrayKeys::sendThroughWindowSystem;
+}
 
-private:
-    // The window with the keyboard; while none of ours has it (a menu that
-    // had it is gone), the modal window or the first other window shown.
-    static QWindow *windowForKeys()
-    {
-        for (QWindow *window : {QGuiApplication::focusWindow(), QGuiApplication::modalWindow()}) {
-            if (window && window->handle() && window->isVisible())
-                return window;
-        }
-        const QWindowList windows = QGuiApplication::topLevelWindows();
-        const auto shown = std::find_if(windows.begin(), windows.end(), [](const QWindow *window) {
-            return window->handle() && window->isVisible() && window->type() != Qt::Popup
-                   && window->type() != Qt::ToolTip;
-        });
-        return shown == windows.end() ? nullptr : *shown;
-    }
-
-    static bool isWindowOfOurs(xcb_window_t id)
-    {
-        const QWindowList windows = QGuiApplication::allWindows();
-        return std::any_of(windows.begin(), windows.end(),
-                           [id](const QWindow *window) { return window->handle() && window->winId() == id; });
-    }
-};
-
-// The window the user's click or key opened, while it is the modal window.
-QWindow *OrderedInputApplication::windowTakingKeys() const
+// Whether a window the program opens now is the user's input's: one opened
+// while the user's click or key is handled at this level, but for a notice,
+// which tells what the program has to say of its own.
+bool OrderedInputApplication::openedByInput(std::optional<OpenedWindow> kind, int loopLevel) const
 {
-    QWindow *modal = QGuiApplication::modalWindow();
-    return modal && modal == m_shownByInput ? modal : nullptr;
+    return kind != OpenedWindow::Notice && inHandAt(loopLevel);
 }
 
 OrderedInputApplication::OrderedInputApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-    , m_keysForOpenedWindow(std::make_unique<KeysForOpenedWindow>(*this))
-    , m_keysOfGoneWindows(std::make_unique<KeysOfGoneWindows>())
+    , m_sendStrayKeys(&StrayKeys::sendThroughWindowSystem)
+    , m_strayKeys(std::make_unique<StrayKeys>([this] { return windowForStrayKeys(); },
+                                              [this](const QByteArray &key) { m_sendStrayKeys(key); }))
 {
-    installNativeEventFilter(m_keysOfGoneWindows.get());
+    installNativeEventFilter(m_strayKeys.get());
     setOperationWatcher({[this](OperationKind kind) { operationBegins(kind); }, [this](OperationKind) { operationEnds(); },
                          [this](OpenedWindow kind) { windowOpens(kind); }, [this] { windowCloses(); },
                          [this] { dropAllWaiting(); }});
@@ -335,7 +272,9 @@ OrderedInputApplication::~OrderedInputApplication()
 
 // The windows open when an operation begins are the ones whose input it
 // keeps out; the windows it opens itself take theirs. A button or box held
-// down as a timer's operation begins is noted, to be held again at its end.
+// down as a timer's operation begins is noted, to be held again at its end:
+// by the mouse, or by the key that clicks it (Space, Select) while it has
+// the keyboard.
 void OrderedInputApplication::operationBegins(OperationKind kind)
 {
     m_lockedWindows.clear();
@@ -347,7 +286,7 @@ void OrderedInputApplication::operationBegins(OperationKind kind)
     for (QWidget *top : QApplication::topLevelWidgets()) {
         for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
             if (button->isDown())
-                m_heldButtons.append(button);
+                m_heldButtons.push_back({button, button->hasFocus() && clickingKeyDown().has_value()});
         }
     }
 }
@@ -364,28 +303,58 @@ void OrderedInputApplication::operationEnds()
 // A click is a press and a release, whenever a timer's operation begins
 // between them: the button or box the user held as it began, which its
 // lock let go, is down again for the release still to come, and that
-// release clicks it.
+// release clicks it. One held by its key has the keyboard again, which the
+// lock took, so that the key's release reaches it.
 void OrderedInputApplication::holdButtonsAgain()
 {
-    const bool releasing = releaseToCome();
-    for (const QPointer<QAbstractButton> &button : std::exchange(m_heldButtons, {})) {
-        if (releasing && button && button->isEnabled() && button->isVisible() && !button->isDown())
-            button->setDown(true);
+    for (const HeldButton &held : std::exchange(m_heldButtons, {})) {
+        QAbstractButton *button = held.button;
+        if (!button || !button->isEnabled() || !button->isVisible() || button->isDown() || !releaseToCome(held.byKey))
+            continue;
+        if (held.byKey)
+            button->setFocus(Qt::OtherFocusReason);
+        button->setDown(true);
     }
 }
 
-// Whether the left button is still held, or a release of it or of a key
-// that clicks a button waits.
-bool OrderedInputApplication::releaseToCome() const
+// Whether the left button, or the key that clicks a button, is still held,
+// or its release waits.
+bool OrderedInputApplication::releaseToCome(bool byKey) const
 {
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+    if (byKey ? clickingKeyDown().has_value() : bool(QGuiApplication::mouseButtons() & Qt::LeftButton))
         return true;
-    return std::any_of(m_waiting.begin(), m_waiting.end(), [](const Waiting &w) {
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [byKey](const Waiting &w) {
         const std::optional<Held> held = isRelease(w.event.get()) ? heldBy(w.event.get()) : std::nullopt;
-        return held
-               && (*held == Held{true, Qt::LeftButton} || *held == Held{false, Qt::Key_Space}
-                   || *held == Held{false, Qt::Key_Select});
+        if (!held)
+            return false;
+        return byKey ? *held == Held{false, Qt::Key_Space} || *held == Held{false, Qt::Key_Select}
+                     : *held == Held{true, Qt::LeftButton};
     });
+}
+
+// The key that clicks a button (Space, Select) the user holds, as the
+// window system's presses and releases tell it.
+std::optional<int> OrderedInputApplication::clickingKeyDown() const
+{
+    for (const int key : {int(Qt::Key_Space), int(Qt::Key_Select)}) {
+        if (std::find(m_keysDown.begin(), m_keysDown.end(), key) != m_keysDown.end())
+            return key;
+    }
+    return std::nullopt;
+}
+
+// Follows the keys the user holds, from the window system's own presses
+// and releases (a repeated press is no new one).
+void OrderedInputApplication::followKeysDown(const QObject *receiver, const QEvent *event)
+{
+    if (!isWindowInput(receiver, event) || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->isAutoRepeat())
+        return;
+    m_keysDown.erase(std::remove(m_keysDown.begin(), m_keysDown.end(), key->key()), m_keysDown.end());
+    if (event->type() == QEvent::KeyPress)
+        m_keysDown.push_back(key->key());
 }
 
 // What waits must not act behind the window: it is dropped, but for the
@@ -397,7 +366,7 @@ void OrderedInputApplication::windowOpens(OpenedWindow kind)
     for (Opening &opening : m_openings)
         drop(std::exchange(opening.forOpenedWindow, {}));
     const int loopLevel = currentLoopLevel();
-    Opening opening{loopLevel, kind != OpenedWindow::Notice && inHandAt(loopLevel), {}, {}};
+    Opening opening{loopLevel, openedByInput(kind, loopLevel), {}, {}};
     opening.forOpenedWindow = keysFor(opening);
     m_openings.push_back(std::move(opening));
 }
@@ -425,7 +394,7 @@ void OrderedInputApplication::windowShows(const QObject *receiver, const QEvent 
     if (!shown)
         return;
     const int loopLevel = currentLoopLevel();
-    Opening straight{loopLevel, inHandAt(loopLevel), {}, {}};
+    Opening straight{loopLevel, openedByInput(std::nullopt, loopLevel), {}, {}};
     const bool announced = !m_openings.empty() && !m_openings.back().window;
     Opening &opening = announced ? m_openings.back() : straight;
     opening.window = shown;
@@ -480,7 +449,8 @@ bool OrderedInputApplication::takenForOpenedWindow(QObject *receiver, QEvent *ev
         return false;
     const bool announced = !m_openings.empty() && !m_openings.back().window;
     Opening ahead{loopLevel,
-                  inHandAt(loopLevel) && operationRunning() && !timedOperationRunning() && lockedWindow(receiver),
+                  openedByInput(std::nullopt, loopLevel) && operationRunning() && !timedOperationRunning()
+                          && lockedWindow(receiver),
                   {},
                   {}};
     Opening &opening = announced ? m_openings.back() : ahead;
@@ -623,6 +593,7 @@ bool OrderedInputApplication::notify(QObject *receiver, QEvent *event)
     bool handled = false;
     {
         const auto delivered = qScopeGuard([this] { m_delivering.pop_back(); });
+        followKeysDown(receiver, event);
         windowShows(receiver, event);
         menuOpens(receiver, event);
         if (takenForOpenedWindow(receiver, event, loopLevel) || dropped(receiver, event)

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/operationgate.h"
+#include "platform/ui/straykeys.h"
 
 #include <functional>
 #include <memory>
@@ -49,24 +50,27 @@ namespace platform {
 // that such input starts is the user's like any other. What waits is
 // dropped when a modal window of the program's shows (a question, a notice,
 // a file dialog, the About box, any dialog) or another page does; a window
-// that a seam announces (platform::WindowOpening) drops it already then. A
-// question or a file dialog that the click or key in hand opens gets every
-// key made after that input until it closes: those that waited, those
-// read during the input's own operation before the window was announced
-// (they would reach nothing; if it opens no window they are dropped with
-// its end), and those read after the announcement, before the window has
-// the keyboard (the window beneath, which it blocks, would lose them); the
-// mouse input read meanwhile is dropped. Which keys those are is decided
-// in one place (keysFor). So are the keys the window system still
-// addresses to a window it blocks once it shows, until the window manager
-// has given it the keyboard (Qt would drop them unread), and a key the X
-// window system addresses to a window of the program's that is gone (a
-// menu's, which Qt destroys as the menu closes) goes to the window with the
-// keyboard. A menu that opens drops the mouse input that
-// waits. A release goes on where its press went on, so
-// a button held before the operation is let go during it; a press that was
-// dropped and whose release never came is forgotten once no operation runs
-// and its button or key is up, or when it is pressed again.
+// that a seam announces (platform::WindowOpening) drops it already then.
+//
+// Whose keys: a window the click or key in hand opens (a question, a file
+// dialog, the About box; not a notice, which tells a failure, a refusal or
+// a result of its own) gets every key made after that input until it
+// closes: those that waited, those read during the input's own operation
+// before the window was announced (they would reach nothing; if it opens
+// no window they are dropped with its end), and those read after the
+// announcement; the mouse input read meanwhile is dropped (keysFor,
+// openedByInput). A key the window system addresses to a window that
+// cannot take it (one the modal window blocks, typed before the window
+// manager gave the new window the keyboard, or a menu's window, which Qt
+// destroys as the menu closes) goes to the window the user's input opened
+// while it is the modal window; with no modal window up, to the window
+// with the keyboard; never to a notice or question the program opened of
+// its own, where it is dropped (windowForStrayKeys, platform/ui/
+// straykeys.h). A menu that opens drops the mouse input that waits. A
+// release goes on where its press went on, so a button held before the
+// operation is let go during it; a press that was dropped and whose
+// release never came is forgotten once no operation runs and its button
+// or key is up, or when it is pressed again.
 //
 // An access key clicks its button at once, as a click does, once the
 // button's filters have let the key through, and is handled whole as a
@@ -87,6 +91,11 @@ public:
     ~OrderedInputApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // How a stray key kept for a window is sent to the program again once
+    // the window has the keyboard: through the X window system, unless
+    // another way is given (an empty function restores that one).
+    void sendStrayKeysThrough(std::function<void(const QByteArray &)> send);
 
     // A mouse button or a key the user holds.
     struct Held
@@ -120,7 +129,9 @@ private:
     void operationBegins(platform::OperationKind kind);
     void operationEnds();
     void holdButtonsAgain();
-    bool releaseToCome() const;
+    bool releaseToCome(bool byKey) const;
+    std::optional<int> clickingKeyDown() const;
+    void followKeysDown(const QObject *receiver, const QEvent *event);
     void windowOpens(platform::OpenedWindow kind);
     void windowCloses();
     void windowShows(const QObject *receiver, const QEvent *event);
@@ -166,7 +177,14 @@ private:
     // began: its lock disables them, and Qt lets them go. The release the
     // user makes meanwhile waits for the operation's end, and clicks them
     // only if they are down again by then.
-    QList<QPointer<QAbstractButton>> m_heldButtons;
+    struct HeldButton
+    {
+        QPointer<QAbstractButton> button;
+        bool byKey = false; // held by the key that clicks it, not the mouse
+    };
+    std::vector<HeldButton> m_heldButtons;
+    // The keys the user holds, as the window system tells.
+    std::vector<int> m_keysDown;
     std::vector<Waiting> m_waiting;
     // A window a seam announced, from its announcement until it closes,
     // innermost last. One that the click or key in hand opened (a question,
@@ -189,13 +207,13 @@ private:
     static bool belongsTo(const Opening &opening, int loopLevel, const QEvent *event);
 
     // The last window shown that the user's input opened; the keys the
-    // window system still addresses to the windows it blocks are its own.
-    class KeysForOpenedWindow;
+    // window system addresses to a window that cannot take them are its own
+    // while it is the modal window.
     QPointer<QWindow> m_shownByInput;
-    std::unique_ptr<KeysForOpenedWindow> m_keysForOpenedWindow;
-    class KeysOfGoneWindows;
-    std::unique_ptr<KeysOfGoneWindows> m_keysOfGoneWindows;
-    QWindow *windowTakingKeys() const;
+    std::function<void(const QByteArray &)> m_sendStrayKeys;
+    std::unique_ptr<StrayKeys> m_strayKeys;
+    QWindow *windowForStrayKeys() const;
+    bool openedByInput(std::optional<platform::OpenedWindow> kind, int loopLevel) const;
 };
 
 } // namespace platform
