@@ -230,6 +230,10 @@ QString PageFrame::GetDisplayedValueAsHex(int iItem, int iElement)
 void PageFrame::DisplayValue(const QString &strValue, int iItem, int iElement)
 {
     showValue(strValue, iItem, iElement);
+    if (m_followingUntouched) {
+        m_readValues.renew(iItem, valueElement(iItem, iElement), strValue);
+        return;
+    }
     m_readValues.keep(iItem, valueElement(iItem, iElement), strValue);
     m_entered.remove(iItem);
 }
@@ -634,15 +638,22 @@ void PageFrame::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, co
             // The device's value would replace what the user entered and
             // not yet sent, or, while the page sends, what goes to the
             // remaining targets: the next update after the send shows it.
-            if (awaitsSending(position))
+            // A page that can show it field by field shows it in the fields
+            // the user has not touched.
+            const bool held = awaitsSending(position);
+            if (held && !followsUntouchedFields(position))
                 return;
             m_monitorUpdate = true;
+            m_followingUntouched = held;
             m_nvItems->ProcessNvUpdateEvent(position, *this, &oUpdateInfo, varValue);
+            m_followingUntouched = false;
             m_monitorUpdate = false;
             return;
         }
     } catch (...) {
-        m_monitorUpdate = false; // the update is dropped
+        // the update is dropped
+        m_followingUntouched = false;
+        m_monitorUpdate = false;
     }
 }
 

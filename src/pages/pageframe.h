@@ -182,6 +182,12 @@ protected:
     // as they are: the page is about to send what they show. An item whose
     // boxes the user changed is held so anyway (awaitsSending).
     virtual bool holdsShownValue(int /*itemPosition*/) const { return false; }
+    // Whether a monitored value of an item that the user's entry holds still
+    // reaches the fields of it the user has not touched. The page then shows
+    // only those (followingUntouchedFields() is set meanwhile) and sends them
+    // as it shows them; the user's entry stays held.
+    virtual bool followsUntouchedFields(int /*itemPosition*/) const { return false; }
+    bool followingUntouchedFields() const { return m_followingUntouched; }
     // The window hands over what its controls show before Write checks it.
     virtual void takeShownValues() {}
     // Whether the user can enter the field's value now; a field that takes
@@ -322,6 +328,8 @@ private:
     bool m_busy = false;
     bool m_writeInProgress = false;
     bool m_monitorUpdate = false;
+    // Set while a monitored value goes only to the fields the user has not touched.
+    bool m_followingUntouched = false;
     // The last question about unsent changes kept them (and held back what asked).
     bool m_changesKept = false;
     // The last write was refused for a field that only a read can fill.
