@@ -111,11 +111,20 @@ void PageFrame::registerItems()
     }
 }
 
+// The page shows its auto-poll box unticked, so none of its variables is
+// polled then: one that the database still polls, left so by a leave or a
+// close that the database kept from switching it off (this run's or an
+// earlier one's), goes off as the untick would have switched it. Where the
+// database keeps it on once more, the page shows all the same (a database
+// that cannot be written would keep it from ever showing); its next showing
+// tries again.
 void PageFrame::suppressOwnVariables()
 {
     if (!m_nvItems)
         return;
-    for (const DisplayedNvItem *item : m_nvItems->NewEnum()) {
+    const QList<DisplayedNvItem *> items = m_nvItems->NewEnum();
+    stopPolling(items);
+    for (const DisplayedNvItem *item : items) {
         if (NvPollState *record = nvPollState(item->NvIndex()))
             record->Suppressed = true;
     }

@@ -216,7 +216,8 @@ protected:
     void showTitle(const QString &suffix);
     void registerItems();
     // Marks the poll records of the page's variables suppressed, so that
-    // monitor updates reach the page only once auto-poll is ticked.
+    // monitor updates reach the page only once auto-poll is ticked, and
+    // switches off the polling of any of them that the database still polls.
     void suppressOwnVariables();
     void storePermissions(bool bWrite, bool bRead);
     void clearChangedMarks();
