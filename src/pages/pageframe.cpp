@@ -111,11 +111,20 @@ void PageFrame::registerItems()
     }
 }
 
+// The page shows its auto-poll box unticked, so none of its variables is
+// polled then: one that the database still polls, left so by a leave or a
+// close that the database kept from switching it off (this run's or an
+// earlier one's), goes off as the untick would have switched it. Where the
+// database keeps it on once more, the page shows all the same (a database
+// that cannot be written would keep it from ever showing); its next showing
+// tries again.
 void PageFrame::suppressOwnVariables()
 {
     if (!m_nvItems)
         return;
-    for (const DisplayedNvItem *item : m_nvItems->NewEnum()) {
+    const QList<DisplayedNvItem *> items = m_nvItems->NewEnum();
+    stopPolling(items);
+    for (const DisplayedNvItem *item : items) {
         if (NvPollState *record = nvPollState(item->NvIndex()))
             record->Suppressed = true;
     }
@@ -230,6 +239,10 @@ QString PageFrame::GetDisplayedValueAsHex(int iItem, int iElement)
 void PageFrame::DisplayValue(const QString &strValue, int iItem, int iElement)
 {
     showValue(strValue, iItem, iElement);
+    if (m_followingUntouched) {
+        m_readValues.renew(iItem, valueElement(iItem, iElement), strValue);
+        return;
+    }
     m_readValues.keep(iItem, valueElement(iItem, iElement), strValue);
     m_entered.remove(iItem);
 }
@@ -634,15 +647,22 @@ void PageFrame::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, co
             // The device's value would replace what the user entered and
             // not yet sent, or, while the page sends, what goes to the
             // remaining targets: the next update after the send shows it.
-            if (awaitsSending(position))
+            // A page that can show it field by field shows it in the fields
+            // the user has not touched.
+            const bool held = awaitsSending(position);
+            if (held && !followsUntouchedFields(position))
                 return;
             m_monitorUpdate = true;
+            m_followingUntouched = held;
             m_nvItems->ProcessNvUpdateEvent(position, *this, &oUpdateInfo, varValue);
+            m_followingUntouched = false;
             m_monitorUpdate = false;
             return;
         }
     } catch (...) {
-        m_monitorUpdate = false; // the update is dropped
+        // the update is dropped
+        m_followingUntouched = false;
+        m_monitorUpdate = false;
     }
 }
 

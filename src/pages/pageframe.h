@@ -182,6 +182,12 @@ protected:
     // as they are: the page is about to send what they show. An item whose
     // boxes the user changed is held so anyway (awaitsSending).
     virtual bool holdsShownValue(int /*itemPosition*/) const { return false; }
+    // Whether a monitored value of an item that the user's entry holds still
+    // reaches the fields of it the user has not touched. The page then shows
+    // only those (followingUntouchedFields() is set meanwhile) and sends them
+    // as it shows them; the user's entry stays held.
+    virtual bool followsUntouchedFields(int /*itemPosition*/) const { return false; }
+    bool followingUntouchedFields() const { return m_followingUntouched; }
     // The window hands over what its controls show before Write checks it.
     virtual void takeShownValues() {}
     // Whether the user can enter the field's value now; a field that takes
@@ -210,7 +216,8 @@ protected:
     void showTitle(const QString &suffix);
     void registerItems();
     // Marks the poll records of the page's variables suppressed, so that
-    // monitor updates reach the page only once auto-poll is ticked.
+    // monitor updates reach the page only once auto-poll is ticked, and
+    // switches off the polling of any of them that the database still polls.
     void suppressOwnVariables();
     void storePermissions(bool bWrite, bool bRead);
     void clearChangedMarks();
@@ -322,6 +329,8 @@ private:
     bool m_busy = false;
     bool m_writeInProgress = false;
     bool m_monitorUpdate = false;
+    // Set while a monitored value goes only to the fields the user has not touched.
+    bool m_followingUntouched = false;
     // The last question about unsent changes kept them (and held back what asked).
     bool m_changesKept = false;
     // The last write was refused for a field that only a read can fill.

@@ -61,6 +61,12 @@ void ReadValues::keep(int item, int element, const QString &hex)
     m_partEdited.remove(item);
 }
 
+void ReadValues::renew(int item, int element, const QString &hex)
+{
+    if (const std::optional<QByteArray> bytes = bytesOf(hex))
+        m_read.insert({item, element}, *bytes);
+}
+
 void ReadValues::setTargetValue(int item, int element, const QString &hex)
 {
     if (const std::optional<QByteArray> bytes = bytesOf(hex))

@@ -50,6 +50,11 @@ public:
     // A value arrived from the device: its bytes are kept and its fields
     // count as untouched.
     void keep(int item, int element, const QString &hex);
+    // A value arrived from the device for an item the user is editing: its
+    // bytes are kept for the fields the user has not touched, and the fields
+    // the user edited stay edited. A value that is no raw value text leaves
+    // the bytes kept before.
+    void renew(int item, int element, const QString &hex);
     bool holds(int item, int element) const { return m_read.contains({item, element}); }
     // The value of the target a write is sending to, read just before: the
     // bytes no field covers go as the target has them. Empty: none.

@@ -1131,6 +1131,58 @@ TEST_P(HeldDatabase, LeavingAPolledPageOnAHeldDatabaseSaysSoOnceAndGoes)
     }
 }
 
+// A polled page left while the database was held keeps its variables polled
+// in the database, the close of the program's window included. The next
+// showing of the page, in this run or at the next start, shows its box
+// unticked and polling is off with it: the database keeps the intervals the
+// variables had before the tick, and the poll reports none of them.
+TEST_P(HeldDatabase, APageShownAfterALeaveOnAHeldDatabaseLeavesNothingPolled)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"a click on another row",
+         [&] {
+             testsupport::AtNextBegin atTheLeave(demo->first, [&] { hold(); });
+             openPage(kClock);
+             EXPECT_TRUE(atTheLeave.ran());
+             letGo();
+         }},
+        {"the close of the window, then the next start",
+         [&] {
+             hold();
+             window->close();
+             letGo();
+             startProgram(GetParam());
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+        QList<int> nvIndexes;
+        auto *page = openInOut(nvIndexes);
+        ASSERT_NE(page, nullptr);
+        const std::map<int, SavedPolling> beforeTheTick = savedPolling(nvIndexes);
+        ASSERT_EQ(countPolled(beforeTheTick), 0);
+        click(page->autoPollBox());
+        ASSERT_TRUE(page->autoPollBox()->isChecked());
+
+        way.leave();
+        ASSERT_EQ(countPolled(savedPolling(nvIndexes)), nvIndexes.size()) << "the database let them go after all";
+
+        page = openInOut(nvIndexes);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->autoPollBox()->isChecked());
+        EXPECT_EQ(savedPolling(nvIndexes), beforeTheTick) << "still polled, or not with the intervals from before";
+        QSignalSpy updates(&window->LcaOS(), &lns::ObjectServer::NvMonitorUpdate);
+        for (int tick = 0; tick < 50; ++tick)
+            window->LcaOS().pollTick();
+        EXPECT_TRUE(updates.isEmpty()) << "the poll still reports the page's variables";
+    }
+}
+
 // The same action done again once the database is free replaces the text
 // and the error mark its failure left: Reset and the tick with no text,
 // the untick with "Ready", the matrix view's read with "Data successfully

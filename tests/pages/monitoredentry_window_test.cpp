@@ -13,6 +13,7 @@
 #include "pages/pagewindow.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <cctype>
@@ -232,6 +233,104 @@ TEST_P(MonitoredValues, NeverTakeThePlaceOfTheUsersEntry)
 
 INSTANTIATE_TEST_SUITE_P(Table, MonitoredValues, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row> &info) { return testName(info.param.name); });
+
+// The clock's date or its time edited, or refused, while "Update
+// automatically" is ticked and the device's clock runs on: the other box goes
+// on following the device, the edited one keeps what the user typed, and
+// Write sends the entry with the other field as the device had it at the
+// last update, not as it was when the entry began.
+struct ClockRow
+{
+    const char *name;
+    const char *clock; // the device's clock as the page opens
+    bool intoDate;     // the user edits the date, else the time
+    std::vector<const char *> keys;
+    const char *entered; // what the edited box shows, and keeps, after the keys
+    bool refused;        // the keys make no value: Write refuses them first
+    std::vector<const char *> correction; // typed once the clock has run on
+    const char *corrected;
+    // The other box once the device's clock has run on 75 s, and 30 s more.
+    const char *followed[2];
+    const char *sent; // the clock on the device after Write
+};
+
+void PrintTo(const ClockRow &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const ClockRow kClockRows[] = {
+    {"the date typed, not committed", datetimetest::kClockOnDevice, true, {"click 0", "5"}, "5 Dec 2020", false, {},
+     "5 Dec 2020", {"10:21:45", "10:22:15"}, "07E40C050A160F"},
+    {"the date refused, then corrected", datetimetest::kClockOnDevice, true, {"click 1", "1", "3"}, "1 13 2020", true,
+     {"1", "1"}, "1 Nov 2020", {"10:21:45", "10:22:15"}, "07E40B010A160F"},
+    // 1 Dec 2020, 23:59:30: the date turns while the time is typed.
+    {"the time typed across midnight", "07E40C01173B1E", false, {"click 0", "0", "9"}, "09:59:30", false, {},
+     "09:59:30", {"2 Dec 2020", "2 Dec 2020"}, "07E40C02093B1E"},
+};
+
+class MonitoredClock : public MonitoredEntry, public testing::WithParamInterface<ClockRow>
+{
+protected:
+    void typeIn(mrv::DateTimeField *box, const std::vector<const char *> &keys)
+    {
+        for (const char *key : keys) {
+            const QString pressed = QString::fromLatin1(key);
+            if (pressed.startsWith(QLatin1String("click ")))
+                clickInto(box, pressed.mid(6).toInt());
+            else
+                pressKey(pressed, testsupport::KeyboardLayout::Us);
+        }
+    }
+    // The device's clock runs on by the host's, which the test moves.
+    QDateTime m_now = datetimetest::kHostNow;
+};
+
+TEST_P(MonitoredClock, TheFieldNotEditedFollowsTheDeviceAndIsWrittenAsShown)
+{
+    const ClockRow &row = GetParam();
+    const QLocale saved;
+    const auto restoreLocale = qScopeGuard([saved] { QLocale::setDefault(saved); });
+    QLocale::setDefault(QLocale::c());
+    startStopped(0);
+    window->LcaOS().setClock([this] { return m_now; });
+    m_clock = row.clock;
+    mrv::formTime *page = clockPage();
+    ASSERT_NE(page, nullptr);
+    watch(page);
+    mrv::DateTimeField *edited = row.intoDate ? page->dtpDate() : page->dtpTime();
+    mrv::DateTimeField *other = row.intoDate ? page->dtpTime() : page->dtpDate();
+    const QLineEdit *editedText = edited->findChild<QLineEdit *>();
+    const QLineEdit *otherText = other->findChild<QLineEdit *>();
+
+    typeIn(edited, row.keys);
+    ASSERT_EQ(editedText->text(), QString::fromLatin1(row.entered));
+    if (row.refused) {
+        pressAccessKey(page->btnWrite());
+        ASSERT_TRUE(edited->holdsRefusedEntry());
+        ASSERT_EQ(variableOnDevice(kClockNvIndex), QString::fromLatin1(row.clock)) << "a refused entry was sent";
+    }
+
+    m_now = m_now.addSecs(75);
+    pollUntilReported(kClockNvIndex);
+    EXPECT_EQ(otherText->text(), QString::fromLatin1(row.followed[0]));
+    EXPECT_EQ(editedText->text(), QString::fromLatin1(row.entered));
+    EXPECT_EQ(edited->holdsRefusedEntry(), row.refused);
+
+    typeIn(edited, row.correction);
+    EXPECT_EQ(editedText->text(), QString::fromLatin1(row.corrected));
+    m_now = m_now.addSecs(30);
+    pollUntilReported(kClockNvIndex);
+    EXPECT_EQ(otherText->text(), QString::fromLatin1(row.followed[1]));
+    EXPECT_EQ(editedText->text(), QString::fromLatin1(row.corrected));
+
+    pressAccessKey(page->btnWrite());
+    EXPECT_EQ(variableOnDevice(kClockNvIndex), QString::fromLatin1(row.sent));
+    EXPECT_FALSE(page->btnWrite()->isEnabled()) << "the entry was not sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonitoredClock, testing::ValuesIn(kClockRows),
+                         [](const testing::TestParamInfo<ClockRow> &info) { return testName(info.param.name); });
 
 // Monitoring delivers between any two keys of the user's: between the
 // selection and the typing, and between an entry the box refuses and its

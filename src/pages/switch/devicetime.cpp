@@ -153,10 +153,9 @@ void DeviceTimePage::Read()
     forgetReadValues();
     for (const int field : {FormField, BeginTimeField, EndTimeField})
         noteFieldEdited(field);
-    if (m_timeView) {
-        m_timeView->showClock(m_date, m_time);
+    showClockBoxes(true, true);
+    if (m_timeView)
         m_timeView->clearRuleTexts();
-    }
     try {
         nvItems().ReadNvItems(*this, -1);
         cpItems().ReadCpItems(*this, centralObjectOf(currentObject()));
@@ -406,24 +405,46 @@ void DeviceTimePage::showValue(const QString &strValue, int iItem, int)
         showRule(strValue);
 }
 
-// A stamp of zeros shows the earliest date and keeps the time.
+// A stamp of zeros shows the earliest date and keeps the time. While the
+// user edits the date or the time, the device's running clock still shows
+// in the other box, so that Write does not set the clock back by the time
+// the user took.
 void DeviceTimePage::showClock(const QString &value)
 {
     const std::optional<Timestamp> stamp = TimestampOf(value);
     if (!stamp)
         return;
+    const bool dateFollows = !followingUntouchedFields() || !fieldEdited(ClockDateField);
+    const bool timeFollows = !followingUntouchedFields() || !fieldEdited(ClockTimeField);
     if (stamp->isZero()) {
-        m_date = kEarliestDate;
+        if (dateFollows)
+            m_date = kEarliestDate;
     } else {
         const QDate date(stamp->year, stamp->month, stamp->day);
         const QTime time(stamp->hour, stamp->minute, stamp->second);
         if (!date.isValid() || !time.isValid() || date < kEarliestDate || date > kLatestDate)
             return;
-        m_date = date;
-        m_time = time;
+        if (dateFollows)
+            m_date = date;
+        if (timeFollows)
+            m_time = time;
     }
-    if (m_timeView)
-        m_timeView->showClock(m_date, m_time);
+    showClockBoxes(dateFollows, timeFollows);
+}
+
+void DeviceTimePage::showClockBoxes(bool date, bool time)
+{
+    if (!m_timeView)
+        return;
+    if (date)
+        m_timeView->showClockDate(m_date);
+    if (time)
+        m_timeView->showClockTime(m_time);
+}
+
+bool DeviceTimePage::followsUntouchedFields(int itemPosition) const
+{
+    return itemPosition == kClockItem;
 }
 
 // The form byte says which boxes are shown: 00 the day of the year, 02 the

@@ -16,7 +16,9 @@ class DeviceTimeView
 {
 public:
     virtual ~DeviceTimeView() = default;
-    virtual void showClock(const QDate &date, const QTime &time) = 0;
+    // The clock's date and its time, each in its own box.
+    virtual void showClockDate(const QDate &date) = 0;
+    virtual void showClockTime(const QTime &time) = 0;
     // Puts the rule's values into the section's controls.
     virtual void showRule(const SummerTimeRule &rule) = 0;
     // The day-of-year boxes, or the month, week and weekday boxes.
@@ -80,6 +82,7 @@ public:
     DisplayedCpItems *GetDisplayedCpItems() override { return nullptr; }
     QString valueAsHex(int iItem, int iElement) override;
     void showValue(const QString &strValue, int iItem, int iElement) override;
+    bool followsUntouchedFields(int itemPosition) const override;
     QString SpinValueToText(qint32 lSpinValue, qint16 iTag) override;
     qint32 TextToSpinValue(const QString &strText, qint16 iTag) override;
 
@@ -107,6 +110,7 @@ private:
     QList<RuleBox> shownBoxes() const;
 
     void showClock(const QString &value);
+    void showClockBoxes(bool date, bool time);
     void showRule(const QString &value);
     void switchRuleForm();
     void markRuleChanged();

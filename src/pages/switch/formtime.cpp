@@ -307,10 +307,16 @@ void formTime::focusRefusedEntry()
     edit(box->tag, box->end)->textBox()->setFocus();
 }
 
-void formTime::showClock(const QDate &date, const QTime &time)
+void formTime::showClockDate(const QDate &date)
 {
     m_showing = true;
     m_date->setDate(date);
+    m_showing = false;
+}
+
+void formTime::showClockTime(const QTime &time)
+{
+    m_showing = true;
     m_time->setTime(time);
     m_showing = false;
 }

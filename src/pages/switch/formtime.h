@@ -37,7 +37,8 @@ protected:
     void focusRefusedEntry() override;
 
 private:
-    void showClock(const QDate &date, const QTime &time) override;
+    void showClockDate(const QDate &date) override;
+    void showClockTime(const QTime &time) override;
     void showRule(const SummerTimeRule &rule) override;
     void showRuleForm(bool dayOfYear) override;
     void clearRuleTexts() override;
