@@ -15,6 +15,8 @@
 #include "pages/actuator/formactrinout.h"
 #include "pages/actuator/formlactrinout.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/formcontrolleroutstate.h"
+#include "pages/statemachine/outputstateelement.h"
 #include "pages/switch/formsensortastenfunktion.h"
 #include "pages/switch/formlsteuerung.h"
 #include "pages/switch/formsteps.h"
@@ -353,7 +355,8 @@ struct FreshWindow
 {
     const char *name;
     QString rowPrefix; // the page's tree rows, one per object
-    int titleText;
+    int rowKeyLength;  // the length of their keys; 0: any
+    int titleText;     // the title after "device\object\"; 0: the object's own
     // The user's choices on the page shown for the first object, beside
     // what it read.
     std::function<void(FreshControls &, mrv::PageWindow *)> choose;
@@ -410,8 +413,24 @@ QString sequenceControls(mrv::PageWindow *page)
              QString::number(sequence->chkSendAfterReset()->checkState()));
 }
 
+// The option chosen and whether the learn-scene target row shows.
+QString outputStateControls(mrv::PageWindow *page)
+{
+    auto *output = dynamic_cast<mrv::formControllerOutState *>(page);
+    if (!output)
+        return QStringLiteral("another page");
+    QStringList chosen;
+    for (int option = 0; option <= int(mrv::OutputAction::None); ++option) {
+        if (output->optSource(option)->isChecked())
+            chosen.append(QString::number(option));
+    }
+    return QStringLiteral("option %1; target row %2")
+        .arg(chosen.join(QLatin1Char(',')),
+             output->txtStateEdit()->isVisibleTo(output) ? QStringLiteral("shown") : QStringLiteral("hidden"));
+}
+
 const FreshWindow kFreshWindows[] = {
-    {"LightSwitchSequence", QStringLiteral("LSeSequence"), 986,
+    {"LightSwitchSequence", QStringLiteral("LSeSequence"), 0, 986,
      [](FreshControls &test, mrv::PageWindow *page) {
          auto *sequence = dynamic_cast<mrv::formLSteuerung *>(page);
          ASSERT_NE(sequence, nullptr);
@@ -420,12 +439,22 @@ const FreshWindow kFreshWindows[] = {
      },
      sequenceControls, QStringLiteral("optNormClosed,optPushButton; entry -1, off; after reset 2"),
      QStringLiteral("; entry -1, off; after reset 0")},
+    // Two output states of one controller: the first set to learn a scene.
+    {"OutputState", QStringLiteral("BCoTypeOutput"), 24, 0,
+     [](FreshControls &test, mrv::PageWindow *page) {
+         auto *output = dynamic_cast<mrv::formControllerOutState *>(page);
+         ASSERT_NE(output, nullptr);
+         test.clickOption(output->optSource(int(mrv::OutputAction::LearnScene)));
+     },
+     outputStateControls, QStringLiteral("option 0; target row shown"), QStringLiteral("option 5; target row hidden")},
 };
 
 TEST_P(FreshControls, AShowingWhoseReadFailsShowsNothingOfTheObjectShownBefore)
 {
     const FreshWindow &row = std::get<0>(GetParam());
-    const QStringList rows = rowKeys(row.rowPrefix);
+    QStringList rows = rowKeys(row.rowPrefix);
+    if (row.rowKeyLength > 0)
+        rows.removeIf([&row](const QString &key) { return key.size() != row.rowKeyLength; });
     ASSERT_GE(rows.size(), 2);
     auto *first = dynamic_cast<mrv::PageWindow *>(openPage(rows.at(0)));
     ASSERT_NE(first, nullptr);
@@ -437,8 +466,11 @@ TEST_P(FreshControls, AShowingWhoseReadFailsShowsNothingOfTheObjectShownBefore)
     device().failNext(lns::DeviceOperation::CpRead, 10);
     auto *second = dynamic_cast<mrv::PageWindow *>(openPage(rows.at(1)));
     ASSERT_NE(second, nullptr);
+    ASSERT_EQ(statusText(), mrv::GetText(1009)) << "the read did not fail";
     EXPECT_NE(second->lblAll()->text(), firstTitle);
-    EXPECT_EQ(second->lblAll()->text().section(QLatin1Char('\\'), -1), mrv::GetText(row.titleText));
+    if (row.titleText) {
+        EXPECT_EQ(second->lblAll()->text().section(QLatin1Char('\\'), -1), mrv::GetText(row.titleText));
+    }
     EXPECT_EQ(row.shown(second), row.made);
     EXPECT_FALSE(second->btnWrite()->isEnabled()) << "what a new window shows is no edit";
 }
