@@ -430,6 +430,8 @@ QString outputStateControls(mrv::PageWindow *page)
 }
 
 const FreshWindow kFreshWindows[] = {
+    // Two light switches: the first as read (its output sent after a reset)
+    // with other options chosen.
     {"LightSwitchSequence", QStringLiteral("LSeSequence"), 0, 986,
      [](FreshControls &test, mrv::PageWindow *page) {
          auto *sequence = dynamic_cast<mrv::formLSteuerung *>(page);
@@ -439,7 +441,7 @@ const FreshWindow kFreshWindows[] = {
      },
      sequenceControls, QStringLiteral("optNormClosed,optPushButton; entry -1, off; after reset 2"),
      QStringLiteral("; entry -1, off; after reset 0")},
-    // Two output states of one controller: the first set to learn a scene.
+    // Two output states: the first set to learn a scene.
     {"OutputState", QStringLiteral("BCoTypeOutput"), 24, 0,
      [](FreshControls &test, mrv::PageWindow *page) {
          auto *output = dynamic_cast<mrv::formControllerOutState *>(page);
