@@ -63,6 +63,13 @@ public:
     PageFrame &operator=(const PageFrame &) = delete;
 
     void setView(PageView *view) { m_view = view ? view : &m_noView; }
+    // A new window of the page is loaded over this object and becomes its
+    // view; what the page holds for that window's controls starts afresh.
+    void attachWindow(PageView *view)
+    {
+        setView(view);
+        windowLoaded();
+    }
     // The window goes: the page tells it nothing more, unless another
     // window has taken its place. What the page holds of it besides goes
     // with it (windowGone).
@@ -156,6 +163,12 @@ protected:
     // call into the window) lets go of it here: the page object lives on
     // until its next load, and nothing may reach the window that went.
     virtual void windowGone() {}
+    // A new window was loaded over the page. A page whose object holds the
+    // state of its window's controls puts it back to what those controls
+    // show when they are made, so that a showing whose read fails shows
+    // nothing of the object shown before; the window's constructor then
+    // shows it. What the page keeps of its own stays.
+    virtual void windowLoaded() {}
 
     // The page's codecs: the raw value of what the page shows ("" when it
     // cannot give one), and a value read or monitored to show.

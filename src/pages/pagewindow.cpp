@@ -267,7 +267,7 @@ QString PageWindow::keptName() const
 void PageWindow::attachFrame(PageFrame &frame)
 {
     m_frame = &frame;
-    m_frame->setView(this);
+    m_frame->attachWindow(this);
     connect(m_btnRead, &QPushButton::clicked, this, [this] { m_frame->Read(); });
     connect(m_btnWrite, &QPushButton::clicked, this, [this] { m_frame->Write(); });
     connect(m_btnReset, &QPushButton::clicked, this, [this] { m_frame->Reset(); });

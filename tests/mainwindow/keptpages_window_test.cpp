@@ -3,8 +3,9 @@
 // rows loads a new window over the same object, which still holds what the
 // page read and wrote before: the slat tracking table's rows, the clock's
 // rule form, the actuator's slat angle limits, the delta settings, the last
-// heartbeat time taken. What a showing held of the user's, and the key
-// commands of another switch, are not carried to the next showing.
+// heartbeat time taken. What a showing held of the user's, the key commands
+// of another switch and what another switch's controls showed are not
+// carried to the next showing.
 #include "programwindow.h"
 
 #include "datapoints/spinedit.h"
@@ -14,26 +15,35 @@
 #include "pages/actuator/formactrinout.h"
 #include "pages/actuator/formlactrinout.h"
 #include "pages/pagewindow.h"
+#include "pages/statemachine/formcontrolleroutstate.h"
+#include "pages/statemachine/outputstateelement.h"
 #include "pages/switch/formsensortastenfunktion.h"
+#include "pages/switch/formlsteuerung.h"
 #include "pages/switch/formsteps.h"
 #include "pages/switch/formtime.h"
 #include "pages/tables/formlnf1.h"
 #include "texts/textservice.h"
 #include "keyboard.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -111,16 +121,26 @@ protected:
             window->LcaOS().pollTick();
         ASSERT_TRUE(reported()) << "the lamp's command is not monitored";
     }
-    // The key of the first tree row whose key begins so.
-    QString firstRowKey(const QString &prefix) const
+    // The keys of the tree rows whose key begins so, top to bottom.
+    QStringList rowKeys(const QString &prefix) const
     {
+        QStringList keys;
         for (QTreeWidgetItemIterator it(tree->trvObjects()); *it; ++it) {
             const QString key = mrv::ftree::keyOf(*it);
             if (key.startsWith(prefix))
-                return key;
+                keys.append(key);
         }
-        ADD_FAILURE() << "no row " << prefix.toStdString();
-        return {};
+        return keys;
+    }
+    // The key of the first tree row whose key begins so.
+    QString firstRowKey(const QString &prefix) const
+    {
+        const QStringList keys = rowKeys(prefix);
+        if (keys.isEmpty()) {
+            ADD_FAILURE() << "no row " << prefix.toStdString();
+            return {};
+        }
+        return keys.first();
     }
 };
 
@@ -325,5 +345,142 @@ TEST_P(KeptStates, ANextShowingWhoseReadFailsShowsWhatThePageKept)
 
 INSTANTIATE_TEST_SUITE_P(Pages, KeptStates, testing::ValuesIn(kKeptStates),
                          [](const testing::TestParamInfo<KeptState> &info) { return std::string(info.param.name); });
+
+// What a page's controls show belongs to its window: each showing loads a
+// new window, whose controls start as they are made. A page shown for one
+// object, then for another of the same kind with its read failing, shows
+// nothing of the first. Each row runs in English and in German.
+class FreshControls;
+struct FreshWindow
+{
+    const char *name;
+    QString rowPrefix; // the page's tree rows, one per object
+    int rowKeyLength;  // the length of their keys; 0: any
+    int titleText;     // the title after "device\object\"; 0: the object's own
+    // The user's choices on the page shown for the first object, beside
+    // what it read.
+    std::function<void(FreshControls &, mrv::PageWindow *)> choose;
+    // What the page's own controls show.
+    std::function<QString(mrv::PageWindow *)> shown;
+    // What they show once the user has chosen.
+    QString chosen;
+    // What they show in a new window.
+    QString made;
+};
+
+void PrintTo(const FreshWindow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class FreshControls : public KeptPages, public testing::WithParamInterface<std::tuple<FreshWindow, int>>
+{
+public:
+    // A click where the option or check box takes it, its box or circle
+    // and caption, however wide its layout stretches it.
+    void clickOption(QAbstractButton *button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+        const QRect takes = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect, &option, button);
+        clickAt(button, takes.center());
+    }
+
+protected:
+    void SetUp() override { startProgram(std::get<1>(GetParam())); }
+};
+
+// The two option pairs by the options chosen, the combination list by its
+// entry and whether it can be used, the box by its state.
+QString sequenceControls(mrv::PageWindow *page)
+{
+    auto *sequence = dynamic_cast<mrv::formLSteuerung *>(page);
+    if (!sequence)
+        return QStringLiteral("another page");
+    QStringList chosen;
+    for (const QRadioButton *option : {sequence->optNormOpen(), sequence->optNormClosed(), sequence->optSwitch(),
+                                       sequence->optPushButton()}) {
+        if (option->isChecked())
+            chosen.append(option->objectName());
+    }
+    const QComboBox *combination = sequence->cboSteuerung();
+    return QStringLiteral("%1; entry %2, %3; after reset %4")
+        .arg(chosen.join(QLatin1Char(',')), QString::number(combination->currentIndex()),
+             combination->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+             QString::number(sequence->chkSendAfterReset()->checkState()));
+}
+
+// The option chosen and whether the learn-scene target row shows.
+QString outputStateControls(mrv::PageWindow *page)
+{
+    auto *output = dynamic_cast<mrv::formControllerOutState *>(page);
+    if (!output)
+        return QStringLiteral("another page");
+    QStringList chosen;
+    for (int option = 0; option <= int(mrv::OutputAction::None); ++option) {
+        if (output->optSource(option)->isChecked())
+            chosen.append(QString::number(option));
+    }
+    return QStringLiteral("option %1; target row %2")
+        .arg(chosen.join(QLatin1Char(',')),
+             output->txtStateEdit()->isVisibleTo(output) ? QStringLiteral("shown") : QStringLiteral("hidden"));
+}
+
+const FreshWindow kFreshWindows[] = {
+    // Two light switches: the first as read (its output sent after a reset)
+    // with other options chosen.
+    {"LightSwitchSequence", QStringLiteral("LSeSequence"), 0, 986,
+     [](FreshControls &test, mrv::PageWindow *page) {
+         auto *sequence = dynamic_cast<mrv::formLSteuerung *>(page);
+         ASSERT_NE(sequence, nullptr);
+         test.clickOption(sequence->optNormClosed());
+         test.clickOption(sequence->optPushButton());
+     },
+     sequenceControls, QStringLiteral("optNormClosed,optPushButton; entry -1, off; after reset 2"),
+     QStringLiteral("; entry -1, off; after reset 0")},
+    // Two output states: the first set to learn a scene.
+    {"OutputState", QStringLiteral("BCoTypeOutput"), 24, 0,
+     [](FreshControls &test, mrv::PageWindow *page) {
+         auto *output = dynamic_cast<mrv::formControllerOutState *>(page);
+         ASSERT_NE(output, nullptr);
+         test.clickOption(output->optSource(int(mrv::OutputAction::LearnScene)));
+     },
+     outputStateControls, QStringLiteral("option 0; target row shown"), QStringLiteral("option 5; target row hidden")},
+};
+
+TEST_P(FreshControls, AShowingWhoseReadFailsShowsNothingOfTheObjectShownBefore)
+{
+    const FreshWindow &row = std::get<0>(GetParam());
+    QStringList rows = rowKeys(row.rowPrefix);
+    if (row.rowKeyLength > 0)
+        rows.removeIf([&row](const QString &key) { return key.size() != row.rowKeyLength; });
+    ASSERT_GE(rows.size(), 2);
+    auto *first = dynamic_cast<mrv::PageWindow *>(openPage(rows.at(0)));
+    ASSERT_NE(first, nullptr);
+    row.choose(*this, first);
+    ASSERT_EQ(row.shown(first), row.chosen);
+    const QString firstTitle = first->lblAll()->text();
+
+    answer({platform::MsgResult::No}); // the choices are not to be sent
+    device().failNext(lns::DeviceOperation::CpRead, 10);
+    auto *second = dynamic_cast<mrv::PageWindow *>(openPage(rows.at(1)));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(statusText(), mrv::GetText(1009)) << "the read did not fail";
+    EXPECT_NE(second->lblAll()->text(), firstTitle);
+    if (row.titleText) {
+        EXPECT_EQ(second->lblAll()->text().section(QLatin1Char('\\'), -1), mrv::GetText(row.titleText));
+    }
+    EXPECT_EQ(row.shown(second), row.made);
+    EXPECT_FALSE(second->btnWrite()->isEnabled()) << "what a new window shows is no edit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FreshControls, testing::Combine(testing::ValuesIn(kFreshWindows), testing::Values(0, 1)),
+                         [](const testing::TestParamInfo<std::tuple<FreshWindow, int>> &info) {
+                             return std::string(std::get<0>(info.param).name)
+                                 + (std::get<1>(info.param) == 0 ? "English" : "German");
+                         });
 
 } // namespace

@@ -64,6 +64,11 @@ void OutputStatePage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bo
     ControllerPageFrame::ShowForm(object, bWrite, bRead);
 }
 
+void OutputStatePage::windowLoaded()
+{
+    m_values = {};
+}
+
 void OutputStatePage::InitItems()
 {
     addStateMachineItem(cpItems(), StateMachineProperty::InputState, defaultInputState());

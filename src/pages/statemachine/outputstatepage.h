@@ -84,6 +84,7 @@ public:
 
 protected:
     void windowGone() override { shown = nullptr; }
+    void windowLoaded() override;
     // Refuses with a message what cannot be written; otherwise sends element
     // J to every ticked controller with the same description.
     void writeValues() override;
@@ -107,6 +108,8 @@ private:
     std::array<QString, 24> m_names;
     QString m_delayUnit;
     int m_lastTarget = 0; // lives as long as the page
+    // What the window's option buttons and edits hold; a new window starts
+    // at the drive command with empty edits.
     OutputStateValues m_values;
 };
 

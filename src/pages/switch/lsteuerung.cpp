@@ -101,6 +101,13 @@ void LightSwitchSequencePage::InitItems()
                   kFirstOutputNv + instanceNumber() + 1);
 }
 
+void LightSwitchSequencePage::windowLoaded()
+{
+    m_contact = ContactOption::None;
+    m_behaviour = {};
+    m_sendAfterReset = SendAfterResetState::Unticked;
+}
+
 void LightSwitchSequencePage::shown()
 {
     if (displayChanged)

@@ -68,12 +68,17 @@ public:
 
 protected:
     void windowGone() override { displayChanged = nullptr; }
+    void windowLoaded() override;
     QString titleText() const override;
     void InitItems() override;
 
 private:
     void edited(int item);
     void shown();
+
+    // The option pairs and the check box: what they show and send. They
+    // belong to the window, and a new window starts with neither option of
+    // either pair chosen and the box unticked.
 
     ContactOption m_contact = ContactOption::None;
     BehaviourDisplay m_behaviour;
