@@ -492,7 +492,8 @@ TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
 // on a page's row, each statement in turn, and lets go right after: wherever
 // the click meets it (the tree's own reads or the page's), the status names
 // the database's reason with the error mark, or the page opened. A feature
-// page and a page of a controller's state machine alike.
+// page, the slat tracking table and a page of a controller's state machine
+// alike.
 TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
 {
     lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
@@ -505,6 +506,8 @@ TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
         {"a feature page", kBlindParameters, QStringLiteral("formActrBlindConfig")},
         {"an input state of a controller", firstStateRowKey(QStringLiteral("BCoTypeInput")),
          QStringLiteral("formControllerInState")},
+        // Its show looks the table up on the device's central object.
+        {"the slat tracking table", QStringLiteral("DevLNF100000"), QStringLiteral("formLNF1")},
     };
     for (const auto &page : pages) {
         SCOPED_TRACE(page.name);
