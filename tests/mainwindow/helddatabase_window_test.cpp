@@ -10,6 +10,7 @@
 #include "onceup.h"
 #include "programwindow.h"
 #include "pagerows.h"
+#include "readstart.h"
 #include "queuedinput.h"
 
 #include "connectionhooks.h"
@@ -22,6 +23,7 @@
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/statemachine/fcontrollermatrixview.h"
 #include "pages/statemachine/formcontrollertransitstate.h"
+#include "pages/switch/formtime.h"
 #include "pages/pagewindow.h"
 #include "pages/tables/formlnf1.h"
 #include "platform/datadir.h"
@@ -42,6 +44,7 @@
 #include <QTest>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -489,7 +492,8 @@ TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
 // on a page's row, each statement in turn, and lets go right after: wherever
 // the click meets it (the tree's own reads or the page's), the status names
 // the database's reason with the error mark, or the page opened. A feature
-// page and a page of a controller's state machine alike.
+// page, the slat tracking table and a page of a controller's state machine
+// alike.
 TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
 {
     lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
@@ -502,6 +506,8 @@ TEST_P(HeldDatabase, AClickThatMeetsTheHeldDatabaseAtAnyStatementSaysWhy)
         {"a feature page", kBlindParameters, QStringLiteral("formActrBlindConfig")},
         {"an input state of a controller", firstStateRowKey(QStringLiteral("BCoTypeInput")),
          QStringLiteral("formControllerInState")},
+        // Its show looks the table up on the device's central object.
+        {"the slat tracking table", QStringLiteral("DevLNF100000"), QStringLiteral("formLNF1")},
     };
     for (const auto &page : pages) {
         SCOPED_TRACE(page.name);
@@ -805,6 +811,87 @@ TEST_P(HeldDatabase, AReadThatCannotFindItsSourceSaysWhy)
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_EQ(statusText(), mrv::GetText(1008));
 }
+
+// Another program takes the database just as a page's read begins, after
+// the show has named the page's properties: the read fails and says why.
+// Once the other program has let go, an edit holds Write back as any value
+// never read does: the edit stays marked with Write, the status bar names a
+// box that holds nothing, and nothing reaches the device. Both pages keep
+// their properties on the device's central object.
+class HeldRead : public HeldDatabase
+{
+protected:
+    static constexpr int kCentralObject = 18;
+
+    testsupport::KeyboardLayout layout() const
+    {
+        return GetParam() == 1 ? testsupport::KeyboardLayout::German : testsupport::KeyboardLayout::Us;
+    }
+    // Opens the page of the row with the other program taking the database
+    // at the read's first step, and lets go once the page is shown.
+    mrv::PageWindow *openWithReadHeld(const QString &row, std::function<bool(const QString &)> readsFirst)
+    {
+        lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+        seams.prompts.boxes.clear();
+        testsupport::AtStatement atRead(demo->first, programwindow::readStartOf(0, std::move(readsFirst)),
+                                        [this] { hold(); });
+        auto *page = dynamic_cast<mrv::PageWindow *>(openPage(row));
+        letGo();
+        EXPECT_TRUE(atRead.ran()) << "the read never began";
+        EXPECT_NE(page, nullptr) << "the show itself met the other program";
+        EXPECT_EQ(boxTexts(), QStringList({withReason(1388)}));
+        EXPECT_EQ(statusText(), mrv::GetText(1009));
+        return page;
+    }
+    // Write after the edit: held back, and nothing of it sent.
+    void expectWriteHeldBack(mrv::PageWindow *page, const char *property)
+    {
+        const QString before = propertyOnDevice(kCentralObject, property);
+        ASSERT_TRUE(page->btnWrite()->isEnabled()) << "the edit marked nothing";
+        clickWrite();
+        // "%1: no value was read for this box; ..." with the box's name.
+        QString nothingRead = QRegularExpression::escape(mrv::GetText(1376));
+        nothingRead.replace(QRegularExpression::escape(QStringLiteral("%1")), QStringLiteral(".+"));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1$").arg(nothingRead)).match(statusText()).hasMatch())
+            << statusText().toStdString();
+        EXPECT_TRUE(page->btnWrite()->isEnabled()) << "the edit is no longer marked";
+        EXPECT_EQ(propertyOnDevice(kCentralObject, property), before);
+    }
+};
+
+// The table's read begins with the lookup of the central object.
+TEST_P(HeldRead, TheSlatTableHoldsAnEditBackAfterItsReadMetTheHeldDatabase)
+{
+    auto *page = dynamic_cast<mrv::formLNF1 *>(
+        openWithReadHeld(QStringLiteral("DevLNF100000"), programwindow::looksUpCentralObject));
+    ASSERT_NE(page, nullptr);
+    QTableWidget *grid = page->flgSun();
+    clickAt(grid->viewport(), grid->visualRect(grid->model()->index(mrv::formLNF1::kHeaderRows, 3)).center());
+    testsupport::pressKey(QStringLiteral("7"), layout());
+    testsupport::pressKey(QStringLiteral("Enter"), layout());
+    ASSERT_EQ(grid->item(mrv::formLNF1::kHeaderRows, 3)->text(), QStringLiteral("7"));
+    expectWriteHeldBack(page, "SlatTrackingTable1");
+    EXPECT_EQ(grid->item(mrv::formLNF1::kHeaderRows, 3)->text(), QStringLiteral("7"));
+}
+
+// The clock's read begins with its variable; its summer time rule is read
+// from the central object after it.
+TEST_P(HeldRead, TheClockHoldsARuleEditBackAfterItsReadMetTheHeldDatabase)
+{
+    auto *page = dynamic_cast<mrv::formTime *>(openWithReadHeld(kClock, programwindow::looksUpVariables));
+    ASSERT_NE(page, nullptr);
+    if (page->summerSection()->isHidden())
+        click(page->cmdSummerWinter());
+    QLineEdit *shift = page->edit(mrv::DeviceTimePage::DeltaTime)->textBox();
+    typeInto(shift, QStringLiteral("30"));
+    expectWriteHeldBack(page, "SummerTime");
+    EXPECT_EQ(shift->text(), QStringLiteral("30"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeldRead, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == 0 ? "English" : "German");
+                         });
 
 // Both exports, with the database taken before the menu opens, while the
 // user picks the entry (the menu itself reads it) or while the user chooses

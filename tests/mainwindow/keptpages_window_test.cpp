@@ -7,8 +7,12 @@
 // of another switch and what another switch's controls showed are not
 // carried to the next showing.
 #include "programwindow.h"
+#include "readstart.h"
+
+#include "connectionhooks.h"
 
 #include "datapoints/spinedit.h"
+#include "lns/busydatabase.h"
 #include "lns/devicesimulation.h"
 #include "mainwindow/ftree.h"
 #include "pages/actuator/formactrdelta.h"
@@ -181,6 +185,45 @@ TEST_F(KeptPages, TheSlatTableShowsTheRowsWrittenAtItsNextShowingWhenItsReadFail
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(cells(again), written);
     EXPECT_FALSE(again->btnWrite()->isEnabled()) << "what the failed read shows is no edit";
+}
+
+// The same where another program takes the database just as the next
+// showing's read begins, before the table is found on the device: the grid
+// shows the rows written, and a cell edited then holds Write back, as every
+// cell the read left unread holds nothing to send.
+TEST_F(KeptPages, TheSlatTableShowsTheRowsWrittenAtItsNextShowingWhenAnotherProgramStopsItsRead)
+{
+    QPointer<QWidget> window1 = open<mrv::formLNF1>(kTable1);
+    auto *page = qobject_cast<mrv::formLNF1 *>(window1.data());
+    ASSERT_NE(page, nullptr);
+    const QString angle = cells(page).at(3) == QStringLiteral("7") ? QStringLiteral("8") : QStringLiteral("7");
+    typeIntoCell(page, 0, 3, angle);
+    const QString before = propertyOnDevice(kCentralObject, "SlatTrackingTable1");
+    clickWrite();
+    const QString written = propertyOnDevice(kCentralObject, "SlatTrackingTable1");
+    ASSERT_NE(written, before) << "the Write reached nothing";
+    const QStringList shown = cells(page);
+
+    showAnotherPage(window1);
+    lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
+    std::unique_ptr<testsupport::OtherProgramHoldsDatabase> other;
+    testsupport::AtStatement atRead(demo->first, programwindow::readStartOf(0, programwindow::looksUpCentralObject),
+                                    [&] { other = std::make_unique<testsupport::OtherProgramHoldsDatabase>(
+                                              QStringLiteral("BEGIN EXCLUSIVE")); });
+    auto *again = open<mrv::formLNF1>(kTable1);
+    other.reset();
+    ASSERT_TRUE(atRead.ran()) << "the read never began";
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(statusText(), mrv::GetText(1009));
+    EXPECT_EQ(cells(again), shown);
+    EXPECT_FALSE(again->btnWrite()->isEnabled()) << "what the failed read shows is no edit";
+
+    typeIntoCell(again, 1, 3, angle);
+    clickWrite();
+    const QString firstCell = mrv::GetText(947) + QLatin1Char(' ') + mrv::GetText(1151) + QStringLiteral(" 1");
+    EXPECT_EQ(statusText(), mrv::GetText(1376, {QStringLiteral("%1"), firstCell}));
+    EXPECT_EQ(propertyOnDevice(kCentralObject, "SlatTrackingTable1"), written);
+    EXPECT_TRUE(again->btnWrite()->isEnabled()) << "the edit is no longer marked";
 }
 
 // The clock page keeps the form of the summer time rule it showed last: a

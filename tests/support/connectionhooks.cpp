@@ -273,6 +273,51 @@ bool HeldDuringStatement::held() const
     return m_state->held;
 }
 
+struct AtStatement::State
+{
+    std::function<bool(const QString &)> at;
+    std::function<void()> action;
+    bool ran = false;
+};
+
+AtStatement::AtStatement(const lns::detail::Node &object, std::function<bool(const QString &sql)> at,
+                         std::function<void()> action)
+    : m_state(std::make_shared<State>())
+    , m_connection(connectionOf(object))
+{
+    m_state->at = std::move(at);
+    m_state->action = std::move(action);
+    const auto started = [](unsigned type, void *data, void *statement, void *) {
+        auto *state = static_cast<State *>(data);
+        if (type != SQLITE_TRACE_STMT || state->ran)
+            return 0;
+        char *expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+        const QString sql = expanded ? QString::fromUtf8(expanded) : QString();
+        sqlite3_free(expanded);
+        try {
+            if (!state->at(sql))
+                return 0;
+            state->ran = true;
+            state->action();
+        } catch (...) {
+            // Nothing may cross SQLite; ran() tells whether the action began.
+        }
+        return 0;
+    };
+    sqlite3_trace_v2(m_connection, SQLITE_TRACE_STMT, started, m_state.get());
+}
+
+AtStatement::~AtStatement()
+{
+    if (stillOpen(m_connection))
+        sqlite3_trace_v2(m_connection, 0, nullptr, nullptr);
+}
+
+bool AtStatement::ran() const
+{
+    return m_state->ran;
+}
+
 struct WaitForHeldDatabase::State
 {
     std::function<void()> duringWait;

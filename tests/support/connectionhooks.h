@@ -115,6 +115,28 @@ private:
     sqlite3 *m_connection;
 };
 
+// While it lives, runs `action` once, just as the connection starts the
+// first statement for which `at` holds. `at` sees every statement the
+// connection starts, in order, as SQLite would log it: with its values in
+// place of the placeholders. So a test meets a step of the program's by
+// what the program does there (`action` may take the database as another
+// program would), never by counting.
+class AtStatement
+{
+public:
+    AtStatement(const lns::detail::Node &object, std::function<bool(const QString &sql)> at,
+                std::function<void()> action);
+    ~AtStatement();
+    AtStatement(const AtStatement &) = delete;
+    AtStatement &operator=(const AtStatement &) = delete;
+    bool ran() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    sqlite3 *m_connection;
+};
+
 // While it lives, the connection waits for a database another program holds
 // without the clock: where the program has it wait (a busy timeout above 0),
 // it runs `duringWait` once, as what happens while it waits, and tries again;

@@ -49,6 +49,11 @@ void LnfPage::InitItems()
             declareField(fieldKey(row, column), {1, row, column, 1, 0xFF, boxCaption(name)});
         }
     }
+    // The table is named as the page is shown, before anything is read: an
+    // unnamed table is then one the device lacks, which Write passes over,
+    // and a read that fails leaves a named table whose cells hold nothing
+    // to send. A lookup that fails here ends the show.
+    cpItems().AttachNames(centralObjectOf(currentObject()));
 }
 
 void LnfPage::ShowForm(const lns::LonMarkObject &object, bool bWrite, bool bRead, int table, bool importAllowed)
@@ -82,7 +87,6 @@ void LnfPage::Read()
     }
     if (!central.isNull()) {
         cpItems().setLonmarkObject(central);
-        cpItems().AttachNames(central);
         readWithButtonsOff([this, &central] {
             try {
                 readConfigPropertiesFrom(central);
