@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -1115,12 +1116,22 @@ TEST_P(StopBesideASpoiledBox, TellsOnlyWhatWaits)
     EXPECT_EQ(variableOnDevice(kWindSpeed1), windBefore);
     EXPECT_EQ(page->btnWrite()->isEnabled(), row.otherEdit);
     EXPECT_EQ(statusText(), mrv::GetText(row.otherEdit ? 1393 : 1395, {QStringLiteral("%1"), name}));
+    // The status bar shows which box is meant: its name stays whole.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(window->shownStatusText().startsWith(name + QLatin1Char(':')))
+        << window->shownStatusText().toStdString();
+    if (qEnvironmentVariableIsSet("MRV_RENDER_DIR")) {
+        const QString folder = qEnvironmentVariable("MRV_RENDER_DIR");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(programwindow::saveWindowPicture(
+            window, folder + QStringLiteral("/stop-beside-a-refused-box-%1.png").arg(QString::fromStdString(nameOf(row)))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StopBesideASpoiledBox,
                          testing::Values(NothingWaitingRow{true, false, 0}, NothingWaitingRow{true, false, 1},
                                          NothingWaitingRow{true, true, 0}, NothingWaitingRow{false, false, 0},
-                                         NothingWaitingRow{false, false, 1}),
+                                         NothingWaitingRow{false, false, 1}, NothingWaitingRow{false, true, 1}),
                          [](const testing::TestParamInfo<NothingWaitingRow> &info) { return nameOf(info.param); });
 
 
