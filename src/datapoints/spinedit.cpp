@@ -438,7 +438,13 @@ void SpinEdit::Text1_Validate()
         valid = isAcceptable(valueOfText(text, tag));
     else
         valid = text == m_invalidText || isAcceptable(valueOfText(text, tag));
-    // Only an emptied edit differs from the last accepted text here.
+    // Only an emptied edit differs from the last accepted text here. It gets
+    // that text back and with it holds nothing the user typed: it stays red
+    // until the next value is put in, but no entry of the user's waits in it.
+    if (text.isEmpty()) {
+        m_userEntry = false;
+        m_entryPending = false;
+    }
     putTextInternally(m_lastText);
     showValidity(valid);
 }

@@ -86,7 +86,8 @@ public:
 
     // Whether the edit shows, red, a text the user typed that it cannot use.
     // A text the page put in (a device value beyond the range) is no entry
-    // of the user's, red or not.
+    // of the user's, red or not; nor is the last text an emptied edit gets
+    // back when the focus leaves it.
     bool holdsRefusedEntry() const { return m_shownRefused && m_userEntry; }
 
     QLineEdit *textBox() const { return m_text1; }

@@ -89,7 +89,8 @@ public:
     // Status bar, progress bar and state icon.
     void SetStatusBarText(const QString &text, int panel = 1, bool unused = false);
     // A status text in panel 1 that names a box: where the panel is too
-    // narrow for the whole text, the name is shortened, not the message.
+    // narrow for the whole text, the name stays whole and the message after
+    // it is shortened.
     void SetStatusBarTextNaming(const QString &text, const QString &name);
     void SetProgressbarRange(int iMin, int iMax);
     void SetProgressbarValue(int value);

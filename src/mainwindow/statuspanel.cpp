@@ -6,27 +6,24 @@
 
 namespace mrv {
 
-namespace {
-
-// The letters of a name that stay however narrow the panel is.
-constexpr int kNameLettersKept = 3;
-
-} // namespace
-
-QString ElideNameInText(const QString &text, const QString &name, const QFontMetrics &metrics, int width)
+QString ElideAroundName(const QString &text, const QString &name, const QFontMetrics &metrics, int width)
 {
     const qsizetype at = name.isEmpty() ? -1 : text.indexOf(name);
     if (at < 0 || metrics.horizontalAdvance(text) <= width)
         return text;
-    const QString before = text.left(at);
-    const QString after = text.mid(at + name.size());
-    // Kerning across the joins can add a pixel or two: shorten until it fits.
-    for (int room = width - metrics.horizontalAdvance(before + after); room > 0; --room) {
-        const QString shortened = before + metrics.elidedText(name, Qt::ElideRight, room) + after;
-        if (metrics.horizontalAdvance(shortened) <= width)
-            return shortened;
+    const QString kept = text.left(at + name.size());
+    const QString rest = text.mid(at + name.size());
+    // Kerning across the join can add a pixel or two: shorten until it fits.
+    // Where not even the ellipsis fits beside the name, it stands all the
+    // same: the message is shortened, not gone.
+    for (int room = width - metrics.horizontalAdvance(kept); room > 0; --room) {
+        const QString elided = metrics.elidedText(rest, Qt::ElideRight, room);
+        if (elided.isEmpty())
+            break;
+        if (metrics.horizontalAdvance(kept + elided) <= width)
+            return kept + elided;
     }
-    return before + QStringLiteral("…") + after;
+    return kept + QStringLiteral("…");
 }
 
 StatusTextPanel::StatusTextPanel(QWidget *parent)
@@ -59,16 +56,16 @@ void StatusTextPanel::resizeEvent(QResizeEvent *event)
 
 QString StatusTextPanel::shownText() const
 {
-    return ElideNameInText(text(), m_name, fontMetrics(), contentsRect().width() - 2 * margin());
+    return ElideAroundName(text(), m_name, fontMetrics(), contentsRect().width() - 2 * margin());
 }
 
 QSize StatusTextPanel::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
-    if (m_name.isEmpty())
+    const qsizetype at = m_name.isEmpty() ? -1 : text().indexOf(m_name);
+    if (at < 0)
         return size;
-    const QString shortest = QString(text()).replace(text().indexOf(m_name), m_name.size(),
-                                                     m_name.left(kNameLettersKept) + QStringLiteral("…"));
+    const QString shortest = text().left(at + m_name.size()) + QStringLiteral("…");
     const int cut = fontMetrics().horizontalAdvance(text()) - fontMetrics().horizontalAdvance(shortest);
     size.setWidth(size.width() - qMax(0, cut));
     return size;

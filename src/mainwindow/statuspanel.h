@@ -7,16 +7,16 @@ class QFontMetrics;
 
 namespace mrv {
 
-// The text with the name in it shortened at its end, as far as needed for
-// the whole text to fit the width; the rest of the text is never shortened.
-// A text that fits, or that does not hold the name, comes back unchanged.
-QString ElideNameInText(const QString &text, const QString &name, const QFontMetrics &metrics, int width);
+// The text with the name in it kept whole and what follows the name
+// shortened at its end, as far as needed for the text to fit the width. A
+// text that fits, or that does not hold the name, comes back unchanged.
+QString ElideAroundName(const QString &text, const QString &name, const QFontMetrics &metrics, int width);
 
-// A text panel of the status bar. A message that names a box fits the panel
-// whole: where the panel is too narrow, the box's name is shortened, never
-// the message. The panel asks the status bar for room enough for the message
-// with the name cut to its first letters. A text the panel cannot show whole
-// is its tooltip.
+// A text panel of the status bar. A message that names a box always shows
+// the box's name whole, so that the user can tell which box is meant: where
+// the panel is too narrow, the message after the name is shortened. The
+// panel asks the status bar for room enough for the text up to the name's
+// end. A text the panel cannot show whole is its tooltip.
 class StatusTextPanel final : public QLabel
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ class StatusTextPanel final : public QLabel
 public:
     explicit StatusTextPanel(QWidget *parent = nullptr);
 
-    // name: the part of text that may be shortened; empty: none.
+    // name: the part of text that is never shortened; empty: none.
     void showText(const QString &text, const QString &name = QString());
     // The text as the panel draws it at its present width.
     QString shownText() const;

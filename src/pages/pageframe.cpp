@@ -27,6 +27,7 @@ constexpr int kTextNoObjectTicked = 1330;
 constexpr int kTextRefusedEntry = 1375;
 constexpr int kTextOnlyDriveSentRefused = 1393;
 constexpr int kTextOnlyDriveSentUnread = 1394;
+constexpr int kTextOnlyDriveSentRefusedAlone = 1395;
 constexpr int kTextNothingRead = 1376;
 constexpr int kTextNothingReadReadAgain = 1378;
 constexpr int kTextNothingReadNoBox = 1385;
@@ -368,7 +369,8 @@ bool PageFrame::refuseWriteForEntry()
 
 void PageFrame::tellOnlyDriveCommandSent()
 {
-    int text = kTextOnlyDriveSentRefused;
+    // The other changes are spoken of only when some wait for Write.
+    int text = anyEditableItemChanged() ? kTextOnlyDriveSentRefused : kTextOnlyDriveSentRefusedAlone;
     std::optional<QString> name = refusedBox();
     if (!name) {
         const std::optional<ValueField> field = unreadField();

@@ -259,7 +259,8 @@ protected:
     // Whether Write would be refused so, asked without a word.
     bool writeHeldBack() const;
     // A drive command went out alone while Write is held back: the status
-    // bar names the box that holds back the page's other changes.
+    // bar names the box that holds Write back, and speaks of the page's
+    // other changes only when some wait for Write.
     void tellOnlyDriveCommandSent();
     // The focused entry committed and the window's shown values handed over,
     // as Write does first.

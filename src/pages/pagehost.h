@@ -18,7 +18,8 @@ public:
     virtual ~PageHost() = default;
     virtual void SetStatusBarText(const QString &text) = 0;
     // A status text that names a box (name, as it stands in text): where the
-    // status bar is too narrow, the host shortens the name, not the message.
+    // status bar is too narrow, the host keeps the name whole and shortens
+    // the message after it.
     virtual void SetStatusBarTextNaming(const QString &text, const QString & /*name*/) { SetStatusBarText(text); }
     // Which writing panel 1 of the status bar shows now: every text written
     // to it counts anew, the same words again too; 0 where the host keeps

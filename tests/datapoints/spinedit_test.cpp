@@ -476,9 +476,17 @@ TEST_F(SpinEditTest, EmptiedEditRaisesNothingAndGetsTheLastTextBackWhenLeft)
     leaveEdit(Qt::ActiveWindowFocusReason);
     EXPECT_EQ(spin.GetTextValue(), "");
 
+    EXPECT_TRUE(spin.holdsRefusedEntry()) << "an empty edit is the user's";
+
+    // With its last text back it holds nothing of the user's, red as it is;
+    // the next value put in shows in the normal colours.
     leaveEdit();
     EXPECT_EQ(spin.GetTextValue(), "50");
     EXPECT_TRUE(showsInvalidColours());
+    EXPECT_FALSE(spin.holdsRefusedEntry());
+    spin.SetText("60");
+    EXPECT_EQ(spin.GetTextValue(), "60");
+    EXPECT_FALSE(showsInvalidColours());
 }
 
 TEST_F(SpinEditTest, ButtonAfterAnEmptiedEditShowsTheNextPositionNotTheInvalidText)

@@ -14,6 +14,7 @@
 #include "pages/actuator/actrinout.h"
 #include "pages/actuator/formactrinout.h"
 #include "pages/controller/formcontrollerinout.h"
+#include "pages/pageframe.h"
 #include "pages/pagewindow.h"
 #include "platform/operationgate.h"
 #include "platform/seams.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -891,6 +893,7 @@ const char *const kSpoiledBoxNames[] = {"WindSpeed",   "Brightness", "FeedbackSe
                                         "DriveSetting", "Function",   "Setting",         "Rotation"};
 // The wind speed of the second input: the unsent edit beside the refused
 // one, and its value once sent.
+constexpr int kWindSpeed0 = 34;
 constexpr int kWindSpeed1 = 35;
 const QString kWindSpeed1Sent = QStringLiteral("0046");
 
@@ -1037,6 +1040,99 @@ TEST_P(RefusedBoxes, HoldNoDriveCommandBack)
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedBoxes, testing::ValuesIn(refusedBoxRows()),
                          [](const testing::TestParamInfo<RefusedBoxRow> &info) { return nameOf(info.param); });
+
+// ■ after the wind speed was emptied and left, or mistyped, with or without
+// another edit beside it. A box left empty has its last text back and holds
+// nothing of the user's: the press writes as it does with no box refused,
+// and the status bar names no box. A mistyped entry stays, and the status
+// bar speaks of changes waiting for Write only when some do.
+struct NothingWaitingRow
+{
+    bool emptied; // else mistyped
+    bool otherEdit;
+    int language;
+};
+
+std::string nameOf(const NothingWaitingRow &row)
+{
+    return std::string(row.emptied ? "EmptiedAndLeft" : "Mistyped") + (row.otherEdit ? "_OtherEdit" : "_NoOtherEdit")
+           + (row.language == 0 ? "_English" : "_German");
+}
+
+void PrintTo(const NothingWaitingRow &row, std::ostream *os)
+{
+    *os << nameOf(row);
+}
+
+class StopBesideASpoiledBox : public DriveBoxes, public testing::WithParamInterface<NothingWaitingRow>
+{
+};
+
+TEST_P(StopBesideASpoiledBox, TellsOnlyWhatWaits)
+{
+    const NothingWaitingRow row = GetParam();
+    prepare(DrivePage::Controller, row.language, 1, true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    auto *page = dynamic_cast<mrv::formControllerInOut *>(visiblePage());
+    device().drive(kWindSpeed0, QByteArray::fromHex("0122"));
+    clickRead();
+    QLineEdit *wind1 = page->spinEdit(mrv::OperationControl::Wind1)->textBox();
+    if (row.otherEdit)
+        typeIntoBox(wind1, QStringLiteral("7"));
+    const QString windBefore = variableOnDevice(kWindSpeed1);
+    mrv::SpinEdit *spin = page->spinEdit(mrv::OperationControl::Wind0);
+    QLineEdit *box = spin->textBox();
+    const QString shown = box->text();
+    ASSERT_EQ(shown, QStringLiteral("29"));
+    scrollIntoSight(box);
+    click(box);
+    key(box, Qt::Key_A, Qt::ControlModifier);
+    // Only what the box refuses: no keystroke moves its value.
+    if (row.emptied)
+        testsupport::pressKey(QStringLiteral("Backspace"));
+    else
+        testsupport::typeKeys(QStringLiteral("x9"));
+    // The name the status bar knows the box by while it refuses.
+    const QString name = spin->accessibleName().isEmpty() ? mrv::boxCaption(spin->label()->text()) : spin->accessibleName();
+    ASSERT_FALSE(name.isEmpty());
+    QPushButton *stop = button(DriveKey::Stop);
+    scrollIntoSight(stop);
+    recordCommands(DrivePage::Controller, 1);
+
+    testsupport::queueClick(stop);
+    testsupport::deliverQueuedInput();
+
+    EXPECT_EQ(takenOnce(), clickOf(DrivePage::Controller, DriveKey::Stop, kSetStop, true));
+    if (row.emptied) {
+        EXPECT_EQ(box->text(), shown);
+        EXPECT_FALSE(spin->holdsRefusedEntry());
+        EXPECT_EQ(variableOnDevice(kWindSpeed1), row.otherEdit ? kWindSpeed1Sent : windBefore)
+            << "the other edit goes with the press";
+        EXPECT_FALSE(page->btnWrite()->isEnabled()) << "nothing waits";
+        EXPECT_FALSE(statusText().contains(name)) << statusText().toStdString();
+        return;
+    }
+    EXPECT_TRUE(spin->holdsRefusedEntry());
+    EXPECT_EQ(variableOnDevice(kWindSpeed1), windBefore);
+    EXPECT_EQ(page->btnWrite()->isEnabled(), row.otherEdit);
+    EXPECT_EQ(statusText(), mrv::GetText(row.otherEdit ? 1393 : 1395, {QStringLiteral("%1"), name}));
+    // The status bar shows which box is meant: its name stays whole.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(window->shownStatusText().startsWith(name + QLatin1Char(':')))
+        << window->shownStatusText().toStdString();
+    if (qEnvironmentVariableIsSet("MRV_RENDER_DIR")) {
+        const QString folder = qEnvironmentVariable("MRV_RENDER_DIR");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(programwindow::saveWindowPicture(
+            window, folder + QStringLiteral("/stop-beside-a-refused-box-%1.png").arg(QString::fromStdString(nameOf(row)))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StopBesideASpoiledBox,
+                         testing::Values(NothingWaitingRow{true, false, 0}, NothingWaitingRow{true, false, 1},
+                                         NothingWaitingRow{true, true, 0}, NothingWaitingRow{false, false, 0},
+                                         NothingWaitingRow{false, false, 1}, NothingWaitingRow{false, true, 1}),
+                         [](const testing::TestParamInfo<NothingWaitingRow> &info) { return nameOf(info.param); });
 
 
 // A click on a box, keys typed into it and a double click on ▲ or ▼, all

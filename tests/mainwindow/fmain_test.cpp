@@ -522,26 +522,46 @@ TEST(MainWindowLayout, ItsSizeFollowsTheFont)
     QApplication::setFont(saved);
 }
 
-// A status text that names a box gives up letters of the name only, from
-// its end, and only as many as the width asks for.
-TEST(StatusText, OnlyTheNameIsShortened)
+// A status text that names a box keeps the name whole, and what comes
+// before it; only the message after the name gives up letters, from its end,
+// and only as many as the width asks for.
+TEST(StatusText, TheNameIsKeptWholeAndTheMessageShortened)
 {
     const QFontMetrics metrics(QApplication::font());
+    const QString ellipsis = QStringLiteral("…");
     const QString name = QStringLiteral("Befehl bei gedrückter Auf-Taste - Stellwert (%)");
-    const QString rest = QStringLiteral(": no value was read for this box; enter one or read again. Nothing was sent.");
-    const QString text = name + rest;
-    const int full = metrics.horizontalAdvance(text);
+    struct Case
+    {
+        const char *what;
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {
+        {"the name first", {}, QStringLiteral(": no value was read for this box; enter one or read again.")},
+        {"the name inside", QStringLiteral("Box "), QStringLiteral(" refused the entry; nothing was sent.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = c.before + name + c.after;
+        const QString kept = c.before + name;
+        const int full = metrics.horizontalAdvance(text);
 
-    EXPECT_EQ(ElideNameInText(text, name, metrics, full), text) << "it fits";
-    EXPECT_EQ(ElideNameInText(text, QStringLiteral("Other box"), metrics, full / 2), text) << "no such name";
-    EXPECT_EQ(ElideNameInText(text, name, metrics, metrics.horizontalAdvance(rest)), QStringLiteral("…") + rest);
+        EXPECT_EQ(ElideAroundName(text, name, metrics, full), text) << "it fits";
+        EXPECT_EQ(ElideAroundName(text, QStringLiteral("Other box"), metrics, full / 2), text) << "no such name";
 
-    const QString shortened = ElideNameInText(text, name, metrics, full - 40);
-    EXPECT_TRUE(shortened.endsWith(QStringLiteral("…") + rest)) << shortened.toStdString();
-    EXPECT_TRUE(name.startsWith(shortened.left(shortened.indexOf(QStringLiteral("…"))))) << shortened.toStdString();
-    EXPECT_LE(metrics.horizontalAdvance(shortened), full - 40);
-    EXPECT_GT(metrics.horizontalAdvance(shortened), full - 40 - metrics.horizontalAdvance(QStringLiteral("WW")))
-        << "no more of the name is given up than needed";
+        const int width = (full + metrics.horizontalAdvance(kept)) / 2;
+        const QString shortened = ElideAroundName(text, name, metrics, width);
+        EXPECT_TRUE(shortened.startsWith(kept)) << shortened.toStdString();
+        EXPECT_TRUE(shortened.endsWith(ellipsis)) << shortened.toStdString();
+        EXPECT_TRUE(text.startsWith(shortened.chopped(1))) << shortened.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shortened), width);
+        EXPECT_GT(metrics.horizontalAdvance(shortened), width - metrics.horizontalAdvance(QStringLiteral("WW")))
+            << "no more of the message is given up than needed";
+
+        // Narrower than the name itself: the name stays whole, and the
+        // ellipsis tells that a message follows.
+        EXPECT_EQ(ElideAroundName(text, name, metrics, metrics.horizontalAdvance(name) / 2), kept + ellipsis);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "programwindow.h"
 #include "queuedinput.h"
 
+#include "datapoints/spinedit.h"
 #include "pages/pagewindow.h"
 #include "pages/tables/formjvd.h"
 #include "platform/filelock.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -101,6 +103,46 @@ TEST_P(StatusBar, ATextTooLongForItsPanelIsItsTooltip)
     }
     EXPECT_TRUE(cut(importRefused)) << "no text was too long: the test shows nothing";
     EXPECT_FALSE(cut(mrv::GetText(903)));
+}
+
+// A status that names a box keeps the box's whole name in sight, beside the
+// progress bar of the work that has just ended: with the longest names of
+// the blind controller's page, each such text shows the name whole and
+// nothing of what is drawn is cut by the panel's edge.
+TEST_P(StatusBar, ATextNamingABoxShowsTheWholeName)
+{
+    auto *page = dynamic_cast<mrv::PageWindow *>(openPage(kBlindInOut));
+    ASSERT_NE(page, nullptr);
+    QStringList names;
+    for (const QWidget *box : page->findChildren<mrv::SpinEdit *>()) {
+        if (!box->accessibleName().isEmpty())
+            names.append(box->accessibleName());
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    ASSERT_GE(names.size(), 2);
+    names = names.mid(0, 2);
+    names.append(QStringLiteral("nviWindSpeed0"));
+    window->ShowProgressInStatusBar(true);
+    window->SetProgressbarValue(100);
+    const QLabel *panel = window->statusPanel();
+    const QProgressBar *progress = window->progressBar();
+    bool shortened = false;
+    for (const QString &name : std::as_const(names)) {
+        for (const int number : {1375, 1376, 1378, 1385, 1393, 1394, 1395}) {
+            const QString text = mrv::GetText(number, {QStringLiteral("%1"), name});
+            SCOPED_TRACE(text.toStdString());
+            window->SetStatusBarTextNaming(text, name);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            ASSERT_TRUE(progress->isVisible());
+            const QString shown = window->shownStatusText();
+            EXPECT_TRUE(shown.startsWith(name + QLatin1Char(':'))) << shown.toStdString();
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown),
+                      panel->contentsRect().width() - 2 * panel->margin());
+            EXPECT_LT(panel->geometry().right(), progress->geometry().left());
+            shortened = shortened || shown != text;
+        }
+    }
+    EXPECT_TRUE(shortened) << "every text fits whole: the test shows nothing";
 }
 
 // Another program holds the settings file while the user does what saves a

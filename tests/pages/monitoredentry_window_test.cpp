@@ -6,12 +6,14 @@
 // showing them, and a value shown so is no edit of the user's.
 #include "datetimefieldfixture.h"
 
+#include "datapoints/refusedcolour.h"
 #include "datapoints/spinedit.h"
 #include "pages/actuator/formactrinout.h"
 #include "pages/actuator/formlactrinout.h"
 #include "pages/controller/formcontrollerinout.h"
 #include "pages/pagewindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -19,6 +21,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -476,5 +479,69 @@ TEST_P(MonitoredBetweenKeys, LeaveTheUsersSelectionAndRefusedEntryAlone)
 
 INSTANTIATE_TEST_SUITE_P(Table, MonitoredBetweenKeys, testing::ValuesIn(kKeysRows),
                          [](const testing::TestParamInfo<KeysRow> &info) { return testName(info.param.name); });
+
+// A box emptied and left gets its last text back, white on red, and holds
+// nothing of the user's: the device's next value shows in it, in the normal
+// colours, and no edit waits for Write.
+struct EmptiedRow
+{
+    const char *name;
+    std::function<MonitoredEntry::Entry(MonitoredEntry &)> open;
+    int nvIndex;
+    const char *shownWhenLeft;
+    const char *deviceAfter;
+    const char *shownAfter;
+};
+
+void PrintTo(const EmptiedRow &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const EmptiedRow kEmptiedRows[] = {
+    {"blind controller: the wind speed",
+     [](MonitoredEntry &t) { return blindController(t, kWind0Nv, "0122", C::Wind0); }, kWind0Nv, "29", "01F4",
+     "50"},
+    {"light actuator: the level",
+     [](MonitoredEntry &t) {
+         return openWatched<mrv::formLActrInOut>(t, kLampRow, kLampCommandNv, "3A01", [](mrv::formLActrInOut *page) {
+             return page->SpinEditSettingPercent()->textBox();
+         });
+     },
+     kLampCommandNv, "29", "6401", "50"},
+};
+
+class EmptiedAndLeft : public MonitoredEntry, public testing::WithParamInterface<std::tuple<EmptiedRow, int>>
+{
+};
+
+TEST_P(EmptiedAndLeft, FollowsTheDevice)
+{
+    const auto &[row, language] = GetParam();
+    startStopped(language);
+    const auto [page, box] = row.open(*this);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(box, nullptr);
+    click(box);
+    pressKey(QStringLiteral("Ctrl+A"), testsupport::KeyboardLayout::Us);
+    testsupport::pressKey(QStringLiteral("Backspace"));
+    testsupport::pressKey(QStringLiteral("Tab"));
+    ASSERT_NE(QApplication::focusWidget(), box);
+    ASSERT_EQ(box->text(), QString::fromLatin1(row.shownWhenLeft));
+    ASSERT_EQ(box->palette().color(QPalette::Base), mrv::kRefusedBackground) << "the last text comes back red";
+
+    device().drive(row.nvIndex, QByteArray::fromHex(row.deviceAfter));
+    pollUntilReported(row.nvIndex);
+    EXPECT_EQ(box->text(), QString::fromLatin1(row.shownAfter));
+    EXPECT_NE(box->palette().color(QPalette::Base), mrv::kRefusedBackground);
+    EXPECT_FALSE(page->btnWrite()->isEnabled()) << "nothing of the user's waits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EmptiedAndLeft,
+                         testing::Combine(testing::ValuesIn(kEmptiedRows), testing::Values(0, 1)),
+                         [](const testing::TestParamInfo<std::tuple<EmptiedRow, int>> &info) {
+                             return testName(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == 0 ? "_English" : "_German");
+                         });
 
 } // namespace

@@ -94,7 +94,8 @@ protected:
     }
 
     // Puts the keys into the box as the user types them after selecting its
-    // text, and leaves the box with Tab; then Write as Return does.
+    // text, and leaves the box with Tab; then Write as Return does. Gives the
+    // box this Write's refusal names.
     std::optional<QString> enterAndWrite(mrv::PageWindow *page, QLineEdit *box, const QString &text)
     {
         box->setFocus(Qt::TabFocusReason);
@@ -105,6 +106,9 @@ protected:
             typeAsKeyboard(box, text);
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
+        // A Write with nothing to send says nothing: what the status bar
+        // shows then is an earlier box's.
+        window->SetStatusBarText(QString());
         page->frame().Write();
         QApplication::processEvents();
         return refusedName();

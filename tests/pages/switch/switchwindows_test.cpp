@@ -223,14 +223,14 @@ TEST_F(SwitchWindow, AKeyRowWithoutAFunctionIsNotWritten)
     EXPECT_EQ(page->cboSensorFunction(0)->currentText(), "SET_DOWN");
 }
 
-// A status that names a box shows its whole message at the program's size,
-// in both languages: where the panel is too narrow, the box's name is
-// shortened, never the message after it.
+// A status that names a box shows the box's whole name at the program's
+// size, in both languages: where the panel is too narrow, the message after
+// the name is shortened, never the name.
 class LongBoxNameStatus : public SwitchWindow, public testing::WithParamInterface<int>
 {
 };
 
-TEST_P(LongBoxNameStatus, ShowsTheWholeMessage)
+TEST_P(LongBoxNameStatus, KeepsTheNameWhole)
 {
     startProgram(GetParam());
     device().failNext(lns::DeviceOperation::CpRead);
@@ -241,18 +241,18 @@ TEST_P(LongBoxNameStatus, ShowsTheWholeMessage)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
     const QString message = GetText(1376).mid(2); // all after the box's name
-    const QString box = boxCaption(1169) + QStringLiteral(" - ");
-    ASSERT_TRUE(statusText().startsWith(box)) << statusText().toStdString();
     ASSERT_TRUE(statusText().endsWith(message)) << statusText().toStdString();
+    const QString name = statusText().chopped(message.size());
+    ASSERT_TRUE(name.startsWith(boxCaption(1169) + QStringLiteral(" - "))) << statusText().toStdString();
     const QString shown = window->shownStatusText();
-    EXPECT_TRUE(shown.endsWith(message)) << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith(box.left(3))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(name + QLatin1Char(':'))) << shown.toStdString();
+    EXPECT_TRUE(shown == statusText() || statusText().startsWith(shown.chopped(1))) << shown.toStdString();
     const QLabel *panel = window->statusPanel();
     EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width()) << shown.toStdString();
     EXPECT_TRUE(window->statusBar()->rect().contains(panel->geometry())) << "the panel lies inside the status bar";
     const QProgressBar *progress = window->progressBar();
     ASSERT_TRUE(progress->isVisible());
-    EXPECT_LT(panel->geometry().right(), progress->geometry().left()) << "the message ends before the progress bar";
+    EXPECT_LT(panel->geometry().right(), progress->geometry().left()) << "the text ends before the progress bar";
 
     if (qEnvironmentVariableIsSet("MRV_RENDER_DIR")) {
         const QString folder = qEnvironmentVariable("MRV_RENDER_DIR");
