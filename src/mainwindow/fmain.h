@@ -11,7 +11,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <map>
@@ -120,8 +119,6 @@ public:
     // The page object kept for a page, or nullptr before its first load.
     PageObject *keptPageObject(const QString &name) const;
     PageObject &keepPageObject(const QString &name, std::unique_ptr<PageObject> object);
-    // The name of the page whose window loadPage is creating; empty outside it.
-    const QString &pageLoading() const { return m_pageLoading; }
     QWidget *pageArea() const { return m_pageArea; }
     TreeWindow &treeWindow() { return *m_tree; }
     void setTreeWindow(std::unique_ptr<TreeWindow> tree);
@@ -201,7 +198,6 @@ private:
     QWidget *m_pageArea = nullptr;
     QList<QPointer<QWidget>> m_pages;
     std::map<QString, std::unique_ptr<PageObject>> m_pageObjects;
-    QString m_pageLoading;
     bool m_updateGuard = true;
     bool m_closing = false;
     bool m_importConfigEnabled = false;
@@ -257,10 +253,7 @@ Page &fMain::loadPage(const QString &name)
         if (auto *loaded = dynamic_cast<Page *>(page))
             return *loaded;
     }
-    auto *page = [this, &name] {
-        const QScopedValueRollback loading(m_pageLoading, name);
-        return new Page(*this);
-    }();
+    auto *page = new Page(*this);
     page->setObjectName(name);
     addPage(page);
     return *page;

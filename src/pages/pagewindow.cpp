@@ -259,11 +259,6 @@ void PageWindow::leaveOnce()
     }
 }
 
-QString PageWindow::keptName() const
-{
-    return m_main.pageLoading().isEmpty() ? objectName() : m_main.pageLoading();
-}
-
 void PageWindow::attachFrame(PageFrame &frame)
 {
     m_frame = &frame;

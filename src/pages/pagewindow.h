@@ -105,12 +105,13 @@ public:
 
 protected:
     fMain &mainWindow() const { return m_main; }
-    // The page's logic, which the main window keeps for the page: made by
-    // `make` (given the page's way to the main window, a PageHost &) on the
-    // page's first load, the one made then on every later load. Call once,
-    // from the page's constructor.
+    // The page's logic, which the main window keeps for the page under its
+    // name: made by `make` (given the page's way to the main window, a
+    // PageHost &) on the page's first load, the one made then on every later
+    // load. The window takes `name` as its object name. Call once, from the
+    // page's constructor.
     template <class Logic, class Make>
-    Logic &keepPage(Make make);
+    Logic &keepPage(const QString &name, Make make);
     // Where the page puts its controls, between the title and the buttons.
     QVBoxLayout *contentLayout() const { return m_content; }
     // Adds the auto-poll check box: "chkAllAutoPoll" polls every item,
@@ -201,8 +202,6 @@ private:
     ReturnToPage *m_returnToPage = nullptr;
 
     void leaveOnce();
-    // The name the main window keeps the page's logic under.
-    QString keptName() const;
     void attachFrame(PageFrame &frame);
     PairRow newPairRow(QGridLayout *grid, int row, const PairRowSetup &setup);
     // The box of a numeric edit, an edit pair or a date and time field that
@@ -218,17 +217,18 @@ private:
 };
 
 template <class Logic, class Make>
-Logic &PageWindow::keepPage(Make make)
+Logic &PageWindow::keepPage(const QString &name, Make make)
 {
-    auto *kept = dynamic_cast<KeptPage *>(m_main.keptPageObject(keptName()));
+    setObjectName(name);
+    auto *kept = dynamic_cast<KeptPage *>(m_main.keptPageObject(name));
     if (!kept) {
         auto made = std::make_unique<KeptPage>(m_main);
         made->frame = make(static_cast<PageHost &>(made->host));
-        kept = static_cast<KeptPage *>(&m_main.keepPageObject(keptName(), std::move(made)));
+        kept = static_cast<KeptPage *>(&m_main.keepPageObject(name, std::move(made)));
     }
     auto *logic = dynamic_cast<Logic *>(kept->frame.get());
     if (!logic)
-        throw std::logic_error("page " + keptName().toStdString() + " keeps logic of another kind");
+        throw std::logic_error("page " + name.toStdString() + " keeps logic of another kind");
     attachFrame(*logic);
     return *logic;
 }

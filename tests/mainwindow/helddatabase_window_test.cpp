@@ -149,29 +149,34 @@ QList<PollRecord> pollRecords(const QList<int> &nvIndexes)
 }
 
 // Runs in English (0) and in German (1).
-// The program's event pump, which counts the event runs of a timer's
-// operation and does what the test gives it at one of them: the user acts
-// during the operation.
-class DuringTimedOperation final : public platform::EventPump
+// The program's event pump, which does what the test gives it at the first
+// event run of the controller's state request after the request has shown
+// the controller's answer: its reads are through by then, and the request
+// has not ended. The user acts during the request, after its reads.
+class AfterStateShown final : public platform::EventPump
 {
 public:
-    explicit DuringTimedOperation(int at = 0, std::function<void()> act = {})
-        : m_at(at)
+    AfterStateShown(const mrv::ControllerOperation &operation, std::function<void()> act)
+        : m_operation(operation)
         , m_act(std::move(act))
     {
     }
     void DoEvents() override
     {
-        if (platform::timedOperationRunning() && ++runs == m_at && m_act)
-            std::exchange(m_act, nullptr)();
+        if (m_act && platform::timedOperationRunning()) {
+            if (m_operation.stateRequestPending())
+                m_asked = true;
+            else if (m_asked)
+                std::exchange(m_act, nullptr)();
+        }
         QCoreApplication::sendPostedEvents();
     }
     bool acted() const { return !m_act; }
-    int runs = 0;
 
 private:
-    int m_at;
+    const mrv::ControllerOperation &m_operation;
     std::function<void()> m_act;
+    bool m_asked = false;
 };
 
 class HeldDatabase : public ProgramWindowTest, public testing::WithParamInterface<int>
@@ -448,26 +453,20 @@ TEST_P(HeldDatabase, AKeyWaitingBehindATreeClickIsDroppedOnlyWhenThePageChanges)
             upUnread = true;
             box->done(QMessageBox::Ok);
         });
-        // The other program takes the database at the request's last event
-        // run, which the request's own reads are through by then, and the
-        // user acts after it.
-        DuringTimedOperation counted;
-        platform::installEventPump(&counted);
-        bool ticked = testsupport::runOutTimer(page->tmrGetState());
-        platform::installEventPump(&pump);
-        ASSERT_TRUE(ticked);
-        ASSERT_GT(counted.runs, 0);
-        DuringTimedOperation during(counted.runs, [&] {
+        // The other program takes the database once the request has shown
+        // the controller's answer, its reads through, and the user acts
+        // after it while the request still runs.
+        AfterStateShown during(page->page().operation(), [&] {
             if (way.held)
                 hold();
             testsupport::queueClick(treeView()->viewport(), row);
             queueKeyForMainWindow(way.key, way.text);
         });
         platform::installEventPump(&during);
-        ticked = testsupport::runOutTimer(page->tmrGetState());
+        const bool ticked = testsupport::runOutTimer(page->tmrGetState());
         platform::installEventPump(&pump);
         ASSERT_TRUE(ticked);
-        ASSERT_TRUE(during.acted()) << "the state request let no events run";
+        ASSERT_TRUE(during.acted()) << "the state request let no events run after its answer";
         testsupport::deliverQueuedInput();
         QCoreApplication::sendPostedEvents();
         letGo();

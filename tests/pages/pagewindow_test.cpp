@@ -1,5 +1,6 @@
 #include "datapoints/datapointstate.h"
 #include "conversions/mutils.h"
+#include "pages/controller/formcontrollerinout.h"
 #include "pages/featureframe.h"
 #include "pages/pagewindow.h"
 #include "treewindowfixture.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 using namespace mrv;
 using treetest::DemoNetwork;
@@ -36,27 +38,51 @@ protected:
     void InitItems() override { nvItems().Add(QStringLiteral("1"), kNvIndex, 2, QStringLiteral("RAW_HEX"), {}, {}, false); }
 };
 
-class ProbeWindow final : public PageWindow
+class ProbeWindow : public PageWindow
 {
 public:
-    explicit ProbeWindow(fMain &main)
+    ProbeWindow(fMain &main, const QString &name)
         : PageWindow(main)
     {
-        probe = &keepPage<ProbePage>([](PageHost &host) { return std::make_unique<ProbePage>(host); });
+        probe = &keepPage<ProbePage>(name, [](PageHost &host) { return std::make_unique<ProbePage>(host); });
         addAutoPollBox(QStringLiteral("chkAllAutoPoll"), 0);
         translate();
     }
     ProbePage *probe = nullptr;
 };
 
+// Probe pages of their own names, each with its own logic.
+template <int Number>
+class NumberedProbeWindow final : public ProbeWindow
+{
+public:
+    explicit NumberedProbeWindow(fMain &main)
+        : ProbeWindow(main, name())
+    {
+    }
+    static QString name() { return QStringLiteral("formProbe%1").arg(Number); }
+};
+
 class PageWindowTest : public TreeWindowTest
 {
 protected:
-    ProbeWindow &open(const QString &name)
+    template <int Number = 0>
+    ProbeWindow &open()
     {
-        ProbeWindow &page = window->loadPage<ProbeWindow>(name);
+        using Window = NumberedProbeWindow<Number>;
+        ProbeWindow &page = window->loadPage<Window>(Window::name());
         page.probe->ShowForm(DemoNetwork::object(demo->first, kLightSwitch0), true, true);
         return page;
+    }
+    // A page window made apart from the main window's loading, left as
+    // closing it leaves it when it goes.
+    template <class Window>
+    std::unique_ptr<Window, void (*)(Window *)> madeApart()
+    {
+        return {new Window(*window), [](Window *page) {
+                    page->close();
+                    delete page;
+                }};
     }
     void update(const QString &value)
     {
@@ -66,8 +92,8 @@ protected:
 
 TEST_F(PageWindowTest, MonitorUpdatesReachTheVisiblePageOnceItsAutoPollIsTicked)
 {
-    ProbeWindow &shown = open("formProbeShown");
-    ProbeWindow &hidden = open("formProbeHidden");
+    ProbeWindow &shown = open<1>();
+    ProbeWindow &hidden = open<2>();
     hidden.hide();
     ASSERT_TRUE(shown.isVisible());
 
@@ -88,7 +114,7 @@ TEST_F(PageWindowTest, MonitorUpdatesReachTheVisiblePageOnceItsAutoPollIsTicked)
 
 TEST_F(PageWindowTest, ThePageContractIsFoundOnTheWindowAndUnloadingLeavesThePage)
 {
-    ProbeWindow &page = open("formProbe");
+    ProbeWindow &page = open();
     EXPECT_EQ(dynamic_cast<INvForm *>(static_cast<QWidget *>(&page)), &page);
     EXPECT_FALSE(page.btnWrite()->isEnabled());
     EXPECT_TRUE(page.btnRead()->isEnabled());
@@ -96,9 +122,27 @@ TEST_F(PageWindowTest, ThePageContractIsFoundOnTheWindowAndUnloadingLeavesThePag
     page.probe->AutoPoll(true);
     window->InitForms();
     const QList<QWidget *> pages = window->pages();
-    EXPECT_TRUE(std::none_of(pages.begin(), pages.end(), [](QWidget *w) { return w->objectName() == "formProbe"; }));
+    EXPECT_TRUE(std::none_of(pages.begin(), pages.end(), [](QWidget *w) { return w->objectName() == "formProbe0"; }));
     EXPECT_EQ(window->statusText(), "");
     EXPECT_FALSE(nvPollState(kNvIndex)->PollingOn);
+}
+
+// Each page keeps its logic under its own name, wherever its window is
+// made: the blind and the light controller windows, whose common base takes
+// the logic, never share one, and a window made again finds its own.
+TEST_F(PageWindowTest, EachPageKeepsItsOwnLogicUnderItsName)
+{
+    const auto blind = madeApart<formControllerInOut>();
+    const auto light = madeApart<formLControllerInOut>();
+    EXPECT_EQ(blind->objectName(), "formControllerInOut");
+    EXPECT_EQ(light->objectName(), "formLControllerInOut");
+    EXPECT_EQ(blind->page().controllerKind(), ControllerKind::Blind);
+    EXPECT_EQ(light->page().controllerKind(), ControllerKind::Light);
+
+    ControllerInOutPage *const lightLogic = &light->page();
+    light->close();
+    const auto lightAgain = madeApart<formLControllerInOut>();
+    EXPECT_EQ(&lightAgain->page(), lightLogic);
 }
 
 } // namespace

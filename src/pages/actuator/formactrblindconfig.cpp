@@ -28,8 +28,7 @@ constexpr int kPreferredTextLength = 11;
 formActrBlindConfig::formActrBlindConfig(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formActrBlindConfig"));
-    m_page = &keepPage<ActrBlindConfigPage>([](PageHost &host) { return std::make_unique<ActrBlindConfigPage>(host); });
+    m_page = &keepPage<ActrBlindConfigPage>(QStringLiteral("formActrBlindConfig"), [](PageHost &host) { return std::make_unique<ActrBlindConfigPage>(host); });
 
     auto *left = new QGridLayout;
     m_txtMaxAngle = addPair(left, 0, QStringLiteral("MaxAngle"), m_page->maxAngle(), m_spinMaxAngle);

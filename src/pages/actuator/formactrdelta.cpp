@@ -20,8 +20,7 @@ constexpr int kTextAngleCaption = 1120;
 formActrDelta::formActrDelta(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formActrDelta"));
-    m_page = &keepPage<ActrDeltaPage>([](PageHost &host) { return std::make_unique<ActrDeltaPage>(host); });
+    m_page = &keepPage<ActrDeltaPage>(QStringLiteral("formActrDelta"), [](PageHost &host) { return std::make_unique<ActrDeltaPage>(host); });
 
     auto *grid = new QGridLayout;
     const auto addRow = [this, grid](int row, int caption, PlainPair &pair, QLineEdit *&box, UpDown *&upDown,

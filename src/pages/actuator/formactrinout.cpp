@@ -62,8 +62,7 @@ QStringList widestTexts(qint16 tag)
 formActrInOut::formActrInOut(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formActrInOut"));
-    m_page = &keepPage<ActrInOutPage>([](PageHost &host) { return std::make_unique<ActrInOutPage>(host); });
+    m_page = &keepPage<ActrInOutPage>(QStringLiteral("formActrInOut"), [](PageHost &host) { return std::make_unique<ActrInOutPage>(host); });
     m_page->setCommandView(this);
     m_page->setMouseButtons(GetMouseButtons);
 

@@ -122,8 +122,7 @@ private:
 formActrTiming::formActrTiming(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formActrTiming"));
-    m_page = &keepPage<ActrTimingPage>([](PageHost &host) { return std::make_unique<ActrTimingPage>(host); });
+    m_page = &keepPage<ActrTimingPage>(QStringLiteral("formActrTiming"), [](PageHost &host) { return std::make_unique<ActrTimingPage>(host); });
 
     const auto label = [this](const QString &name, int tag, const QString &text = {}) {
         auto *l = new QLabel(text, this);

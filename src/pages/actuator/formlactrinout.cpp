@@ -35,8 +35,7 @@ QStringList widestTexts(int tag)
 formLActrInOut::formLActrInOut(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formLActrInOut"));
-    m_page = &keepPage<LActrInOutPage>([](PageHost &host) { return std::make_unique<LActrInOutPage>(host); });
+    m_page = &keepPage<LActrInOutPage>(QStringLiteral("formLActrInOut"), [](PageHost &host) { return std::make_unique<LActrInOutPage>(host); });
     m_page->setCommandView(this);
 
     // The variables' names head the rows; the command's edits carry their

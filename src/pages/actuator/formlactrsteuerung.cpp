@@ -24,8 +24,7 @@ const QString kFeedbackName = QStringLiteral("nvoLampValueFB");
 formLActrSteuerung::formLActrSteuerung(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formLActrSteuerung"));
-    m_page = &keepPage<LActrSteuerungPage>([](PageHost &host) { return std::make_unique<LActrSteuerungPage>(host); });
+    m_page = &keepPage<LActrSteuerungPage>(QStringLiteral("formLActrSteuerung"), [](PageHost &host) { return std::make_unique<LActrSteuerungPage>(host); });
     m_page->setParameterView(this);
 
     m_sendAfterReset = new QCheckBox(this);

@@ -65,7 +65,7 @@ public:
     virtual void setSpinText(OperationControl control, const QString &text) = 0;
     virtual QString spinText(OperationControl control) const = 0;
     // Whether the control shows, refused, a text the user typed or emptied.
-    virtual bool holdsRefusedEntry(OperationControl /*control*/) const { return false; }
+    virtual bool holdsRefusedEntry(OperationControl control) const = 0;
     virtual qint32 spinValue(OperationControl control) const = 0;
     // SetSpinRange, SetInvalid and SetWrap(true) of the control.
     virtual void setSpinRange(OperationControl control, qint32 minimum, qint32 maximum, qint32 invalid) = 0;

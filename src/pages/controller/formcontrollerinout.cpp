@@ -135,12 +135,12 @@ ExtensionList shownSystemRecords()
 
 } // namespace
 
-ControllerInOutWindow::ControllerInOutWindow(fMain &main, ControllerKind kind, QWidget *parent)
+ControllerInOutWindow::ControllerInOutWindow(fMain &main, ControllerKind kind, const QString &name, QWidget *parent)
     : PageWindow(main, parent)
     , m_sceneTextColor(palette().color(QPalette::Text))
 {
     m_page = &keepPage<ControllerInOutPage>(
-        [kind](PageHost &host) { return std::make_unique<ControllerInOutPage>(host, kind, shownSystemRecords); });
+        name, [kind](PageHost &host) { return std::make_unique<ControllerInOutPage>(host, kind, shownSystemRecords); });
     m_page->setOperationView(this);
     m_page->setMouseButtons(GetMouseButtons);
 
@@ -510,9 +510,8 @@ void ControllerInOutWindow::clearDisplayedValues()
 }
 
 formControllerInOut::formControllerInOut(fMain &main, QWidget *parent)
-    : ControllerInOutWindow(main, ControllerKind::Blind, parent)
+    : ControllerInOutWindow(main, ControllerKind::Blind, QStringLiteral("formControllerInOut"), parent)
 {
-    setObjectName(QStringLiteral("formControllerInOut"));
     auto *row = new QHBoxLayout;
     m_cmdUp = addDriveButton(QStringLiteral("cmdUp"), DriveButton::Up, kTextUpTip);
     m_cmdStop = addDriveButton(QStringLiteral("cmdStop"), DriveButton::Stop, kTextStopTip);
@@ -552,9 +551,8 @@ void formControllerInOut::enableDriveControls(bool enabled)
 }
 
 formLControllerInOut::formLControllerInOut(fMain &main, QWidget *parent)
-    : ControllerInOutWindow(main, ControllerKind::Light, parent)
+    : ControllerInOutWindow(main, ControllerKind::Light, QStringLiteral("formLControllerInOut"), parent)
 {
-    setObjectName(QStringLiteral("formLControllerInOut"));
     setSceneTextColor(Qt::black);
     finishSetup();
 }

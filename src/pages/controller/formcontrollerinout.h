@@ -30,7 +30,8 @@ public:
     // How often the current state is asked for while chkPollState is ticked.
     static constexpr int kStateInterval = 3000;
 
-    ControllerInOutWindow(fMain &main, ControllerKind kind, QWidget *parent = nullptr);
+    // `name` is the page's name, which the main window keeps its logic under.
+    ControllerInOutWindow(fMain &main, ControllerKind kind, const QString &name, QWidget *parent = nullptr);
 
     // The dispatcher's show operation; showInputs false hides the device-wide
     // inputs.

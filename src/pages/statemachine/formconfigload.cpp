@@ -42,9 +42,8 @@ QLabel *heading(QWidget *parent, const QString &name, int text)
 formConfigLoad::formConfigLoad(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formConfigLoad"));
     m_page = &keepPage<ConfigLoadPage>(
-        [](PageHost &host) { return std::make_unique<ConfigLoadPage>(host, connectionState().gSystem); });
+        QStringLiteral("formConfigLoad"), [](PageHost &host) { return std::make_unique<ConfigLoadPage>(host, connectionState().gSystem); });
     // The descriptions go to the system open now.
     m_page->loader().setSystem(connectionState().gSystem);
     btnRead()->hide();

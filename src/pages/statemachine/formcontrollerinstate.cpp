@@ -40,8 +40,7 @@ constexpr std::array kLabelTexts{43, 44, 45, 46, 47, 49, 50, 51, 52, 53, 54, 55,
 formControllerInState::formControllerInState(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formControllerInState"));
-    m_page = &keepPage<ControllerInStatePage>([](PageHost &host) { return std::make_unique<ControllerInStatePage>(host, &gAutoTimerUnit()); });
+    m_page = &keepPage<ControllerInStatePage>(QStringLiteral("formControllerInState"), [](PageHost &host) { return std::make_unique<ControllerInStatePage>(host, &gAutoTimerUnit()); });
     m_page->setWindowHandlers([this] { showElement(); }, [this] { collectValues(); });
 
     createControls();

@@ -53,8 +53,7 @@ ExtensionList currentSystemRecords()
 formControllerOutState::formControllerOutState(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formControllerOutState"));
-    m_page = &keepPage<OutputStatePage>([](PageHost &host) { return std::make_unique<OutputStatePage>(host, currentSystemRecords); });
+    m_page = &keepPage<OutputStatePage>(QStringLiteral("formControllerOutState"), [](PageHost &host) { return std::make_unique<OutputStatePage>(host, currentSystemRecords); });
     m_page->shown = [this](OutputStatePage::Shown) { showValues(); };
 
     buildOptions();

@@ -29,8 +29,7 @@ const std::array<const char *, kRecHeartbeatElements> kNextStateNames{"cboWind0"
 formControllerRecHb::formControllerRecHb(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formControllerRecHb"));
-    m_page = &keepPage<RecHeartbeatPage>([](PageHost &host) { return std::make_unique<RecHeartbeatPage>(host, [] { return systemRecords(connectionState().gSystem); }); });
+    m_page = &keepPage<RecHeartbeatPage>(QStringLiteral("formControllerRecHb"), [](PageHost &host) { return std::make_unique<RecHeartbeatPage>(host, [] { return systemRecords(connectionState().gSystem); }); });
     m_page->shown = [this](int element, const RecHeartbeatShown &shown) { showElement(element, shown); };
     m_page->namesLoaded = [this] { fillNextStateChoices(); };
 

@@ -72,8 +72,7 @@ void forwardKeysOf(fControllerMatrixView &view, fMain &main)
 formControllerTransitState::formControllerTransitState(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formControllerTransitState"));
-    m_page = &keepPage<TransitStatePage>([](PageHost &host) { return std::make_unique<TransitStatePage>(host, systemDescriptionRecords); });
+    m_page = &keepPage<TransitStatePage>(QStringLiteral("formControllerTransitState"), [](PageHost &host) { return std::make_unique<TransitStatePage>(host, systemDescriptionRecords); });
 
     m_fraPaint = new StateDiagramArea(this);
     m_fraPaint->setObjectName(QStringLiteral("fraPaint"));

@@ -21,8 +21,7 @@ const QColor kInvalidBackground(255, 128, 128);
 formBSensorInOut::formBSensorInOut(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formBSensorInOut"));
-    m_page = &keepPage<BlindSwitchInOutPage>([](PageHost &host) { return std::make_unique<BlindSwitchInOutPage>(host); });
+    m_page = &keepPage<BlindSwitchInOutPage>(QStringLiteral("formBSensorInOut"), [](PageHost &host) { return std::make_unique<BlindSwitchInOutPage>(host); });
 
     m_lblSensorOut = new QLabel(this);
     m_lblSensorOut->setObjectName(QStringLiteral("lblSensorOut"));

@@ -32,8 +32,7 @@ QLabel *newLabel(QWidget *parent, const QString &name, const QString &text)
 formContactSet::formContactSet(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formContactSet"));
-    m_page = &keepPage<ContactSetPage>([](PageHost &host) { return std::make_unique<ContactSetPage>(host); });
+    m_page = &keepPage<ContactSetPage>(QStringLiteral("formContactSet"), [](PageHost &host) { return std::make_unique<ContactSetPage>(host); });
     m_page->setContactSetView(this);
 
     auto *grid = new QGridLayout;

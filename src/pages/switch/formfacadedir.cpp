@@ -26,8 +26,7 @@ constexpr int kTextStepsCaption = FacadeDirPage::kStepsCaption;
 formFacadeDir::formFacadeDir(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formFacadeDir"));
-    m_page = &keepPage<FacadeDirPage>([](PageHost &host) { return std::make_unique<FacadeDirPage>(host); });
+    m_page = &keepPage<FacadeDirPage>(QStringLiteral("formFacadeDir"), [](PageHost &host) { return std::make_unique<FacadeDirPage>(host); });
 
     auto *row = new QGridLayout;
     const QString widest = std::max(invalidText(), QStringLiteral("359.98"), [](const QString &a, const QString &b) {

@@ -30,8 +30,7 @@ void setBackground(QLabel *label, const QColor &color)
 formLSensorInOut::formLSensorInOut(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formLSensorInOut"));
-    m_page = &keepPage<LightSwitchInOutPage>([](PageHost &host) { return std::make_unique<LightSwitchInOutPage>(host); });
+    m_page = &keepPage<LightSwitchInOutPage>(QStringLiteral("formLSensorInOut"), [](PageHost &host) { return std::make_unique<LightSwitchInOutPage>(host); });
 
     m_lblSensorOut = new QLabel(QStringLiteral("Istwert"), this);
     m_lblSensorOut->setObjectName(QStringLiteral("lblSensorOut"));

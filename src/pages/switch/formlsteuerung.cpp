@@ -28,8 +28,7 @@ constexpr int kTextSendAfterReset = 1297;
 formLSteuerung::formLSteuerung(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formLSteuerung"));
-    m_page = &keepPage<LightSwitchSequencePage>([](PageHost &host) { return std::make_unique<LightSwitchSequencePage>(host); });
+    m_page = &keepPage<LightSwitchSequencePage>(QStringLiteral("formLSteuerung"), [](PageHost &host) { return std::make_unique<LightSwitchSequencePage>(host); });
 
     // Contact type: its own pair, apart from the behaviour's.
     auto *contactFrame = new QGroupBox(this);

@@ -33,8 +33,7 @@ QString indexed(const QString &name, int index)
 formSensorTastenfunktion::formSensorTastenfunktion(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formSensorTastenfunktion"));
-    m_page = &keepPage<KeyFunctionPage>([](PageHost &host) { return std::make_unique<KeyFunctionPage>(host); });
+    m_page = &keepPage<KeyFunctionPage>(QStringLiteral("formSensorTastenfunktion"), [](PageHost &host) { return std::make_unique<KeyFunctionPage>(host); });
 
     auto *grid = new QGridLayout;
     const QString widest = std::max(invalidText(), QStringLiteral("-128"), [](const QString &a, const QString &b) {

@@ -15,8 +15,7 @@ namespace mrv {
 HeartbeatWindow::HeartbeatWindow(fMain &main, HeartbeatKind kind, const QString &name, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(name);
-    m_page = &keepPage<HeartbeatPage>([kind](PageHost &host) { return std::make_unique<HeartbeatPage>(host, kind); });
+    m_page = &keepPage<HeartbeatPage>(name, [kind](PageHost &host) { return std::make_unique<HeartbeatPage>(host, kind); });
 
     auto *row = new QGridLayout;
     const QString widest = std::max(invalidText(), QStringLiteral("254"), [](const QString &a, const QString &b) {

@@ -64,8 +64,7 @@ DateTimeField *newTimeField(QWidget *parent, const char *name)
 formTime::formTime(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formTime"));
-    m_page = &keepPage<DeviceTimePage>([](PageHost &host) { return std::make_unique<DeviceTimePage>(host); });
+    m_page = &keepPage<DeviceTimePage>(QStringLiteral("formTime"), [](PageHost &host) { return std::make_unique<DeviceTimePage>(host); });
     m_page->setTimeView(this);
 
     auto *clock = new QGridLayout;

@@ -111,8 +111,7 @@ void ShadeDiagram::mouseReleaseEvent(QMouseEvent *event)
 formJVD::formJVD(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formJVD"));
-    m_page = &keepPage<JvdPage>([](PageHost &host) { return std::make_unique<JvdPage>(host); });
+    m_page = &keepPage<JvdPage>(QStringLiteral("formJVD"), [](PageHost &host) { return std::make_unique<JvdPage>(host); });
     m_labels.resize(31, nullptr);
 
     m_diagram = new ShadeDiagram(*m_page, this);

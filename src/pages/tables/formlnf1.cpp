@@ -38,8 +38,7 @@ constexpr int kTextImportTip = 1222;
 formLNF1::formLNF1(fMain &main, QWidget *parent)
     : PageWindow(main, parent)
 {
-    setObjectName(QStringLiteral("formLNF1"));
-    m_page = &keepPage<LnfPage>([](PageHost &host) { return std::make_unique<LnfPage>(host); });
+    m_page = &keepPage<LnfPage>(QStringLiteral("formLNF1"), [](PageHost &host) { return std::make_unique<LnfPage>(host); });
 
     m_grid = new QTableWidget(SlatGrid::kRows + kHeaderRows, SlatGrid::kColumns, this);
     m_grid->setObjectName(QStringLiteral("flgSun"));

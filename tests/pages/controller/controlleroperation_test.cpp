@@ -35,6 +35,8 @@ public:
             page->onSpinChanged(control);
     }
     QString spinText(OperationControl control) const override { return texts.value(control); }
+    // The fake's controls take every text as it comes.
+    bool holdsRefusedEntry(OperationControl) const override { return false; }
     qint32 spinValue(OperationControl control) const override
     {
         return mrv::TextToSpinValue(m_kind, texts.value(control), m_tags.value(control));
