@@ -9,6 +9,7 @@
 #include "pages/pageservices.h"
 #include "platform/seams.h"
 
+#include <QScopedValueRollback>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -654,17 +655,13 @@ void PageFrame::OnNvUpdateOccurs(qint32 lMonitorTag, const QString &varValue, co
             const bool held = awaitsSending(position);
             if (held && !followsUntouchedFields(position))
                 return;
-            m_monitorUpdate = true;
-            m_followingUntouched = held;
+            const QScopedValueRollback monitoring(m_monitorUpdate, true);
+            const QScopedValueRollback following(m_followingUntouched, held);
             m_nvItems->ProcessNvUpdateEvent(position, *this, &oUpdateInfo, varValue);
-            m_followingUntouched = false;
-            m_monitorUpdate = false;
             return;
         }
     } catch (...) {
         // the update is dropped
-        m_followingUntouched = false;
-        m_monitorUpdate = false;
     }
 }
 

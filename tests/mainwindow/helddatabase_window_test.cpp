@@ -252,6 +252,19 @@ protected:
         scrollIntoSight(page->autoPollBox());
         return page;
     }
+    // The blind controller's operation page with "Update all automatically"
+    // ticked by the user, none of its variables polled before the tick: the
+    // polling the database kept for them then.
+    void openInOutAndTick(mrv::PageWindow *&page, QList<int> &nvIndexes,
+                          std::map<int, SavedPolling> &beforeTheTick)
+    {
+        page = openInOut(nvIndexes);
+        ASSERT_NE(page, nullptr);
+        beforeTheTick = savedPolling(nvIndexes);
+        ASSERT_EQ(countPolled(beforeTheTick), 0);
+        click(page->autoPollBox());
+        ASSERT_TRUE(page->autoPollBox()->isChecked());
+    }
     // Runs the poll timer's ticks until the server reports a monitored value.
     void nextMonitoredUpdate()
     {
@@ -1068,12 +1081,9 @@ TEST_P(HeldDatabase, AnUntickTheHeldDatabaseKeepsFromTheVariablesIsToldAndLeaves
 {
     lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
     QList<int> nvIndexes;
-    auto *page = openInOut(nvIndexes);
-    ASSERT_NE(page, nullptr);
-    const std::map<int, SavedPolling> beforeTheTick = savedPolling(nvIndexes);
-    ASSERT_EQ(countPolled(beforeTheTick), 0);
-    click(page->autoPollBox());
-    ASSERT_TRUE(page->autoPollBox()->isChecked());
+    mrv::PageWindow *page = nullptr;
+    std::map<int, SavedPolling> beforeTheTick;
+    ASSERT_NO_FATAL_FAILURE(openInOutAndTick(page, nvIndexes, beforeTheTick));
     const QList<PollRecord> polled = pollRecords(nvIndexes);
     ASSERT_EQ(countPolled(savedPolling(nvIndexes)), nvIndexes.size());
 
@@ -1248,12 +1258,9 @@ TEST_P(HeldDatabase, APageShownAfterALeaveOnAHeldDatabaseLeavesNothingPolled)
         SCOPED_TRACE(way.name);
         lns::setBusyTimeout(demo->first, 0); // the wait for the other program has run out
         QList<int> nvIndexes;
-        auto *page = openInOut(nvIndexes);
-        ASSERT_NE(page, nullptr);
-        const std::map<int, SavedPolling> beforeTheTick = savedPolling(nvIndexes);
-        ASSERT_EQ(countPolled(beforeTheTick), 0);
-        click(page->autoPollBox());
-        ASSERT_TRUE(page->autoPollBox()->isChecked());
+        mrv::PageWindow *page = nullptr;
+        std::map<int, SavedPolling> beforeTheTick;
+        ASSERT_NO_FATAL_FAILURE(openInOutAndTick(page, nvIndexes, beforeTheTick));
 
         way.leave();
         ASSERT_EQ(countPolled(savedPolling(nvIndexes)), nvIndexes.size()) << "the database let them go after all";

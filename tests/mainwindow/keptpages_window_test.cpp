@@ -68,6 +68,16 @@ constexpr int kBlindCommandNv = 16;
 class KeptPages : public ProgramWindowTest
 {
 protected:
+    // Types an angle the first row's cell does not hold yet into table 1 and
+    // writes it: the table on the device changes.
+    void writeANewAngle(mrv::formLNF1 *page, QString &angle)
+    {
+        angle = cells(page).at(3) == QStringLiteral("7") ? QStringLiteral("8") : QStringLiteral("7");
+        typeIntoCell(page, 0, 3, angle);
+        const QString before = propertyOnDevice(kCentralObject, "SlatTrackingTable1");
+        clickWrite();
+        ASSERT_NE(propertyOnDevice(kCentralObject, "SlatTrackingTable1"), before) << "the Write reached nothing";
+    }
     // The forty cells of the table as the grid shows them, row by row.
     static QStringList cells(const mrv::formLNF1 *page)
     {
@@ -171,11 +181,8 @@ TEST_F(KeptPages, TheSlatTableShowsTheRowsWrittenAtItsNextShowingWhenItsReadFail
     QPointer<QWidget> window1 = open<mrv::formLNF1>(kTable1);
     auto *page = qobject_cast<mrv::formLNF1 *>(window1.data());
     ASSERT_NE(page, nullptr);
-    const QString angle = cells(page).at(3) == QStringLiteral("7") ? QStringLiteral("8") : QStringLiteral("7");
-    typeIntoCell(page, 0, 3, angle);
-    const QString before = propertyOnDevice(kCentralObject, "SlatTrackingTable1");
-    clickWrite();
-    ASSERT_NE(propertyOnDevice(kCentralObject, "SlatTrackingTable1"), before) << "the Write reached nothing";
+    QString angle;
+    ASSERT_NO_FATAL_FAILURE(writeANewAngle(page, angle));
     const QStringList written = cells(page);
     ASSERT_EQ(written.at(3), angle);
 
@@ -196,12 +203,9 @@ TEST_F(KeptPages, TheSlatTableShowsTheRowsWrittenAtItsNextShowingWhenAnotherProg
     QPointer<QWidget> window1 = open<mrv::formLNF1>(kTable1);
     auto *page = qobject_cast<mrv::formLNF1 *>(window1.data());
     ASSERT_NE(page, nullptr);
-    const QString angle = cells(page).at(3) == QStringLiteral("7") ? QStringLiteral("8") : QStringLiteral("7");
-    typeIntoCell(page, 0, 3, angle);
-    const QString before = propertyOnDevice(kCentralObject, "SlatTrackingTable1");
-    clickWrite();
+    QString angle;
+    ASSERT_NO_FATAL_FAILURE(writeANewAngle(page, angle));
     const QString written = propertyOnDevice(kCentralObject, "SlatTrackingTable1");
-    ASSERT_NE(written, before) << "the Write reached nothing";
     const QStringList shown = cells(page);
 
     showAnotherPage(window1);

@@ -242,7 +242,7 @@ QWindow *OrderedInputApplication::windowForStrayKeys() const
 
 void OrderedInputApplication::sendStrayKeysThrough(std::function<void(const QByteArray &)> send)
 {
-    m_sendStrayKeys = send ? std::move(send) : &StrayKeys::sendThroughWindowSystem;
+    m_strayKeys->setSendAgain(send ? std::move(send) : &StrayKeys::sendThroughWindowSystem);
 }
 
 // Whether a window the program opens now is the user's input's: one opened
@@ -255,9 +255,8 @@ bool OrderedInputApplication::openedByInput(std::optional<OpenedWindow> kind, in
 
 OrderedInputApplication::OrderedInputApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-    , m_sendStrayKeys(&StrayKeys::sendThroughWindowSystem)
     , m_strayKeys(std::make_unique<StrayKeys>([this] { return windowForStrayKeys(); },
-                                              [this](const QByteArray &key) { m_sendStrayKeys(key); }))
+                                              &StrayKeys::sendThroughWindowSystem))
 {
     installNativeEventFilter(m_strayKeys.get());
     setOperationWatcher({[this](OperationKind kind) { operationBegins(kind); }, [this](OperationKind) { operationEnds(); },

@@ -210,7 +210,6 @@ private:
     // window system addresses to a window that cannot take them are its own
     // while it is the modal window.
     QPointer<QWindow> m_shownByInput;
-    std::function<void(const QByteArray &)> m_sendStrayKeys;
     std::unique_ptr<StrayKeys> m_strayKeys;
     QWindow *windowForStrayKeys() const;
     bool openedByInput(std::optional<platform::OpenedWindow> kind, int loopLevel) const;

@@ -31,6 +31,7 @@ public:
     StrayKeys(std::function<QWindow *()> takerOfStrayKeys, std::function<void(const QByteArray &)> sendAgain);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+    void setSendAgain(std::function<void(const QByteArray &)> sendAgain) { m_sendAgain = std::move(sendAgain); }
 
     // Sends a key event to the program again through its connection to the
     // X window system; without one (another platform) it does nothing.
